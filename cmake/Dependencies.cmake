@@ -1,0 +1,27 @@
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(fmt REQUIRED)
+find_package(spdlog REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(OpenSSL REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(CURL REQUIRED)
+find_package(CLI11 CONFIG QUIET)
+find_package(GTest REQUIRED)
+find_package(benchmark QUIET)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf SDL2_image SDL2_mixer)
+
+find_path(CONCURRENTQUEUE_INCLUDE_DIR NAMES concurrentqueue.h PATH_SUFFIXES concurrentqueue concurrentqueue/moodycamel REQUIRED)
+find_path(HOWARD_DATE_INCLUDE_DIR NAMES date/tz.h REQUIRED)
+find_library(HOWARD_DATE_TZ_LIB NAMES date-tz REQUIRED)
+find_path(HTTPLIB_INCLUDE_DIR NAMES httplib.h REQUIRED)
+
+add_library(tessaline_thirdparty INTERFACE)
+target_include_directories(tessaline_thirdparty SYSTEM INTERFACE ${CONCURRENTQUEUE_INCLUDE_DIR} ${HOWARD_DATE_INCLUDE_DIR})
+target_link_libraries(tessaline_thirdparty INTERFACE
+  Threads::Threads nlohmann_json::nlohmann_json fmt::fmt spdlog::spdlog)
+target_compile_definitions(tessaline_thirdparty INTERFACE SPDLOG_FMT_EXTERNAL=1)
+
+set(TESSALINE_ENGINE_DEPS tessaline_thirdparty PkgConfig::SDL2)
+set(TESSALINE_PLATFORM_DEPS ZLIB::ZLIB OpenSSL::Crypto SQLite::SQLite3 CURL::libcurl ${HOWARD_DATE_TZ_LIB})
