@@ -1,0 +1,43 @@
+#include "platform/files/data_folder.hpp"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <spdlog/spdlog.h>
+
+#include "platform/files/file_io.hpp"
+
+namespace tessaline::platform::files {
+
+std::filesystem::path DataFolder::Resolve(const std::optional<std::filesystem::path>& dataDir,
+                                          std::string_view xdgDataHome, std::string_view home) {
+    if (dataDir && !dataDir->empty()) return *dataDir;
+    std::filesystem::path xdg(xdgDataHome);
+    if (!xdg.empty() && xdg.is_absolute()) return xdg / "tessaline";
+    return std::filesystem::path(home) / ".local" / "share" / "tessaline";
+}
+
+std::filesystem::path DataFolder::Resolve(const std::optional<std::filesystem::path>& dataDir) {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    std::string home;
+    if (const char* h = std::getenv("HOME"); h && *h) {
+        home = h;
+    } else if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) {
+        home = pw->pw_dir;
+    } else {
+        home = ".";
+    }
+    return Resolve(dataDir, xdg ? xdg : "", home);
+}
+
+std::optional<DataFolder> DataFolder::Create(const std::optional<std::filesystem::path>& dataDir) {
+    auto root = Resolve(dataDir);
+    if (!EnsureDirectory(root, 0700)) {
+        spdlog::error("Data folder {} cannot be created", root.string());
+        return std::nullopt;
+    }
+    return DataFolder(root);
+}
+
+}  // namespace tessaline::platform::files

@@ -1,0 +1,32 @@
+#pragma once
+// The persistent data folder: the "--data-dir" value, else $XDG_DATA_HOME/tessaline, else
+// ~/.local/share/tessaline. A relative or empty $XDG_DATA_HOME is ignored (XDG rule).
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace tessaline::platform::files {
+
+class DataFolder {
+public:
+    explicit DataFolder(std::filesystem::path root) : _root(std::move(root)) {}
+
+    // Where the folder is, from the given values (pure; for tests).
+    static std::filesystem::path Resolve(const std::optional<std::filesystem::path>& dataDir,
+                                         std::string_view xdgDataHome, std::string_view home);
+    // Where the folder is, from the process environment ($HOME, else the password database).
+    static std::filesystem::path Resolve(const std::optional<std::filesystem::path>& dataDir);
+
+    // Resolves the folder and creates it (and missing parents) when missing; a folder it creates is owner-only
+    // (0700). nullopt, with a logged error, when it cannot be created.
+    static std::optional<DataFolder> Create(const std::optional<std::filesystem::path>& dataDir = std::nullopt);
+
+    const std::filesystem::path& Root() const { return _root; }
+    // Root() / relative, e.g. PathOf("prefs.sqlite").
+    std::filesystem::path PathOf(std::string_view relative) const { return _root / relative; }
+
+private:
+    std::filesystem::path _root;
+};
+
+}  // namespace tessaline::platform::files

@@ -1,0 +1,41 @@
+#pragma once
+// The key-value store: small typed values under text keys, kept across launches.
+//
+// Contract:
+// - Each key holds one value of one type (32-bit int, 32-bit float or text). A read with another type than the
+//   stored one returns the given default (an int read of a text key gives the default); a set of another type
+//   replaces the value and its type.
+// - Reads see every earlier set at once.
+// - Thread: main thread only; no locking.
+// - Keys and texts are arbitrary bytes (UTF-8 expected); texts may be large (hundreds of KB).
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tessaline::platform::storage {
+
+class IKeyValueStore {
+public:
+    virtual ~IKeyValueStore() = default;
+
+    virtual bool HasKey(std::string_view key) const = 0;
+
+    virtual std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const = 0;
+    virtual void SetInt(std::string_view key, std::int32_t value) = 0;
+
+    virtual float GetFloat(std::string_view key, float defaultValue = 0.0f) const = 0;
+    virtual void SetFloat(std::string_view key, float value) = 0;
+
+    virtual std::string GetString(std::string_view key, std::string_view defaultValue = {}) const = 0;
+    virtual void SetString(std::string_view key, std::string_view value) = 0;
+
+    // Removing an absent key does nothing.
+    virtual void DeleteKey(std::string_view key) = 0;
+    virtual void DeleteAll() = 0;
+
+    // Makes every earlier set durable (survives a power loss, not only a killed process).
+    // Returns false (and logs) when the data could not be made durable.
+    virtual bool Flush() = 0;
+};
+
+}  // namespace tessaline::platform::storage

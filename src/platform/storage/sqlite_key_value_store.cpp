@@ -1,0 +1,337 @@
+#include "platform/storage/sqlite_key_value_store.hpp"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <spdlog/spdlog.h>
+
+#include <system_error>
+
+namespace tessaline::platform::storage {
+
+namespace {
+
+constexpr int kTypeInt = 1;
+constexpr int kTypeFloat = 2;
+constexpr int kTypeString = 3;
+
+bool IsCorruption(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT ||
+           primary == SQLITE_ERROR || primary == SQLITE_SCHEMA || primary == SQLITE_MISMATCH;
+}
+
+// Creates the file owner-only, or tightens an existing one. Returns errno, 0 on success.
+int PrepareFile(const std::filesystem::path& path) {
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return errno;
+    int err = 0;
+    if (::fchmod(fd, 0600) != 0) err = errno;
+    ::close(fd);
+    return err;
+}
+
+void TightenIfPresent(const std::filesystem::path& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0077) != 0) {
+        ::chmod(path.c_str(), 0600);
+    }
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& path, const char* suffix) {
+    return std::filesystem::path(path.native() + suffix);
+}
+
+}  // namespace
+
+SqliteKeyValueStore::SqliteKeyValueStore(std::filesystem::path path) : _path(std::move(path)) {
+    OpenResult result = TryOpen();
+    if (result == OpenResult::Unreadable) {
+        Close();
+        if (MoveAside()) {
+            spdlog::error("Key-value store {} is unreadable; moved it to {} and started a fresh store",
+                          _path.string(), _movedAside->string());
+            result = TryOpen();
+        } else {
+            spdlog::error("Key-value store {} is unreadable and could not be moved aside", _path.string());
+        }
+    }
+    if (result != OpenResult::Ok) {
+        Close();
+        _values.clear();
+        spdlog::error("Key-value store {} is not available; values are kept in memory for this run only",
+                      _path.string());
+    }
+}
+
+SqliteKeyValueStore::~SqliteKeyValueStore() { Close(); }
+
+void SqliteKeyValueStore::Close() {
+    for (sqlite3_stmt** stmt : {&_upsert, &_delete, &_deleteAll}) {
+        if (*stmt) sqlite3_finalize(*stmt);
+        *stmt = nullptr;
+    }
+    if (_db) sqlite3_close_v2(_db);
+    _db = nullptr;
+}
+
+void SqliteKeyValueStore::Failed(const char* what) {
+    spdlog::error("Key-value store {}: {} failed: {}", _path.string(), what, _db ? sqlite3_errmsg(_db) : "");
+}
+
+bool SqliteKeyValueStore::Exec(const char* sql) {
+    char* message = nullptr;
+    int rc = sqlite3_exec(_db, sql, nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
+        spdlog::error("Key-value store {}: '{}' failed: {}", _path.string(), sql, message ? message : "");
+        sqlite3_free(message);
+        return false;
+    }
+    return true;
+}
+
+SqliteKeyValueStore::OpenResult SqliteKeyValueStore::TryOpen() {
+    _values.clear();
+    struct stat st {};
+    if (::lstat(_path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        spdlog::error("Key-value store {} is not a regular file", _path.string());
+        return OpenResult::Unreadable;
+    }
+    if (int err = PrepareFile(_path); err != 0) {
+        spdlog::error("Key-value store {} cannot be opened: {}", _path.string(),
+                      std::error_code(err, std::generic_category()).message());
+        return OpenResult::Unavailable;
+    }
+    TightenIfPresent(WithSuffix(_path, "-wal"));
+    TightenIfPresent(WithSuffix(_path, "-shm"));
+
+    int rc = sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        Failed("open");
+        return IsCorruption(rc) ? OpenResult::Unreadable : OpenResult::Unavailable;
+    }
+    sqlite3_extended_result_codes(_db, 1);
+    sqlite3_busy_timeout(_db, 2000);
+
+    // Runs one statement and returns its result code; rows go to onRow.
+    auto run = [this](const char* sql, auto&& onRow) -> int {
+        sqlite3_stmt* stmt = nullptr;
+        int code = sqlite3_prepare_v2(_db, sql, -1, &stmt, nullptr);
+        if (code != SQLITE_OK) return code;
+        while ((code = sqlite3_step(stmt)) == SQLITE_ROW) onRow(stmt);
+        sqlite3_finalize(stmt);
+        return code == SQLITE_DONE ? SQLITE_OK : code;
+    };
+    auto classify = [this](int code, const char* what) {
+        spdlog::error("Key-value store {}: {} failed: {} ({})", _path.string(), what, sqlite3_errmsg(_db), code);
+        return IsCorruption(code) ? OpenResult::Unreadable : OpenResult::Unavailable;
+    };
+    auto none = [](sqlite3_stmt*) {};
+
+    std::string journal;
+    rc = run("PRAGMA journal_mode=WAL", [&](sqlite3_stmt* s) {
+        if (auto* t = sqlite3_column_text(s, 0)) journal = reinterpret_cast<const char*>(t);
+    });
+    if (rc != SQLITE_OK) return classify(rc, "journal mode");
+    if (journal != "wal") {
+        spdlog::error("Key-value store {}: WAL mode refused (journal mode {})", _path.string(), journal);
+        return OpenResult::Unavailable;
+    }
+    if ((rc = run("PRAGMA synchronous=NORMAL", none)) != SQLITE_OK) return classify(rc, "synchronous");
+
+    std::string check;
+    rc = run("PRAGMA quick_check", [&](sqlite3_stmt* s) {
+        if (auto* t = sqlite3_column_text(s, 0); t && check.empty()) check = reinterpret_cast<const char*>(t);
+    });
+    if (rc != SQLITE_OK) return classify(rc, "integrity check");
+    if (check != "ok") {
+        spdlog::error("Key-value store {}: integrity check reports '{}'", _path.string(), check);
+        return OpenResult::Unreadable;
+    }
+
+    rc = run("CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)", none);
+    if (rc != SQLITE_OK) return classify(rc, "create table");
+
+    int skipped = 0;
+    rc = run("SELECT key, type, value FROM kv", [&](sqlite3_stmt* s) {
+        const auto* k = static_cast<const char*>(sqlite3_column_blob(s, 0));
+        std::string key(k ? k : "", static_cast<std::size_t>(sqlite3_column_bytes(s, 0)));
+        switch (sqlite3_column_int(s, 1)) {
+            case kTypeInt:
+                _values.insert_or_assign(std::move(key), Value(std::int32_t(sqlite3_column_int(s, 2))));
+                break;
+            case kTypeFloat:
+                _values.insert_or_assign(std::move(key), Value(float(sqlite3_column_double(s, 2))));
+                break;
+            case kTypeString: {
+                const auto* v = static_cast<const char*>(sqlite3_column_blob(s, 2));
+                _values.insert_or_assign(
+                    std::move(key),
+                    Value(std::string(v ? v : "", static_cast<std::size_t>(sqlite3_column_bytes(s, 2)))));
+                break;
+            }
+            default:
+                ++skipped;
+        }
+    });
+    if (rc != SQLITE_OK) return classify(rc, "load");
+    if (skipped > 0) spdlog::warn("Key-value store {}: skipped {} entries of unknown type", _path.string(), skipped);
+
+    const char* upsert =
+        "INSERT INTO kv(key, type, value) VALUES(?1, ?2, ?3) "
+        "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+    if ((rc = sqlite3_prepare_v3(_db, upsert, -1, SQLITE_PREPARE_PERSISTENT, &_upsert, nullptr)) != SQLITE_OK ||
+        (rc = sqlite3_prepare_v3(_db, "DELETE FROM kv WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &_delete,
+                                 nullptr)) != SQLITE_OK ||
+        (rc = sqlite3_prepare_v3(_db, "DELETE FROM kv", -1, SQLITE_PREPARE_PERSISTENT, &_deleteAll, nullptr)) !=
+            SQLITE_OK) {
+        return classify(rc, "prepare");
+    }
+    return OpenResult::Ok;
+}
+
+bool SqliteKeyValueStore::MoveAside() {
+    std::error_code ec;
+    for (int n = 1; n < 1000; ++n) {
+        auto target = WithSuffix(_path, (".corrupt-" + std::to_string(n)).c_str());
+        if (std::filesystem::exists(std::filesystem::symlink_status(target, ec))) continue;
+        std::filesystem::rename(_path, target, ec);
+        if (ec) {
+            spdlog::error("Key-value store {}: cannot move aside: {}", _path.string(), ec.message());
+            return false;
+        }
+        auto wal = WithSuffix(_path, "-wal");
+        if (std::filesystem::exists(wal, ec)) std::filesystem::rename(wal, WithSuffix(target, "-wal"), ec);
+        std::filesystem::remove(WithSuffix(_path, "-shm"), ec);
+        _movedAside = target;
+        return true;
+    }
+    return false;
+}
+
+// Writes one value through to the file; a failure leaves the cache ahead of the file until Flush().
+void SqliteKeyValueStore::Store(std::string_view key, const Value& value) {
+    if (!_db) return;
+    sqlite3_bind_text(_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (const auto* i = std::get_if<std::int32_t>(&value)) {
+        sqlite3_bind_int(_upsert, 2, kTypeInt);
+        sqlite3_bind_int(_upsert, 3, *i);
+    } else if (const auto* f = std::get_if<float>(&value)) {
+        sqlite3_bind_int(_upsert, 2, kTypeFloat);
+        sqlite3_bind_double(_upsert, 3, *f);
+    } else {
+        const auto& s = std::get<std::string>(value);
+        sqlite3_bind_int(_upsert, 2, kTypeString);
+        sqlite3_bind_text64(_upsert, 3, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
+    }
+    int rc = sqlite3_step(_upsert);
+    sqlite3_reset(_upsert);
+    sqlite3_clear_bindings(_upsert);
+    if (rc != SQLITE_DONE) {
+        Failed("write");
+        _dirty = true;
+    }
+}
+
+bool SqliteKeyValueStore::HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
+
+std::int32_t SqliteKeyValueStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
+    auto it = _values.find(key);
+    if (it == _values.end()) return defaultValue;
+    const auto* v = std::get_if<std::int32_t>(&it->second);
+    return v ? *v : defaultValue;
+}
+
+float SqliteKeyValueStore::GetFloat(std::string_view key, float defaultValue) const {
+    auto it = _values.find(key);
+    if (it == _values.end()) return defaultValue;
+    const auto* v = std::get_if<float>(&it->second);
+    return v ? *v : defaultValue;
+}
+
+std::string SqliteKeyValueStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    auto it = _values.find(key);
+    if (it == _values.end()) return std::string(defaultValue);
+    const auto* v = std::get_if<std::string>(&it->second);
+    return v ? *v : std::string(defaultValue);
+}
+
+void SqliteKeyValueStore::SetInt(std::string_view key, std::int32_t value) {
+    auto [it, _] = _values.insert_or_assign(std::string(key), Value(value));
+    Store(key, it->second);
+}
+
+void SqliteKeyValueStore::SetFloat(std::string_view key, float value) {
+    auto [it, _] = _values.insert_or_assign(std::string(key), Value(value));
+    Store(key, it->second);
+}
+
+void SqliteKeyValueStore::SetString(std::string_view key, std::string_view value) {
+    auto [it, _] = _values.insert_or_assign(std::string(key), Value(std::string(value)));
+    Store(key, it->second);
+}
+
+void SqliteKeyValueStore::DeleteKey(std::string_view key) {
+    auto it = _values.find(key);
+    if (it != _values.end()) _values.erase(it);
+    if (!_db) return;
+    sqlite3_bind_text(_delete, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    int rc = sqlite3_step(_delete);
+    sqlite3_reset(_delete);
+    sqlite3_clear_bindings(_delete);
+    if (rc != SQLITE_DONE) {
+        Failed("delete");
+        _dirty = true;
+    }
+}
+
+void SqliteKeyValueStore::DeleteAll() {
+    _values.clear();
+    if (!_db) return;
+    int rc = sqlite3_step(_deleteAll);
+    sqlite3_reset(_deleteAll);
+    if (rc != SQLITE_DONE) {
+        Failed("delete all");
+        _dirty = true;
+    } else {
+        _dirty = false;
+    }
+}
+
+// Replaces the table with the cache in one transaction.
+bool SqliteKeyValueStore::Rewrite() {
+    if (!Exec("BEGIN IMMEDIATE")) return false;
+    bool ok = sqlite3_step(_deleteAll) == SQLITE_DONE;
+    sqlite3_reset(_deleteAll);
+    _dirty = false;
+    for (const auto& [key, value] : _values) {
+        if (!ok) break;
+        Store(key, value);
+        ok = !_dirty;
+    }
+    if (ok && Exec("COMMIT")) return true;
+    Exec("ROLLBACK");
+    _dirty = true;
+    return false;
+}
+
+bool SqliteKeyValueStore::Flush() {
+    if (!_db) {
+        spdlog::error("Key-value store {}: flush impossible, the store runs in memory only", _path.string());
+        return false;
+    }
+    if (_dirty && !Rewrite()) {
+        spdlog::error("Key-value store {}: flush could not write the pending changes", _path.string());
+        return false;
+    }
+    int rc = sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        Failed("checkpoint");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tessaline::platform::storage

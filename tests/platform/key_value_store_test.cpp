@@ -1,0 +1,343 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <random>
+
+#include "platform/files/file_io.hpp"
+#include "platform/storage/memory_key_value_store.hpp"
+#include "platform/storage/sqlite_key_value_store.hpp"
+#include "temp_folder.hpp"
+
+namespace tessaline::platform::storage {
+namespace {
+
+using testing::TempFolder;
+
+mode_t ModeOf(const std::filesystem::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return 0;
+    return st.st_mode & 0777;
+}
+
+void WriteRaw(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// --- behaviour shared by both stores ---------------------------------------------------------------------
+
+struct StoreKind {
+    const char* name;
+    std::function<std::unique_ptr<IKeyValueStore>(const std::filesystem::path&)> make;
+};
+
+class KeyValueStoreContract : public ::testing::TestWithParam<StoreKind> {
+protected:
+    void SetUp() override { store = GetParam().make(folder / "prefs.sqlite"); }
+    TempFolder folder;
+    std::unique_ptr<IKeyValueStore> store;
+};
+
+TEST_P(KeyValueStoreContract, AbsentKeysGiveTheDefault) {
+    EXPECT_FALSE(store->HasKey("missing"));
+    EXPECT_EQ(store->GetInt("missing", 7), 7);
+    EXPECT_EQ(store->GetInt("missing"), 0);
+    EXPECT_EQ(store->GetFloat("missing", 1.5f), 1.5f);
+    EXPECT_EQ(store->GetString("missing", "dflt"), "dflt");
+    EXPECT_EQ(store->GetString("missing"), "");
+}
+
+TEST_P(KeyValueStoreContract, ValuesRoundTripExactly) {
+    const std::string big(600 * 1024, 'x');
+    const std::string withNul("a\0b", 3);
+    const std::string hostileKey = "k'); DROP TABLE kv; --";
+    for (std::int32_t v : {0, -1, 42, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()}) {
+        store->SetInt("i", v);
+        EXPECT_EQ(store->GetInt("i", 5), v);
+    }
+    for (float v : {0.1f, -0.0f, 3.4028235e38f, 1e-45f, -123.456f}) {
+        store->SetFloat("f", v);
+        EXPECT_EQ(std::signbit(store->GetFloat("f", 9.0f)), std::signbit(v));
+        EXPECT_EQ(store->GetFloat("f", 9.0f), v);
+    }
+    for (const std::string& v : {std::string(""), std::string("héllo ✓"), big, withNul}) {
+        store->SetString("s", v);
+        EXPECT_EQ(store->GetString("s", "dflt"), v);
+    }
+    store->SetString(hostileKey, "safe");
+    EXPECT_EQ(store->GetString(hostileKey), "safe");
+    store->SetInt("", 3);
+    EXPECT_EQ(store->GetInt(""), 3);
+    EXPECT_TRUE(store->HasKey("i"));
+}
+
+TEST_P(KeyValueStoreContract, EachKeyKeepsItsType) {
+    store->SetString("text", "12");
+    store->SetInt("int", 12);
+    store->SetFloat("float", 12.0f);
+
+    EXPECT_EQ(store->GetInt("text", -1), -1);
+    EXPECT_EQ(store->GetFloat("text", -1.0f), -1.0f);
+    EXPECT_EQ(store->GetString("int", "d"), "d");
+    EXPECT_EQ(store->GetFloat("int", -1.0f), -1.0f);
+    EXPECT_EQ(store->GetInt("float", -1), -1);
+    EXPECT_TRUE(store->HasKey("text"));
+
+    store->SetInt("text", 5);  // a set of another type replaces value and type
+    EXPECT_EQ(store->GetInt("text", -1), 5);
+    EXPECT_EQ(store->GetString("text", "d"), "d");
+}
+
+TEST_P(KeyValueStoreContract, DeleteKeyAndDeleteAll) {
+    store->SetInt("a", 1);
+    store->SetString("b", "2");
+    store->DeleteKey("a");
+    store->DeleteKey("never-there");
+    EXPECT_FALSE(store->HasKey("a"));
+    EXPECT_EQ(store->GetInt("a", 9), 9);
+    EXPECT_TRUE(store->HasKey("b"));
+    store->DeleteAll();
+    EXPECT_FALSE(store->HasKey("b"));
+    store->SetInt("c", 3);
+    EXPECT_EQ(store->GetInt("c"), 3);
+    EXPECT_TRUE(store->Flush());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, KeyValueStoreContract,
+    ::testing::Values(
+        StoreKind{"Memory", [](const std::filesystem::path&) { return std::make_unique<MemoryKeyValueStore>(); }},
+        StoreKind{"Sqlite",
+                  [](const std::filesystem::path& p) { return std::make_unique<SqliteKeyValueStore>(p); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MemoryKeyValueStore, CountsWritesAndFlushes) {
+    MemoryKeyValueStore store;
+    store.SetInt("a", 1);
+    store.SetString("b", "x");
+    store.DeleteKey("a");
+    EXPECT_EQ(store.WriteCount(), 3);
+    EXPECT_EQ(store.FlushCount(), 0);
+    store.Flush();
+    EXPECT_EQ(store.FlushCount(), 1);
+    EXPECT_EQ(store.Raw("b"), MemoryKeyValueStore::Value(std::string("x")));
+}
+
+// --- the SQLite file ---------------------------------------------------------------------------------------
+
+TEST(SqliteKeyValueStore, ValuesAndTypesSurviveReopen) {
+    TempFolder folder;
+    const auto path = folder / "prefs.sqlite";
+    {
+        SqliteKeyValueStore store(path);
+        ASSERT_TRUE(store.IsPersistent());
+        store.SetInt("level", 17);
+        store.SetFloat("volume", 0.25f);
+        store.SetString("user", "{\"a\":1}");
+        store.SetString("gone", "x");
+        store.DeleteKey("gone");
+        EXPECT_TRUE(store.Flush());
+    }
+    {
+        SqliteKeyValueStore store(path);
+        EXPECT_EQ(store.GetInt("level"), 17);
+        EXPECT_EQ(store.GetFloat("volume"), 0.25f);
+        EXPECT_EQ(store.GetString("user"), "{\"a\":1}");
+        EXPECT_EQ(store.GetInt("user", -1), -1);
+        EXPECT_FALSE(store.HasKey("gone"));
+        EXPECT_FALSE(store.MovedAsidePath().has_value());
+        store.DeleteAll();
+    }
+    SqliteKeyValueStore store(path);
+    EXPECT_FALSE(store.HasKey("level"));
+}
+
+TEST(SqliteKeyValueStore, FilesAreOwnerOnlyWhateverTheUmask) {
+    TempFolder folder;
+    const auto path = folder / "prefs.sqlite";
+    const mode_t old = ::umask(0);
+    {
+        SqliteKeyValueStore store(path);
+        store.SetString("InstallationTokenKey", "secret");  // creates -wal and -shm
+        EXPECT_EQ(ModeOf(path), 0600u);
+        EXPECT_EQ(ModeOf(path.string() + "-wal"), 0600u);
+        EXPECT_EQ(ModeOf(path.string() + "-shm"), 0600u);
+    }
+    ::umask(old);
+
+    // A file left with a looser mode by an older build is tightened.
+    ::chmod(path.c_str(), 0644);
+    SqliteKeyValueStore store(path);
+    EXPECT_EQ(ModeOf(path), 0600u);
+    EXPECT_EQ(store.GetString("InstallationTokenKey"), "secret");
+}
+
+struct BadFile {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+    bool bytesKept = true;  // an SQLite file gets its journal-mode header bytes changed by the open attempt
+};
+
+class SqliteUnreadableFile : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(SqliteUnreadableFile, IsMovedAsideAndAFreshStoreStarts) {
+    TempFolder folder;
+    const auto path = folder / "prefs.sqlite";
+    GetParam().make(path);
+    std::string before;
+    if (std::filesystem::is_regular_file(path)) before = *files::ReadFile(path);
+    {
+        SqliteKeyValueStore store(path);
+        ASSERT_TRUE(store.IsPersistent());
+        ASSERT_TRUE(store.MovedAsidePath().has_value());
+        EXPECT_EQ(*store.MovedAsidePath(), folder / "prefs.sqlite.corrupt-1");
+        if (GetParam().bytesKept && !before.empty()) {
+            EXPECT_TRUE(files::ReadFile(*store.MovedAsidePath()) == before);
+        }
+        EXPECT_TRUE(std::filesystem::exists(*store.MovedAsidePath()));
+        EXPECT_FALSE(store.HasKey("a"));
+        store.SetInt("a", 1);
+    }
+    SqliteKeyValueStore store(path);
+    EXPECT_FALSE(store.MovedAsidePath().has_value());
+    EXPECT_EQ(store.GetInt("a"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SqliteUnreadableFile,
+    ::testing::Values(
+        BadFile{"Garbage",
+                [](const std::filesystem::path& p) {
+                    std::string junk;
+                    for (int i = 0; i < 2000; ++i) junk += "not a database ";
+                    WriteRaw(p, junk);
+                }},
+        BadFile{"DamagedPages",
+                [](const std::filesystem::path& p) {
+                    {
+                        SqliteKeyValueStore store(p);
+                        for (int i = 0; i < 400; ++i) store.SetString("k" + std::to_string(i), std::string(300, 'v'));
+                    }
+                    std::string bytes = *files::ReadFile(p);
+                    ASSERT_GT(bytes.size(), 8192u);
+                    for (std::size_t i = 4096; i < bytes.size(); i += 7) bytes[i] = char(0xA5);
+                    WriteRaw(p, bytes);
+                }},
+        BadFile{"ForeignSchema",
+                [](const std::filesystem::path& p) {
+                    sqlite3* db = nullptr;
+                    sqlite3_open(p.c_str(), &db);
+                    sqlite3_exec(db, "CREATE TABLE kv(a, b); INSERT INTO kv VALUES(1, 2);", nullptr, nullptr, nullptr);
+                    sqlite3_close(db);
+                },
+                false},
+        BadFile{"Directory", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SqliteKeyValueStore, SecondCorruptFileGetsTheNextNumber) {
+    TempFolder folder;
+    const auto path = folder / "prefs.sqlite";
+    WriteRaw(folder / "prefs.sqlite.corrupt-1", "older");
+    WriteRaw(path, std::string(5000, 'z'));
+    SqliteKeyValueStore store(path);
+    ASSERT_TRUE(store.MovedAsidePath().has_value());
+    EXPECT_EQ(*store.MovedAsidePath(), folder / "prefs.sqlite.corrupt-2");
+    EXPECT_EQ(files::ReadFile(folder / "prefs.sqlite.corrupt-1"), "older");
+}
+
+TEST(SqliteKeyValueStore, UnusableFolderFallsBackToMemory) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root ignores file permissions";
+    TempFolder folder;
+    const auto locked = folder / "locked";
+    std::filesystem::create_directory(locked);
+    ::chmod(locked.c_str(), 0500);
+    SqliteKeyValueStore store(locked / "prefs.sqlite");
+    EXPECT_FALSE(store.IsPersistent());
+    store.SetInt("a", 4);
+    EXPECT_EQ(store.GetInt("a"), 4);
+    EXPECT_FALSE(store.Flush());
+    ::chmod(locked.c_str(), 0700);
+}
+
+TEST(SqliteKeyValueStore, MissingFolderIsUnavailableNotCorrupt) {
+    TempFolder folder;
+    SqliteKeyValueStore store(folder / "no" / "such" / "prefs.sqlite");
+    EXPECT_FALSE(store.IsPersistent());
+    EXPECT_FALSE(store.MovedAsidePath().has_value());
+    store.SetString("a", "b");
+    EXPECT_EQ(store.GetString("a"), "b");
+    EXPECT_FALSE(store.Flush());
+}
+
+// --- a killed writer ---------------------------------------------------------------------------------------
+
+// The child writes in a loop and reports each value through the pipe once its set has returned. It is killed at
+// a random moment; after each kill the store must open cleanly and hold at least every reported value.
+[[noreturn]] void WriterChild(const std::filesystem::path& path, int reportFd, unsigned seed) {
+    SqliteKeyValueStore store(path);
+    if (!store.IsPersistent() || store.MovedAsidePath()) ::_exit(3);
+    std::mt19937 rng(seed);
+    std::int32_t i = store.GetInt("count", 0);
+    while (true) {
+        ++i;
+        store.SetString("text", std::to_string(i) + std::string(rng() % 40000, '#'));
+        store.SetInt("k" + std::to_string(i % 8), i);
+        store.SetInt("count", i);
+        if (::write(reportFd, &i, sizeof i) != sizeof i) ::_exit(4);
+    }
+}
+
+TEST(SqliteKeyValueStore, EveryReportedSetSurvivesAKill) {
+    TempFolder folder;
+    const auto path = folder / "prefs.sqlite";
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    std::int32_t reported = 0;
+    int kills = 0;
+    for (int round = 0; round < 120; ++round) {
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(fds[0]);
+            WriterChild(path, fds[1], rng());
+        }
+        ::close(fds[1]);
+        ::usleep(static_cast<useconds_t>(rng() % 12000));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        if (WIFSIGNALED(status)) ++kills;
+        ASSERT_FALSE(WIFEXITED(status)) << "child failed with " << WEXITSTATUS(status) << " in round " << round;
+        std::int32_t value;
+        while (::read(fds[0], &value, sizeof value) == sizeof value) reported = value;
+        ::close(fds[0]);
+
+        SqliteKeyValueStore store(path);
+        ASSERT_TRUE(store.IsPersistent()) << "round " << round;
+        ASSERT_FALSE(store.MovedAsidePath().has_value()) << "round " << round;
+        const std::int32_t count = store.GetInt("count", 0);
+        ASSERT_GE(count, reported) << "round " << round;
+        ASSERT_GE(std::stoi(store.GetString("text", "0")), count) << "round " << round;
+        for (std::int32_t j = std::max(1, count - 7); j <= count; ++j) {
+            ASSERT_GE(store.GetInt("k" + std::to_string(j % 8)), j) << "round " << round;
+        }
+        reported = count;
+    }
+    EXPECT_EQ(kills, 120);
+    EXPECT_GT(reported, 0);
+}
+
+}  // namespace
+}  // namespace tessaline::platform::storage
