@@ -1,0 +1,69 @@
+#pragma once
+// Base of everything attached to a scene object.
+//
+// Lifecycle (all on the main loop): Awake once, when the object is first active in the hierarchy (at once when added
+// to an active object); OnEnable each time the component becomes enabled and active; Start once, before its first
+// Update; Update every frame while active and enabled; OnDisable on the way out; OnDestroy once, at the end of the
+// frame in which Destroy was called (only for components that were awoken). An exception thrown by a callback is
+// logged and does not stop the others.
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/scene/object_ptr.hpp"
+
+namespace tessaline::engine::scene {
+
+class SceneObject;
+class RectTransform;
+class TemplateContext;
+
+class Component {
+public:
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    SceneObject& GetSceneObject() const { return *object_; }
+    RectTransform& GetTransform() const;
+
+    bool IsEnabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+    // True from Destroy until the object is gone.
+    bool IsDestroyed() const { return destroyPending_; }
+    bool HasStarted() const { return started_; }
+
+    template <class T>
+    T* GetComponent() const;
+
+    // Authored fields from a template; references to other objects of the template resolve through ctx.
+    virtual void Deserialize(const nlohmann::json& fields, const TemplateContext& ctx) {}
+
+    std::weak_ptr<int> GetLifeToken() const { return life_; }
+
+protected:
+    Component() = default;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class SceneObject;
+    friend class Scene;
+    friend struct Lifecycle;
+
+    SceneObject* object_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableCalled_ = false;
+    bool destroyPending_ = false;
+    bool destroyed_ = false;
+    LifeToken life_ = std::make_shared<int>(0);
+};
+
+}  // namespace tessaline::engine::scene

@@ -1,0 +1,162 @@
+#include "engine/scene/scene.hpp"
+
+#include <algorithm>
+
+#include "engine/core/exceptions.hpp"
+#include "engine/scene/lifecycle.hpp"
+#include "engine/scene/rect_transform.hpp"
+
+namespace tessaline::engine::scene {
+
+Scene::Scene() {
+    root_.reset(new SceneObject(*this, "<scene>", true));
+    staging_.reset(new SceneObject(*this, "<staging>", true));
+    staging_->activeSelf_ = false;
+    screen_ = ScreenInfo::Letterboxed(540, 960, aspect_);
+}
+
+Scene::~Scene() {
+    tearingDown_ = true;
+    for (auto* holder : {root_.get(), staging_.get()}) {
+        std::vector<ObjectPtr<SceneObject>> roots;
+        for (auto& ch : holder->children_) roots.emplace_back(ch.get());
+        for (auto& r : roots)
+            if (SceneObject* o = r.Get()) Lifecycle::TearDownObject(*o);
+    }
+    root_.reset();
+    staging_.reset();
+}
+
+SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
+    SceneObject* target = parent ? parent : root_.get();
+    if (&target->GetScene() != this) throw InvalidOperationException("parent belongs to another scene");
+    std::unique_ptr<SceneObject> obj(new SceneObject(*this, std::move(name)));
+    obj->parent_ = target;
+    SceneObject& ref = *obj;
+    target->children_.push_back(std::move(obj));
+    MarkLayoutDirty();
+    if (ref.IsActiveInHierarchy()) Lifecycle::Activate(ref);
+    return ref;
+}
+
+std::vector<SceneObject*> Scene::GetRootObjects() const {
+    std::vector<SceneObject*> out;
+    for (auto& ch : root_->children_)
+        if (!ch->destroyPending_) out.push_back(ch.get());
+    return out;
+}
+
+SceneObject* Scene::Find(std::string_view path) const {
+    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    if (path.empty()) return nullptr;
+    return root_->Find(path);
+}
+
+void Scene::Destroy(SceneObject& object) {
+    if (object.destroyPending_ || object.sceneRoot_ || tearingDown_) return;
+    Lifecycle::MarkPending(object);
+    pendingObjects_.emplace_back(&object);
+}
+
+void Scene::DestroyImmediate(SceneObject& object) {
+    if (object.sceneRoot_) return;
+    ObjectPtr<SceneObject> p(&object);
+    Lifecycle::TearDownObject(object);
+    if (SceneObject* o = p.Get(); o && o->parent_) o->DetachFromParent().reset();
+    MarkLayoutDirty();
+}
+
+void Scene::Destroy(Component& component) {
+    if (component.destroyPending_ || tearingDown_) return;
+    if (&component == &component.GetSceneObject().GetTransform())
+        throw InvalidOperationException("a RectTransform is destroyed only with its object");
+    component.destroyPending_ = true;
+    pendingComponents_.emplace_back(&component);
+}
+
+namespace {
+void CollectActive(SceneObject& o, std::vector<ObjectPtr<Component>>& out) {
+    if (!o.IsActiveSelf() || o.IsDestroyed()) return;
+    const auto& comps = o.GetAllComponents();
+    for (size_t i = 1; i < comps.size(); ++i) out.emplace_back(comps[i].get());  // [0] is the transform
+    for (auto* ch : o.GetChildren()) CollectActive(*ch, out);
+}
+}  // namespace
+
+void Scene::Update() {
+    std::vector<ObjectPtr<Component>> comps;
+    for (auto* r : GetRootObjects()) CollectActive(*r, comps);
+    for (auto& p : comps) {
+        Component* c = p.Get();
+        if (c && !c->started_ && !c->destroyPending_ && c->IsActiveAndEnabled()) {
+            c->started_ = true;
+            Lifecycle::Start(*c);
+        }
+    }
+    for (auto& p : comps) {
+        Component* c = p.Get();
+        if (c && c->started_ && !c->destroyPending_ && c->IsActiveAndEnabled()) Lifecycle::Update(*c);
+    }
+}
+
+void Scene::DestroyPending() {
+    // OnDestroy may destroy more; run until nothing is left.
+    while (HasPendingDestroy()) {
+        auto comps = std::move(pendingComponents_);
+        pendingComponents_.clear();
+        for (auto& p : comps) {
+            Component* c = p.Get();
+            if (!c || c->destroyed_) continue;
+            Lifecycle::TearDownComponent(*c);
+            auto& list = c->GetSceneObject().components_;
+            auto it = std::find_if(list.begin(), list.end(), [c](auto& u) { return u.get() == c; });
+            if (it != list.end()) list.erase(it);
+        }
+        auto objs = std::move(pendingObjects_);
+        pendingObjects_.clear();
+        for (auto& p : objs) {
+            SceneObject* o = p.Get();
+            if (!o) continue;
+            Lifecycle::TearDownObject(*o);
+            if ((o = p.Get()) && o->parent_) {
+                auto self = o->DetachFromParent();
+                self.reset();
+            }
+        }
+        MarkLayoutDirty();
+    }
+}
+
+void Scene::SetWindowSize(int width, int height) {
+    if (width == screen_.windowWidth && height == screen_.windowHeight) return;
+    screen_ = ScreenInfo::Letterboxed(width, height, letterbox_ ? aspect_ : 0.f);
+    ++screenVersion_;
+    MarkLayoutDirty();
+}
+
+void Scene::SetLetterbox(bool on, float aspect) {
+    letterbox_ = on;
+    aspect_ = aspect;
+    screen_ = ScreenInfo::Letterboxed(screen_.windowWidth, screen_.windowHeight, letterbox_ ? aspect_ : 0.f);
+    ++screenVersion_;
+    MarkLayoutDirty();
+}
+
+ScreenInfo ScreenInfo::Letterboxed(int windowWidth, int windowHeight, float aspect) {
+    ScreenInfo s;
+    s.windowWidth = std::max(1, windowWidth);
+    s.windowHeight = std::max(1, windowHeight);
+    const float w = static_cast<float>(s.windowWidth), h = static_cast<float>(s.windowHeight);
+    if (aspect <= 0) {
+        s.viewport = {0, 0, w, h};
+    } else if (w / h > aspect) {
+        const float vw = h * aspect;
+        s.viewport = {(w - vw) / 2, 0, vw, h};
+    } else {
+        const float vh = w / aspect;
+        s.viewport = {0, (h - vh) / 2, w, vh};
+    }
+    return s;
+}
+
+}  // namespace tessaline::engine::scene
