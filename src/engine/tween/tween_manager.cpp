@@ -14,6 +14,12 @@ TweenManager* g_current = nullptr;
 
 TweenManager::~TweenManager() {
     if (g_current == this) g_current = nullptr;
+    // Killing releases awaiters and breaks cycles through completion listeners.
+    try {
+        KillAll();
+    } catch (const std::exception& e) {
+        spdlog::error("Tween callback failed: {}", DescribeException(e));
+    }
 }
 
 SequencePtr TweenManager::CreateSequence() {

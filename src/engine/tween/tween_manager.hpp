@@ -2,7 +2,7 @@
 // Owns the running top-level tweens and advances them once per frame (frame-loop phase 5).
 // A tween created during an update gets its first step at the next update. Killed, completed-and-auto-killed
 // and owner-dead tweens are dropped at the update that notices them. A callback that throws is logged and its
-// tween killed; the other tweens still advance.
+// tween killed; the other tweens still advance. Destroying the manager kills its tweens (OnKill runs).
 #include <memory>
 #include <utility>
 #include <vector>
