@@ -1,0 +1,12 @@
+#pragma once
+// Names of a runtime class (the dynamic type of an object), in the form engine::FullTypeName gives for static
+// types: "ns.sub.Type" and "Type".
+#include <string>
+#include <typeinfo>
+
+namespace tessaline::foundation::state_machines {
+
+std::string RuntimeFullTypeName(const std::type_info& type);
+std::string RuntimeShortTypeName(const std::type_info& type);
+
+}  // namespace tessaline::foundation::state_machines
