@@ -3,9 +3,11 @@
 #include <spdlog/logger.h>
 #include <spdlog/spdlog.h>
 
+#include <climits>
 #include <cstdlib>
 #include <mutex>
 
+#include "engine/loop/application_notices.hpp"
 #include "platform/files/data_folder.hpp"
 
 namespace tessaline::foundation::logging {
@@ -49,6 +51,7 @@ struct ManagerState {
     bool open = false;
     bool exitHookRegistered = false;
     bool spdlogRouted = false;
+    std::shared_ptr<engine::signals::Subscription> quitSubscription;
 };
 
 // Never destroyed: loggers may be used from static destructors.
@@ -153,6 +156,26 @@ void LogManager::Close() {
         factory = s.factory;
     }
     if (factory) factory->Dispose();
+}
+
+void LogManager::AttachToQuitNotice(engine::loop::ApplicationNotices& notices) {
+    auto& s = State();
+    auto holder = std::make_shared<engine::signals::Subscription>();
+    std::weak_ptr<engine::signals::Subscription> weak = holder;
+    *holder = notices.OnQuit(
+        [weak] {
+            if (auto self = weak.lock()) {
+                {
+                    std::lock_guard lock(State().mutex);
+                    if (State().quitSubscription == self) State().quitSubscription.reset();
+                }
+                self->Unsubscribe();
+            }
+            LogManager::Close();
+        },
+        INT_MAX);
+    std::lock_guard lock(s.mutex);
+    s.quitSubscription = std::move(holder);
 }
 
 bool LogManager::IsOpen() {

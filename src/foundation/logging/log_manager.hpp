@@ -20,6 +20,9 @@
 namespace tessaline::platform::files {
 class DataFolder;
 }
+namespace tessaline::engine::loop {
+class ApplicationNotices;
+}
 
 namespace tessaline::foundation::logging {
 
@@ -57,6 +60,9 @@ public:
 
     // The quit handler: flushes and closes the file (blocking). Idempotent.
     static void Close();
+    // Registers Close for the application's quit notice, after every other quit listener; the handler removes
+    // itself when it runs. A later call replaces the registration. Main thread.
+    static void AttachToQuitNotice(engine::loop::ApplicationNotices& notices);
     // True between Initialize and Close.
     static bool IsOpen();
 };

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/core/exceptions.hpp"
+#include "engine/loop/application_notices.hpp"
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_manager.hpp"
 #include "foundation/logging/logger_factory.hpp"
@@ -279,6 +280,26 @@ TEST(LogManagerTest, WritesCurrentLogInTheDataFolderAndFlushesOnClose) {
     LogManager::Close();
     EXPECT_EQ(TempFolder::ReadAll(folder.Path() / "Current.log"),
               "[Test] hello\nfrom the engine 1\nsecond run\n");
+}
+
+}  // namespace
+}  // namespace tessaline::foundation::logging
+
+namespace tessaline::foundation::logging {
+namespace {
+
+TEST(LogManagerTest, QuitNoticeFlushesAfterTheOtherQuitListeners) {
+    foundation::testing::TempFolder folder;
+    engine::loop::ApplicationNotices notices;
+    LogManager::Initialize(folder.Path());
+    LogManager::AttachToQuitNotice(notices);
+    auto logger = LogManager::GetLogger("Quitter");
+    auto sub = notices.OnQuit([&] { LogInformation(logger, "saving on quit"); });
+    LogInformation(logger, "running");
+    notices.RaiseQuit();
+    notices.DeliverPending();
+    EXPECT_FALSE(LogManager::IsOpen());
+    EXPECT_EQ(foundation::testing::TempFolder::ReadAll(folder.Path() / "Current.log"), "running\nsaving on quit\n");
 }
 
 }  // namespace
