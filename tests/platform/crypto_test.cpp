@@ -14,7 +14,8 @@ namespace {
 
 std::string FromHex(std::string_view hex) {
     std::string out;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(char(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        out.push_back(char(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
     return out;
 }
 
@@ -65,8 +66,8 @@ TEST(Compression, CorruptInputIsAFailureValue) {
     for (const std::string& bad : {std::string("\xff\xff\xff\xff garbage"), raw.substr(0, raw.size() / 2)}) {
         EXPECT_FALSE(Inflate(bad).has_value());
     }
-    for (const std::string& bad : {std::string("not gzip at all"), gz.substr(0, gz.size() - 3), flippedCrc, raw,
-                                   gz + "trailing"}) {
+    for (const std::string& bad :
+         {std::string("not gzip at all"), gz.substr(0, gz.size() - 3), flippedCrc, raw, gz + "trailing"}) {
         EXPECT_FALSE(Gunzip(bad).has_value());
     }
     EXPECT_FALSE(Inflate(gz).has_value());  // a gzip header is not raw DEFLATE
@@ -121,8 +122,8 @@ TEST(Uuid, ParseAcceptsBothCasesAndBracesOnly) {
     ASSERT_TRUE(lower.has_value());
     EXPECT_EQ(Uuid::Parse("6FA459EA-EE8A-3CA4-894E-DB77E160355E"), lower);
     EXPECT_EQ(Uuid::Parse("{6fa459ea-ee8a-3ca4-894e-db77e160355e}"), lower);
-    for (const char* bad : {"", "6fa459eaee8a3ca4894edb77e160355e", "6fa459ea-ee8a-3ca4-894e-db77e160355", "6fa459ea-ee8a-3ca4-894e-db77e160355g",
-                            "6fa459ea+ee8a-3ca4-894e-db77e160355e"}) {
+    for (const char* bad : {"", "6fa459eaee8a3ca4894edb77e160355e", "6fa459ea-ee8a-3ca4-894e-db77e160355",
+                            "6fa459ea-ee8a-3ca4-894e-db77e160355g", "6fa459ea+ee8a-3ca4-894e-db77e160355e"}) {
         EXPECT_FALSE(Uuid::Parse(bad).has_value()) << bad;
     }
     EXPECT_TRUE(Uuid().IsNil());

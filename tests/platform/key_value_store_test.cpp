@@ -60,7 +60,8 @@ TEST_P(KeyValueStoreContract, ValuesRoundTripExactly) {
     const std::string big(600 * 1024, 'x');
     const std::string withNul("a\0b", 3);
     const std::string hostileKey = "k'); DROP TABLE kv; --";
-    for (std::int32_t v : {0, -1, 42, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()}) {
+    for (std::int32_t v :
+         {0, -1, 42, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()}) {
         store->SetInt("i", v);
         EXPECT_EQ(store->GetInt("i", 5), v);
     }
@@ -112,13 +113,16 @@ TEST_P(KeyValueStoreContract, DeleteKeyAndDeleteAll) {
     EXPECT_TRUE(store->Flush());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stores, KeyValueStoreContract,
-    ::testing::Values(
-        StoreKind{"Memory", [](const std::filesystem::path&) { return std::make_unique<MemoryKeyValueStore>(); }},
-        StoreKind{"Sqlite",
-                  [](const std::filesystem::path& p) { return std::make_unique<SqliteKeyValueStore>(p); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Stores, KeyValueStoreContract,
+                         ::testing::Values(StoreKind{"Memory",
+                                                     [](const std::filesystem::path&) {
+                                                         return std::make_unique<MemoryKeyValueStore>();
+                                                     }},
+                                           StoreKind{"Sqlite",
+                                                     [](const std::filesystem::path& p) {
+                                                         return std::make_unique<SqliteKeyValueStore>(p);
+                                                     }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MemoryKeyValueStore, CountsWritesAndFlushes) {
     MemoryKeyValueStore store;
@@ -159,6 +163,25 @@ TEST(SqliteKeyValueStore, ValuesAndTypesSurviveReopen) {
     }
     SqliteKeyValueStore store(path);
     EXPECT_FALSE(store.HasKey("level"));
+}
+
+// After Flush the database file alone (without its -wal) holds every value: nothing durable waits in the log.
+TEST(SqliteKeyValueStore, FlushMovesEverythingIntoTheDatabaseFile) {
+    TempFolder folder;
+    const auto path = folder / "prefs.sqlite";
+    SqliteKeyValueStore store(path);
+    store.SetString("user", std::string(100000, 'u'));
+    store.SetInt("level", 3);
+    store.DeleteKey("level");
+    store.SetFloat("volume", 0.5f);
+    ASSERT_TRUE(store.Flush());
+
+    TempFolder copy;
+    std::filesystem::copy_file(path, copy / "prefs.sqlite");
+    SqliteKeyValueStore reopened(copy / "prefs.sqlite");
+    EXPECT_EQ(reopened.GetString("user").size(), 100000u);
+    EXPECT_FALSE(reopened.HasKey("level"));
+    EXPECT_EQ(reopened.GetFloat("volume"), 0.5f);
 }
 
 TEST(SqliteKeyValueStore, FilesAreOwnerOnlyWhateverTheUmask) {
@@ -214,33 +237,35 @@ TEST_P(SqliteUnreadableFile, IsMovedAsideAndAFreshStoreStarts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, SqliteUnreadableFile,
-    ::testing::Values(
-        BadFile{"Garbage",
-                [](const std::filesystem::path& p) {
-                    std::string junk;
-                    for (int i = 0; i < 2000; ++i) junk += "not a database ";
-                    WriteRaw(p, junk);
-                }},
-        BadFile{"DamagedPages",
-                [](const std::filesystem::path& p) {
-                    {
-                        SqliteKeyValueStore store(p);
-                        for (int i = 0; i < 400; ++i) store.SetString("k" + std::to_string(i), std::string(300, 'v'));
-                    }
-                    std::string bytes = *files::ReadFile(p);
-                    ASSERT_GT(bytes.size(), 8192u);
-                    for (std::size_t i = 4096; i < bytes.size(); i += 7) bytes[i] = char(0xA5);
-                    WriteRaw(p, bytes);
-                }},
-        BadFile{"ForeignSchema",
-                [](const std::filesystem::path& p) {
-                    sqlite3* db = nullptr;
-                    sqlite3_open(p.c_str(), &db);
-                    sqlite3_exec(db, "CREATE TABLE kv(a, b); INSERT INTO kv VALUES(1, 2);", nullptr, nullptr, nullptr);
-                    sqlite3_close(db);
-                },
-                false},
-        BadFile{"Directory", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }}),
+    ::testing::Values(BadFile{"Garbage",
+                              [](const std::filesystem::path& p) {
+                                  std::string junk;
+                                  for (int i = 0; i < 2000; ++i) junk += "not a database ";
+                                  WriteRaw(p, junk);
+                              }},
+                      BadFile{"DamagedPages",
+                              [](const std::filesystem::path& p) {
+                                  {
+                                      SqliteKeyValueStore store(p);
+                                      for (int i = 0; i < 400; ++i)
+                                          store.SetString("k" + std::to_string(i), std::string(300, 'v'));
+                                  }
+                                  std::string bytes = *files::ReadFile(p);
+                                  ASSERT_GT(bytes.size(), 8192u);
+                                  for (std::size_t i = 4096; i < bytes.size(); i += 7) bytes[i] = char(0xA5);
+                                  WriteRaw(p, bytes);
+                              }},
+                      BadFile{"ForeignSchema",
+                              [](const std::filesystem::path& p) {
+                                  sqlite3* db = nullptr;
+                                  sqlite3_open(p.c_str(), &db);
+                                  sqlite3_exec(db, "CREATE TABLE kv(a, b); INSERT INTO kv VALUES(1, 2);",
+                                               nullptr, nullptr, nullptr);
+                                  sqlite3_close(db);
+                              },
+                              false},
+                      BadFile{"Directory",
+                              [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SqliteKeyValueStore, SecondCorruptFileGetsTheNextNumber) {
@@ -280,8 +305,8 @@ TEST(SqliteKeyValueStore, MissingFolderIsUnavailableNotCorrupt) {
 
 // --- a killed writer ---------------------------------------------------------------------------------------
 
-// The child writes in a loop and reports each value through the pipe once its set has returned. It is killed at
-// a random moment; after each kill the store must open cleanly and hold at least every reported value.
+// The child writes in a loop and reports each value through the pipe once its set has returned. It is killed
+// at a random moment; after each kill the store must open cleanly and hold at least every reported value.
 [[noreturn]] void WriterChild(const std::filesystem::path& path, int reportFd, unsigned seed) {
     SqliteKeyValueStore store(path);
     if (!store.IsPersistent() || store.MovedAsidePath()) ::_exit(3);
@@ -319,7 +344,8 @@ TEST(SqliteKeyValueStore, EveryReportedSetSurvivesAKill) {
         int status = 0;
         ::waitpid(pid, &status, 0);
         if (WIFSIGNALED(status)) ++kills;
-        ASSERT_FALSE(WIFEXITED(status)) << "child failed with " << WEXITSTATUS(status) << " in round " << round;
+        ASSERT_FALSE(WIFEXITED(status))
+            << "child failed with " << WEXITSTATUS(status) << " in round " << round;
         std::int32_t value;
         while (::read(fds[0], &value, sizeof value) == sizeof value) reported = value;
         ::close(fds[0]);

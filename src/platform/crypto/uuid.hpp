@@ -45,8 +45,8 @@ private:
     Bytes _bytes{};
 };
 
-// Fills out with bytes from the operating system's secure random source (getrandom). Throws std::runtime_error
-// only when the system refuses.
+// Fills out with bytes from the operating system's secure random source (getrandom). Throws
+// std::runtime_error only when the system refuses.
 void SecureRandomBytes(std::span<std::uint8_t> out);
 
 }  // namespace tessaline::platform::crypto

@@ -17,9 +17,10 @@ public:
     // Where the folder is, from the process environment ($HOME, else the password database).
     static std::filesystem::path Resolve(const std::optional<std::filesystem::path>& dataDir);
 
-    // Resolves the folder and creates it (and missing parents) when missing; a folder it creates is owner-only
-    // (0700). nullopt, with a logged error, when it cannot be created.
-    static std::optional<DataFolder> Create(const std::optional<std::filesystem::path>& dataDir = std::nullopt);
+    // Resolves the folder and creates it (and missing parents) when missing; a folder it creates is
+    // owner-only (0700). nullopt, with a logged error, when it cannot be created.
+    static std::optional<DataFolder> Create(
+        const std::optional<std::filesystem::path>& dataDir = std::nullopt);
 
     const std::filesystem::path& Root() const { return _root; }
     // Root() / relative, e.g. PathOf("prefs.sqlite").

@@ -4,18 +4,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <spdlog/spdlog.h>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <spdlog/spdlog.h>
 #include <system_error>
 
 namespace tessaline::platform::files {
 
 namespace {
 
-std::string ErrnoText(int err) { return std::error_code(err, std::generic_category()).message(); }
+std::string ErrnoText(int err) {
+    return std::error_code(err, std::generic_category()).message();
+}
 
 bool WriteAll(int fd, std::string_view bytes) {
     const char* p = bytes.data();
@@ -167,7 +169,9 @@ AppendFile& AppendFile::operator=(AppendFile&& other) noexcept {
     return *this;
 }
 
-AppendFile::~AppendFile() { Close(); }
+AppendFile::~AppendFile() {
+    Close();
+}
 
 bool AppendFile::Write(std::string_view bytes) {
     if (_fd < 0) return false;
@@ -178,7 +182,9 @@ bool AppendFile::Write(std::string_view bytes) {
     return true;
 }
 
-bool AppendFile::Sync() { return _fd >= 0 && ::fsync(_fd) == 0; }
+bool AppendFile::Sync() {
+    return _fd >= 0 && ::fsync(_fd) == 0;
+}
 
 void AppendFile::Close() {
     if (_fd >= 0) ::close(_fd);

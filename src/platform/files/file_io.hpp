@@ -11,8 +11,8 @@
 namespace tessaline::platform::files {
 
 // Replaces path with bytes atomically: writes a temporary file in the same folder, fsyncs it, renames it over
-// path and fsyncs the folder. Readers see the old content or the new one, never a part. On failure the old file
-// is untouched, the temporary is removed, and false is returned. A new file gets mode `mode`.
+// path and fsyncs the folder. Readers see the old content or the new one, never a part. On failure the old
+// file is untouched, the temporary is removed, and false is returned. A new file gets mode `mode`.
 bool AtomicWriteFile(const std::filesystem::path& path, std::string_view bytes, mode_t mode = 0600);
 
 // The whole file, or nullopt when it is missing or unreadable (missing is not logged).
@@ -23,8 +23,8 @@ bool EnsureDirectory(const std::filesystem::path& path, mode_t mode = 0700);
 
 // Regular files directly in folder whose names start with prefix and end with suffix, sorted by name.
 // An absent folder gives an empty list.
-std::vector<std::filesystem::path> ListFiles(const std::filesystem::path& folder, std::string_view prefix = {},
-                                             std::string_view suffix = {});
+std::vector<std::filesystem::path> ListFiles(const std::filesystem::path& folder,
+                                             std::string_view prefix = {}, std::string_view suffix = {});
 
 // Removes a file. True when it is gone afterwards (also when it never existed).
 bool DeleteFile(const std::filesystem::path& path);

@@ -2,7 +2,8 @@
 // The key-value store: small typed values under text keys, kept across launches.
 //
 // Contract:
-// - Each key holds one value of one type (32-bit int, 32-bit float or text). A read with another type than the
+// - Each key holds one value of one type (32-bit int, 32-bit float or text). A read with another type than
+// the
 //   stored one returns the given default (an int read of a text key gives the default); a set of another type
 //   replaces the value and its type.
 // - Reads see every earlier set at once.

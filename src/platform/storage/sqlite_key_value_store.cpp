@@ -66,7 +66,9 @@ SqliteKeyValueStore::SqliteKeyValueStore(std::filesystem::path path) : _path(std
     }
 }
 
-SqliteKeyValueStore::~SqliteKeyValueStore() { Close(); }
+SqliteKeyValueStore::~SqliteKeyValueStore() {
+    Close();
+}
 
 void SqliteKeyValueStore::Close() {
     for (sqlite3_stmt** stmt : {&_upsert, &_delete, &_deleteAll}) {
@@ -125,7 +127,8 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::TryOpen() {
         return code == SQLITE_DONE ? SQLITE_OK : code;
     };
     auto classify = [this](int code, const char* what) {
-        spdlog::error("Key-value store {}: {} failed: {} ({})", _path.string(), what, sqlite3_errmsg(_db), code);
+        spdlog::error("Key-value store {}: {} failed: {} ({})", _path.string(), what, sqlite3_errmsg(_db),
+                      code);
         return IsCorruption(code) ? OpenResult::Unreadable : OpenResult::Unavailable;
     };
     auto none = [](sqlite3_stmt*) {};
@@ -151,7 +154,8 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::TryOpen() {
         return OpenResult::Unreadable;
     }
 
-    rc = run("CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)", none);
+    rc = run("CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)",
+             none);
     if (rc != SQLITE_OK) return classify(rc, "create table");
 
     int skipped = 0;
@@ -177,16 +181,18 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::TryOpen() {
         }
     });
     if (rc != SQLITE_OK) return classify(rc, "load");
-    if (skipped > 0) spdlog::warn("Key-value store {}: skipped {} entries of unknown type", _path.string(), skipped);
+    if (skipped > 0)
+        spdlog::warn("Key-value store {}: skipped {} entries of unknown type", _path.string(), skipped);
 
     const char* upsert =
         "INSERT INTO kv(key, type, value) VALUES(?1, ?2, ?3) "
         "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
-    if ((rc = sqlite3_prepare_v3(_db, upsert, -1, SQLITE_PREPARE_PERSISTENT, &_upsert, nullptr)) != SQLITE_OK ||
-        (rc = sqlite3_prepare_v3(_db, "DELETE FROM kv WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &_delete,
-                                 nullptr)) != SQLITE_OK ||
-        (rc = sqlite3_prepare_v3(_db, "DELETE FROM kv", -1, SQLITE_PREPARE_PERSISTENT, &_deleteAll, nullptr)) !=
-            SQLITE_OK) {
+    if ((rc = sqlite3_prepare_v3(_db, upsert, -1, SQLITE_PREPARE_PERSISTENT, &_upsert, nullptr)) !=
+            SQLITE_OK ||
+        (rc = sqlite3_prepare_v3(_db, "DELETE FROM kv WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT,
+                                 &_delete, nullptr)) != SQLITE_OK ||
+        (rc = sqlite3_prepare_v3(_db, "DELETE FROM kv", -1, SQLITE_PREPARE_PERSISTENT, &_deleteAll,
+                                 nullptr)) != SQLITE_OK) {
         return classify(rc, "prepare");
     }
     return OpenResult::Ok;
@@ -235,7 +241,9 @@ void SqliteKeyValueStore::Store(std::string_view key, const Value& value) {
     }
 }
 
-bool SqliteKeyValueStore::HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
+bool SqliteKeyValueStore::HasKey(std::string_view key) const {
+    return _values.find(key) != _values.end();
+}
 
 std::int32_t SqliteKeyValueStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
     auto it = _values.find(key);

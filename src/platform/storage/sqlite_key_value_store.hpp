@@ -3,13 +3,16 @@
 //
 // - The file is created owner-only (0600); SQLite gives its -wal and -shm files the same mode. An existing
 //   file with a looser mode is tightened at open.
-// - Every set, delete and delete-all is its own committed transaction: it survives a killed process as soon as
-//   the call returns. Flush() checkpoints the WAL into the database with fsync, which also survives power loss.
+// - Every set, delete and delete-all is its own committed transaction: it survives a killed process as soon
+// as
+//   the call returns. Flush() checkpoints the WAL into the database with fsync, which also survives power
+//   loss.
 // - Values are cached in memory; reads never touch the file.
 // - Keys and values only ever reach SQL as bound parameters.
-// - A corrupt or foreign file is logged, renamed to "<name>.corrupt-<n>" (with its -wal), and a fresh store is
-//   started. When no file can be used at all (no permission, full disk), the store keeps working in memory only
-//   for this run, logs an error, and Flush() returns false.
+// - A corrupt or foreign file is logged, renamed to "<name>.corrupt-<n>" (with its -wal), and a fresh store
+// is
+//   started. When no file can be used at all (no permission, full disk), the store keeps working in memory
+//   only for this run, logs an error, and Flush() returns false.
 // - Thread: main thread only.
 #include <filesystem>
 #include <map>

@@ -32,7 +32,8 @@ public:
     DateTime(int year, int month, int day, DateTimeKind kind = DateTimeKind::Unspecified);
     DateTime(int year, int month, int day, int hour, int minute, int second,
              DateTimeKind kind = DateTimeKind::Unspecified);
-    DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond, DateTimeKind kind);
+    DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond,
+             DateTimeKind kind);
 
     static DateTime MinValue() { return DateTime(); }
     static DateTime MaxValue() { return DateTime(MaxTicks); }
@@ -95,21 +96,24 @@ public:
     std::int64_t ToUnixSeconds(const TimeZone& local) const;       // rounded down
     std::int64_t ToUnixMilliseconds(const TimeZone& local) const;  // rounded down
 
-    // ISO 8601 text, "yyyy-MM-ddTHH:mm:ss.fffffff" then "Z" (Utc), the offset such as "+01:00" (Local, the offset
-    // of `local` at that time) or nothing (Unspecified). ToRoundTripString always writes seven fraction digits
+    // ISO 8601 text, "yyyy-MM-ddTHH:mm:ss.fffffff" then "Z" (Utc), the offset such as "+01:00" (Local, the
+    // offset of `local` at that time) or nothing (Unspecified). ToRoundTripString always writes seven
+    // fraction digits
     // ("2026-12-27T10:00:00.0000000Z"); ToIsoString drops trailing zeros and a zero fraction
     // ("2026-12-27T10:00:00Z").
     std::string ToRoundTripString(const TimeZone& local) const;
     std::string ToIsoString(const TimeZone& local) const;
-    // Reads "yyyy-MM-dd" or "yyyy-MM-dd[T| ]HH:mm[:ss[.f…]]" (up to 7 fraction digits) with an optional "Z" or
-    // offset ("+hh:mm", "+hhmm", "+hh"). "Z" gives a Utc value; an offset gives the same instant as a Local value
-    // in `local`; no designator gives Unspecified. nullopt for anything else.
+    // Reads "yyyy-MM-dd" or "yyyy-MM-dd[T| ]HH:mm[:ss[.f…]]" (up to 7 fraction digits) with an optional "Z"
+    // or offset ("+hh:mm", "+hhmm", "+hh"). "Z" gives a Utc value; an offset gives the same instant as a
+    // Local value in `local`; no designator gives Unspecified. nullopt for anything else.
     static std::optional<DateTime> ParseIso(std::string_view text, const TimeZone& local);
 
-    // The fixed invariant form "MM/dd/yyyy HH:mm:ss" (clock reading only: the kind and sub-seconds are not kept).
+    // The fixed invariant form "MM/dd/yyyy HH:mm:ss" (clock reading only: the kind and sub-seconds are not
+    // kept).
     std::string ToInvariantString() const;
-    // Reads that form (also with one-digit month, day or hour, no seconds, a 12-hour clock with AM/PM, or a date
-    // alone) as an Unspecified value, and otherwise ISO 8601 as ParseIso does. nullopt when neither fits.
+    // Reads that form (also with one-digit month, day or hour, no seconds, a 12-hour clock with AM/PM, or a
+    // date alone) as an Unspecified value, and otherwise ISO 8601 as ParseIso does. nullopt when neither
+    // fits.
     static std::optional<DateTime> ParseInvariant(std::string_view text, const TimeZone& local);
 
 private:

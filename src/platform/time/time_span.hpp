@@ -21,8 +21,8 @@ public:
     constexpr TimeSpan(int hours, int minutes, int seconds)
         : _ticks(hours * TicksPerHour + minutes * TicksPerMinute + seconds * TicksPerSecond) {}
     constexpr TimeSpan(int days, int hours, int minutes, int seconds, int milliseconds = 0)
-        : _ticks(days * TicksPerDay + hours * TicksPerHour + minutes * TicksPerMinute + seconds * TicksPerSecond +
-                 milliseconds * TicksPerMillisecond) {}
+        : _ticks(days * TicksPerDay + hours * TicksPerHour + minutes * TicksPerMinute +
+                 seconds * TicksPerSecond + milliseconds * TicksPerMillisecond) {}
 
     static constexpr TimeSpan Zero() { return TimeSpan(); }
     static constexpr TimeSpan FromTicks(std::int64_t ticks) { return TimeSpan(ticks); }
@@ -49,14 +49,20 @@ public:
     constexpr TimeSpan operator-() const { return TimeSpan(-_ticks); }
     constexpr TimeSpan operator+(TimeSpan other) const { return TimeSpan(_ticks + other._ticks); }
     constexpr TimeSpan operator-(TimeSpan other) const { return TimeSpan(_ticks - other._ticks); }
-    constexpr TimeSpan& operator+=(TimeSpan other) { _ticks += other._ticks; return *this; }
-    constexpr TimeSpan& operator-=(TimeSpan other) { _ticks -= other._ticks; return *this; }
+    constexpr TimeSpan& operator+=(TimeSpan other) {
+        _ticks += other._ticks;
+        return *this;
+    }
+    constexpr TimeSpan& operator-=(TimeSpan other) {
+        _ticks -= other._ticks;
+        return *this;
+    }
     constexpr auto operator<=>(const TimeSpan&) const = default;
 
     // "[-][d.]hh:mm:ss[.fffffff]" (the .NET constant form), e.g. "1.02:03:04.5000000", "00:00:30".
     std::string ToString() const;
-    // "[-][d.]h:mm[:ss[.f…]]" or "[-]d" (whole days); no blanks other than around the text. nullopt otherwise,
-    // or when hours > 23, minutes or seconds > 59.
+    // "[-][d.]h:mm[:ss[.f…]]" or "[-]d" (whole days); no blanks other than around the text. nullopt
+    // otherwise, or when hours > 23, minutes or seconds > 59.
     static std::optional<TimeSpan> Parse(std::string_view text);
 
 private:

@@ -9,8 +9,8 @@
 #endif
 #include <date/tz.h>
 
-#include <cstdlib>
 #include <spdlog/spdlog.h>
+#include <cstdlib>
 
 #include "platform/time/time_span.hpp"
 
