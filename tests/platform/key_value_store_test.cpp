@@ -184,6 +184,30 @@ TEST(SqliteKeyValueStore, FlushMovesEverythingIntoTheDatabaseFile) {
     EXPECT_EQ(reopened.GetFloat("volume"), 0.5f);
 }
 
+// A set that cannot reach the file (another connection holds the write lock) stays readable and is written by
+// the next Flush.
+TEST(SqliteKeyValueStore, AWriteThatFailedIsWrittenByTheNextFlush) {
+    TempFolder folder;
+    const auto path = folder / "prefs.sqlite";
+    SqliteKeyValueStore store(path);
+    store.SetInt("kept", 1);
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store.SetInt("level", 9);  // times out on the lock
+    store.DeleteKey("kept");
+    EXPECT_EQ(store.GetInt("level"), 9);
+    EXPECT_FALSE(store.HasKey("kept"));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    EXPECT_TRUE(store.Flush());
+    SqliteKeyValueStore reopened(path);
+    EXPECT_EQ(reopened.GetInt("level"), 9);
+    EXPECT_FALSE(reopened.HasKey("kept"));
+}
+
 TEST(SqliteKeyValueStore, FilesAreOwnerOnlyWhateverTheUmask) {
     TempFolder folder;
     const auto path = folder / "prefs.sqlite";

@@ -17,10 +17,12 @@ constexpr int kTypeInt = 1;
 constexpr int kTypeFloat = 2;
 constexpr int kTypeString = 3;
 
-bool IsCorruption(int code) {
+// A file that is damaged or not ours. schemaStep: SQLITE_ERROR there means a table of another shape.
+bool IsCorruption(int code, bool schemaStep = false) {
     const int primary = code & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT ||
-           primary == SQLITE_ERROR || primary == SQLITE_SCHEMA || primary == SQLITE_MISMATCH;
+           (schemaStep &&
+            (primary == SQLITE_ERROR || primary == SQLITE_SCHEMA || primary == SQLITE_MISMATCH));
 }
 
 // Creates the file owner-only, or tightens an existing one. Returns errno, 0 on success.
@@ -115,7 +117,7 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::TryOpen() {
         return IsCorruption(rc) ? OpenResult::Unreadable : OpenResult::Unavailable;
     }
     sqlite3_extended_result_codes(_db, 1);
-    sqlite3_busy_timeout(_db, 2000);
+    sqlite3_busy_timeout(_db, 1000);  // another process holding the lock; a write then fails until Flush
 
     // Runs one statement and returns its result code; rows go to onRow.
     auto run = [this](const char* sql, auto&& onRow) -> int {
@@ -126,10 +128,10 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::TryOpen() {
         sqlite3_finalize(stmt);
         return code == SQLITE_DONE ? SQLITE_OK : code;
     };
-    auto classify = [this](int code, const char* what) {
+    auto classify = [this](int code, const char* what, bool schemaStep = false) {
         spdlog::error("Key-value store {}: {} failed: {} ({})", _path.string(), what, sqlite3_errmsg(_db),
                       code);
-        return IsCorruption(code) ? OpenResult::Unreadable : OpenResult::Unavailable;
+        return IsCorruption(code, schemaStep) ? OpenResult::Unreadable : OpenResult::Unavailable;
     };
     auto none = [](sqlite3_stmt*) {};
 
@@ -156,7 +158,7 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::TryOpen() {
 
     rc = run("CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)",
              none);
-    if (rc != SQLITE_OK) return classify(rc, "create table");
+    if (rc != SQLITE_OK) return classify(rc, "create table", true);
 
     int skipped = 0;
     rc = run("SELECT key, type, value FROM kv", [&](sqlite3_stmt* s) {
@@ -180,7 +182,7 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::TryOpen() {
                 ++skipped;
         }
     });
-    if (rc != SQLITE_OK) return classify(rc, "load");
+    if (rc != SQLITE_OK) return classify(rc, "load", true);
     if (skipped > 0)
         spdlog::warn("Key-value store {}: skipped {} entries of unknown type", _path.string(), skipped);
 
@@ -193,7 +195,7 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::TryOpen() {
                                  &_delete, nullptr)) != SQLITE_OK ||
         (rc = sqlite3_prepare_v3(_db, "DELETE FROM kv", -1, SQLITE_PREPARE_PERSISTENT, &_deleteAll,
                                  nullptr)) != SQLITE_OK) {
-        return classify(rc, "prepare");
+        return classify(rc, "prepare", true);
     }
     return OpenResult::Ok;
 }
