@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "engine/content/content_system.hpp"
+#include "engine/content/resources.hpp"
+#include "engine/tasks/frame_sim.hpp"
+#include "content_fixture.hpp"
+
+namespace ct = tessaline::engine::content;
+using tessaline::engine::tasks::test::FrameSim;
+namespace tasks = tessaline::engine::tasks;
+
+namespace {
+
+const char* kCatalog = R"({
+  "version": 1,
+  "bundles": {"core": {}, "event_e1": {}},
+  "entries": {
+    "Screens/Win": {"file": "screens/win.json", "type": "json", "labels": ["screens"], "bundle": "core",
+                    "guid": "0123456789abcdef0123456789abcdef"},
+    "Screens/Fail": {"file": "screens/fail.json", "labels": ["screens"], "bundle": "core"},
+    "Notes": {"file": "notes.txt", "type": "text"},
+    "Broken": {"file": "broken.json"},
+    "Missing": {"file": "nowhere.json"},
+    "e1_resources": {"file": "events/e1.json", "bundle": "event_e1", "labels": ["events"]},
+    "Escape/Up": {"file": "../secret.json"},
+    "Escape/Absolute": {"file": "/etc/hostname"},
+    "Escape/Middle": {"file": "screens/../../secret.json"},
+    "Escape/Backslash": {"file": "screens\\..\\..\\secret.json"},
+    "Escape/Link": {"file": "link/secret.json"},
+    "Escape/Empty": {"file": ""},
+    "BadBundle": {"file": "notes.txt", "bundle": "nope"}
+  }
+})";
+
+class ContentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir.Write("catalog.json", kCatalog);
+        dir.Write("screens/win.json", R"({"title": "You win"})");
+        dir.Write("screens/fail.json", R"({"title": "Try again"})");
+        dir.Write("notes.txt", "plain text");
+        dir.Write("broken.json", "{not json");
+        dir.Write("events/e1.json", R"({"event": "e1"})");
+        ct::test::TempContent::WriteAt(dir.Outside() / "secret.json", R"({"secret": true})");
+        std::filesystem::create_directory_symlink(dir.Outside(), dir.Root() / "link");
+        system.emplace(dir.Root());
+    }
+
+    ct::test::TempContent dir;
+    FrameSim frames;
+    std::optional<ct::ContentSystem> system;
+};
+
+TEST_F(ContentTest, AddressesAreExactCatalogKeys) {
+    const auto& catalog = system->Catalog();
+    struct Case {
+        const char* key;
+        bool found;
+    };
+    const Case cases[] = {
+        {"Screens/Win", true},  {"0123456789abcdef0123456789abcdef", true},
+        {"screens/win", false}, {"Screens/Win ", false},
+        {"screens/win.json", false}, {"../secret", false},
+        {"", false},            {"screens", false},  // a label is not an address
+    };
+    for (const auto& c : cases) EXPECT_EQ(catalog.Find(c.key) != nullptr, c.found) << c.key;
+    const auto labelled = catalog.Locate("screens");
+    ASSERT_EQ(labelled.size(), 2u);
+    EXPECT_EQ(labelled[0].primaryKey, "Screens/Win");
+    EXPECT_EQ(labelled[1].primaryKey, "Screens/Fail");
+    EXPECT_EQ(labelled[0].dependencies, std::vector<std::string>{"core"});
+}
+
+TEST_F(ContentTest, EntriesEscapingTheContentFolderAreRejected) {
+    const auto& rejected = system->Catalog().Rejected();
+    for (const char* address : {"Escape/Up", "Escape/Absolute", "Escape/Middle", "Escape/Backslash", "Escape/Link",
+                                "Escape/Empty", "BadBundle"}) {
+        EXPECT_NE(std::find(rejected.begin(), rejected.end(), address), rejected.end()) << address;
+        EXPECT_EQ(system->Catalog().Find(address), nullptr) << address;
+        auto h = system->LoadAssetAsync(address);
+        h.WaitForCompletion();
+        EXPECT_EQ(h.Status(), ct::AsyncOperationStatus::Failed) << address;
+    }
+    EXPECT_EQ(rejected.size(), 7u);
+    EXPECT_NE(system->Catalog().Find("Notes"), nullptr);  // the rest stays usable
+}
+
+TEST_F(ContentTest, LoadCompletesAtTheNextFrameWithATypedResult) {
+    auto h = system->LoadAssetAsync<ct::JsonAsset>("Screens/Win");
+    EXPECT_TRUE(h.IsValid());
+    EXPECT_FALSE(h.IsDone());
+    EXPECT_EQ(h.Status(), ct::AsyncOperationStatus::None);
+    frames.Step();
+    ASSERT_TRUE(h.IsDone());
+    EXPECT_EQ(h.Status(), ct::AsyncOperationStatus::Succeeded);
+    EXPECT_EQ(h.Result()->Json()["title"], "You win");
+    EXPECT_EQ(h.Result()->Name(), "Screens/Win");
+
+    auto text = system->LoadAssetAsync<ct::TextAsset>("Notes");
+    text.WaitForCompletion();  // synchronous
+    EXPECT_EQ(text.Result()->Text(), "plain text");
+}
+
+tasks::Task<std::string> TitleOf(ct::AssetHandle<ct::JsonAsset> handle) {
+    auto asset = co_await handle.Task();
+    co_return asset->Json()["title"].get<std::string>();
+}
+
+TEST_F(ContentTest, AwaitingAHandleGivesTheResultOrTheError) {
+    auto title = TitleOf(system->LoadAssetAsync<ct::JsonAsset>("Screens/Fail"));
+    auto wrongType = TitleOf(system->LoadAssetAsync<ct::JsonAsset>("Notes"));  // text, not JSON
+    auto missing = TitleOf(system->LoadAssetAsync<ct::JsonAsset>("No/Such/Address"));
+    EXPECT_FALSE(title.IsCompleted());
+    frames.Step();
+    EXPECT_EQ(title.Result(), "Try again");
+    EXPECT_THROW(wrongType.Result(), tessaline::engine::InvalidCastException);
+    EXPECT_THROW(missing.Result(), tessaline::engine::KeyNotFoundException);
+}
+
+TEST_F(ContentTest, FailedLoadsReportTheirErrorAndAreNotKept) {
+    struct Case {
+        const char* address;
+        const char* errorType;
+    };
+    const Case cases[] = {
+        {"No/Such/Address", "System.Collections.Generic.KeyNotFoundException"},
+        {"Broken", "System.FormatException"},
+        {"Missing", "System.Collections.Generic.KeyNotFoundException"},
+    };
+    for (const auto& c : cases) {
+        auto h = system->LoadAssetAsync(c.address);
+        frames.Step();
+        EXPECT_EQ(h.Status(), ct::AsyncOperationStatus::Failed) << c.address;
+        EXPECT_EQ(h.Result(), nullptr);
+        try {
+            std::rethrow_exception(h.OperationException());
+        } catch (const tessaline::engine::Exception& e) {
+            EXPECT_STREQ(e.TypeName(), c.errorType) << c.address;
+        }
+        EXPECT_EQ(system->ReferenceCount(c.address), 0) << c.address;
+    }
+    auto wrongType = system->LoadAssetAsync<ct::JsonAsset>("Notes");
+    frames.Step();
+    EXPECT_EQ(wrongType.Status(), ct::AsyncOperationStatus::Failed);
+    EXPECT_NE(wrongType.OperationException(), nullptr);
+}
+
+TEST_F(ContentTest, LoadsShareOneReadAndCountReferences) {
+    auto a = system->LoadAssetAsync<ct::JsonAsset>("Screens/Win");
+    auto b = system->LoadAssetAsync<ct::JsonAsset>("Screens/Win");
+    frames.Step();
+    EXPECT_EQ(system->FileReads(), 1u);
+    EXPECT_EQ(system->ReferenceCount("Screens/Win"), 2);
+    EXPECT_EQ(a.Result(), b.Result());
+
+    a.Release();
+    EXPECT_FALSE(a.IsValid());
+    a.Release();  // invalid handle: a warning only
+    EXPECT_EQ(system->ReferenceCount("Screens/Win"), 1);
+    EXPECT_NE(b.Result(), nullptr);
+
+    b.Release();
+    EXPECT_EQ(system->ReferenceCount("Screens/Win"), 0);
+    auto c = system->LoadAssetAsync<ct::JsonAsset>("Screens/Win");
+    c.WaitForCompletion();
+    EXPECT_EQ(system->FileReads(), 2u);  // read again after the last release
+    EXPECT_NE(c.Result(), nullptr);
+}
+
+TEST_F(ContentTest, ReleasedContentIsGoneForEveryCopyOfTheHandle) {
+    auto a = system->LoadAssetAsync<ct::JsonAsset>("Screens/Win");
+    a.WaitForCompletion();
+    auto copy = a;
+    a.Release();
+    EXPECT_FALSE(copy.IsValid());
+    EXPECT_EQ(copy.Result(), nullptr);
+}
+
+TEST_F(ContentTest, BundleCacheClearsOnlyWhenNothingOfItIsHeld) {
+    auto h = system->LoadAssetAsync("e1_resources");
+    frames.Step();
+    EXPECT_TRUE(system->IsBundleCached("event_e1"));
+
+    auto busy = system->ClearDependencyCacheAsync("e1_resources");
+    frames.Step();
+    EXPECT_EQ(busy.Status(), ct::AsyncOperationStatus::Failed);
+    EXPECT_TRUE(system->IsBundleCached("event_e1"));
+
+    h.Release();
+    auto locations = system->LoadResourceLocationsAsync("events");
+    frames.Step();
+    ASSERT_EQ(locations.Result().size(), 1u);
+    auto cleared = system->ClearDependencyCacheAsync(locations.Result()[0]);
+    frames.Step();
+    EXPECT_EQ(cleared.Status(), ct::AsyncOperationStatus::Succeeded);
+    EXPECT_TRUE(cleared.Result());
+    EXPECT_FALSE(system->IsBundleCached("event_e1"));
+
+    auto unknown = system->ClearDependencyCacheAsync("no-such-key");
+    unknown.WaitForCompletion();
+    EXPECT_EQ(unknown.Status(), ct::AsyncOperationStatus::Failed);
+}
+
+TEST_F(ContentTest, LocationQueriesAndCatalogUpdateCheck) {
+    auto none = system->LoadResourceLocationsAsync("No/Such");
+    auto updates = system->CheckForCatalogUpdates();
+    frames.Step();
+    EXPECT_EQ(none.Status(), ct::AsyncOperationStatus::Succeeded);
+    EXPECT_TRUE(none.Result().empty());
+    EXPECT_EQ(updates.Status(), ct::AsyncOperationStatus::Succeeded);
+    EXPECT_TRUE(updates.Result().empty());
+}
+
+TEST(ContentWithoutLoop, OperationsCompleteAtOnce) {
+    ct::test::TempContent dir;
+    dir.Write("catalog.json", R"({"entries": {"A": {"file": "a.json"}}})");
+    dir.Write("a.json", "[1, 2]");
+    ct::ContentSystem system(dir.Root());
+    auto h = system.LoadAssetAsync<ct::JsonAsset>("A");
+    EXPECT_TRUE(h.IsDone());
+    EXPECT_EQ(h.Result()->Json().size(), 2u);
+}
+
+TEST(ContentCatalogFile, UnreadableCatalogGivesAnEmptyCatalog) {
+    ct::test::TempContent dir;
+    dir.Write("catalog.json", "{\"entries\": [");
+    ct::ContentSystem system(dir.Root());
+    EXPECT_TRUE(system.Catalog().Addresses().empty());
+}
+
+TEST(BuiltInResources, LookupIsByExactIndexedPath) {
+    ct::test::TempContent dir;
+    dir.Write("resources/Audio/Master.json", R"({"name": "Master"})");
+    dir.Write("resources/Game.json", R"({"name": "Game"})");
+    dir.Write("resources/Notes.txt", "hello");
+    ct::test::TempContent::WriteAt(dir.Outside() / "secret.json", "{}");
+    ct::Resources resources(dir.Root() / "resources");
+    EXPECT_EQ(resources.Load<ct::JsonAsset>("Audio/Master")->Json()["name"], "Master");
+    EXPECT_EQ(resources.Load<ct::JsonAsset>("Game")->Name(), "Game");
+    EXPECT_EQ(resources.Load<ct::TextAsset>("Notes")->Text(), "hello");
+    for (const char* path : {"audio/master", "Audio/Master.json", "../secret", "Audio/../Game", ""}) {
+        EXPECT_FALSE(resources.Exists(path)) << path;
+        EXPECT_EQ(resources.Load(path), nullptr) << path;
+    }
+}
+
+TEST(ShippedContent, CatalogParsesAndEveryFileExists) {
+    const std::filesystem::path root = std::filesystem::path(TESSALINE_SOURCE_DIR) / "content";
+    auto catalog = ct::ContentCatalog::LoadFile(root, root / "catalog.json");
+    EXPECT_TRUE(catalog.Rejected().empty());
+    EXPECT_FALSE(catalog.Addresses().empty());
+    for (const auto& address : catalog.Addresses()) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(root / catalog.Find(address)->file)) << address;
+    }
+}
+
+}  // namespace
