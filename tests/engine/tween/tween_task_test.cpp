@@ -64,3 +64,32 @@ TEST(TweenAwait, DestroyedManagerReleasesTheAwaiter) {
 }
 
 }  // namespace
+
+#include "engine/loop/frame_loop.hpp"
+#include "engine/tween/tween_loop.hpp"
+
+namespace {
+
+TEST(TweenLoop, TheTweenPhaseAdvancesByTheFrameDeltas) {
+    namespace loop = tessaline::engine::loop;
+    auto clock = std::make_unique<loop::ManualFrameClock>();
+    clock->SetFramesPerSecond(8);
+    loop::FrameLoop frameLoop(std::move(clock));
+    tw::TweenManager manager;
+    auto hook = tw::AttachToLoop(manager, frameLoop);
+    float scaled = 0.0f, unscaled = 0.0f;
+    manager.To([&] { return scaled; }, [&](float v) { scaled = v; }, 1.0f, 0.5f)->SetEase(tw::Ease::Linear);
+    manager.To([&] { return unscaled; }, [&](float v) { unscaled = v; }, 1.0f, 0.5f)
+        ->SetEase(tw::Ease::Linear)
+        .SetUpdate(tw::UpdateType::Unscaled);
+    frameLoop.RunFrame();
+    frameLoop.RunFrame();
+    EXPECT_NEAR(scaled, 0.5f, 1e-4);
+    frameLoop.GetTime().SetTimeScale(0.0f);
+    frameLoop.RunFrame();
+    frameLoop.RunFrame();
+    EXPECT_NEAR(scaled, 0.5f, 1e-4);
+    EXPECT_NEAR(unscaled, 1.0f, 1e-4);
+}
+
+}  // namespace
