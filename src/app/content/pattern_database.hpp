@@ -1,0 +1,27 @@
+#pragma once
+// The pattern database: the field layouts the level generator turns into seeds.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/content/pattern_records.hpp"
+
+namespace tessaline::configs {
+
+class SOPatternDatabase {
+public:
+    std::vector<levels::PatternInfoJson> patternDatabaseFromJson;
+
+    virtual ~SOPatternDatabase() = default;
+    virtual void Initialize() {}
+    const std::vector<levels::PatternInfoJson>& PatternDatabaseFromJson() const { return patternDatabaseFromJson; }
+    std::vector<levels::PatternInfoJson>& PatternDatabaseFromJson() { return patternDatabaseFromJson; }
+
+    // {"patternDatabaseFromJson": [{"seed_id", "group_count", "x", "y", "groups", "words_list"}, ...]}
+    static std::optional<SOPatternDatabase> FromJson(const nlohmann::ordered_json& j, std::string* error = nullptr);
+    static std::optional<SOPatternDatabase> LoadFile(const std::filesystem::path& path, std::string* error = nullptr);
+    nlohmann::ordered_json ToJson() const;
+};
+
+}  // namespace tessaline::configs

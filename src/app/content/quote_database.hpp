@@ -1,0 +1,29 @@
+#pragma once
+// The quotes database of the bonus levels.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/content/quote_data.hpp"
+
+namespace tessaline::configs {
+
+class SOQuotesDatabase {
+public:
+    std::vector<levels::QuoteData> quoteDatabaseFromXML;
+
+    virtual ~SOQuotesDatabase() = default;
+    virtual void Initialize() {}
+    const std::vector<levels::QuoteData>& QuoteDatabaseFromXML() const { return quoteDatabaseFromXML; }
+
+    // The first quote with that id, or a new empty record (id 0) that is not stored.
+    levels::QuoteData GetQuoteDataById(int id) const;
+
+    // {"quoteDatabaseFromXML": [{"id", "quote", "wordsCount", "words"}, ...]}
+    static std::optional<SOQuotesDatabase> FromJson(const nlohmann::ordered_json& j, std::string* error = nullptr);
+    static std::optional<SOQuotesDatabase> LoadFile(const std::filesystem::path& path, std::string* error = nullptr);
+    nlohmann::ordered_json ToJson() const;
+};
+
+}  // namespace tessaline::configs
