@@ -66,7 +66,9 @@ struct PredicateAwaiter : WaitAwaiter<PredicateAwaiter> {
 
 Scheduler::Scheduler() = default;
 
-Scheduler::~Scheduler() {
+Scheduler::~Scheduler() { Shutdown(); }
+
+void Scheduler::Shutdown() {
     shuttingDown_ = true;
     // Waits resumed here may start new ones; those end at once (Register refuses them). This scheduler is
     // current meanwhile, so they find it even after the loop's scope has ended.
@@ -82,6 +84,8 @@ Scheduler::~Scheduler() {
     }
     g_current = previous == this ? nullptr : previous;
 }
+
+bool Scheduler::IsShutDown() const noexcept { return shuttingDown_; }
 
 Scheduler* Scheduler::Current() noexcept { return g_current; }
 

@@ -77,6 +77,11 @@ public:
 
     std::size_t PendingCount() const noexcept { return pending_.size(); }
 
+    // Ends every pending wait with OperationCanceledException; waits started afterwards end at once the same
+    // way. Idempotent; the destructor calls it.
+    void Shutdown();
+    bool IsShutDown() const noexcept;
+
     // A registered wait. Awaiters derive from it; the object lives in the waiting coroutine's frame.
     class Wait {
     public:

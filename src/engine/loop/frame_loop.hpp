@@ -1,0 +1,112 @@
+#pragma once
+// FrameLoop: one frame = eight phases in a fixed order.
+//   1 PlatformEvents       platform events are polled (pointer, pause/focus/quit, resize), then the
+//                          application notices are delivered to their listeners, then phase handlers run
+//   2 Pointer              the pointer snapshot for the frame
+//   3 Tasks                task resumption (scheduler: due delays, frame waits, WaitUntil predicates, then
+//                          MainThread posts), then phase handlers
+//   4 Update               component Update, container Tick (binding order)
+//   5 Tweens               tweens and clips advance
+//   6 Layout               layout of dirty rectangles
+//   7 Draw                 window or screenshot only
+//   8 DeferredDestruction  last
+// Other parts plug in with AddPhaseHandler(phase, order, fn): handlers of a phase run by ascending order, then
+// in the order added; a handler added or removed during its phase follows the Event rules (added: from the next
+// frame; removed: skipped). A handler that throws is logged with its phase and the others still run.
+//
+// The loop owns the task scheduler and makes it (and itself) current for its lifetime; loops may be created
+// one after another (tests), the most recent live one being current. At destruction the scheduler's waits end
+// with OperationCanceledException before anything else of the loop goes. Main thread only; the constructing
+// thread becomes MainThread's main thread.
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "engine/loop/application_notices.hpp"
+#include "engine/loop/frame_clock.hpp"
+#include "engine/loop/time.hpp"
+#include "engine/signals/event.hpp"
+#include "engine/tasks/scheduler.hpp"
+
+namespace tessaline::engine::loop {
+
+enum class Phase : int {
+    PlatformEvents = 0,
+    Pointer,
+    Tasks,
+    Update,
+    Tweens,
+    Layout,
+    Draw,
+    DeferredDestruction,
+};
+inline constexpr int kPhaseCount = 8;
+const char* PhaseName(Phase phase) noexcept;
+
+// Removes its phase handler when destroyed (a signals::Subscription).
+using PhaseHandle = signals::Subscription;
+
+// Feeds platform events into the frame (phase 1): notices go to ApplicationNotices, input to its own sinks.
+class IPlatformEventSource {
+public:
+    virtual ~IPlatformEventSource() = default;
+    virtual void Poll(ApplicationNotices& notices) = 0;
+};
+
+class FrameLoop {
+public:
+    explicit FrameLoop(std::unique_ptr<IFrameClock> clock = std::make_unique<RealFrameClock>());
+    ~FrameLoop();
+    FrameLoop(const FrameLoop&) = delete;
+    FrameLoop& operator=(const FrameLoop&) = delete;
+
+    // The current thread's live loop, or null.
+    static FrameLoop* Current() noexcept;
+
+    PhaseHandle AddPhaseHandler(Phase phase, int order, std::function<void()> handler);
+    PhaseHandle AddPhaseHandler(Phase phase, std::function<void()> handler) {
+        return AddPhaseHandler(phase, 0, std::move(handler));
+    }
+
+    void SetEventSource(std::shared_ptr<IPlatformEventSource> source) { source_ = std::move(source); }
+
+    // Runs one frame. Not re-entrant.
+    void RunFrame();
+
+    struct RunOptions {
+        int targetFrameRate = 0;     // > 0: sleep to hold this rate (window mode); 0: as fast as possible
+        std::int64_t maxFrames = 0;  // > 0: stop after this many frames
+    };
+    // Runs frames until the quit notice has been delivered (the frame that delivers it is completed).
+    void Run(const RunOptions& options);
+    void Run() { Run(RunOptions{}); }
+
+    // Raises the quit notice (delivered in the next phase 1).
+    void RequestQuit() { notices_.RaiseQuit(); }
+
+    Time& GetTime() noexcept { return time_; }
+    const Time& GetTime() const noexcept { return time_; }
+    ApplicationNotices& Notices() noexcept { return notices_; }
+    tasks::Scheduler& Scheduler() noexcept { return scheduler_; }
+    IFrameClock& Clock() noexcept { return *clock_; }
+
+    bool InFrame() const noexcept { return inFrame_; }
+    // The phase running now (meaningful while InFrame()).
+    Phase CurrentPhase() const noexcept { return phase_; }
+
+private:
+    void RunHandlers(Phase phase);
+
+    std::unique_ptr<IFrameClock> clock_;
+    Time time_;
+    ApplicationNotices notices_;
+    std::shared_ptr<IPlatformEventSource> source_;
+    signals::Event<> phases_[kPhaseCount];
+    tasks::Scheduler scheduler_;
+    tasks::Scheduler::Scope schedulerScope_;
+    FrameLoop* previous_;
+    bool inFrame_ = false;
+    Phase phase_ = Phase::PlatformEvents;
+};
+
+}  // namespace tessaline::engine::loop

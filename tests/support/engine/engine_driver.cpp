@@ -1,0 +1,62 @@
+#include "support/engine/engine_driver.hpp"
+
+#include <spdlog/spdlog.h>
+
+#include "engine/core/exceptions.hpp"
+#include "engine/tasks/main_thread.hpp"
+
+namespace tessaline::testing {
+
+EngineDriver::EngineDriver() {
+    auto clock = std::make_unique<engine::loop::ManualFrameClock>();
+    clock_ = clock.get();
+    loop_ = std::make_unique<engine::loop::FrameLoop>(std::move(clock));
+    previous_ = engine::tasks::SetUnobservedErrorHandler([this](std::exception_ptr e) {
+        std::string text = engine::DescribeException(e);
+        spdlog::error("Unobserved task error: {}", text);
+        errors_.push_back(std::move(text));
+    });
+}
+
+EngineDriver::~EngineDriver() {
+    loop_.reset();
+    engine::tasks::SetUnobservedErrorHandler(std::move(previous_));
+    engine::tasks::MainThread::DiscardPending();
+}
+
+void EngineDriver::RunFrames(int frames) {
+    for (int i = 0; i < frames; ++i) loop_->RunFrame();
+}
+
+void EngineDriver::RunFor(int ms) {
+    auto end = clock_->Now() + std::chrono::milliseconds(ms);
+    do {
+        loop_->RunFrame();
+    } while (clock_->Now() < end);
+}
+
+bool EngineDriver::RunUntil(const std::function<bool()>& pred, int maxFrames) {
+    if (pred()) return true;
+    for (int i = 0; i < maxFrames; ++i) {
+        loop_->RunFrame();
+        if (pred()) return true;
+    }
+    return false;
+}
+
+void EngineDriver::Pause(bool paused) {
+    loop_->Notices().RaisePause(paused);
+    loop_->RunFrame();
+}
+
+void EngineDriver::Focus(bool focused) {
+    loop_->Notices().RaiseFocus(focused);
+    loop_->RunFrame();
+}
+
+void EngineDriver::Quit() {
+    loop_->Notices().RaiseQuit();
+    loop_->RunFrame();
+}
+
+}  // namespace tessaline::testing
