@@ -1,0 +1,276 @@
+#include <cstdlib>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "app/config/test_log_capture.hpp"
+#include "tests_save_paths.hpp"
+#include "user_fixture.hpp"
+
+namespace tessaline::app::save {
+namespace {
+
+using platform::time::DateTime;
+using platform::time::DateTimeKind;
+using testing::MakeLevel;
+using testing::UserFixture;
+using tests::LogCapture;
+
+std::string Golden(const std::string& name) {
+    auto text = platform::files::ReadFile(GoldenDir() / name);
+    return text.value_or("<missing golden file " + name + ">");
+}
+
+// Writes the golden file instead of comparing when TESSALINE_UPDATE_GOLDEN is set.
+void ExpectGolden(const std::string& name, const std::string& actual) {
+    if (std::getenv("TESSALINE_UPDATE_GOLDEN")) {
+        std::ofstream(GoldenDir() / name, std::ios::binary) << actual << "\n";
+        return;
+    }
+    EXPECT_EQ(actual + "\n", Golden(name)) << "golden file " << name;
+}
+
+class TimeZoneScope {
+public:
+    explicit TimeZoneScope(const char* name) : _saved(SaveTimeZone()) {
+        SetSaveTimeZone(platform::time::TimeZone::FromName(name));
+    }
+    ~TimeZoneScope() { SetSaveTimeZone(_saved); }
+
+private:
+    platform::time::TimeZone _saved;
+};
+
+// Fills every member and sub-record through the record's own operations.
+void Populate(UserFixture& f, User& user) {
+    auto level = MakeLevel("level-c");
+    f.loader->loaded = level;
+    user.SetIsTutorialFinished(true);
+    user.SetLevelIndex(3);
+    user.SetPreviousLevelInfo(level);
+    user.OnLevelLoaded(level);
+    user.OnTurnProcessed(false, levels::LevelType::Default);
+    f.onSaveLevelProgress = [&](LevelProgress& p) { p.SetLives(2); };
+    user.SetWordDataForShuffle(
+        {WordInfo("apple", "Fruits", false, false, 0, ColorDTO(0.1f, 0.2f, 0.3f, 1), false, false),
+         WordInfo("pear", "Fruits", true, false, 2, ColorDTO(0.5f, 0.25f, 0, 1), true, false)},
+        [] {
+            LevelProgress::WordsByCategory m;
+            m.Set("Fruits", {WordInfo("apple", "Fruits", false, false, 0, ColorDTO(0.1f, 0.2f, 0.3f, 1), false, false),
+                             WordInfo("pear", "Fruits", true, false, 2, ColorDTO(0.5f, 0.25f, 0, 1), true, false)});
+            return m;
+        }());
+    user.UpdateCategoriesInfoForIndicator({CategoriesInfo("Fruits", CategoryIndicatorState::InProgress)});
+    user.OnTurnEnded();
+    user.OnPlusClick(levels::LevelType::Default);
+    user.ChangeBoosterCount(2);
+    user.SetShuffleBooster(1);
+    user.OnBroomBoosterApplied();
+    user.SetIsRated(true);
+    user.SetPreviousRateView(2);
+    user.CompleteTutorial(TutorialType::BonusLevelGreeting);
+    user.SetUpAnimationPlayedState(true);
+    user.SetHapticState(false);
+    user.CompleteGarbageGameplayTutorial();
+    user.SetFailShowed(true);
+    user.SetFailShowedInfo(std::make_shared<FailShowedInfo>(level, Placement::NoMoves));
+    user.SetLastPlayedLevelTimeSpent(12.5f);
+    user.SetLastPlayedLevelTimeSpentTutorial(61.25f);
+    user.AddDownloadedBundlesId("event_garden");
+    user.SetLevelShouldBeReset(true);
+
+    auto& daily = user.DailyChallengeData();
+    DateTime utcNow(2026, 12, 27, 9, 30, 15, DateTimeKind::Utc);
+    daily.SetStartDay(utcNow);
+    daily.UpdateLastDay(DateTime(2026, 12, 31));
+    daily.Activate(utcNow);
+    daily.UpdateChallengeData("daily-1", DateTime(2026, 12, 26), DayChallengeState::Completed);
+    daily.UpdateChallengeData("daily-2", DateTime(2026, 12, 27), DayChallengeState::Available);
+    daily.UpdateSelectedChallengeDate(DateTime(2026, 12, 27));
+    user.CompleteDailyChallengeTutorial(TutorialType::DailyChallengeMenu);
+    user.UpdateDailyChallengeUnfinishedData(DateTime(2026, 12, 27), "daily-2");
+    user.SetWordDataForShuffleDaily({WordInfo("kiwi", "Fruits", false, true, 0, ColorDTO(1, 1, 1, 1), false, true)});
+
+    user.ActivateBonusLevelFeature(3);
+    user.SaveStartedBonusLevelData("bonus-1", "Wisdom");
+    user.AddBonusLevelMistake();
+
+    config::StageInfo stage;
+    stage.resource_count = 20;
+    stage.reward_count = 1;
+    stage.rewardTypes = {config::RewardType::Hint, config::RewardType::Puzzle};
+    auto event = std::make_shared<EventInfo>("event_garden_name", "garden_event", true, std::vector<int>{2, 5}, 2,
+                                             DateTime(2026, 12, 20, 0, 0, 0, DateTimeKind::Utc),
+                                             DateTime(2027, 1, 3, 12, 0, 0, 250, DateTimeKind::Utc), "event_garden",
+                                             std::vector<config::StageInfo>{stage});
+    user.AddEventInfo(event);
+    user.AddActiveEvent(event);
+    user.SetUpResourcesOnLevel("level-c", {3, 2});
+    user.CollectResources(1);
+    user.SetWinScreenEventInfo(std::make_shared<WinScreenEventInfo>(event, 7, 1, 0));
+
+    user.SetupNewTodayScore(DateTime(2026, 12, 27), 140);
+    user.SetupNewWeeklyScore(DateTime(2026, 12, 21), DateTime(2026, 12, 27), 300);
+    user.SetupNewMonthlyScore(DateTime(2026, 12, 1), DateTime(2026, 12, 31), 900);
+    user.UpdateAllTimeScore(900);
+    user.SetupCurrentLevelScore(40);
+    user.SetupComboMultiplier(3);
+}
+
+TEST(UserDocument, FreshRecordWritesAll29KeysInOrder) {
+    UserFixture f;
+    auto user = f.MakeUser();
+    EXPECT_EQ(f.SaveCount(), 0);  // loading writes nothing
+    user->Save();
+    ExpectGolden("user_fresh.json", f.store->GetString(kUserKey));
+    EXPECT_EQ(f.Stored().size(), 29u);
+}
+
+TEST(UserDocument, PopulatedRecordMatchesGoldenDocument) {
+    UserFixture f;
+    auto user = f.MakeUser();
+    Populate(f, *user);
+    user->Save();
+    ExpectGolden("user_full.json", f.store->GetString(kUserKey));
+}
+
+TEST(UserDocument, HandWrittenDocumentLoadsIntoTheSameValues) {
+    // Keys in another order, other white space, unknown keys, seven-digit fractions and a kept-out key whose
+    // fresh value is what the game wrote.
+    UserFixture f;
+    f.store->SetString(kUserKey, Golden("user_handwritten.json"));
+    auto user = f.MakeUser();
+    f.loader->loaded = MakeLevel("level-c");
+    EXPECT_EQ(user->ToJsonText() + "\n", Golden("user_full.json"));
+    // Values read back, not only text.
+    EXPECT_EQ(user->LevelIndex(), 3);
+    ASSERT_TRUE(user->HasLevelProgress());
+    EXPECT_EQ(user->LevelProgress()->Mistakes(), 1);
+    EXPECT_EQ(user->DailyChallengeData().GetLastSave()->LevelId(), "daily-2");
+    EXPECT_EQ(user->DailyChallengeData().StartDate(), DateTime(2026, 12, 1));
+    EXPECT_EQ(user->EventData().Events().at(0)->EndDate(), DateTime(2027, 1, 3, 12, 0, 0, 250, DateTimeKind::Utc));
+    EXPECT_EQ(user->EventData().Events().at(0)->EndDate().Kind(), DateTimeKind::Utc);
+    EXPECT_EQ(user->GetBoosterCount(), 5);
+}
+
+TEST(UserDocument, GameDocumentRoundTripsThroughTheStore) {
+    UserFixture f;
+    auto user = f.MakeUser();
+    Populate(f, *user);
+    std::string first = user->ToJsonText();
+    auto again = f.MakeUser();
+    EXPECT_EQ(again->ToJsonText(), first);
+}
+
+TEST(UserDocument, DateTimesKeepTheirKind) {
+    TimeZoneScope zone("Europe/Berlin");
+    struct Case {
+        DateTime value;
+        const char* text;
+    } cases[] = {
+        {DateTime(2026, 12, 27, 10, 0, 0, DateTimeKind::Unspecified), "2026-12-27T10:00:00"},
+        {DateTime(2026, 12, 27, 10, 0, 0, DateTimeKind::Utc), "2026-12-27T10:00:00Z"},
+        {DateTime(2026, 12, 27, 10, 0, 0, DateTimeKind::Local), "2026-12-27T10:00:00+01:00"},
+        {DateTime(2026, 7, 1, 10, 0, 0, DateTimeKind::Local), "2026-07-01T10:00:00+02:00"},
+        {DateTime(2026, 12, 27, 10, 0, 0, 500, DateTimeKind::Utc), "2026-12-27T10:00:00.5Z"},
+        {DateTime(DateTime(2026, 12, 27, DateTimeKind::Utc).Ticks() + 1, DateTimeKind::Utc),
+         "2026-12-27T00:00:00.0000001Z"},
+    };
+    for (const auto& c : cases) {
+        TodayScoreData entry(c.value, 1);
+        Json j = ToJson(entry);
+        EXPECT_EQ(j["DateTime"], c.text);
+        JsonReader r;
+        auto back = FromJson<TodayScoreData>(j, r);
+        EXPECT_TRUE(r.Ok());
+        EXPECT_EQ(back.DateTime.Ticks(), c.value.Ticks()) << c.text;
+        EXPECT_EQ(back.DateTime.Kind(), c.value.Kind()) << c.text;
+    }
+}
+
+TEST(UserDocument, UnreadableTextIsKeptAsideAndTheGameStartsFresh) {
+    std::string full = Golden("user_full.json");
+    const char* cases[] = {"{", "not json at all", "[1, 2]", "\"user\"", "42", nullptr};
+    std::string truncated = full.substr(0, full.size() / 2);
+    std::vector<std::string> texts(std::begin(cases), std::end(cases) - 1);
+    texts.push_back(truncated);
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text.substr(0, 20));
+        UserFixture f;
+        f.store->SetString(kUserKey, text);
+        LogCapture log;
+        auto user = f.MakeUser();
+        EXPECT_EQ(log.Count("error", "not a readable document"), 1);
+        EXPECT_EQ(user->LevelIndex(), 0);
+        EXPECT_FALSE(user->IsTutorialFinished());
+        EXPECT_EQ(f.store->GetString(kUserUnreadableKey), text);
+        // The original text stays under "user" until the game writes its next document.
+        EXPECT_EQ(f.store->GetString(kUserKey), text);
+        user->SetLevelIndex(1);
+        EXPECT_EQ(f.Stored()["current_level_index"], 1);
+        EXPECT_EQ(f.store->GetString(kUserUnreadableKey), text);
+    }
+}
+
+TEST(UserDocument, MembersOfTheWrongTypeAreSkippedWithAWarning) {
+    UserFixture f;
+    f.store->SetString(kUserKey, R"({"current_level_index": "5", "tutorial_finished": true,
+        "boosters": {"reveal_word_group_booster": 4, "other": "x"}, "score_data": {"all_time_score": 7,
+        "today_score": [{"DateTime": "yesterday", "score": 1}, {"DateTime": "2026-12-27T00:00:00", "score": 2}]},
+        "level_progress": 12, "haptic_state": false, "extra_key": {"a": 1}})");
+    LogCapture log;
+    auto user = f.MakeUser();
+    EXPECT_EQ(user->LevelIndex(), 0);
+    EXPECT_TRUE(user->IsTutorialFinished());
+    EXPECT_EQ(user->GetBoosterCount(), 4);
+    EXPECT_EQ(user->ScoreData().AllTimeScore(), 7);
+    ASSERT_EQ(user->ScoreData().TodayScore().size(), 1u);
+    EXPECT_EQ(user->ScoreData().TodayScore()[0].score, 2);
+    EXPECT_EQ(log.Count("warning", "Player save member skipped"), 5);
+    EXPECT_EQ(log.Count("warning", "current_level_index"), 1);
+    user->Save();
+    EXPECT_FALSE(f.Stored().contains("extra_key"));
+    EXPECT_EQ(f.Stored()["boosters"], Json::parse(R"({"reveal_word_group_booster": 4})"));
+}
+
+TEST(UserDocument, MissingKeysKeepFreshValuesAndStockEntriesAreAdded) {
+    UserFixture f;
+    f.store->SetString(kUserKey, R"({"shuffle_count": {"shuffleBooster": 9}, "downloaded_bundles": null})");
+    auto user = f.MakeUser();
+    EXPECT_EQ(user->ShuffleCount(), 9);
+    EXPECT_EQ(user->GetBroomBoosterCount(), f.Live().TrashCategoryConfig().BroomBooster().StartCount());
+    user->Save();
+    Json stored = f.Stored();
+    EXPECT_EQ(stored["shuffle_count"], Json::parse(R"({"shuffleBooster": 9})"));
+    EXPECT_TRUE(stored["downloaded_bundles"].is_null());
+    EXPECT_EQ(stored["current_level_index"], 0);
+}
+
+TEST(UserDocument, SharedEventRecordIsOneRecordAgainAfterARestart) {
+    UserFixture f;
+    {
+        auto user = f.MakeUser();
+        auto event = std::make_shared<EventInfo>("n", "e1", true, std::vector<int>{1, 3}, 2,
+                                                 DateTime(2026, 12, 1, DateTimeKind::Utc),
+                                                 DateTime(2026, 12, 10, DateTimeKind::Utc), "r1",
+                                                 std::vector<config::StageInfo>{});
+        user->AddEventInfo(event);
+        user->AddActiveEvent(event);
+    }
+    auto user = f.MakeUser();
+    auto& data = user->EventData();
+    ASSERT_EQ(data.Events().size(), 1u);
+    ASSERT_EQ(data.CurrentActiveEvents().size(), 1u);
+    EXPECT_EQ(data.Events()[0].get(), data.CurrentActiveEvents()[0].get());
+    // An end date moved through the active list is seen through the active events of "events".
+    user->UpdateEndDate("e1", DateTime(2026, 12, 20, DateTimeKind::Utc));
+    EXPECT_EQ(data.GetActiveEvents().at(0)->EndDate(), DateTime(2026, 12, 20, DateTimeKind::Utc));
+    // Both lists are still written in full.
+    EXPECT_EQ(f.Stored()["event_data"]["events"], f.Stored()["event_data"]["currentActiveEvents"]);
+    user->DeactivateEvent(*data.Events()[0]);
+    EXPECT_TRUE(data.CurrentActiveEvents().empty());
+    EXPECT_FALSE(data.Events()[0]->Active());
+}
+
+}  // namespace
+}  // namespace tessaline::app::save
