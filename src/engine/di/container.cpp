@@ -50,14 +50,17 @@ Container::FrameGuard::FrameGuard(Container& root, const detail::Binding* bindin
     root.frames_.push_back(Frame{binding, type, std::move(name), std::move(shortName)});
 }
 
-Container::FrameGuard::~FrameGuard() { root_.frames_.pop_back(); }
+Container::FrameGuard::~FrameGuard() {
+    root_.frames_.pop_back();
+}
 
 detail::Binding& Container::AddBinding(std::vector<detail::Binding::Contract> contracts) {
     auto binding = std::make_unique<detail::Binding>();
     binding->contracts = std::move(contracts);
     if (started_ && IsLifecycle(*binding))
-        spdlog::warn("Binding of {} under a lifecycle contract was added after start; it gets no lifecycle calls",
-                     ContractList(*binding));
+        spdlog::warn(
+            "Binding of {} under a lifecycle contract was added after start; it gets no lifecycle calls",
+            ContractList(*binding));
     bindings_.push_back(std::move(binding));
     return *bindings_.back();
 }
@@ -110,7 +113,8 @@ std::vector<detail::Binding*> Container::FindNearest(std::type_index contract, L
 Container* Container::FindOpenGeneric(std::type_index family, LookupSource source) {
     Container* start = source == LookupSource::Parent ? parent_ : this;
     for (Container* c = start; c; c = c->parent_) {
-        if (std::find(c->openGenerics_.begin(), c->openGenerics_.end(), family) != c->openGenerics_.end()) return c;
+        if (std::find(c->openGenerics_.begin(), c->openGenerics_.end(), family) != c->openGenerics_.end())
+            return c;
         if (source == LookupSource::Local) break;
     }
     return nullptr;
@@ -123,15 +127,16 @@ bool Container::HasBindingImpl(std::type_index contract, LookupSource source,
     for (const Container* c = start; c; c = c->parent_) {
         for (const auto& b : c->bindings_)
             if (b->HasContract(contract)) return true;
-        if (family && std::find(c->openGenerics_.begin(), c->openGenerics_.end(), *family) != c->openGenerics_.end())
+        if (family &&
+            std::find(c->openGenerics_.begin(), c->openGenerics_.end(), *family) != c->openGenerics_.end())
             return true;
         if (source == LookupSource::Local) break;
     }
     return false;
 }
 
-std::shared_ptr<void> Container::AcquireConcrete(detail::Binding& b, Container& owner, std::type_index contract,
-                                                 const std::string& contractName) {
+std::shared_ptr<void> Container::AcquireConcrete(detail::Binding& b, Container& owner,
+                                                 std::type_index contract, const std::string& contractName) {
     if (b.scope == Scope::Single && b.single) return b.single;
     if (!b.factory) ThrowNoSource(b);
     const Frame* top = TopFrame();
@@ -166,13 +171,14 @@ void Container::ThrowUnresolved(const std::string& typeName, LookupSource source
     const char* where = source == LookupSource::Local    ? " in this container"
                         : source == LookupSource::Parent ? " in the parent containers"
                                                          : "";
-    throw ResolveException(
-        fmt::format("Unable to resolve '{}': no binding{}. Resolution path: {}", typeName, where, PathTo(typeName)));
+    throw ResolveException(fmt::format("Unable to resolve '{}': no binding{}. Resolution path: {}", typeName,
+                                       where, PathTo(typeName)));
 }
 
 void Container::ThrowAmbiguous(const std::string& typeName, size_t count) {
-    throw ResolveException(fmt::format("Found {} bindings for '{}' where one object was requested. Resolution path: {}",
-                                       count, typeName, PathTo(typeName)));
+    throw ResolveException(
+        fmt::format("Found {} bindings for '{}' where one object was requested. Resolution path: {}", count,
+                    typeName, PathTo(typeName)));
 }
 
 void Container::ThrowNoSource(const detail::Binding& binding) {
@@ -184,7 +190,8 @@ void Container::Start() {
     for (const auto& b : bindings_)
         if (!b->factory) ThrowNoSource(*b);
     started_ = true;
-    // Creation may add bindings (an installer-made object binding more); only the ones present now are started.
+    // Creation may add bindings (an installer-made object binding more); only the ones present now are
+    // started.
     const size_t count = bindings_.size();
     for (size_t i = 0; i < count; ++i) {
         detail::Binding& b = *bindings_[i];
@@ -219,7 +226,8 @@ void Container::TickAll() {
         try {
             tickables_[i].second->Tick();
         } catch (...) {
-            spdlog::error("{}.Tick failed: {}", tickables_[i].first, DescribeException(std::current_exception()));
+            spdlog::error("{}.Tick failed: {}", tickables_[i].first,
+                          DescribeException(std::current_exception()));
         }
     }
 }

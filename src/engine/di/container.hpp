@@ -13,9 +13,9 @@
 // Contracts: a binding is found only under the types listed in Bind<...>(). Lifecycle calls (IInitializable,
 // ITickable, IDisposable) are made only when that interface is itself one of the listed contracts.
 // Scopes: transient (default; a new object per request) or single (one object shared by every contract of the
-// binding, per container). A request looks in this container first, then in its ancestors; the nearest container
-// with a match serves it, and a binding found in an ancestor builds its object from that ancestor's bindings.
-// Thread: main thread only; nothing here is locked.
+// binding, per container). A request looks in this container first, then in its ancestors; the nearest
+// container with a match serves it, and a binding found in an ancestor builds its object from that ancestor's
+// bindings. Thread: main thread only; nothing here is locked.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -84,7 +84,9 @@ std::shared_ptr<void> UpCast(const std::shared_ptr<void>& p) {
 }
 
 template <class T>
-concept HasDependencies = requires { typename T::Dependencies; };
+concept HasDependencies = requires {
+    typename T::Dependencies;
+};
 
 template <class D>
 struct DepsPtrs;
@@ -102,7 +104,9 @@ struct ConstructibleFrom<T, std::tuple<Ps...>, Extra...>
 template <class T, class Tuple>
 struct HasInjectMethod;
 template <class T, class... Ps>
-struct HasInjectMethod<T, std::tuple<Ps...>> : std::bool_constant<requires(T& t, Ps... ps) { t.Inject(ps...); }> {};
+    struct HasInjectMethod<T, std::tuple<Ps...>> : std::bool_constant < requires(T& t, Ps... ps) {
+    t.Inject(ps...);
+} > {};
 
 template <class T>
 constexpr bool Injectable() {
@@ -125,7 +129,9 @@ constexpr bool Buildable() {
 }
 
 template <class T>
-concept OpenGenericMember = requires { typename T::OpenGenericFamily; };
+concept OpenGenericMember = requires {
+    typename T::OpenGenericFamily;
+};
 
 template <class>
 constexpr bool kAlwaysFalse = false;
@@ -175,8 +181,9 @@ public:
     explicit ScopeBuilder(detail::Binding* binding) : ScopeOps(binding) {}
 };
 
-// Source "new": when Impl declares Dependencies and an Inject method taking them, Impl is default-constructed and
-// then injected; otherwise its constructor takes the Dependencies. Without Dependencies it is default-constructed.
+// Source "new": when Impl declares Dependencies and an Inject method taking them, Impl is default-constructed
+// and then injected; otherwise its constructor takes the Dependencies. Without Dependencies it is
+// default-constructed.
 template <class Impl>
 class ConcreteBuilder : public ScopeOps<ConcreteBuilder<Impl>> {
 public:
@@ -190,14 +197,14 @@ public:
 template <class... Contracts>
 class BindingBuilder {
 public:
-    BindingBuilder(Container* container, detail::Binding* binding) : container_(container), binding_(binding) {}
+    BindingBuilder(Container* container, detail::Binding* binding)
+        : container_(container), binding_(binding) {}
 
     template <class Impl>
     ConcreteBuilder<Impl> To();
 
-    ConcreteBuilder<std::tuple_element_t<0, std::tuple<Contracts...>>> ToSelf()
-        requires(sizeof...(Contracts) == 1)
-    {
+    ConcreteBuilder<std::tuple_element_t<0, std::tuple<Contracts...>>> ToSelf() requires(
+        sizeof...(Contracts) == 1) {
         return To<std::tuple_element_t<0, std::tuple<Contracts...>>>();
     }
 
@@ -205,14 +212,14 @@ public:
     template <class X>
     ScopeBuilder FromInstance(std::shared_ptr<X> instance);
 
-    // `method(InjectContext&) -> std::shared_ptr<X>` makes the object; the context names the requesting type and
-    // the requesting container.
+    // `method(InjectContext&) -> std::shared_ptr<X>` makes the object; the context names the requesting type
+    // and the requesting container.
     template <class F>
     ScopeBuilder FromMethod(F method);
 
-    // Extension point for sources outside the container (a component on a new scene object, a component of a new
-    // template instance): `factory(InjectContext&) -> std::shared_ptr<X>` makes the object, and the container then
-    // calls its Inject method when X declares Dependencies and Inject.
+    // Extension point for sources outside the container (a component on a new scene object, a component of a
+    // new template instance): `factory(InjectContext&) -> std::shared_ptr<X>` makes the object, and the
+    // container then calls its Inject method when X declares Dependencies and Inject.
     template <class F>
     ScopeBuilder FromFactory(F factory);
 
@@ -236,8 +243,8 @@ public:
     template <class... Contracts>
     BindingBuilder<Contracts...> Bind();
 
-    // Open-generic transient binding: any type T declaring `using OpenGenericFamily = Family;` that has no binding
-    // of its own resolves to a new T built by injection from this container.
+    // Open-generic transient binding: any type T declaring `using OpenGenericFamily = Family;` that has no
+    // binding of its own resolves to a new T built by injection from this container.
     template <class Family>
     void BindOpenGeneric() {
         openGenerics_.push_back(typeid(Family));
@@ -250,15 +257,16 @@ public:
         installer.InstallBindings(*this);
     }
 
-    // A child container whose requests fall back to this one. It receives its own copy of every binding marked
-    // CopyIntoAllSubContainers. This container must outlive the child.
+    // A child container whose requests fall back to this one. It receives its own copy of every binding
+    // marked CopyIntoAllSubContainers. This container must outlive the child.
     std::unique_ptr<Container> CreateSubContainer();
     Container* ParentContainer() const { return parent_; }
 
-    // After the installers: creates every object bound under a lifecycle contract and every NonLazy binding, in
-    // binding order, then calls Initialize once per IInitializable binding in binding order. A throwing Initialize
-    // is logged (spdlog::error, with the type name) and the others still run. Bindings added after Start get no
-    // lifecycle calls. Throws InvalidOperationException on a second call or a binding without a source.
+    // After the installers: creates every object bound under a lifecycle contract and every NonLazy binding,
+    // in binding order, then calls Initialize once per IInitializable binding in binding order. A throwing
+    // Initialize is logged (spdlog::error, with the type name) and the others still run. Bindings added after
+    // Start get no lifecycle calls. Throws InvalidOperationException on a second call or a binding without a
+    // source.
     void Start();
     // Tick on every ITickable binding, in binding order; a throwing Tick is logged and the others still run.
     void TickAll();
@@ -293,8 +301,8 @@ public:
         return HasBindingImpl(typeid(T), LookupSource::Local, OpenFamilyOf<T>());
     }
 
-    // Builds a T that has no binding, with its Dependencies resolved from this container; `extra` arguments follow
-    // the injected ones in the constructor call.
+    // Builds a T that has no binding, with its Dependencies resolved from this container; `extra` arguments
+    // follow the injected ones in the constructor call.
     template <class T, class... Extra>
     std::shared_ptr<T> Instantiate(Extra&&... extra);
 
@@ -355,16 +363,18 @@ private:
     detail::Binding& AddBinding(std::vector<detail::Binding::Contract> contracts);
     Container& Root();
     const Frame* TopFrame();
-    // Matching bindings of the nearest container (from where `source` says) that has any; `owner` is that container.
-    std::vector<detail::Binding*> FindNearest(std::type_index contract, LookupSource source, Container*& owner);
+    // Matching bindings of the nearest container (from where `source` says) that has any; `owner` is that
+    // container.
+    std::vector<detail::Binding*> FindNearest(std::type_index contract, LookupSource source,
+                                              Container*& owner);
     Container* FindOpenGeneric(std::type_index family, LookupSource source);
     bool HasBindingImpl(std::type_index contract, LookupSource source,
                         std::optional<std::type_index> family) const;
     // The object of `binding` viewed as `contract` (made or reused according to the scope).
     std::shared_ptr<void> Acquire(detail::Binding& binding, Container& owner, std::type_index contract,
                                   const std::string& contractName);
-    std::shared_ptr<void> AcquireConcrete(detail::Binding& binding, Container& owner, std::type_index contract,
-                                          const std::string& contractName);
+    std::shared_ptr<void> AcquireConcrete(detail::Binding& binding, Container& owner,
+                                          std::type_index contract, const std::string& contractName);
     std::string PathTo(const std::string& last);
     [[noreturn]] void ThrowUnresolved(const std::string& typeName, LookupSource source);
     [[noreturn]] void ThrowAmbiguous(const std::string& typeName, size_t count);
@@ -395,7 +405,7 @@ ConcreteBuilder<Impl>& ConcreteBuilder<Impl>::WithArguments(Extra... extra) {
 template <class... Contracts>
 template <class X>
 void BindingBuilder<Contracts...>::SetConcrete() {
-    static_assert(((std::is_same_v<X, Contracts> || std::is_base_of_v<Contracts, X>) && ...),
+    static_assert(((std::is_same_v<X, Contracts> || std::is_base_of_v<Contracts, X>)&&...),
                   "the bound class must be or derive from every contract");
     binding_->concreteType = typeid(X);
     binding_->concreteName = FullTypeName<X>();
@@ -424,7 +434,9 @@ ScopeBuilder BindingBuilder<Contracts...>::FromInstance(std::shared_ptr<X> insta
     if (!instance) throw ArgumentNullException("FromInstance: instance of " + FullTypeName<X>() + " is null");
     SetConcrete<X>();
     binding_->scope = Scope::Single;
-    binding_->factory = [instance](Container&, InjectContext&) { return std::static_pointer_cast<void>(instance); };
+    binding_->factory = [instance](Container&, InjectContext&) {
+        return std::static_pointer_cast<void>(instance);
+    };
     return ScopeBuilder(binding_);
 }
 
@@ -479,7 +491,8 @@ std::shared_ptr<T> Container::ResolveImpl(LookupSource source, bool optional) {
         Container* owner = nullptr;
         std::vector<detail::Binding*> found = FindNearest(id, source, owner);
         if (found.size() > 1) ThrowAmbiguous(FullTypeName<T>(), found.size());
-        if (found.size() == 1) return std::static_pointer_cast<T>(Acquire(*found[0], *owner, id, FullTypeName<T>()));
+        if (found.size() == 1)
+            return std::static_pointer_cast<T>(Acquire(*found[0], *owner, id, FullTypeName<T>()));
         if constexpr (detail::OpenGenericMember<T>) {
             if (Container* generic = FindOpenGeneric(typeid(typename T::OpenGenericFamily), source))
                 return generic->Instantiate<T>();
@@ -529,11 +542,14 @@ std::shared_ptr<T> Container::Construct(Extra&&... extra) {
         } else if constexpr (detail::ConstructibleFrom<T, Tuple, Extra...>::value) {
             Tuple deps = ResolveDeps<typename T::Dependencies>();
             return std::apply(
-                [&](auto&&... d) { return std::make_shared<T>(std::move(d)..., std::forward<Extra>(extra)...); },
+                [&](auto&&... d) {
+                    return std::make_shared<T>(std::move(d)..., std::forward<Extra>(extra)...);
+                },
                 std::move(deps));
         } else {
-            static_assert(detail::kAlwaysFalse<T>,
-                          "T needs a constructor (or an Inject method) taking its Dependencies as shared_ptrs");
+            static_assert(
+                detail::kAlwaysFalse<T>,
+                "T needs a constructor (or an Inject method) taking its Dependencies as shared_ptrs");
         }
     } else {
         static_assert(std::is_constructible_v<T, Extra...>, "T without Dependencies must be constructible");

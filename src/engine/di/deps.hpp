@@ -7,8 +7,9 @@
 //       Foo(std::shared_ptr<IBar> bar, std::shared_ptr<Baz> baz);
 //   };
 //
-// Each entry is a type (resolved from the container with parent fallback, required) or one of the source markers
-// below. The constructor (or the `Inject` method of a scene component) takes one std::shared_ptr per entry, in order.
+// Each entry is a type (resolved from the container with parent fallback, required) or one of the source
+// markers below. The constructor (or the `Inject` method of a scene component) takes one std::shared_ptr per
+// entry, in order.
 #include <memory>
 
 namespace tessaline::engine::di {

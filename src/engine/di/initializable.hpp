@@ -2,8 +2,8 @@
 
 namespace tessaline::engine::di {
 
-// Lifecycle contract: the container calls Initialize once after start, in binding order, but only for bindings
-// that list IInitializable among their contracts.
+// Lifecycle contract: the container calls Initialize once after start, in binding order, but only for
+// bindings that list IInitializable among their contracts.
 class IInitializable {
 public:
     virtual ~IInitializable() = default;

@@ -39,8 +39,7 @@ constexpr std::array<std::string_view, sizeof...(I)> EnumNameTable(std::integer_
 }  // namespace detail
 
 template <class E>
-    requires std::is_enum_v<E>
-std::string EnumValueName(E value) {
+requires std::is_enum_v<E> std::string EnumValueName(E value) {
     static constexpr auto table =
         detail::EnumNameTable<E>(std::make_integer_sequence<int, kEnumNameMax - kEnumNameMin + 1>{});
     const auto raw = static_cast<long long>(static_cast<std::underlying_type_t<E>>(value));

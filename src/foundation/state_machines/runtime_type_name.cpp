@@ -7,11 +7,13 @@
 
 namespace tessaline::foundation::state_machines {
 
-std::string RuntimeFullTypeName(const std::type_info& type) {
+namespace {
+
+std::string FullFromMangled(const char* mangled) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
                                                      std::free);
-    std::string s = status == 0 && demangled ? demangled.get() : type.name();
+    std::string s = status == 0 && demangled ? demangled.get() : mangled;
     std::string out;
     out.reserve(s.size());
     for (size_t i = 0; i < s.size(); ++i) {
@@ -25,17 +27,34 @@ std::string RuntimeFullTypeName(const std::type_info& type) {
     return out;
 }
 
-std::string RuntimeShortTypeName(const std::type_info& type) {
-    std::string full = RuntimeFullTypeName(type);
+std::string ShortFromFull(const std::string& full) {
     int depth = 0;
     size_t cut = 0;
     for (size_t i = 0; i < full.size(); ++i) {
         char c = full[i];
-        if (c == '<') ++depth;
-        else if (c == '>') --depth;
-        else if (c == '.' && depth == 0) cut = i + 1;
+        if (c == '<')
+            ++depth;
+        else if (c == '>')
+            --depth;
+        else if (c == '.' && depth == 0)
+            cut = i + 1;
     }
     return full.substr(cut);
+}
+
+}  // namespace
+
+std::string RuntimeFullTypeName(const std::type_info& type) {
+    return FullFromMangled(type.name());
+}
+std::string RuntimeShortTypeName(const std::type_info& type) {
+    return ShortFromFull(FullFromMangled(type.name()));
+}
+std::string RuntimeFullTypeName(std::type_index type) {
+    return FullFromMangled(type.name());
+}
+std::string RuntimeShortTypeName(std::type_index type) {
+    return ShortFromFull(FullFromMangled(type.name()));
 }
 
 }  // namespace tessaline::foundation::state_machines

@@ -42,7 +42,8 @@ struct Needy {
 // Records its lifecycle calls into a shared log.
 struct Service : IInitializable, ITickable, IDisposable {
     using Dependencies = Deps<ICalls>;
-    Service(std::shared_ptr<ICalls> calls, std::string name) : calls_(std::move(calls)), name_(std::move(name)) {}
+    Service(std::shared_ptr<ICalls> calls, std::string name)
+        : calls_(std::move(calls)), name_(std::move(name)) {}
     void Initialize() override {
         calls_->log.push_back(name_ + ".Initialize");
         if (name_ == "throws") throw InvalidOperationException("boom");
@@ -142,7 +143,10 @@ TEST(DiContainer, InjectContextCarriesTheRequestingContainer) {
 
 struct Component {
     using Dependencies = Deps<IFoo>;
-    void Inject(std::shared_ptr<IFoo> f) { foo = std::move(f); ++injected; }
+    void Inject(std::shared_ptr<IFoo> f) {
+        foo = std::move(f);
+        ++injected;
+    }
     std::shared_ptr<IFoo> foo;
     int injected = 0;
 };
@@ -151,10 +155,12 @@ TEST(DiContainer, FactorySourceInjectsWhatItMakesAndInjectFillsExistingObjects) 
     Container c;
     c.Bind<IFoo>().To<Foo>().AsSingle();
     int made = 0;
-    c.Bind<Component>().FromFactory([&](InjectContext&) {
-        ++made;
-        return std::make_shared<Component>();
-    }).AsSingle();
+    c.Bind<Component>()
+        .FromFactory([&](InjectContext&) {
+            ++made;
+            return std::make_shared<Component>();
+        })
+        .AsSingle();
     auto comp = c.Resolve<Component>();
     EXPECT_EQ(comp, c.Resolve<Component>());
     EXPECT_EQ(made, 1);
@@ -184,7 +190,9 @@ TEST(DiContainer, LifecycleOnlyUnderListedContractsInBindingOrder) {
     Container c;
     auto calls = std::make_shared<ICalls>();
     c.Bind<ICalls>().FromInstance(calls);
-    c.Bind<ServiceB, IInitializable, ITickable, IDisposable>().To<ServiceB>().WithArguments(std::string("b"))
+    c.Bind<ServiceB, IInitializable, ITickable, IDisposable>()
+        .To<ServiceB>()
+        .WithArguments(std::string("b"))
         .AsSingle();
     // Implements all three but is bound only behind its own interface: no calls, not even created.
     c.Bind<IServiceC>().To<ServiceCWithIface>().WithArguments(std::string("c")).AsSingle();
@@ -214,7 +222,8 @@ TEST(DiContainer, ThrowingInitializeIsLoggedAndTheOthersStillRun) {
     c.Bind<IInitializable>().To<ServiceC>().WithArguments(std::string("last")).AsSingle();
     c.Start();
     EXPECT_THAT(calls->log, ElementsAre("first.Initialize", "throws.Initialize", "last.Initialize"));
-    EXPECT_THAT(capture.Text(), HasSubstr("dit.ServiceB.Initialize failed: System.InvalidOperationException: boom"));
+    EXPECT_THAT(capture.Text(),
+                HasSubstr("dit.ServiceB.Initialize failed: System.InvalidOperationException: boom"));
 }
 
 struct Counter {
@@ -270,7 +279,8 @@ TEST(DiContainer, UnboundTypeErrorNamesTheTypeAndThePath) {
         c.Resolve<A1>();
         FAIL() << "expected ResolveException";
     } catch (const ResolveException& e) {
-        EXPECT_STREQ(e.what(), "Unable to resolve 'dit.C1': no binding. Resolution path: dit.A1 -> dit.B1 -> dit.C1");
+        EXPECT_STREQ(e.what(),
+                     "Unable to resolve 'dit.C1': no binding. Resolution path: dit.A1 -> dit.B1 -> dit.C1");
     }
     // The failed request leaves no stale frames behind.
     try {

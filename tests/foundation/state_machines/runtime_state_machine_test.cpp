@@ -16,10 +16,10 @@ namespace rsm_test {
 
 using namespace tessaline;
 using namespace tessaline::foundation::state_machines::runtime;
-using foundation::state_machines::RuntimeShortTypeName;
 using engine::tasks::CancellationToken;
 using engine::tasks::Task;
 using engine::tasks::TaskCompletionSource;
+using foundation::state_machines::RuntimeShortTypeName;
 using ::testing::ElementsAre;
 
 enum class Trig { Next, Back, Again, Pay };
@@ -33,7 +33,8 @@ struct Journal {
 class RecordingLogger : public foundation::logging::ILogger {
 public:
     void Log(foundation::logging::LogLevel, const foundation::logging::EventId&,
-             const foundation::logging::LogState& state, std::exception_ptr, foundation::logging::LogFormatter) override {
+             const foundation::logging::LogState& state, std::exception_ptr,
+             foundation::logging::LogFormatter) override {
         lines.push_back(state.Render());
     }
     bool IsEnabled(foundation::logging::LogLevel) const override { return true; }
@@ -104,7 +105,8 @@ public:
         co_return;
     }
     Task<void> OnBeforeExit(HookExitPayload p, CancellationToken) override {
-        j_->log.push_back("H.BeforeExit(" + p.CurrentType.ShortName() + "->" + p.TargetType.ShortName() + ")");
+        j_->log.push_back("H.BeforeExit(" + p.CurrentType.ShortName() + "->" + p.TargetType.ShortName() +
+                          ")");
         co_return;
     }
     Task<void> OnAfterExit(HookExitPayload p, CancellationToken) override {
@@ -139,9 +141,14 @@ protected:
         BindState<PState>(container);
         BindState<IAbstractC, CState>(container);
         machine = container.Resolve<StateMachine<Trig>>();
-        machine->SetInitialState<AState>().Configure<AState>().AllowTransition<BState>(Trig::Next).AllowTransition<AState>(Trig::Again)
+        machine->SetInitialState<AState>()
+            .Configure<AState>()
+            .AllowTransition<BState>(Trig::Next)
+            .AllowTransition<AState>(Trig::Again)
             .AllowTransition<PState>(Trig::Pay);
-        machine->Configure<BState>().AllowTransition<AState>(Trig::Back).AllowTransition<IAbstractC>(Trig::Next);
+        machine->Configure<BState>()
+            .AllowTransition<AState>(Trig::Back)
+            .AllowTransition<IAbstractC>(Trig::Next);
         machine->Configure<PState>().AllowTransition<AState>(Trig::Back);
     }
 
@@ -154,24 +161,27 @@ protected:
 TEST_F(RuntimeStateMachineTest, ExitAndEntryRunInOrderWithHooksAndCallbacks) {
     auto hook = std::make_shared<RecordingHook>(journal);
     machine->AddHook(hook);
-    auto callback = std::make_shared<StateChangedCallback>(
-        [&](const std::shared_ptr<IState>& s) { journal->log.push_back("changed:" + RuntimeShortTypeName(typeid(*s))); });
+    auto callback = std::make_shared<StateChangedCallback>([&](const std::shared_ptr<IState>& s) {
+        journal->log.push_back("changed:" + RuntimeShortTypeName(typeid(*s)));
+    });
     machine->SubscribeOnStateChanged(callback);
 
     Await(machine->Start());
     journal->log.clear();
     Await(machine->Fire(Trig::Next));
-    EXPECT_THAT(journal->log, ElementsAre("H.BeforeExit(AState->BState)", "A#1.OnExit", "H.AfterExit(AState->BState)",
-                                          "A#1.Dispose", "B#2.ctor", "H.BeforeEnter(BState)", "B#2.OnEnter",
-                                          "H.AfterEnter(BState)", "changed:BState"));
+    EXPECT_THAT(journal->log,
+                ElementsAre("H.BeforeExit(AState->BState)", "A#1.OnExit", "H.AfterExit(AState->BState)",
+                            "A#1.Dispose", "B#2.ctor", "H.BeforeEnter(BState)", "B#2.OnEnter",
+                            "H.AfterEnter(BState)", "changed:BState"));
     journal->log.clear();
 
     Await(machine->Stop());
-    EXPECT_THAT(journal->log, ElementsAre("H.BeforeExit(BState->)", "B#2.OnExit", "H.AfterExit(BState->)",
-                                          "B#2.Dispose"));
-    EXPECT_THAT(logger->lines, ElementsAre("State machine with trigger type: TTrigger has been started",
-                                           "For state machine with trigger type: TTrigger triggered transition to "
-                                           "the state: BState"));
+    EXPECT_THAT(journal->log,
+                ElementsAre("H.BeforeExit(BState->)", "B#2.OnExit", "H.AfterExit(BState->)", "B#2.Dispose"));
+    EXPECT_THAT(logger->lines,
+                ElementsAre("State machine with trigger type: TTrigger has been started",
+                            "For state machine with trigger type: TTrigger triggered transition to "
+                            "the state: BState"));
 }
 
 TEST_F(RuntimeStateMachineTest, StopThenStartEntersANewInitialInstance) {
@@ -196,8 +206,9 @@ TEST_F(RuntimeStateMachineTest, FailureMessages) {
     journal->log.clear();
 
     // A second Start fails and leaves the current state alone.
-    EXPECT_EQ(ErrorOf(machine->Start()), "tessaline.foundation.state_machines.runtime.RuntimeStateMachineException: "
-                                         "'StateMachine' is already started.");
+    EXPECT_EQ(ErrorOf(machine->Start()),
+              "tessaline.foundation.state_machines.runtime.RuntimeStateMachineException: "
+              "'StateMachine' is already started.");
     EXPECT_TRUE(journal->log.empty());
 
     EXPECT_EQ(ErrorOf(machine->Fire(Trig::Back)),
@@ -209,7 +220,8 @@ TEST_F(RuntimeStateMachineTest, FailureMessages) {
         machine->Configure<AState>().AllowTransition<PState>(Trig::Next);
         FAIL();
     } catch (const engine::ArgumentException& e) {
-        EXPECT_STREQ(e.what(), "State 'PState' is already configured for 'Trig.Next' trigger.");  // the new target
+        EXPECT_STREQ(e.what(),
+                     "State 'PState' is already configured for 'Trig.Next' trigger.");  // the new target
     }
 
     auto hook = std::make_shared<RecordingHook>(journal);
@@ -223,11 +235,13 @@ TEST_F(RuntimeStateMachineTest, FailureMessages) {
     machine->RemoveHook(hook);
     machine->RemoveHook(hook);
 
-    // B -> C is configured under the contract IAbstractC; the configuration of the concrete CState is missing.
+    // B -> C is configured under the contract IAbstractC; the configuration of the concrete CState is
+    // missing.
     Await(machine->Fire(Trig::Next));
     Await(machine->Fire(Trig::Next));
-    EXPECT_EQ(ErrorOf(machine->Fire(Trig::Back)),
-              "System.ArgumentException: State Machine 'StateMachine' has no configuration for 'CState' state.");
+    EXPECT_EQ(
+        ErrorOf(machine->Fire(Trig::Back)),
+        "System.ArgumentException: State Machine 'StateMachine' has no configuration for 'CState' state.");
 }
 
 TEST_F(RuntimeStateMachineTest, SelfTransitionCreatesASecondInstance) {
@@ -253,7 +267,8 @@ TEST_F(RuntimeStateMachineTest, WrongPayloadFailsWithoutLeavingTheDisposedStateC
     Await(machine->Fire(Trig::Next));
     journal->log.clear();
     EXPECT_THAT(ErrorOf(machine->Fire(Trig::Back, std::string("x"))),
-                ::testing::StartsWith("System.InvalidCastException: Unable to cast object of type 'rsm_test.AState'"));
+                ::testing::StartsWith(
+                    "System.InvalidCastException: Unable to cast object of type 'rsm_test.AState'"));
     EXPECT_THAT(journal->log, ElementsAre("B#2.OnExit", "B#2.Dispose", "A#3.ctor"));
     journal->log.clear();
     // B was disposed once; it is not exited or disposed again.
@@ -265,7 +280,8 @@ TEST_F(RuntimeStateMachineTest, WrongPayloadFailsWithoutLeavingTheDisposedStateC
 TEST_F(RuntimeStateMachineTest, UnsubscribeRemovesOneRegistration) {
     int calls = 0;
     auto callback = std::make_shared<StateChangedCallback>([&](const std::shared_ptr<IState>&) { ++calls; });
-    auto never = std::make_shared<StateChangedCallback>([&](const std::shared_ptr<IState>&) { calls += 100; });
+    auto never =
+        std::make_shared<StateChangedCallback>([&](const std::shared_ptr<IState>&) { calls += 100; });
     machine->SubscribeOnStateChanged(callback);
     machine->SubscribeOnStateChanged(callback);
     machine->UnsubscribeOnStateChanged(callback);
@@ -289,8 +305,9 @@ TEST_F(RuntimeStateMachineTest, OverlappingOperationsRunOneAfterAnother) {
     Await(std::move(first));
     Await(std::move(second));
     Await(std::move(third));
-    EXPECT_THAT(journal->log, ElementsAre("A#1.OnExit", "A#1.Dispose", "B#2.ctor", "B#2.OnEnter", "B#2.OnExit",
-                                          "B#2.Dispose", "A#3.ctor", "A#3.OnEnter", "A#3.OnExit", "A#3.Dispose"));
+    EXPECT_THAT(journal->log,
+                ElementsAre("A#1.OnExit", "A#1.Dispose", "B#2.ctor", "B#2.OnEnter", "B#2.OnExit",
+                            "B#2.Dispose", "A#3.ctor", "A#3.OnEnter", "A#3.OnExit", "A#3.Dispose"));
 }
 
 TEST_F(RuntimeStateMachineTest, DisposeDisposesTheCurrentStateOnce) {

@@ -6,8 +6,8 @@
 
 namespace tessaline::foundation::state_machines::runtime {
 
-// Binds IStateFactory to a single StateFactory and the open class StateMachine<> as transient: every request for
-// a StateMachine<TTrigger> builds a new machine with the single factory and an injected logger.
+// Binds IStateFactory to a single StateFactory and the open class StateMachine<> as transient: every request
+// for a StateMachine<TTrigger> builds a new machine with the single factory and an injected logger.
 class RuntimeStateMachineInstaller : public engine::di::Installer {
 public:
     void InstallBindings(engine::di::Container& container) override {

@@ -1,15 +1,15 @@
 #pragma once
 // StateMachine<TTrigger>: states are classes made by the container; a configuration per state class maps
-// triggers to target classes. Firing a trigger exits the current state (hooks, OnExit, hooks, Dispose), creates
-// the target through the factory and enters it (hooks, OnEnter, hooks, state-changed callbacks), awaiting each
-// step in turn.
+// triggers to target classes. Firing a trigger exits the current state (hooks, OnExit, hooks, Dispose),
+// creates the target through the factory and enters it (hooks, OnEnter, hooks, state-changed callbacks),
+// awaiting each step in turn.
 //
-// Operations that return a Task deliver their errors through it. Start, Fire and Stop are serialised: one issued
-// while another is running starts after it has finished, so no state is exited or disposed twice.
-// A state that has been disposed (by an exit or by Dispose) is never current again: after such a failure the
+// Operations that return a Task deliver their errors through it. Start, Fire and Stop are serialised: one
+// issued while another is running starts after it has finished, so no state is exited or disposed twice. A
+// state that has been disposed (by an exit or by Dispose) is never current again: after such a failure the
 // machine has no current state.
-// The token given to an operation is handed unchanged to every hook and state call; the machine never cancels.
-// Thread: main thread.
+// The token given to an operation is handed unchanged to every hook and state call; the machine never
+// cancels. Thread: main thread.
 #include <deque>
 #include <exception>
 #include <functional>
@@ -100,7 +100,8 @@ public:
     StateConfiguration& Configure() {
         auto it = _configurations.find(typeid(T));
         if (it == _configurations.end())
-            it = _configurations.emplace(std::type_index(typeid(T)), StateConfiguration(StateType::Of<T>())).first;
+            it = _configurations.emplace(std::type_index(typeid(T)), StateConfiguration(StateType::Of<T>()))
+                     .first;
         return it->second;
     }
 
@@ -143,8 +144,8 @@ public:
         }
     }
 
-    // Callbacks are told every completed entry, in subscription order. A callback is identified by its pointer;
-    // unsubscribing removes its most recent registration.
+    // Callbacks are told every completed entry, in subscription order. A callback is identified by its
+    // pointer; unsubscribing removes its most recent registration.
     void SubscribeOnStateChanged(std::shared_ptr<StateChangedCallback> callback) {
         if (!callback) throw engine::ArgumentNullException("callback");
         _onStateChanged.push_back(std::move(callback));
@@ -245,7 +246,8 @@ private:
     }
 
     void LogTransition(const StateType& target) {
-        logging::LogDebug(_logger, "For state machine with trigger type: {0} triggered transition to the state: {1}",
+        logging::LogDebug(_logger,
+                          "For state machine with trigger type: {0} triggered transition to the state: {1}",
                           "TTrigger", target.ShortName());
     }
 
@@ -256,12 +258,14 @@ private:
         const std::type_info& currentClass = typeid(*CurrentState);
         auto it = _configurations.find(std::type_index(currentClass));
         if (it == _configurations.end())
-            throw engine::ArgumentException("State Machine '" + MachineName() + "' has no configuration for '" +
+            throw engine::ArgumentException("State Machine '" + MachineName() +
+                                            "' has no configuration for '" +
                                             RuntimeShortTypeName(currentClass) + "' state.");
         StateType target;
         if (!it->second.TryGetTargetStateType(trigger, target))
             throw engine::ArgumentException("State '" + RuntimeShortTypeName(currentClass) +
-                                            "' is not configured for '" + TriggerText(trigger) + "' trigger.");
+                                            "' is not configured for '" + TriggerText(trigger) +
+                                            "' trigger.");
         return target;
     }
 
@@ -308,10 +312,18 @@ private:
         for (size_t i = 0; i < _hooks.size(); ++i) {
             std::shared_ptr<IStateMachineHook> hook = _hooks[i];
             switch (step) {
-                case HookStep::BeforeEnter: co_await hook->OnBeforeEnter(HookEnterPayload(first), token); break;
-                case HookStep::AfterEnter: co_await hook->OnAfterEnter(HookEnterPayload(first), token); break;
-                case HookStep::BeforeExit: co_await hook->OnBeforeExit(HookExitPayload(first, second), token); break;
-                case HookStep::AfterExit: co_await hook->OnAfterExit(HookExitPayload(first, second), token); break;
+                case HookStep::BeforeEnter:
+                    co_await hook->OnBeforeEnter(HookEnterPayload(first), token);
+                    break;
+                case HookStep::AfterEnter:
+                    co_await hook->OnAfterEnter(HookEnterPayload(first), token);
+                    break;
+                case HookStep::BeforeExit:
+                    co_await hook->OnBeforeExit(HookExitPayload(first, second), token);
+                    break;
+                case HookStep::AfterExit:
+                    co_await hook->OnAfterExit(HookExitPayload(first, second), token);
+                    break;
             }
             if (_hooksVersion != version)
                 throw engine::InvalidOperationException(
@@ -327,8 +339,9 @@ private:
     }
 
     static engine::InvalidCastException CastError(const IState& object, const std::string& target) {
-        return engine::InvalidCastException("Unable to cast object of type '" + RuntimeFullTypeName(typeid(object)) +
-                                            "' to type '" + target + "'.");
+        return engine::InvalidCastException("Unable to cast object of type '" +
+                                            RuntimeFullTypeName(typeid(object)) + "' to type '" + target +
+                                            "'.");
     }
 
     std::unordered_map<std::type_index, StateConfiguration> _configurations;

@@ -18,8 +18,8 @@ public:
     const StateType TargetType;   // the class the machine is heading for; empty when it stops
 };
 
-// Observes every exit and entry; the machine awaits each call before it goes on. A hook must not add or remove
-// hooks while it is being notified (that fails the running transition).
+// Observes every exit and entry; the machine awaits each call before it goes on. A hook must not add or
+// remove hooks while it is being notified (that fails the running transition).
 class IStateMachineHook {
 public:
     virtual ~IStateMachineHook() = default;

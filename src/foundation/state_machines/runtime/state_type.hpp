@@ -1,6 +1,6 @@
 #pragma once
-// The class identity of a state: a map key with the class's short and namespace-qualified names. A StateType made
-// with Of<T>() can also be resolved from a container; one made from a runtime class carries names only.
+// The class identity of a state: a map key with the class's short and namespace-qualified names. A StateType
+// made with Of<T>() can also be resolved from a container; one made from a runtime class carries names only.
 #include <memory>
 #include <optional>
 #include <string>
