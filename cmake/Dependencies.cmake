@@ -14,7 +14,7 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf SDL2_image SDL2_mi
 
 find_path(CONCURRENTQUEUE_INCLUDE_DIR NAMES concurrentqueue.h PATH_SUFFIXES concurrentqueue concurrentqueue/moodycamel REQUIRED)
 find_path(HOWARD_DATE_INCLUDE_DIR NAMES date/tz.h REQUIRED)
-find_library(HOWARD_DATE_TZ_LIB NAMES date-tz REQUIRED)
+find_package(date CONFIG REQUIRED)
 find_path(HTTPLIB_INCLUDE_DIR NAMES httplib.h REQUIRED)
 
 add_library(tessaline_thirdparty INTERFACE)
@@ -24,4 +24,4 @@ target_link_libraries(tessaline_thirdparty INTERFACE
 target_compile_definitions(tessaline_thirdparty INTERFACE SPDLOG_FMT_EXTERNAL=1)
 
 set(TESSALINE_ENGINE_DEPS tessaline_thirdparty PkgConfig::SDL2)
-set(TESSALINE_PLATFORM_DEPS ZLIB::ZLIB OpenSSL::Crypto SQLite::SQLite3 CURL::libcurl ${HOWARD_DATE_TZ_LIB})
+set(TESSALINE_PLATFORM_DEPS ZLIB::ZLIB OpenSSL::Crypto SQLite::SQLite3 CURL::libcurl date::date-tz)
