@@ -48,8 +48,14 @@ struct Service : IInitializable, ITickable, IDisposable {
         calls_->log.push_back(name_ + ".Initialize");
         if (name_ == "throws") throw InvalidOperationException("boom");
     }
-    void Tick() override { calls_->log.push_back(name_ + ".Tick"); }
-    void Dispose() override { calls_->log.push_back(name_ + ".Dispose"); }
+    void Tick() override {
+        calls_->log.push_back(name_ + ".Tick");
+        if (name_ == "throws") throw InvalidOperationException("tick");
+    }
+    void Dispose() override {
+        calls_->log.push_back(name_ + ".Dispose");
+        if (name_ == "throws") throw InvalidOperationException("dispose");
+    }
     std::shared_ptr<ICalls> calls_;
     std::string name_;
 };
@@ -224,6 +230,27 @@ TEST(DiContainer, ThrowingInitializeIsLoggedAndTheOthersStillRun) {
     EXPECT_THAT(calls->log, ElementsAre("first.Initialize", "throws.Initialize", "last.Initialize"));
     EXPECT_THAT(capture.Text(),
                 HasSubstr("dit.ServiceB.Initialize failed: System.InvalidOperationException: boom"));
+}
+
+TEST(DiContainer, ThrowingTickAndDisposeAreLoggedAndTheOthersStillRun) {
+    LogCapture capture;
+    Container c;
+    auto calls = std::make_shared<ICalls>();
+    c.Bind<ICalls>().FromInstance(calls);
+    c.Bind<ITickable, IDisposable>().To<ServiceA>().WithArguments(std::string("a")).AsSingle();
+    c.Bind<ITickable, IDisposable>().To<ServiceB>().WithArguments(std::string("throws")).AsSingle();
+    c.Bind<ITickable, IDisposable>().To<ServiceC>().WithArguments(std::string("c")).AsSingle();
+    c.Start();
+    c.TickAll();
+    c.Dispose();
+    EXPECT_THAT(calls->log,
+                ElementsAre("a.Tick", "throws.Tick", "c.Tick", "c.Dispose", "throws.Dispose", "a.Dispose"));
+    EXPECT_THAT(capture.Text(),
+                HasSubstr("dit.ServiceB.Tick failed: System.InvalidOperationException: tick"));
+    EXPECT_THAT(capture.Text(),
+                HasSubstr("dit.ServiceB.Dispose failed: System.InvalidOperationException: dispose"));
+    c.TickAll();  // a disposed container ticks nothing
+    EXPECT_EQ(calls->log.size(), 6u);
 }
 
 struct Counter {
