@@ -1,0 +1,314 @@
+#include "game/core/levels/level_content_validator.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <map>
+#include <set>
+#include <unordered_map>
+
+#include <fmt/format.h>
+
+#include "app/content/level_database.hpp"
+#include "app/content/pattern_database.hpp"
+#include "app/content/quote_database.hpp"
+#include "app/content/word_database.hpp"
+#include "game/core/levels/level_generator.hpp"
+#include "game/core/levels/level_ids.hpp"
+#include "game/core/levels/pattern_generator.hpp"
+
+namespace tessaline::levels {
+
+using ojson = nlohmann::ordered_json;
+
+namespace {
+
+std::string Lower(std::string s) {
+    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::optional<int> ParseInt(const std::string& s) {
+    int v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+
+bool EndsWithId(const std::string& word, const std::string& marker, int id, std::string* base) {
+    auto suffix = marker + std::to_string(id);
+    if (word.size() <= suffix.size() || !word.ends_with(suffix)) return false;
+    if (base) *base = word.substr(0, word.size() - suffix.size());
+    return true;
+}
+
+struct Checker {
+    LevelContentReport& report;
+    std::unordered_map<std::string, const Category*> categories;
+    std::map<int, const PatternInfoJson*> patterns;
+    std::map<int, const QuoteData*> quotes;
+
+    template <class... A>
+    void Fail(fmt::format_string<A...> f, A&&... a) {
+        report.errors.push_back(fmt::format(f, std::forward<A>(a)...));
+    }
+
+    void Words(const configs::SOWordDatabase& db, const ojson& texts) {
+        std::unordered_map<std::string, std::string> owner;  // lower-case word -> category
+        for (const auto& c : db.wordDatabaseFromJson) {
+            ++report.categories;
+            if (c.name.empty()) {
+                Fail("word database: a category has no name");
+                continue;
+            }
+            if (!categories.emplace(c.name, &c).second) Fail("word database: category '{}' appears twice", c.name);
+            auto d = ParseInt(c.difficulty);
+            if (!d || *d < 1 || *d > 8)
+                Fail("word database: category '{}' has difficulty '{}', not 1 to 8", c.name, c.difficulty);
+            if (c.group.empty()) Fail("word database: category '{}' has no group", c.name);
+            if (c.words.size() < 8 || c.words.size() > 16)
+                Fail("word database: category '{}' has {} words, not 8 to 16", c.name, c.words.size());
+            if (!texts.contains(Lower(c.name)))
+                Fail("localisation: no English text for the category '{}' (key '{}')", c.name, Lower(c.name));
+            for (const auto& w : c.words) {
+                ++report.words;
+                if (w.empty() || w.find("TrashCan") != std::string::npos || w.find("Quote") != std::string::npos) {
+                    Fail("word database: category '{}' has the unusable word '{}'", c.name, w);
+                    continue;
+                }
+                auto [it, fresh] = owner.emplace(Lower(w), c.name);
+                if (!fresh)
+                    Fail("word database: the word '{}' is in both '{}' and '{}'", w, it->second, c.name);
+                auto t = texts.find(Lower(w));
+                if (t == texts.end() || !t->is_string() || t->get<std::string>().empty())
+                    Fail("localisation: no English text for the word '{}' (key '{}') of '{}'", w, Lower(w), c.name);
+            }
+        }
+        if (report.categories < 150) Fail("word database: {} categories, at least 150 are needed", report.categories);
+    }
+
+    void Patterns(const configs::SOPatternDatabase& db) {
+        for (const auto& p : db.patternDatabaseFromJson) {
+            ++report.patterns;
+            if (p._id <= 0) Fail("pattern database: id {} is not positive", p._id);
+            if (!patterns.emplace(p._id, &p).second) Fail("pattern database: id {} appears twice", p._id);
+            if (!PatternGenerator::IsUsableRow(p)) {
+                Fail("pattern {}: {} cell names for a {} x {} grid", p._id, p._wordsList.size(), p._x, p._y);
+                continue;
+            }
+            std::map<std::string, int> counts;
+            for (const auto& c : p._wordsList) ++counts[c];
+            if (static_cast<int>(p._groups.size()) != p._groupCount || counts.size() != p._groups.size())
+                Fail("pattern {}: group_count {} and groups do not match the {} groups of words_list", p._id,
+                     p._groupCount, counts.size());
+            for (const auto& g : p._groups)
+                if (counts[g.name] != g.count)
+                    Fail("pattern {}: group '{}' says {} cells, words_list has {}", p._id, g.name, g.count,
+                         counts[g.name]);
+        }
+    }
+
+    void Quotes(const configs::SOQuotesDatabase& db) {
+        for (const auto& q : db.quoteDatabaseFromXML) {
+            if (q.id <= 0) Fail("quotes database: id {} is not positive", q.id);
+            if (!quotes.emplace(q.id, &q).second) Fail("quotes database: id {} appears twice", q.id);
+            if (q.quote.empty() || q.words.empty()) Fail("quote {}: empty text or words", q.id);
+            if (ParseInt(q.wordsCount) != static_cast<int>(q.words.size()))
+                Fail("quote {}: wordsCount '{}' but {} words", q.id, q.wordsCount, q.words.size());
+        }
+    }
+
+    void QuoteCategory(const std::string& where, const Category& c) {
+        const QuoteData* quote = nullptr;
+        for (const auto& [id, q] : quotes)
+            if (q->quote == c.name) quote = q;
+        if (!quote) return Fail("{}: quote category '{}' is not a quote of the database", where, c.name);
+        std::vector<std::string> expected;
+        for (const auto& w : quote->words)
+            if (w.find('{') == std::string::npos) expected.push_back(w + "QuoteWord" + std::to_string(quote->id));
+        expected.push_back(quote->quote + "QuoteBubble" + std::to_string(quote->id));
+        if (c.words != expected) Fail("{}: quote category '{}' does not hold the quote's words and bubble", where, c.name);
+    }
+
+    void Level(const std::string& list, std::size_t index, const LevelInfo& l, LevelType type, bool tutorial) {
+        auto where = fmt::format("{}[{}] {}", list, index, l.id);
+        if (l.levelType != type) Fail("{}: levelType {} in the wrong list", where, static_cast<int>(l.levelType));
+        if (l.isGenerated) Fail("{}: an authored level is marked generated", where);
+        if (auto problem = CheckLevelPlayable(l)) return Fail("{}: {}", where, *problem);
+        if (!tutorial && l.columnGrid != 4) Fail("{}: columnGrid {} (4 for every level but the tutorial)", where, l.columnGrid);
+        int total = 0, largest = 0;
+        std::set<std::string> levelWords;
+        std::set<std::string> groupsUsed;
+        for (const auto& g : l.wordGroups) {
+            if (g.categories.size() != 1) Fail("{}: group '{}' holds {} categories", where, g.wordGroupName, g.categories.size());
+            for (const auto& c : g.categories) {
+                total += static_cast<int>(c.words.size());
+                largest = std::max(largest, static_cast<int>(c.words.size()));
+                for (const auto& w : c.words)
+                    if (!levelWords.insert(Lower(w)).second) Fail("{}: the word '{}' is in two categories", where, w);
+                if (c.group == "quote") {
+                    if (type != LevelType::BonusLevel) Fail("{}: a quote category outside a bonus level", where);
+                    QuoteCategory(where, c);
+                    continue;
+                }
+                auto it = categories.find(c.name);
+                if (it == categories.end()) {
+                    Fail("{}: category '{}' is not in the word database", where, c.name);
+                    continue;
+                }
+                if (!groupsUsed.insert(c.group).second)
+                    Fail("{}: two categories of the database group '{}'", where, c.group);
+                if (it->second->group != c.group || it->second->difficulty != c.difficulty)
+                    Fail("{}: category '{}' has group/difficulty '{}'/'{}', the database says '{}'/'{}'", where, c.name,
+                         c.group, c.difficulty, it->second->group, it->second->difficulty);
+                for (const auto& w : c.words)
+                    if (!it->second->Contains(w))
+                        Fail("{}: the word '{}' is not in the database category '{}'", where, w, c.name);
+            }
+        }
+        if (l.maxSelectedElementsInChair < largest)
+            Fail("{}: chain limit {} is below the largest category ({} words)", where, l.maxSelectedElementsInChair, largest);
+        if (l.wordsOnStart % l.columnGrid != 0 || (l.wordsPerPlus > 0 && l.wordsPerPlus % l.columnGrid != 0))
+            Fail("{}: wordsOnStart {} and wordsPerPlus {} must be whole rows of {}", where, l.wordsOnStart, l.wordsPerPlus,
+                 l.columnGrid);
+        if (l.wordsOnStart + l.wordsPlus * l.wordsPerPlus != total)
+            Fail("{}: wordsOnStart {} + wordsPlus {} x wordsPerPlus {} does not reveal all {} words", where, l.wordsOnStart,
+                 l.wordsPlus, l.wordsPerPlus, total);
+    }
+
+    void Levels(const configs::SOLevels& db) {
+        auto list = [&](const char* name, const std::vector<LevelInfoPtr>& levels, LevelType type, int& count) {
+            std::set<std::string> ids;
+            for (std::size_t i = 0; i < levels.size(); ++i) {
+                const auto& l = *levels[i];
+                ++count;
+                if (!ids.insert(l.id).second) Fail("{}[{}]: id {} appears twice", name, i, l.id);
+                bool tutorial = l.id == kTutorialLevelId || l.id == kNewTutorialLevelId;
+                Level(name, i, l, type, tutorial);
+            }
+        };
+        list("defaultLevels", db.defaultLevels, LevelType::Default, report.defaultLevels);
+        list("dailyChallengeLevels", db.dailyChallengeLevels, LevelType::DailyChallenge, report.dailyLevels);
+        list("bonusLevels", db.bonusLevels, LevelType::BonusLevel, report.bonusLevels);
+        for (const char* id : {kTutorialLevelId, kNewTutorialLevelId})
+            if (std::none_of(db.defaultLevels.begin(), db.defaultLevels.end(), [&](const auto& l) { return l->id == id; }))
+                Fail("defaultLevels: the tutorial level {} is missing", id);
+        if (!db.defaultLevels.empty() && db.defaultLevels.front()->id != kTutorialLevelId &&
+            db.defaultLevels.front()->id != kNewTutorialLevelId)
+            Fail("defaultLevels: the first level is not a tutorial level");
+        if (report.defaultLevels < 41) Fail("defaultLevels: {} levels, at least 40 past the tutorial are needed", report.defaultLevels);
+        if (report.dailyLevels < 31) Fail("dailyChallengeLevels: {} levels, 31 are needed", report.dailyLevels);
+        if (report.bonusLevels < 6) Fail("bonusLevels: {} levels, 6 are needed", report.bonusLevels);
+    }
+
+    void Generator(const std::string& name, const LevelGeneratorSettings& s, const std::vector<std::string>& rowGroups,
+                   const std::vector<std::pair<std::string, std::string>>& fixed) {
+        auto first = patterns.find(s.patterns.front());
+        if (first == patterns.end()) return Fail("{}: pattern {} is not in the database", name, s.patterns.front());
+        std::map<std::string, int> counts;
+        for (const auto& c : first->second->_wordsList) ++counts[c];
+        for (int id : s.patterns) {
+            auto p = patterns.find(id);
+            if (p == patterns.end()) {
+                Fail("{}: pattern {} is not in the database", name, id);
+                continue;
+            }
+            std::map<std::string, int> other;
+            for (const auto& c : p->second->_wordsList) ++other[c];
+            if (other != counts) Fail("{}: pattern {} sizes its groups unlike the first pattern {}", name, id, s.patterns.front());
+        }
+        std::set<std::string> rows(rowGroups.begin(), rowGroups.end());
+        for (const auto& [group, n] : counts)
+            if (!rows.count(group)) Fail("{}: pattern group '{}' has no row", name, group);
+        for (const auto& g : rowGroups)
+            if (!counts.count(g)) Fail("{}: row group '{}' is not in pattern {}", name, g, s.patterns.front());
+        int cells = static_cast<int>(first->second->_wordsList.size());
+        if (s.columnsGrid != 4 || cells % s.columnsGrid != 0) Fail("{}: {} cells do not fill rows of 4", name, cells);
+        if (s.wordsOnStart + s.wordsPlus * s.wordsPerPlus != cells)
+            Fail("{}: wordsOnStart {} + wordsPlus {} x wordsPerPlus {} does not reveal all {} cells", name, s.wordsOnStart,
+                 s.wordsPlus, s.wordsPerPlus, cells);
+        for (const auto& [group, category] : fixed) {
+            if (category.empty()) continue;
+            auto c = categories.find(category);
+            if (c == categories.end()) Fail("{}: fixed category '{}' is not in the word database", name, category);
+            else if (static_cast<int>(c->second->words.size()) < counts[group])
+                Fail("{}: fixed category '{}' has fewer words than group '{}' has cells", name, category, group);
+        }
+        for (const auto& b : s.categoryGroupBonusSettings) {
+            if (b.quoteId.empty()) continue;
+            auto id = ParseInt(b.quoteId);
+            auto q = id ? quotes.find(*id) : quotes.end();
+            if (q == quotes.end()) {
+                Fail("{}: quote {} is not in the quotes database", name, b.quoteId);
+                continue;
+            }
+            int n = 1;
+            for (const auto& w : q->second->words)
+                if (w.find('{') == std::string::npos) ++n;
+            if (n != counts[b.group])
+                Fail("{}: quote {} needs {} cells, group '{}' has {}", name, b.quoteId, n, b.group, counts[b.group]);
+        }
+    }
+};
+
+}  // namespace
+
+LevelContentReport ValidateLevelContent(const std::filesystem::path& dir) {
+    LevelContentReport report;
+    Checker check{report, {}, {}, {}};
+    std::string error;
+    const auto levelsDir = dir / "levels";
+    auto texts = configs::ReadLevelContentJson(dir / "localization" / "en" / "WordDatabase.json", &error);
+    if (!texts || !texts->is_object()) {
+        report.errors.push_back("localisation: " + (error.empty() ? "WordDatabase.json is not an object" : error));
+        texts = ojson::object();
+    }
+    auto words = configs::SOWordDatabase::LoadFile(levelsDir / "word_database.json", &error);
+    auto patterns = configs::SOPatternDatabase::LoadFile(levelsDir / "pattern_database.json", &error);
+    auto quotes = configs::SOQuotesDatabase::LoadFile(levelsDir / "quotes_database.json", &error);
+    auto levels = configs::SOLevels::LoadFile(levelsDir / "levels.json", &error);
+    if (!words) report.errors.push_back("word_database.json: cannot be read");
+    if (!patterns) report.errors.push_back("pattern_database.json: cannot be read");
+    if (!quotes) report.errors.push_back("quotes_database.json: cannot be read");
+    if (!levels) report.errors.push_back("levels.json: cannot be read");
+    if (!words || !patterns || !quotes || !levels) return report;
+    check.Words(*words, *texts);
+    check.Patterns(*patterns);
+    check.Quotes(*quotes);
+    check.Levels(*levels);
+
+    auto generators = std::vector<std::filesystem::path>{levelsDir / "level_generator.json",
+                                                         levelsDir / "bonus_level_generator.json",
+                                                         levelsDir / "trash_level_generator.json"};
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(levelsDir / "generator_profiles", ec))
+        if (e.path().extension() == ".json") generators.push_back(e.path());
+    std::sort(generators.begin() + 3, generators.end());
+    for (const auto& path : generators) {
+        auto name = path.filename().string();
+        auto json = configs::ReadLevelContentJson(path, &error);
+        auto settings = json ? LevelGeneratorSettings::FromJson(*json, &error) : std::nullopt;
+        if (!settings) {
+            report.errors.push_back(name + ": " + error);
+            continue;
+        }
+        std::vector<std::string> rowGroups;
+        std::vector<std::pair<std::string, std::string>> fixed;
+        if (settings->levelType == LevelType::BonusLevel) {
+            for (const auto& r : settings->categoryGroupBonusSettings) {
+                rowGroups.push_back(r.group);
+                fixed.emplace_back(r.group, r.quoteId.empty() ? r.category : std::string());
+            }
+        } else {
+            for (const auto& r : (*json)["categoryGroupSettings"]) {
+                if (!r.is_object()) continue;
+                rowGroups.push_back(r.value("group", std::string()));
+                if (!r.value("trash", false)) fixed.emplace_back(rowGroups.back(), r.value("category", std::string()));
+            }
+        }
+        check.Generator(name, *settings, rowGroups, fixed);
+    }
+    return report;
+}
+
+}  // namespace tessaline::levels

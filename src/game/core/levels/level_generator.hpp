@@ -1,0 +1,171 @@
+#pragma once
+// Makes level records from the word, pattern and quotes databases: default levels past the authored sequence,
+// or quote levels when configured as a bonus generator. Every new record is stored in the level file at once.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "app/content/level_database.hpp"
+#include "app/content/quote_database.hpp"
+#include "app/content/word_database.hpp"
+#include "game/core/levels/level_file.hpp"
+#include "game/core/levels/pattern_generator.hpp"
+
+namespace tessaline::levels {
+
+class GroupCategorySettings {
+public:
+    GroupCategorySettings() = default;
+    GroupCategorySettings(std::string group_, std::string category_, std::string quoteId = {})
+        : group(std::move(group_)), category(std::move(category_)), QuoteId(std::move(quoteId)) {}
+    std::string group;
+    std::string category;  // empty: a random category
+    std::string QuoteId;   // empty unless the row stands for a quote
+};
+
+class GroupCategoryBonusSettings {
+public:
+    GroupCategoryBonusSettings() = default;
+    GroupCategoryBonusSettings(std::string group_, std::string quoteId_, std::string category_)
+        : group(std::move(group_)), quoteId(std::move(quoteId_)), category(std::move(category_)) {}
+    std::string group;
+    std::string quoteId;  // decimal quote id, or empty
+    std::string category;
+};
+
+// The authored settings of a generator asset.
+struct LevelGeneratorSettings {
+    int maxSelectedElementsInChair = 10;
+    int wordsPerPlus = 0;
+    int wordsPlus = 0;
+    int wordsOnStart = 0;
+    int columnsGrid = 4;
+    bool randomSeedUsed = false;
+    LevelType levelType = LevelType::Default;
+    int maxDifficulty = 8;  // 1 ... 8
+    std::vector<int> patterns;
+    std::vector<GroupCategorySettings> categoryGroupSettings;
+    std::vector<GroupCategoryBonusSettings> categoryGroupBonusSettings;
+
+    static std::optional<LevelGeneratorSettings> FromJson(const nlohmann::ordered_json& j, std::string* error);
+    static std::optional<LevelGeneratorSettings> LoadFile(const std::filesystem::path& path, std::string* error);
+};
+
+// A small insertion-ordered map: iteration follows first insertion, as the generator's rules need.
+template <class V>
+class OrderedMap {
+public:
+    V* Find(const std::string& key) {
+        auto it = _index.find(key);
+        return it == _index.end() ? nullptr : &_items[it->second].second;
+    }
+    const V* Find(const std::string& key) const {
+        auto it = _index.find(key);
+        return it == _index.end() ? nullptr : &_items[it->second].second;
+    }
+    // Inserts or overwrites in place.
+    V& Set(const std::string& key, V value) {
+        if (V* v = Find(key)) return *v = std::move(value);
+        _index.emplace(key, _items.size());
+        _items.emplace_back(key, std::move(value));
+        return _items.back().second;
+    }
+    // Inserts only when absent; false when the key was there.
+    bool TryAdd(const std::string& key, V value) {
+        if (Find(key)) return false;
+        Set(key, std::move(value));
+        return true;
+    }
+    bool Contains(const std::string& key) const { return _index.count(key) != 0; }
+    void Clear() {
+        _items.clear();
+        _index.clear();
+    }
+    std::size_t Size() const { return _items.size(); }
+    bool Empty() const { return _items.empty(); }
+    auto begin() const { return _items.begin(); }
+    auto end() const { return _items.end(); }
+    auto begin() { return _items.begin(); }
+    auto end() { return _items.end(); }
+
+private:
+    std::vector<std::pair<std::string, V>> _items;
+    std::unordered_map<std::string, std::size_t> _index;
+};
+
+class LevelGenerator {
+public:
+    LevelGenerator(LevelGeneratorSettings settings, std::shared_ptr<PatternGenerator> patternGenerator,
+                   std::shared_ptr<configs::SOLevels> soLevels, std::shared_ptr<configs::SOWordDatabase> words,
+                   std::shared_ptr<configs::SOQuotesDatabase> quotes, std::shared_ptr<LevelFile> levelFile);
+    virtual ~LevelGenerator() = default;
+
+    // A new record under levelId, already stored in the level file; null when generation failed (the reason is
+    // logged; nothing is stored). editor true marks the record as authored.
+    virtual LevelInfoPtr GenerateRandomLevel(const std::string& levelId, bool editor);
+    virtual LevelInfoPtr GenerateLevel(const std::string& levelId, bool editor);
+    LevelInfoPtr GenerateBonusLevel(const std::string& levelId, bool editor);
+
+    // At most one pair: (database group of the chosen category -> the category); empty when none qualifies.
+    std::vector<std::pair<std::string, std::string>> GetRandomUniqueCategoryWithRightWordsCount(int wordsInCategory);
+    std::vector<std::string> GetWordsByCategory(const std::string& category, int seed, int wordsCount);
+    Seed GenerateSeedById(int seedId, const std::vector<WordGroup>& groups);
+    int GetWordCountInGroup(int seedId, const std::string& groupName);
+    int GetRandomPattern();
+    void PopulateWordSetByCategory();
+    void PopulateWordSetByQuotes();
+
+    // Level file access (the loader uses it too).
+    bool IsLevelsFileContains() const;
+    // The cached records when there are any, else the file's (which then become the cache).
+    std::vector<LevelInfoPtr> ReadLevels();
+    bool WriteLevels(const std::vector<LevelInfoPtr>& levels);
+    std::vector<LevelInfoPtr>& LevelsFromJson() { return _levelsFromJson; }
+
+    // Seeds the generator's chance (tools and tests); without it each run draws differently.
+    void SetRandomSeed(std::uint32_t seed) { _rng.seed(seed); }
+
+    LevelGeneratorSettings& Settings() { return _settings; }
+    const LevelGeneratorSettings& Settings() const { return _settings; }
+    PatternGenerator& Patterns() { return *_patternGenerator; }
+
+protected:
+    // Fills the record's groups, numbers and seeds from _categoryGroup; false when a seed came out short.
+    bool FinishRecord(LevelInfo& record, int firstPattern, bool editor, LevelType type);
+    // Appends (or replaces by id) the record in the level file.
+    void StoreRecord(const LevelInfoPtr& record);
+    // Random rows: pick a category and note it as used. False (logged) when the pick was empty.
+    bool PickRow(const std::string& group, const std::string& fixedCategory, int firstPattern);
+    // Random representative per database group.
+    std::unordered_map<std::string, std::string> PickRepresentatives();
+    bool DifficultyAllowed(const std::string& category) const;
+    std::string DifficultyText(const std::string& category) const;
+    void NoteUsed(const std::string& key, const std::string& category);
+
+    LevelGeneratorSettings _settings;
+    std::shared_ptr<PatternGenerator> _patternGenerator;
+    std::shared_ptr<configs::SOLevels> _soLevels;
+    std::shared_ptr<configs::SOWordDatabase> _soWordDatabase;
+    std::shared_ptr<configs::SOQuotesDatabase> _soQuotesDatabase;
+    std::shared_ptr<LevelFile> _levelFile;
+
+    OrderedMap<std::vector<std::string>> _wordSetByCategory;
+    OrderedMap<std::string> _categoryWithGroup;
+    OrderedMap<std::optional<int>> _categoryWithDifficulty;  // nullopt: the text is no 16-bit number
+    std::unordered_map<std::string, std::string> _rawDifficulty;
+    OrderedMap<std::string> _usedCategoriesWithGroup;
+    std::vector<GroupCategorySettings> _categoryGroup;
+    std::vector<WordGroup> _wordGroups;
+    std::vector<LevelInfoPtr> _levels;
+    std::vector<LevelInfoPtr> _levelsFromJson;
+    std::unordered_map<std::string, QuoteData> _wordSetByQuotes;
+    std::mt19937 _rng{std::random_device{}()};
+};
+
+}  // namespace tessaline::levels

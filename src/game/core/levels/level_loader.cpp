@@ -1,0 +1,226 @@
+#include "game/core/levels/level_loader.hpp"
+
+#include <unordered_set>
+
+#include "app/content/level_log.hpp"
+#include "engine/core/exceptions.hpp"
+#include "game/core/levels/level_ids.hpp"
+
+namespace tessaline::levels {
+
+namespace {
+const LevelLog& Log() {
+    static const LevelLog log("LevelLoader");
+    return log;
+}
+
+[[noreturn]] void ThrowUnknownType(LevelType type) {
+    throw engine::NotImplementedException(fmt::format("Level type {} is not implemented!", static_cast<int>(type)));
+}
+}  // namespace
+
+LevelLoader::LevelLoader(std::shared_ptr<configs::SOLevels> soLevels, std::shared_ptr<ILevelSignals> signalBus,
+                         std::shared_ptr<LevelGenerator> levelGenerator, std::shared_ptr<ILevelBanner> adsService,
+                         std::shared_ptr<ILevelLoaderSettings> settings,
+                         std::shared_ptr<platform::storage::IKeyValueStore> keyValueStore)
+    : _soLevels(std::move(soLevels)),
+      _signalBus(std::move(signalBus)),
+      _levelGenerator(std::move(levelGenerator)),
+      _adsService(std::move(adsService)),
+      _settings(std::move(settings)),
+      _keyValueStore(std::move(keyValueStore)) {}
+
+void LevelLoader::UnloadLevel() {
+    _levelInfo = nullptr;
+    if (_signalBus) _signalBus->LevelUnloaded();
+}
+
+void LevelLoader::LoadLevel(int levelIndex) {
+    if (_keyValueStore) _keyValueStore->SetInt(kLastLevelPosKey, levelIndex);
+    if (_adsService) _adsService->ShowBanner();
+    if (_user && !_user->HasLevelProgress()) _user->SetUpAnimationPlayedState(false);
+    _levelInfo = GetLevel(levelIndex);
+    if (!_levelInfo) {
+        Log().Error("No playable level for index {}; nothing loaded", levelIndex);
+        return;
+    }
+    if (_signalBus) _signalBus->LevelLoaded(_levelInfo);
+}
+
+void LevelLoader::LoadBonusLevel(const std::string& levelID) {
+    if (_adsService) _adsService->ShowBanner();
+    if (_user) _user->SetUpAnimationPlayedState(false);
+    _levelInfo = GetLevelByType(LevelType::BonusLevel, levelID);
+    if (_levelInfo) {
+        _levelInfo->UpdateBonusLevelSeed();
+    } else {
+        _levelInfo = _soLevels && !_soLevels->bonusLevels.empty() ? _soLevels->bonusLevels.front() : nullptr;
+    }
+    if (!_levelInfo) {
+        Log().Error("No bonus levels are authored; nothing loaded for {}", levelID);
+        return;
+    }
+    if (_signalBus) _signalBus->LevelLoaded(_levelInfo);
+}
+
+void LevelLoader::LoadDailyChallengeLevel(IDailyChallengeLevelSource& manager) {
+    if (_user) _user->SetUpAnimationPlayedState(false);
+    if (_adsService) _adsService->ShowBanner();
+    _levelInfo = manager.GetDailyChallengeLevel();
+    if (!_levelInfo) {
+        Log().Error("The daily manager gave no level; nothing loaded");
+        return;
+    }
+    if (_signalBus) _signalBus->LevelLoaded(_levelInfo);
+}
+
+LevelInfoPtr LevelLoader::GetLevel(int levelIndex) {
+    std::string id = levelIndex == 0 ? std::string(TutorialLevelId(_settings && _settings->NewTutorial()))
+                                     : GetLevelId(LevelType::Default, levelIndex);
+    if (id.empty()) return nullptr;
+    if (auto* local = _localLevels->Find(id)) return *local;
+    if (auto* stored = _levelsFromJson->Find(id)) return *stored;
+    if (_levelGenerator) {
+        for (int attempt = 1; attempt <= kGenerationAttempts; ++attempt) {
+            if (auto record = _levelGenerator->GenerateRandomLevel(id, false)) {
+                _levelsFromJson->Set(id, record);
+                return record;
+            }
+            Log().Error("Generating level {} (index {}) failed, attempt {} of {}", id, levelIndex, attempt,
+                        kGenerationAttempts);
+        }
+    }
+    return FallbackLevel(id, levelIndex);
+}
+
+LevelInfoPtr LevelLoader::FallbackLevel(const std::string& id, int levelIndex) {
+    // Authored default levels past the tutorial, in order; the index picks one round the list.
+    std::vector<LevelInfoPtr> pool;
+    if (_soLevels)
+        for (const auto& l : _soLevels->defaultLevels)
+            if (l && l->columnGrid == 4 && !CheckLevelPlayable(*l)) pool.push_back(l);
+    if (pool.empty()) {
+        Log().Error("Level {} could not be generated and no authored level can stand in", id);
+        return nullptr;
+    }
+    const auto& source = pool[static_cast<std::size_t>(levelIndex) % pool.size()];
+    auto copy = std::make_shared<levels::LevelInfo>(*source);
+    copy->id = id;
+    copy->isGenerated = true;
+    copy->seedIdDaily = copy->seedIdBonusLevel = 0;
+    copy->levelType = LevelType::Default;
+    Log().Error("Level {} could not be generated; a copy of authored level {} stands in", id, source->id);
+    _levelsFromJson->Set(id, copy);
+    if (_levelGenerator) {
+        auto stored = _levelGenerator->ReadLevels();
+        std::erase_if(stored, [&](const LevelInfoPtr& l) { return l && l->id == id; });
+        stored.push_back(copy);
+        _levelGenerator->WriteLevels(stored);
+        _levelGenerator->LevelsFromJson() = stored;
+    }
+    return copy;
+}
+
+LevelInfoPtr LevelLoader::GetLevelByType(LevelType type, const std::string& levelID) {
+    const std::vector<LevelInfoPtr>* list = nullptr;
+    switch (type) {
+        case LevelType::Default: list = _soLevels ? &_soLevels->defaultLevels : nullptr; break;
+        case LevelType::DailyChallenge: list = _soLevels ? &_soLevels->dailyChallengeLevels : nullptr; break;
+        case LevelType::BonusLevel: list = _soLevels ? &_soLevels->bonusLevels : nullptr; break;
+        default: ThrowUnknownType(type);
+    }
+    if (!list) return nullptr;
+    for (const auto& l : *list)
+        if (l && l->id == levelID) return l;
+    return nullptr;
+}
+
+std::string LevelLoader::GetLevelId(LevelType type, int levelIndex) {
+    if (!_soLevels) return {};
+    switch (type) {
+        case LevelType::BonusLevel: {
+            auto seq = _soLevels->GetBonusLevelSequence(_settings ? _settings->BonusLevelsOrder() : std::string());
+            if (levelIndex >= 0 && static_cast<std::size_t>(levelIndex) < seq.size() &&
+                !seq[static_cast<std::size_t>(levelIndex)].empty())
+                return seq[static_cast<std::size_t>(levelIndex)];
+            return seq.empty() ? std::string() : seq.front();
+        }
+        case LevelType::DailyChallenge: {
+            auto seq = _soLevels->GetDailyLevelSequence(_settings ? _settings->DailyLevelOrder() : std::string());
+            if (levelIndex >= 0 && static_cast<std::size_t>(levelIndex) < seq.size())
+                return seq[static_cast<std::size_t>(levelIndex)];
+            return {};
+        }
+        case LevelType::Default: {
+            if (levelIndex < 0) {
+                Log().Error("Negative default level index {}", levelIndex);
+                return {};
+            }
+            auto seq = _soLevels->GetDefaultLevelSequence(_settings ? _settings->DefaultLevelSequence() : std::string());
+            if (static_cast<std::size_t>(levelIndex) < seq.size()) {
+                _isGenerated = false;
+                return seq[static_cast<std::size_t>(levelIndex)];
+            }
+            _isGenerated = true;
+            Log().Warning("Level Index exceeds Level Sequence capacity. Generating predictable random level id.");
+            return GeneratedLevelId(levelIndex);
+        }
+    }
+    ThrowUnknownType(type);
+}
+
+void LevelLoader::InitializeLocalLevels() {
+    _localLevels = std::make_shared<LevelMap>();
+    if (!_soLevels) return;
+    for (const auto& l : _soLevels->defaultLevels)
+        if (l) _localLevels->TryAdd(l->id, l);
+}
+
+void LevelLoader::InitializeLevelsOnDevice() {
+    if (!_levelGenerator) {
+        _levelsFromJson = _localLevels;
+        return;
+    }
+    std::vector<LevelInfoPtr> fileLevels;
+    bool haveFile = _levelGenerator->IsLevelsFileContains();
+    if (haveFile) {
+        fileLevels = _levelGenerator->ReadLevels();
+        haveFile = _levelGenerator->IsLevelsFileContains();  // a corrupt file has been moved aside
+    }
+    if (!haveFile) {
+        std::vector<LevelInfoPtr> authored;
+        for (const auto& [id, level] : *_localLevels) authored.push_back(level);
+        _levelGenerator->LevelsFromJson() = authored;
+        _levelGenerator->WriteLevels(authored);
+        _levelsFromJson = std::make_shared<LevelMap>();
+        for (const auto& l : authored) _levelsFromJson->Set(l->id, l);
+        return;
+    }
+
+    std::string savedId;
+    if (_user && _user->IsTutorialFinished())
+        if (auto id = _user->LevelIdOfProgressWithTiles()) savedId = *id;
+
+    _levelsFromJson = _localLevels;
+    for (const auto& l : fileLevels)
+        if (l && !_localLevels->Contains(l->id)) _levelsFromJson->Set(l->id, l);
+    if (!savedId.empty()) {
+        LevelInfoPtr saved;
+        for (const auto& l : fileLevels)
+            if (l && l->id == savedId) saved = l;
+        if (!saved)
+            for (const auto& l : fileLevels)
+                if (l && l->id.find(savedId) != std::string::npos) {
+                    saved = l;
+                    break;
+                }
+        if (saved) _levelsFromJson->Set(savedId, saved);
+        else Log().Warning("The level file holds no record of the level in progress {}", savedId);
+    }
+    std::vector<LevelInfoPtr> all;
+    for (const auto& [id, level] : *_levelsFromJson) all.push_back(level);
+    _levelGenerator->LevelsFromJson() = all;
+    _levelGenerator->WriteLevels(all);
+}
+
+}  // namespace tessaline::levels

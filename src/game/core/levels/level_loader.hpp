@@ -1,0 +1,84 @@
+#pragma once
+// The one service that knows which level is played: loads default levels by index, bonus levels by id and the
+// daily level of a day; turns indexes into ids; keeps authored, stored and generated levels in memory.
+#include <memory>
+#include <string>
+
+#include "app/content/level_database.hpp"
+#include "game/core/levels/level_generator.hpp"
+#include "game/core/levels/level_loader_ports.hpp"
+#include "platform/storage/i_key_value_store.hpp"
+
+namespace tessaline::levels {
+
+class ILevelLoader {
+public:
+    virtual ~ILevelLoader() = default;
+    virtual LevelInfoPtr LevelInfo() const = 0;
+    virtual bool IsGenerated() const = 0;
+    virtual bool HasLevelLoaded() const { return LevelInfo() != nullptr; }
+    virtual void UnloadLevel() = 0;
+    virtual void LoadLevel(int levelIndex) = 0;
+    virtual void LoadBonusLevel(const std::string& levelID) = 0;
+    virtual LevelInfoPtr GetLevel(int levelIndex) = 0;
+    virtual LevelInfoPtr GetLevelByType(LevelType type, const std::string& levelID) = 0;
+    virtual std::string GetLevelId(LevelType type, int levelIndex) = 0;
+    virtual void InitializeLocalLevels() = 0;
+    virtual void InitializeLevelsOnDevice() = 0;
+    virtual void Initialize(std::shared_ptr<ILevelLoaderUser> user) = 0;
+    virtual void LoadDailyChallengeLevel(IDailyChallengeLevelSource& manager) = 0;
+};
+
+class LevelLoader : public ILevelLoader {
+public:
+    static constexpr const char* kLastLevelPosKey = "last_level_pos";
+    // Generation is random; a failed one is tried this many times before the fallback.
+    static constexpr int kGenerationAttempts = 3;
+
+    LevelLoader(std::shared_ptr<configs::SOLevels> soLevels, std::shared_ptr<ILevelSignals> signalBus,
+                std::shared_ptr<LevelGenerator> levelGenerator, std::shared_ptr<ILevelBanner> adsService,
+                std::shared_ptr<ILevelLoaderSettings> settings,
+                std::shared_ptr<platform::storage::IKeyValueStore> keyValueStore);
+
+    levels::LevelInfoPtr LevelInfo() const override { return _levelInfo; }
+    bool IsGenerated() const override { return _isGenerated; }
+    bool HasLevelLoaded() const override { return _levelInfo != nullptr; }
+    void UnloadLevel() override;
+    // Stores the index under "last_level_pos", shows the banner and loads the level. When no playable level can
+    // be had, logs an error and fires nothing.
+    void LoadLevel(int levelIndex) override;
+    // A bonus id not in the list loads the first bonus level without moving its seed; an empty list loads
+    // nothing (logged).
+    void LoadBonusLevel(const std::string& levelID) override;
+    // The default level of an index (index 0: the tutorial level), generating it when needed. A generation that
+    // fails is retried; after that a copy of an authored level under the generated id stands in (logged). Null
+    // only when there is nothing to fall back on.
+    levels::LevelInfoPtr GetLevel(int levelIndex) override;
+    levels::LevelInfoPtr GetLevelByType(LevelType type, const std::string& levelID) override;
+    std::string GetLevelId(LevelType type, int levelIndex) override;
+    void InitializeLocalLevels() override;
+    // Brings the level file in line with the authored levels. Every stored record stays available (a generated
+    // level resumes against the record it was made as); authored records win for authored ids, except the record
+    // of the level in progress, which is kept as stored. The file is then rewritten.
+    void InitializeLevelsOnDevice() override;
+    void Initialize(std::shared_ptr<ILevelLoaderUser> user) override { _user = std::move(user); }
+    void LoadDailyChallengeLevel(IDailyChallengeLevelSource& manager) override;
+
+private:
+    using LevelMap = OrderedMap<levels::LevelInfoPtr>;
+    levels::LevelInfoPtr FallbackLevel(const std::string& id, int levelIndex);
+
+    levels::LevelInfoPtr _levelInfo;
+    bool _isGenerated = false;
+    std::shared_ptr<LevelMap> _localLevels = std::make_shared<LevelMap>();
+    std::shared_ptr<LevelMap> _levelsFromJson = std::make_shared<LevelMap>();
+    std::shared_ptr<ILevelLoaderUser> _user;
+    std::shared_ptr<configs::SOLevels> _soLevels;
+    std::shared_ptr<ILevelSignals> _signalBus;
+    std::shared_ptr<LevelGenerator> _levelGenerator;
+    std::shared_ptr<ILevelBanner> _adsService;
+    std::shared_ptr<ILevelLoaderSettings> _settings;
+    std::shared_ptr<platform::storage::IKeyValueStore> _keyValueStore;
+};
+
+}  // namespace tessaline::levels
