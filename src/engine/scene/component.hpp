@@ -24,6 +24,7 @@ public:
     Component& operator=(const Component&) = delete;
 
     SceneObject& GetSceneObject() const { return *object_; }
+    SceneObject* TryGetSceneObject() const { return object_; }  // nullptr before the component is attached
     RectTransform& GetTransform() const;
 
     bool IsEnabled() const { return enabled_; }

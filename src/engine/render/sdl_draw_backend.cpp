@@ -1,0 +1,246 @@
+#include "engine/render/sdl_draw_backend.hpp"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <SDL2/SDL_ttf.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/ui/font_cache.hpp"
+
+namespace tessaline::engine::render {
+
+namespace {
+SDL_Color ToSdl(const Color& c) {
+    auto b = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+    return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+SDL_Vertex V(Vector2 p, SDL_Color c, Vector2 uv = {0, 0}) { return {{p.x, p.y}, c, {uv.x, uv.y}}; }
+SDL_Rect ToRect(const Rect& r) {
+    const int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
+    const int x1 = static_cast<int>(std::ceil(r.x + r.width)), y1 = static_cast<int>(std::ceil(r.y + r.height));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+Rect Intersect(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+    return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+}  // namespace
+
+SdlDrawBackend::SdlDrawBackend(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+SdlDrawBackend::~SdlDrawBackend() {
+    for (auto& [k, t] : sprites_)
+        if (t) SDL_DestroyTexture(t);
+    for (auto& [k, t] : text_)
+        if (t.texture) SDL_DestroyTexture(t.texture);
+}
+
+void SdlDrawBackend::Draw(const DrawList& list) {
+    ++frame_;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    const SDL_Color cc = ToSdl(list.clearColor);
+    SDL_SetRenderDrawColor(renderer_, cc.r, cc.g, cc.b, 255);
+    SDL_RenderClear(renderer_);
+    const SDL_Color bg = ToSdl(list.background);
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+    const SDL_Rect vp = ToRect(list.viewport);
+    SDL_RenderFillRect(renderer_, &vp);
+
+    std::vector<Rect> clips;
+    for (const auto& c : list.commands) {
+        switch (c.kind) {
+            case DrawCommand::Kind::Rect:
+                FillQuad(c, c.rect, nullptr, c.uv);
+                break;
+            case DrawCommand::Kind::RoundedRect:
+                FillRounded(c);
+                break;
+            case DrawCommand::Kind::Sprite:
+                if (SDL_Texture* t = Sprite(c.sprite))
+                    FillQuad(c, c.rect, t, c.uv);
+                else if (c.radius > 0)
+                    FillRounded(c);
+                else
+                    FillQuad(c, c.rect, nullptr, c.uv);
+                break;
+            case DrawCommand::Kind::Text:
+                DrawText(c);
+                break;
+            case DrawCommand::Kind::LineStrip:
+                DrawLine(c);
+                break;
+            case DrawCommand::Kind::PushClip: {
+                const Rect r = clips.empty() ? c.clip : Intersect(clips.back(), c.clip);
+                clips.push_back(r);
+                const SDL_Rect sr = ToRect(r);
+                SDL_RenderSetClipRect(renderer_, &sr);
+                break;
+            }
+            case DrawCommand::Kind::PopClip:
+                if (!clips.empty()) clips.pop_back();
+                if (clips.empty()) {
+                    SDL_RenderSetClipRect(renderer_, nullptr);
+                } else {
+                    const SDL_Rect sr = ToRect(clips.back());
+                    SDL_RenderSetClipRect(renderer_, &sr);
+                }
+                break;
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (frame_ % 120 == 0) EvictText();
+}
+
+void SdlDrawBackend::FillQuad(const DrawCommand& c, const Rect& r, SDL_Texture* tex, const Rect& uv) {
+    const SDL_Color col = ToSdl(c.color);
+    const auto& m = c.transform;
+    // Local y is up; texture v runs downwards.
+    const SDL_Vertex v[4] = {
+        V(m.Apply({r.xMin(), r.yMin()}), col, {uv.x, 1 - uv.y}),
+        V(m.Apply({r.xMin(), r.yMax()}), col, {uv.x, 1 - (uv.y + uv.height)}),
+        V(m.Apply({r.xMax(), r.yMax()}), col, {uv.x + uv.width, 1 - (uv.y + uv.height)}),
+        V(m.Apply({r.xMax(), r.yMin()}), col, {uv.x + uv.width, 1 - uv.y}),
+    };
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, tex, v, 4, idx, 6);
+}
+
+void SdlDrawBackend::FillRounded(const DrawCommand& c) {
+    const Rect& r = c.rect;
+    const float rad = std::min({c.radius, r.width / 2, r.height / 2});
+    if (rad <= 0) return FillQuad(c, r, nullptr, c.uv);
+    const SDL_Color col = ToSdl(c.color);
+    constexpr int kSeg = 8;
+    const Vector2 centres[4] = {{r.xMax() - rad, r.yMax() - rad},
+                                {r.xMin() + rad, r.yMax() - rad},
+                                {r.xMin() + rad, r.yMin() + rad},
+                                {r.xMax() - rad, r.yMin() + rad}};
+    std::vector<SDL_Vertex> v;
+    v.push_back(V(c.transform.Apply(r.center()), col));
+    for (int q = 0; q < 4; ++q)
+        for (int i = 0; i <= kSeg; ++i) {
+            const float a = (q * 90.f + i * 90.f / kSeg) * 3.14159265f / 180.f;
+            v.push_back(V(c.transform.Apply(centres[q] + Vector2{std::cos(a), std::sin(a)} * rad), col));
+        }
+    std::vector<int> idx;
+    const int n = static_cast<int>(v.size()) - 1;
+    for (int i = 1; i <= n; ++i) {
+        idx.push_back(0);
+        idx.push_back(i);
+        idx.push_back(i % n + 1);
+    }
+    SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+}
+
+const SdlDrawBackend::TextTexture* SdlDrawBackend::TextLineTexture(const std::string& text, int px, bool bold) {
+    const std::string key = std::to_string(px) + (bold ? "b|" : "r|") + text;
+    if (auto it = text_.find(key); it != text_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture ? &it->second : nullptr;
+    }
+    TextTexture t;
+    t.lastUsed = frame_;
+    if (TTF_Font* font = ui::FontCache::Instance().GetFont(px, bold)) {
+        if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255})) {
+            t.texture = SDL_CreateTextureFromSurface(renderer_, s);
+            t.w = s->w;
+            t.h = s->h;
+            SDL_FreeSurface(s);
+            if (t.texture) SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+        }
+    }
+    auto& slot = text_[key] = t;
+    return slot.texture ? &slot : nullptr;
+}
+
+void SdlDrawBackend::DrawText(const DrawCommand& c) {
+    const float scale = c.transform.UniformScale();
+    if (scale <= 0) return;
+    const int px = std::max(1, static_cast<int>(std::lround(c.fontSize * scale)));
+    for (const auto& line : c.lines) {
+        if (line.text.empty()) continue;
+        const TextTexture* t = TextLineTexture(line.text, px, c.bold);
+        if (!t) continue;
+        // The rendered line box, in local units, centred vertically in the line's slot.
+        const float w = t->w / scale, h = t->h / scale;
+        const float top = line.topLeft.y - (c.lineHeight - h) / 2;
+        const Rect r{line.topLeft.x + (line.width - w) / 2, top - h, w, h};
+        FillQuad(c, r, t->texture, {0, 0, 1, 1});
+    }
+}
+
+void SdlDrawBackend::DrawLine(const DrawCommand& c) {
+    const auto& p = c.points;
+    if (p.size() < 2) return;
+    float total = 0;
+    for (size_t i = 1; i < p.size(); ++i) total += Vector2::Distance(p[i - 1], p[i]);
+    if (total <= 0) return;
+    float run = 0;
+    std::vector<SDL_Vertex> v;
+    std::vector<int> idx;
+    auto at = [&](float t) {
+        return std::make_pair((c.startWidth + (c.endWidth - c.startWidth) * t) / 2,
+                              ToSdl(Color::Lerp(c.color, c.endColor, t)));
+    };
+    for (size_t i = 1; i < p.size(); ++i) {
+        const Vector2 a = p[i - 1], b = p[i];
+        const float len = Vector2::Distance(a, b);
+        if (len <= 0) continue;
+        const auto [wa, ca] = at(run / total);
+        run += len;
+        const auto [wb, cb] = at(run / total);
+        const Vector2 n = Vector2{-(b.y - a.y), b.x - a.x} / len;
+        const int base = static_cast<int>(v.size());
+        v.push_back(V(a + n * wa, ca));
+        v.push_back(V(a - n * wa, ca));
+        v.push_back(V(b - n * wb, cb));
+        v.push_back(V(b + n * wb, cb));
+        for (int k : {0, 1, 2, 0, 2, 3}) idx.push_back(base + k);
+        if (i + 1 < p.size()) {  // round joint
+            constexpr int kSeg = 10;
+            const int centre = static_cast<int>(v.size());
+            v.push_back(V(b, cb));
+            for (int s = 0; s <= kSeg; ++s) {
+                const float ang = s * 2 * 3.14159265f / kSeg;
+                v.push_back(V(b + Vector2{std::cos(ang), std::sin(ang)} * wb, cb));
+            }
+            for (int s = 0; s < kSeg; ++s) {
+                idx.push_back(centre);
+                idx.push_back(centre + 1 + s);
+                idx.push_back(centre + 2 + s);
+            }
+        }
+    }
+    SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+}
+
+SDL_Texture* SdlDrawBackend::Sprite(const std::string& name) {
+    if (auto it = sprites_.find(name); it != sprites_.end()) return it->second;
+    SDL_Texture* tex = nullptr;
+    const std::string path = resolver_ ? resolver_(name) : std::string{};
+    if (!path.empty()) {
+        tex = IMG_LoadTexture(renderer_, path.c_str());
+        if (!tex) spdlog::warn("sprite '{}' could not be loaded from '{}': {}", name, path, IMG_GetError());
+    }
+    sprites_[name] = tex;
+    return tex;
+}
+
+void SdlDrawBackend::EvictText() {
+    for (auto it = text_.begin(); it != text_.end();) {
+        if (frame_ - it->second.lastUsed > 240) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = text_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace tessaline::engine::render
