@@ -131,11 +131,13 @@ void FrameLoop::RunFrame() {
 void FrameLoop::Run(const RunOptions& options) {
     using clock = std::chrono::steady_clock;
     auto next = clock::now();
+    holdFrameRate_ = options.targetFrameRate > 0;
+    if (holdFrameRate_) targetFrameRate_ = options.targetFrameRate;
     for (std::int64_t n = 0; !notices_.IsQuitDelivered(); ++n) {
         if (options.maxFrames > 0 && n >= options.maxFrames) break;
         RunFrame();
-        if (options.targetFrameRate > 0) {
-            next += std::chrono::nanoseconds(1000000000LL / options.targetFrameRate);
+        if (holdFrameRate_ && targetFrameRate_ > 0) {
+            next += std::chrono::nanoseconds(1000000000LL / targetFrameRate_);
             auto now = clock::now();
             if (next > now) std::this_thread::sleep_until(next);
             else next = now;  // fell behind: do not try to catch up

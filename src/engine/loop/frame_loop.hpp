@@ -74,12 +74,17 @@ public:
     void RunFrame();
 
     struct RunOptions {
-        int targetFrameRate = 0;     // > 0: sleep to hold this rate (window mode); 0: as fast as possible
+        int targetFrameRate = 0;     // > 0 (window mode): sleep to hold this rate, changeable while running with
+                                     // SetTargetFrameRate; 0 (headless): as fast as possible
         std::int64_t maxFrames = 0;  // > 0: stop after this many frames
     };
     // Runs frames until the quit notice has been delivered (the frame that delivers it is completed).
     void Run(const RunOptions& options);
     void Run() { Run(RunOptions{}); }
+
+    // Frames per second a frame-holding Run keeps (<= 0: no limit). No effect on a headless Run.
+    void SetTargetFrameRate(int fps) noexcept { targetFrameRate_ = fps; }
+    int TargetFrameRate() const noexcept { return targetFrameRate_; }
 
     // Raises the quit notice (delivered in the next phase 1).
     void RequestQuit() { notices_.RaiseQuit(); }
@@ -105,6 +110,8 @@ private:
     tasks::Scheduler scheduler_;
     tasks::Scheduler::Scope schedulerScope_;
     FrameLoop* previous_;
+    int targetFrameRate_ = 0;
+    bool holdFrameRate_ = false;
     bool inFrame_ = false;
     Phase phase_ = Phase::PlatformEvents;
 };

@@ -278,8 +278,8 @@ public:
     }
 
     // co_await on an lvalue gives T& (the result stays in the task); on an rvalue gives T by value.
-    auto operator co_await() const& noexcept { return Awaiter<false>{state_}; }
-    auto operator co_await() && noexcept { return Awaiter<true>{state_}; }
+    auto operator co_await() const& noexcept { return Awaiter<false>(state_); }
+    auto operator co_await() && noexcept { return Awaiter<true>(state_); }
 
     detail::TaskState<T>* State() const noexcept { return state_; }
 
@@ -289,9 +289,18 @@ private:
     friend class TaskCompletionSource;
     explicit Task(detail::TaskState<T>* s) noexcept : state_(s) {}  // adopts one reference
 
+    // Holds a reference for the whole co_await, so the task may be dropped by its owner meanwhile.
     template <bool Move>
     struct Awaiter {
         detail::TaskState<T>* state;
+        explicit Awaiter(detail::TaskState<T>* s) noexcept : state(s) {
+            if (state) state->AddRef();
+        }
+        Awaiter(const Awaiter&) = delete;
+        Awaiter& operator=(const Awaiter&) = delete;
+        ~Awaiter() {
+            if (state) state->Release();
+        }
         bool await_ready() const {
             if (!state) detail::ThrowEmptyTask();
             return state->IsDone();

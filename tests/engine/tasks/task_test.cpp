@@ -209,3 +209,53 @@ TEST(Task, CompletedHelpers) {
 
 }  // namespace
 }  // namespace tessaline::engine::tasks
+
+namespace tessaline::engine::tasks {
+namespace {
+
+Task<int> Nested(int depth) {
+    if (depth == 0) {
+        co_await NextFrame();
+        co_return 0;
+    }
+    int below = co_await Nested(depth - 1);
+    co_return below + 1;
+}
+
+TEST(Task, DeepAwaitChainsUnwindWithoutGrowingTheStack) {
+    test::FrameSim sim;
+    Task<int> t = Nested(10000);
+    sim.Step();
+    ASSERT_TRUE(t.IsCompleted());
+    EXPECT_EQ(t.Result(), 10000);
+}
+
+}  // namespace
+}  // namespace tessaline::engine::tasks
+
+namespace tessaline::engine::tasks {
+namespace {
+
+// An owner keeps its flow in a member and drops it while another task awaits that member.
+struct FlowOwner {
+    Task<int> flow;
+};
+
+TEST(Task, OwnerDroppingAnAwaitedTaskIsSafe) {
+    test::FrameSim sim;
+    auto owner = std::make_unique<FlowOwner>();
+    owner->flow = []() -> Task<int> {
+        co_await DelayFrame(2);
+        co_return 11;
+    }();
+    auto waiter = [](FlowOwner* o) -> Task<int> { co_return co_await o->flow; };
+    Task<int> w = waiter(owner.get());
+    sim.Step();
+    owner.reset();  // the awaited task loses its only handle while suspended
+    sim.Step();
+    ASSERT_TRUE(w.IsCompleted());
+    EXPECT_EQ(w.Result(), 11);
+}
+
+}  // namespace
+}  // namespace tessaline::engine::tasks
