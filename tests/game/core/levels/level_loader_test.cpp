@@ -1,0 +1,264 @@
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/exceptions.hpp"
+#include "game/core/levels/level_ids.hpp"
+#include "game/core/levels/level_loader.hpp"
+#include "level_test_support.hpp"
+#include "platform/storage/memory_key_value_store.hpp"
+
+namespace tessaline::levels {
+namespace {
+
+using test::Shipped;
+using test::TempFolder;
+
+struct FakeUser : ILevelLoaderUser {
+    bool hasProgress = false;
+    bool tutorialFinished = true;
+    std::optional<std::string> progressWithTiles;
+    std::vector<bool> animationPlayed;
+    bool HasLevelProgress() const override { return hasProgress; }
+    void SetUpAnimationPlayedState(bool v) override { animationPlayed.push_back(v); }
+    bool IsTutorialFinished() const override { return tutorialFinished; }
+    std::optional<std::string> LevelIdOfProgressWithTiles() const override { return progressWithTiles; }
+};
+
+struct FakeSettings : ILevelLoaderSettings {
+    std::string sequence, daily, bonus;
+    bool newTutorial = false;
+    std::string DefaultLevelSequence() const override { return sequence; }
+    std::string DailyLevelOrder() const override { return daily; }
+    std::string BonusLevelsOrder() const override { return bonus; }
+    bool NewTutorial() const override { return newTutorial; }
+};
+
+struct Recorder : ILevelSignals, ILevelBanner {
+    std::vector<LevelInfoPtr> loaded;
+    int unloaded = 0, banners = 0;
+    std::function<void()> onBanner;
+    void LevelLoaded(const LevelInfoPtr& l) override { loaded.push_back(l); }
+    void LevelUnloaded() override { ++unloaded; }
+    void ShowBanner() override {
+        ++banners;
+        if (onBanner) onBanner();
+    }
+};
+
+// One application run over a data folder: fresh databases objects, generator and loader, initialised as the
+// start-up step does.
+struct AppRun {
+    std::shared_ptr<configs::SOLevels> levels;
+    std::shared_ptr<FakeUser> user = std::make_shared<FakeUser>();
+    std::shared_ptr<FakeSettings> settings = std::make_shared<FakeSettings>();
+    std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
+    std::shared_ptr<platform::storage::MemoryKeyValueStore> store = std::make_shared<platform::storage::MemoryKeyValueStore>();
+    std::shared_ptr<LevelGenerator> generator;
+    std::shared_ptr<LevelLoader> loader;
+
+    explicit AppRun(const std::filesystem::path& data, std::optional<LevelGeneratorSettings> generatorSettings = std::nullopt,
+                 std::shared_ptr<configs::SOLevels> authored = nullptr, std::function<void(AppRun&)> before = {}) {
+        const auto& s = Shipped::Get();
+        levels = authored ? authored : std::make_shared<configs::SOLevels>(*configs::SOLevels::LoadFile(
+                                           test::ShippedContent() / "levels" / "levels.json"));
+        generator = std::make_shared<LevelGenerator>(generatorSettings.value_or(s.generator),
+                                                     std::make_shared<PatternGenerator>(s.patterns), levels, s.words,
+                                                     s.quotes, std::make_shared<LevelFile>(data));
+        loader = std::make_shared<LevelLoader>(levels, recorder, generator, recorder, settings, store);
+        if (before) before(*this);
+        loader->Initialize(user);
+        loader->InitializeLocalLevels();
+        loader->InitializeLevelsOnDevice();
+    }
+    std::size_t Authored() const { return levels->defaultLevels.size(); }
+};
+
+TEST(LevelLoader, IdsByTypeAndIndex) {
+    TempFolder data;
+    AppRun run(data.Path());
+    auto& loader = *run.loader;
+    const auto& authored = run.levels->defaultLevels;
+    const int last = static_cast<int>(authored.size()) - 1;
+
+    EXPECT_EQ(loader.GetLevelId(LevelType::Default, 1), authored[1]->id);
+    EXPECT_FALSE(loader.IsGenerated());
+    EXPECT_EQ(loader.GetLevelId(LevelType::Default, last), authored.back()->id);
+    EXPECT_FALSE(loader.IsGenerated());
+    EXPECT_EQ(loader.GetLevelId(LevelType::Default, last + 1), GeneratedLevelId(last + 1));
+    EXPECT_TRUE(loader.IsGenerated());
+    EXPECT_EQ(GeneratedLevelId(150), "7a260705-a639-5ef9-8721-80af922dcc0a");  // independent UUID v5 value
+    EXPECT_EQ(GeneratedLevelId(41), "7a5a33b7-7611-5dff-aa89-25ab78e82646");
+
+    // Index 0 is always a tutorial level and leaves the generated flag alone.
+    EXPECT_EQ(loader.GetLevel(0)->id, kTutorialLevelId);
+    EXPECT_TRUE(loader.IsGenerated());
+    run.settings->newTutorial = true;
+    EXPECT_EQ(loader.GetLevel(0)->id, kNewTutorialLevelId);
+
+    const auto& daily = run.levels->dailyChallengeLevels;
+    EXPECT_EQ(loader.GetLevelId(LevelType::DailyChallenge, 30), daily[30]->id);
+    EXPECT_EQ(loader.GetLevelId(LevelType::DailyChallenge, 31), "");
+    EXPECT_EQ(loader.GetLevelId(LevelType::DailyChallenge, -1), "");
+    const auto& bonus = run.levels->bonusLevels;
+    EXPECT_EQ(loader.GetLevelId(LevelType::BonusLevel, 2), bonus[2]->id);
+    EXPECT_EQ(loader.GetLevelId(LevelType::BonusLevel, 99), bonus[0]->id);
+
+    try {
+        loader.GetLevelId(static_cast<LevelType>(7), 0);
+        ADD_FAILURE() << "no exception";
+    } catch (const engine::NotImplementedException& e) {
+        EXPECT_STREQ(e.what(), "Level type 7 is not implemented!");
+    }
+    EXPECT_THROW(loader.GetLevelByType(static_cast<LevelType>(3), "x"), engine::NotImplementedException);
+}
+
+TEST(LevelLoader, RemoteLevelOrder) {
+    TempFolder data;
+    AppRun run(data.Path());
+    const auto second = run.levels->defaultLevels[1]->id;
+    struct Case {
+        const char* remote;
+        std::string atOne;
+    } cases[] = {{"", second}, {"[]", second}, {"[ ]", second}, {"{broken", second}, {"[\"a\", \"b\"]", "b"}};
+    for (const auto& c : cases) {
+        run.settings->sequence = c.remote;
+        EXPECT_EQ(run.loader->GetLevelId(LevelType::Default, 1), c.atOne) << c.remote;
+    }
+    run.settings->sequence = "[\"a\", \"b\"]";
+    EXPECT_EQ(run.loader->GetLevelId(LevelType::Default, 2), GeneratedLevelId(2));
+    EXPECT_TRUE(run.loader->IsGenerated());
+}
+
+TEST(LevelLoader, GeneratedLevelsAreStableAcrossRestarts) {
+    TempFolder data;
+    LevelInfo first("");
+    const int index = 60;
+    {
+        AppRun run(data.Path());
+        auto level = run.loader->GetLevel(index);
+        ASSERT_NE(level, nullptr);
+        EXPECT_EQ(level->id, GeneratedLevelId(index));
+        EXPECT_TRUE(level->isGenerated);
+        EXPECT_EQ(run.loader->GetLevel(index), level) << "the same object while the run lasts";
+        first = *level;
+        run.loader->GetLevel(index + 1);
+    }
+    // Restart without progress on the level: it must come back as the same record, not a new random one.
+    for (int restart = 0; restart < 2; ++restart) {
+        AppRun run(data.Path());
+        auto level = run.loader->GetLevel(index);
+        ASSERT_NE(level, nullptr);
+        EXPECT_EQ(*level, first);
+        auto stored = LevelFile(data.Path()).Read();
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->size(), run.Authored() + 2) << "authored levels plus both generated ones, no duplicate";
+    }
+}
+
+TEST(LevelLoader, TheRecordOfTheLevelInProgressIsKeptAsStored) {
+    TempFolder data;
+    const auto authoredId = Shipped::Get().levels->defaultLevels[3]->id;
+    {
+        AppRun run(data.Path());
+    }
+    auto stored = *LevelFile(data.Path()).Read();
+    for (auto& l : stored)
+        if (l->id == authoredId) {
+            l = std::make_shared<LevelInfo>(*l);
+            l->wordsPlus = 0;
+            l->wordsOnStart += l->wordsPerPlus * Shipped::Get().levels->defaultLevels[3]->wordsPlus;
+        }
+    ASSERT_TRUE(LevelFile(data.Path()).Write(stored));
+
+    AppRun withTiles(data.Path(), std::nullopt, nullptr, [&](AppRun& r) { r.user->progressWithTiles = authoredId; });
+    EXPECT_EQ(withTiles.loader->GetLevel(3)->wordsPlus, 0) << "progress with tiles resumes against the stored record";
+
+    AppRun withoutTiles(data.Path());
+    EXPECT_EQ(*withoutTiles.loader->GetLevel(3), *withoutTiles.levels->defaultLevels[3]);
+    EXPECT_EQ(LevelFile(data.Path()).Read()->size(), withoutTiles.Authored());
+}
+
+TEST(LevelLoader, ACorruptLevelFileFallsBackToTheAuthoredLevels) {
+    TempFolder data;
+    std::ofstream(data.Path() / "Levels.json") << "[{\"id\": \"x\",";
+    AppRun run(data.Path());
+    EXPECT_TRUE(std::filesystem::exists(data.Path() / "Levels.json.bad"));
+    auto stored = LevelFile(data.Path()).Read();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->size(), run.Authored());
+    EXPECT_NE(run.loader->GetLevel(5), nullptr);
+}
+
+TEST(LevelLoader, AFailedGenerationNeverReachesTheField) {
+    TempFolder data;
+    auto broken = Shipped::Get().generator;
+    broken.categoryGroupSettings.resize(2);  // the pattern's other groups stay empty: every seed comes out short
+    AppRun run(data.Path(), broken);
+    const int index = static_cast<int>(run.Authored()) + 3;
+    run.loader->LoadLevel(index);
+    ASSERT_EQ(run.recorder->loaded.size(), 1u);
+    const auto& level = run.recorder->loaded.front();
+    EXPECT_EQ(level->id, GeneratedLevelId(index));
+    EXPECT_TRUE(level->isGenerated);
+    EXPECT_FALSE(CheckLevelPlayable(*level).has_value());
+    auto stored = LevelFile(data.Path()).Read();
+    EXPECT_EQ(*stored->back(), *level) << "the stand-in is stored, so a restart resumes against it";
+
+    // With nothing to stand in, nothing is loaded.
+    TempFolder other;
+    auto empty = std::make_shared<configs::SOLevels>();
+    AppRun bare(other.Path(), broken, empty);
+    bare.loader->LoadLevel(4);
+    EXPECT_TRUE(bare.recorder->loaded.empty());
+    EXPECT_FALSE(bare.loader->HasLevelLoaded());
+}
+
+TEST(LevelLoader, LoadLevelStoresThePositionFirstAndAnnouncesTheLevel) {
+    TempFolder data;
+    AppRun run(data.Path());
+    std::optional<int> positionAtBanner;
+    run.recorder->onBanner = [&] { positionAtBanner = run.store->GetInt("last_level_pos", -1); };
+    run.loader->LoadLevel(7);
+    EXPECT_EQ(positionAtBanner, 7);
+    EXPECT_EQ(run.user->animationPlayed, std::vector<bool>{false});
+    ASSERT_EQ(run.recorder->loaded.size(), 1u);
+    EXPECT_EQ(run.recorder->loaded[0]->id, run.levels->defaultLevels[7]->id);
+    EXPECT_EQ(run.loader->LevelInfo(), run.recorder->loaded[0]);
+    run.user->hasProgress = true;
+    run.loader->LoadLevel(8);
+    EXPECT_EQ(run.user->animationPlayed.size(), 1u) << "the flag is kept while the level has progress";
+    run.loader->UnloadLevel();
+    EXPECT_FALSE(run.loader->HasLevelLoaded());
+    EXPECT_EQ(run.recorder->unloaded, 1);
+}
+
+TEST(LevelLoader, BonusLevelsByIdWithTheirSeed) {
+    TempFolder data;
+    AppRun run(data.Path());
+    const auto& bonus = run.levels->bonusLevels;
+    run.loader->LoadBonusLevel(bonus[2]->id);
+    EXPECT_EQ(run.loader->LevelInfo(), bonus[2]);
+    EXPECT_EQ(bonus[2]->seedIdBonusLevel, bonus[2]->seeds.size() > 1 ? bonus[2]->seeds[1].seedId : bonus[2]->seeds[0].seedId);
+    run.loader->LoadBonusLevel("unknown");
+    EXPECT_EQ(run.loader->LevelInfo(), bonus[0]);
+    EXPECT_EQ(bonus[0]->seedIdBonusLevel, 0) << "the fallback does not move the seed";
+
+    TempFolder other;
+    AppRun none(other.Path(), std::nullopt, std::make_shared<configs::SOLevels>());
+    none.loader->LoadBonusLevel("x");
+    EXPECT_TRUE(none.recorder->loaded.empty());
+}
+
+TEST(LevelLoader, OnlyTheFirstOfTwoAuthoredLevelsWithOneIdIsUsed) {
+    TempFolder data;
+    auto levels = std::make_shared<configs::SOLevels>(*Shipped::Get().levels);
+    auto copy = std::make_shared<LevelInfo>(*levels->defaultLevels[2]);
+    copy->wordsPlus = 99;
+    levels->defaultLevels.push_back(copy);
+    AppRun run(data.Path(), std::nullopt, levels);
+    EXPECT_NE(run.loader->GetLevel(2)->wordsPlus, 99);
+}
+
+}  // namespace
+}  // namespace tessaline::levels
