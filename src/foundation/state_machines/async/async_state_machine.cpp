@@ -41,8 +41,9 @@ Task<void> AsyncStateMachine::RunQueue() {
     while (*alive && !_queue.empty()) {
         Pending next = std::move(_queue.front());
         _queue.pop_front();
+        Task<void> chain = RunChain(std::move(next.info), std::move(next.trigger));
         try {
-            co_await RunChain(std::move(next.info), std::move(next.trigger));
+            co_await chain;
         } catch (...) {
             engine::tasks::ReportUnobservedError(std::current_exception());
             if (*alive) _cancellation_token.Dispose();

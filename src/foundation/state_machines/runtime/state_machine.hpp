@@ -187,7 +187,8 @@ private:
         _busy = true;
         std::exception_ptr error;
         try {
-            co_await op();
+            Task<void> running = op();
+            co_await running;
         } catch (...) {
             error = std::current_exception();
         }
