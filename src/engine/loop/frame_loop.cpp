@@ -40,7 +40,9 @@ void Time::SetTimeScale(float scale) {
     timeScale_ = scale;
 }
 
-double Time::realtimeSinceStartup() const noexcept { return clock_->Now().count() * 1e-9; }
+double Time::realtimeSinceStartup() const noexcept {
+    return clock_->Now().count() * 1e-9;
+}
 
 void Time::Advance(std::chrono::nanoseconds frameTime) noexcept {
     unscaledDelta_ = frameTime - unscaled_;
@@ -69,7 +71,9 @@ FrameLoop::~FrameLoop() {
     if (g_currentLoop == this) g_currentLoop = previous_;
 }
 
-FrameLoop* FrameLoop::Current() noexcept { return g_currentLoop; }
+FrameLoop* FrameLoop::Current() noexcept {
+    return g_currentLoop;
+}
 
 PhaseHandle FrameLoop::AddPhaseHandler(Phase phase, int order, std::function<void()> handler) {
     int index = static_cast<int>(phase);
@@ -101,8 +105,8 @@ void FrameLoop::RunFrame() {
     } reset{inFrame_};
 
     time_.Advance(clock_->BeginFrame());
-    scheduler_.BeginFrame(tasks::FrameStamp{time_.frameCount(), time_.ScaledTimeNs(), time_.UnscaledTimeNs(),
-                                            clock_->Now()});
+    scheduler_.BeginFrame(
+        tasks::FrameStamp{time_.frameCount(), time_.ScaledTimeNs(), time_.UnscaledTimeNs(), clock_->Now()});
 
     phase_ = Phase::PlatformEvents;
     if (source_) {
@@ -139,8 +143,10 @@ void FrameLoop::Run(const RunOptions& options) {
         if (holdFrameRate_ && targetFrameRate_ > 0) {
             next += std::chrono::nanoseconds(1000000000LL / targetFrameRate_);
             auto now = clock::now();
-            if (next > now) std::this_thread::sleep_until(next);
-            else next = now;  // fell behind: do not try to catch up
+            if (next > now)
+                std::this_thread::sleep_until(next);
+            else
+                next = now;  // fell behind: do not try to catch up
         }
     }
 }

@@ -10,9 +10,9 @@
 //   6 Layout               layout of dirty rectangles
 //   7 Draw                 window or screenshot only
 //   8 DeferredDestruction  last
-// Other parts plug in with AddPhaseHandler(phase, order, fn): handlers of a phase run by ascending order, then
-// in the order added; a handler added or removed during its phase follows the Event rules (added: from the next
-// frame; removed: skipped). A handler that throws is logged with its phase and the others still run.
+// Other parts plug in with AddPhaseHandler(phase, order, fn): handlers of a phase run by ascending order,
+// then in the order added; a handler added or removed during its phase follows the Event rules (added: from
+// the next frame; removed: skipped). A handler that throws is logged with its phase and the others still run.
 //
 // The loop owns the task scheduler and makes it (and itself) current for its lifetime; loops may be created
 // one after another (tests), the most recent live one being current. At destruction the scheduler's waits end
@@ -74,8 +74,8 @@ public:
     void RunFrame();
 
     struct RunOptions {
-        int targetFrameRate = 0;     // > 0 (window mode): sleep to hold this rate, changeable while running with
-                                     // SetTargetFrameRate; 0 (headless): as fast as possible
+        int targetFrameRate = 0;  // > 0 (window mode): sleep to hold this rate, changeable while running with
+                                  // SetTargetFrameRate; 0 (headless): as fast as possible
         std::int64_t maxFrames = 0;  // > 0: stop after this many frames
     };
     // Runs frames until the quit notice has been delivered (the frame that delivers it is completed).

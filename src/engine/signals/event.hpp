@@ -2,7 +2,8 @@
 // Event<Args...>: a synchronous multicast event.
 //
 // Delivery rules (shared by the signal bus and Observable):
-// - Invoke calls the handlers in order (ascending `order`, then subscription order) and returns after the last.
+// - Invoke calls the handlers in order (ascending `order`, then subscription order) and returns after the
+// last.
 // - It runs over the handlers present when it started: handlers added during an Invoke are not called by it;
 //   handlers removed during an Invoke (by an earlier handler) are skipped. Nested Invokes are allowed.
 // - A handler that throws stops that Invoke; the error reaches the caller of Invoke.
@@ -66,8 +67,10 @@ private:
         SubscriptionId Add(Handler fn, int order) {
             auto e = std::make_unique<Entry>(Entry{detail::NextSubscriptionId(), order, std::move(fn)});
             SubscriptionId id = e->id;
-            if (firing_ > 0) added_.push_back(std::move(e));
-            else Insert(std::move(e));
+            if (firing_ > 0)
+                added_.push_back(std::move(e));
+            else
+                Insert(std::move(e));
             return id;
         }
 
@@ -135,8 +138,9 @@ private:
 
     private:
         void Insert(std::unique_ptr<Entry> e) {
-            auto pos = std::upper_bound(entries_.begin(), entries_.end(), e->order,
-                                        [](int order, const std::unique_ptr<Entry>& x) { return order < x->order; });
+            auto pos =
+                std::upper_bound(entries_.begin(), entries_.end(), e->order,
+                                 [](int order, const std::unique_ptr<Entry>& x) { return order < x->order; });
             entries_.insert(pos, std::move(e));
         }
         void Settle() noexcept {

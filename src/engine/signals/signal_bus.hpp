@@ -8,7 +8,8 @@
 //   last one; every handler gets the same payload object. Fire<T>() fires a default-constructed T.
 // - Delivery runs over the handlers subscribed when the fire started: handlers unsubscribed during the fire
 //   are skipped, handlers subscribed during it are not called by it. A handler may fire other signals.
-// - A handler takes `const T&` or nothing. Subscribe returns a Subscription (RAII); keep it for as long as the
+// - A handler takes `const T&` or nothing. Subscribe returns a Subscription (RAII); keep it for as long as
+// the
 //   handler should stay. Unsubscribe of a handler that is not subscribed logs a warning and never throws;
 //   TryUnsubscribe is silent.
 // - A handler that throws stops that fire and the error reaches the caller of Fire.
@@ -52,8 +53,7 @@ public:
             return channel.event.Subscribe(std::function<void(const T&)>(std::forward<F>(handler)));
         } else {
             static_assert(std::is_invocable_v<F&>, "a signal handler takes const T& or nothing");
-            return channel.event.Subscribe(
-                [fn = std::forward<F>(handler)](const T&) mutable { fn(); });
+            return channel.event.Subscribe([fn = std::forward<F>(handler)](const T&) mutable { fn(); });
         }
     }
 
@@ -126,4 +126,3 @@ private:
 };
 
 }  // namespace tessaline::engine::signals
-

@@ -66,7 +66,9 @@ struct PredicateAwaiter : WaitAwaiter<PredicateAwaiter> {
 
 Scheduler::Scheduler() = default;
 
-Scheduler::~Scheduler() { Shutdown(); }
+Scheduler::~Scheduler() {
+    Shutdown();
+}
 
 void Scheduler::Shutdown() {
     shuttingDown_ = true;
@@ -85,11 +87,17 @@ void Scheduler::Shutdown() {
     g_current = previous == this ? nullptr : previous;
 }
 
-bool Scheduler::IsShutDown() const noexcept { return shuttingDown_; }
+bool Scheduler::IsShutDown() const noexcept {
+    return shuttingDown_;
+}
 
-Scheduler* Scheduler::Current() noexcept { return g_current; }
+Scheduler* Scheduler::Current() noexcept {
+    return g_current;
+}
 
-Scheduler::Scope::Scope(Scheduler& s) noexcept : self_(&s), previous_(g_current) { g_current = &s; }
+Scheduler::Scope::Scope(Scheduler& s) noexcept : self_(&s), previous_(g_current) {
+    g_current = &s;
+}
 Scheduler::Scope::~Scope() {
     if (g_current == self_) g_current = previous_;
 }
@@ -136,8 +144,10 @@ void Scheduler::RunTaskPhase() {
                 resume = true;
             }
         }
-        if (resume) w->handle.resume();
-        else kept_.push_back(w);
+        if (resume)
+            w->handle.resume();
+        else
+            kept_.push_back(w);
     }
     running_.clear();
     kept_.insert(kept_.end(), pending_.begin(), pending_.end());
@@ -151,9 +161,13 @@ Task<void> Delay(int ms, CancellationToken token, DelayType type) {
     co_await DelayAwaiter(ms, type, std::move(token));
 }
 
-Task<void> DelayFrame(int frames, CancellationToken token) { co_await FrameAwaiter(frames, std::move(token)); }
+Task<void> DelayFrame(int frames, CancellationToken token) {
+    co_await FrameAwaiter(frames, std::move(token));
+}
 
-Task<void> NextFrame(CancellationToken token) { co_await FrameAwaiter(1, std::move(token)); }
+Task<void> NextFrame(CancellationToken token) {
+    co_await FrameAwaiter(1, std::move(token));
+}
 
 Task<void> WaitUntil(std::function<bool()> predicate, CancellationToken token) {
     if (!predicate) throw ArgumentNullException("predicate");

@@ -5,10 +5,12 @@
 // Timing contract (all waits):
 // - A wait is first checked in the task phase of the frame after the one it was started in, never in the same
 //   frame; waits are checked in the order they were started, once per frame.
-// - Delay(ms): due at (time of the frame it was started in) + ms, on the chosen time line; resumes in the first
+// - Delay(ms): due at (time of the frame it was started in) + ms, on the chosen time line; resumes in the
+// first
 //   frame whose time is >= due. Delay(0) and negative delays resume in the next frame.
 // - DelayFrame(n): resumes in frame (start frame + n), n < 1 counts as 1. NextFrame() = DelayFrame(1).
-// - WaitUntil(pred): pred is polled once per frame from the next frame on; resumes in the first frame it holds.
+// - WaitUntil(pred): pred is polled once per frame from the next frame on; resumes in the first frame it
+// holds.
 //   WaitWhile(pred) = WaitUntil(!pred). A predicate that throws ends the wait with that error.
 // - A token cancelled before the wait starts ends it at once with OperationCanceledException; one cancelled
 //   while waiting is noticed in the next task phase (the same frame's if it has not run yet).
@@ -69,7 +71,9 @@ public:
     void BeginFrame(const FrameStamp& stamp) noexcept { stamp_ = stamp; }
     const FrameStamp& Stamp() const noexcept { return stamp_; }
     // Live clock for DelayType::Realtime (defaults to the frame stamp's realtime).
-    void SetRealtimeSource(std::function<std::chrono::nanoseconds()> source) { realtime_ = std::move(source); }
+    void SetRealtimeSource(std::function<std::chrono::nanoseconds()> source) {
+        realtime_ = std::move(source);
+    }
     std::chrono::nanoseconds Now(DelayType type) const;
 
     // Resumes due and cancelled waits (in start order), then runs MainThread posts. Not re-entrant.

@@ -12,8 +12,9 @@
 //   unobserved-error handler when the last handle goes. Cancellation (OperationCanceledException) is not an
 //   error there and is dropped silently.
 // - A suspended task resumes only when what it waits on completes; the engine's wait sources always complete
-//   (the scheduler cancels its waits when it is destroyed, a TaskCompletionSource whose every copy is destroyed
-//   cancels its task). A task waiting on something that never completes and is never destroyed stays suspended.
+//   (the scheduler cancels its waits when it is destroyed, a TaskCompletionSource whose every copy is
+//   destroyed cancels its task). A task waiting on something that never completes and is never destroyed
+//   stays suspended.
 //
 // Threads: Task objects, awaiting and completion belong to the main thread (reference counts are not atomic).
 // Other threads hand work back with MainThread::Post.
@@ -89,12 +90,14 @@ public:
     }
 
     void AddContinuation(std::coroutine_handle<> h) {
-        if (!continuation_) continuation_ = h;
-        else more_.push_back(h);
+        if (!continuation_)
+            continuation_ = h;
+        else
+            more_.push_back(h);
     }
 
-    // Marks the state done and resumes every awaiter but the last, which is returned (for symmetric transfer).
-    // The caller must hold a reference across the call.
+    // Marks the state done and resumes every awaiter but the last, which is returned (for symmetric
+    // transfer). The caller must hold a reference across the call.
     std::coroutine_handle<> FinishAndTakeLast() noexcept {
         done_ = true;
         std::coroutine_handle<> first = std::exchange(continuation_, {});
@@ -327,7 +330,9 @@ Task<T> detail::PromiseBase<T>::get_return_object() noexcept {
 }
 
 // Already-finished tasks.
-inline Task<void> CompletedTask() { co_return; }
+inline Task<void> CompletedTask() {
+    co_return;
+}
 template <typename T>
 Task<std::decay_t<T>> FromResult(T value) {
     co_return std::move(value);
@@ -339,7 +344,8 @@ Task<T> FromException(std::exception_ptr error) {
 }
 template <typename T = void>
 Task<T> FromCanceled() {
-    return FromException<T>(std::make_exception_ptr(OperationCanceledException("The operation was canceled.")));
+    return FromException<T>(
+        std::make_exception_ptr(OperationCanceledException("The operation was canceled.")));
 }
 
 }  // namespace tessaline::engine::tasks

@@ -53,15 +53,14 @@ public:
     bool IsCompleted() const noexcept { return state_->IsDone(); }
 
     template <class U = T>
-        requires(!std::is_void_v<U>)
-    bool TrySetResult(U&& value) {
+    requires(!std::is_void_v<U>) bool TrySetResult(U&& value) {
         if (state_->IsDone()) return false;
         state_->SetValue(std::forward<U>(value));
         state_->FinishNow();
         return true;
     }
     template <class U = T>
-        requires std::is_void_v<U>
+    requires std::is_void_v<U>
     bool TrySetResult() {
         if (state_->IsDone()) return false;
         state_->FinishNow();
@@ -74,7 +73,8 @@ public:
         return true;
     }
     bool TrySetCanceled() {
-        return TrySetException(std::make_exception_ptr(OperationCanceledException("The operation was canceled.")));
+        return TrySetException(
+            std::make_exception_ptr(OperationCanceledException("The operation was canceled.")));
     }
 
     // As the Try forms, but a second completion throws InvalidOperationException.

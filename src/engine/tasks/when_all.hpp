@@ -5,8 +5,8 @@
 // (in time) ends it at once with that error; errors of the other tasks that come later go to the
 // unobserved-error handler. An empty list finishes at once.
 // WhenAny: finishes with the index of the first task to finish, in whatever way it finished; it never throws
-// for the tasks' errors. Keep a copy of a task (Task is a shared handle) to read its result or error; an error
-// nobody reads goes to the unobserved-error handler when its last handle goes. The other tasks run on.
+// for the tasks' errors. Keep a copy of a task (Task is a shared handle) to read its result or error; an
+// error nobody reads goes to the unobserved-error handler when its last handle goes. The other tasks run on.
 // An empty list throws ArgumentException.
 #include <cstddef>
 #include <memory>
@@ -90,7 +90,9 @@ template <typename T>
 Task<void> IgnoreResult(Task<T> task) {
     co_await std::move(task);
 }
-inline Task<void> IgnoreResult(Task<void> task) { return task; }
+inline Task<void> IgnoreResult(Task<void> task) {
+    return task;
+}
 
 }  // namespace detail
 
@@ -109,8 +111,7 @@ Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
 Task<void> WhenAll(std::vector<Task<void>> tasks);
 
 template <class... Ts>
-    requires(sizeof...(Ts) >= 2)
-Task<void> WhenAll(Task<Ts>... tasks) {
+requires(sizeof...(Ts) >= 2) Task<void> WhenAll(Task<Ts>... tasks) {
     std::vector<Task<void>> list;
     (list.push_back(detail::IgnoreResult(std::move(tasks))), ...);
     return WhenAll(std::move(list));
@@ -125,8 +126,7 @@ Task<std::size_t> WhenAny(std::vector<Task<T>> tasks) {
 }
 
 template <class... Ts>
-    requires(sizeof...(Ts) >= 2)
-Task<std::size_t> WhenAny(const Task<Ts>&... tasks) {
+requires(sizeof...(Ts) >= 2) Task<std::size_t> WhenAny(const Task<Ts>&... tasks) {
     return detail::WhenAnyOf(std::vector<detail::StateRef>{detail::StateRef(tasks.State())...});
 }
 

@@ -35,8 +35,8 @@ TEST(FrameLoop, PhasesRunInTheFixedOrder) {
     tasks::MainThread::Post([&] { log.push_back("post"); });
     loop.Notices().RaisePause(true);
     driver.RunFrames(1);
-    EXPECT_EQ(log, (std::vector<std::string>{"pause notice", "PlatformEvents", "Pointer", "task resumed", "post",
-                                             "Tasks", "Update", "Tweens", "Layout", "Draw",
+    EXPECT_EQ(log, (std::vector<std::string>{"pause notice", "PlatformEvents", "Pointer", "task resumed",
+                                             "post", "Tasks", "Update", "Tweens", "Layout", "Draw",
                                              "DeferredDestruction"}));
 }
 
@@ -167,7 +167,8 @@ TEST(EngineDriver, RunForRunUntilAndRecordedErrors) {
     };
     failing().Forget();
     driver.RunFrames(1);
-    EXPECT_EQ(driver.UnobservedErrors(), std::vector<std::string>{"System.InvalidOperationException: forgotten"});
+    EXPECT_EQ(driver.UnobservedErrors(),
+              std::vector<std::string>{"System.InvalidOperationException: forgotten"});
 }
 
 TEST(EngineDriver, PostsFromAWorkerThreadArriveInTheNextTaskPhase) {
@@ -264,9 +265,10 @@ TEST(SdlEventSource, MapsWindowEventsToNoticesAndHandsOnInput) {
         return e;
     };
     for (const SDL_Event& e :
-         {window(SDL_WINDOWEVENT_FOCUS_LOST), window(SDL_WINDOWEVENT_MINIMIZED), window(SDL_WINDOWEVENT_HIDDEN),
-          window(SDL_WINDOWEVENT_RESTORED), window(SDL_WINDOWEVENT_FOCUS_GAINED), window(SDL_WINDOWEVENT_RESIZED),
-          plain(SDL_MOUSEBUTTONDOWN), plain(SDL_FINGERMOTION), plain(SDL_KEYDOWN), plain(SDL_QUIT)}) {
+         {window(SDL_WINDOWEVENT_FOCUS_LOST), window(SDL_WINDOWEVENT_MINIMIZED),
+          window(SDL_WINDOWEVENT_HIDDEN), window(SDL_WINDOWEVENT_RESTORED),
+          window(SDL_WINDOWEVENT_FOCUS_GAINED), window(SDL_WINDOWEVENT_RESIZED), plain(SDL_MOUSEBUTTONDOWN),
+          plain(SDL_FINGERMOTION), plain(SDL_KEYDOWN), plain(SDL_QUIT)}) {
         source->Handle(e, notices);
     }
     driver.RunFrames(1);

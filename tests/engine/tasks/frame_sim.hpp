@@ -14,7 +14,8 @@ namespace tessaline::engine::tasks::test {
 class FrameSim {
 public:
     FrameSim() : scope_(scheduler_) {
-        previous_ = SetUnobservedErrorHandler([this](std::exception_ptr e) { errors.push_back(DescribeException(e)); });
+        previous_ = SetUnobservedErrorHandler(
+            [this](std::exception_ptr e) { errors.push_back(DescribeException(e)); });
     }
     ~FrameSim() { SetUnobservedErrorHandler(previous_); }
 

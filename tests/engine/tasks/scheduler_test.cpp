@@ -136,11 +136,11 @@ TEST(FrameWaits, ResumeInStartOrder) {
         co_await std::move(w);
         order->push_back(id);
     };
-    Task<void> a = one(Delay(50), &order, 1);                     // frame 3
-    Task<void> b = one(DelayFrame(3), &order, 2);                 // frame 3
+    Task<void> a = one(Delay(50), &order, 1);                       // frame 3
+    Task<void> b = one(DelayFrame(3), &order, 2);                   // frame 3
     Task<void> c = one(WaitUntil([] { return true; }), &order, 3);  // frame 1
-    Task<void> d = one(Delay(33), &order, 4);                     // frame 2
-    Task<void> e = one(NextFrame(), &order, 5);                   // frame 1
+    Task<void> d = one(Delay(33), &order, 4);                       // frame 2
+    Task<void> e = one(NextFrame(), &order, 5);                     // frame 1
     sim.Step();
     EXPECT_EQ(order, (std::vector<int>{3, 5}));
     sim.Step();
@@ -193,7 +193,8 @@ TEST(Cancellation, AlreadyCancelledTokenEndsTheWaitAtOnce) {
 
 TEST(Scheduler, DestroyingItCancelsPendingWaits) {
     auto errors = std::make_shared<std::vector<std::string>>();
-    auto prev = SetUnobservedErrorHandler([errors](std::exception_ptr e) { errors->push_back(DescribeException(e)); });
+    auto prev = SetUnobservedErrorHandler(
+        [errors](std::exception_ptr e) { errors->push_back(DescribeException(e)); });
     Task<void> held;
     bool retried = false;
     {
@@ -229,7 +230,8 @@ TEST(MainThread, PostsFromOtherThreadsRunInTheTaskPhaseInOrder) {
     std::vector<int> seen;
     std::atomic<bool> wrongThread{false};
     std::thread worker([&] {
-        for (int i = 0; i < 100; ++i) MainThread::Post([&, i] {
+        for (int i = 0; i < 100; ++i)
+            MainThread::Post([&, i] {
                 if (!MainThread::IsMainThread()) wrongThread = true;
                 seen.push_back(i);
             });

@@ -11,7 +11,9 @@ namespace {
 
 using test::FrameSim;
 
-Task<int> Immediate(int v) { co_return v; }
+Task<int> Immediate(int v) {
+    co_return v;
+}
 
 Task<int> AfterFrames(int frames, int v) {
     co_await DelayFrame(frames);
@@ -152,7 +154,7 @@ TEST(Task, DroppedHandleKeepsRunningToTheEnd) {
             *f = 1;
         };
         Task<void> t = body(flag);
-    }  // handle gone while suspended
+    }                                // handle gone while suspended
     EXPECT_EQ(flag.use_count(), 2);  // the frame still holds its parameter
     sim.Step(2);
     EXPECT_EQ(*flag, 1);
@@ -186,7 +188,8 @@ TEST(Task, ForgottenErrorsReachTheUnobservedHandler) {
 
 TEST(Task, DefaultHandlerLogsAndCustomHandlerIsRestorable) {
     std::vector<std::string> seen;
-    auto prev = SetUnobservedErrorHandler([&](std::exception_ptr e) { seen.push_back(DescribeException(e)); });
+    auto prev =
+        SetUnobservedErrorHandler([&](std::exception_ptr e) { seen.push_back(DescribeException(e)); });
     ReportUnobservedError(std::make_exception_ptr(InvalidOperationException("x")));
     EXPECT_EQ(seen, std::vector<std::string>{"System.InvalidOperationException: x"});
     // Restoring the default must not throw (it logs).
