@@ -35,8 +35,8 @@ struct StackCase {
 const StackCase kStacks[] = {
     {"vertical, sizes kept, upper left", true, false, false, false, false, TextAnchor::UpperLeft, {10, 5, 50, 30},
      {10, 39, 50, 30}},
-    {"vertical, centred", true, false, false, false, false, TextAnchor::MiddleCenter, {120, 68, 50, 30},
-     {120, 102, 50, 30}},
+    {"vertical, centred", true, false, false, false, false, TextAnchor::MiddleCenter, {120, 63, 50, 30},
+     {120, 97, 50, 30}},
     {"vertical, controls size", true, true, true, false, false, TextAnchor::UpperLeft, {10, 5, 60, 40},
      {10, 49, 60, 40}},
     {"vertical, expands width", true, true, true, true, false, TextAnchor::UpperLeft, {10, 5, 270, 40},

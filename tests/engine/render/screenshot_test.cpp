@@ -1,0 +1,148 @@
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/render/draw_list.hpp"
+#include "engine/render/draw_list_builder.hpp"
+#include "engine/render/screenshot.hpp"
+#include "engine/scene/rect_transform.hpp"
+#include "engine/scene/scene.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/canvas_group.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/layout_rebuilder.hpp"
+#include "engine/ui/line_renderer.hpp"
+#include "engine/ui/text.hpp"
+
+namespace tessaline::engine::render {
+namespace {
+
+using scene::Color;
+using scene::SceneObject;
+
+struct Rgba {
+    int r, g, b, a;
+};
+
+// s must be RGBA32.
+Rgba PixelAt(SDL_Surface* s, int x, int y) {
+    const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+SDL_Surface* AsRgba(SDL_Surface* s) {
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    return c;
+}
+
+class ScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto& root = scene.CreateObject("Canvas");
+        root.AddComponent<ui::Canvas>();
+        auto& bg = Panel(root, "Background", {0, 0}, {0, 0});
+        bg.GetTransform().SetAnchors({0, 0}, {1, 1});
+        bg.GetComponent<ui::Image>()->color = {0, 0, 1, 1};
+        // Canvas is 1080 x 1920 drawn at 270 x 480: a quarter. Canvas (x, y) from the centre -> pixel
+        // (135 + x/4, 240 - y/4).
+        Panel(root, "Red", {-300, 600}, {200, 200}).GetComponent<ui::Image>()->color = {1, 0, 0, 1};
+        auto& faded = Panel(root, "Faded", {300, 600}, {200, 200});
+        faded.GetComponent<ui::Image>()->color = {1, 1, 1, 1};
+        faded.AddComponent<ui::CanvasGroup>().alpha = 0;
+        auto& label = scene.CreateObject("Label", &root);
+        label.GetTransform().SetSizeDelta({800, 200});
+        label.GetTransform().SetAnchoredPosition({0, -400});
+        auto& text = label.AddComponent<ui::Text>();
+        text.SetText("Tessaline");
+        text.SetFontSize(120);
+        text.SetBold(true);
+        text.color = {1, 1, 1, 1};
+    }
+    SceneObject& Panel(SceneObject& parent, const char* name, scene::Vector2 pos, scene::Vector2 size) {
+        auto& o = scene.CreateObject(name, &parent);
+        o.GetTransform().SetAnchoredPosition(pos);
+        o.GetTransform().SetSizeDelta(size);
+        o.AddComponent<ui::Image>();
+        return o;
+    }
+    scene::Scene scene;
+};
+
+TEST_F(ScreenshotTest, PngShowsShapesAndTextWhereTheSceneHasThem) {
+    const auto dir = std::filesystem::temp_directory_path() / ("tessaline-shot-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "shot.png").string();
+    ASSERT_TRUE(SaveScreenshot(scene, path, 270, 480));
+    SDL_Surface* png = AsRgba(IMG_Load(path.c_str()));
+    ASSERT_NE(png, nullptr) << IMG_GetError();
+    EXPECT_EQ(png->w, 270);
+    EXPECT_EQ(png->h, 480);
+
+    const Rgba red = PixelAt(png, 135 - 75, 240 - 150);
+    EXPECT_GT(red.r, 240);
+    EXPECT_LT(red.b, 15);
+    const Rgba hidden = PixelAt(png, 135 + 75, 240 - 150);  // alpha 0 group: background shows
+    EXPECT_LT(hidden.r, 15);
+    EXPECT_GT(hidden.b, 240);
+
+    // The label's box (pixels 35..235 x 315..365) has text-coloured pixels; an empty strip beside it has none.
+    int bright = 0, brightOutside = 0;
+    for (int y = 315; y < 365; ++y)
+        for (int x = 35; x < 235; ++x) {
+            const Rgba p = PixelAt(png, x, y);
+            if (p.r > 200 && p.g > 200) ++bright;
+        }
+    for (int y = 400; y < 450; ++y)
+        for (int x = 35; x < 235; ++x) {
+            const Rgba p = PixelAt(png, x, y);
+            if (p.r > 200 && p.g > 200) ++brightOutside;
+        }
+    EXPECT_GT(bright, 200);
+    EXPECT_EQ(brightOutside, 0);
+    SDL_FreeSurface(png);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(ScreenshotTest, LetterboxBarsAndRoundedCornersAndLines) {
+    auto* canvas = scene.Find("Canvas");
+    auto& round = Panel(*canvas, "Round", {0, 0}, {400, 400});
+    round.GetComponent<ui::Image>()->color = {0, 1, 0, 1};
+    round.GetComponent<ui::Image>()->cornerRadius = 100;
+    auto& lineObject = scene.CreateObject("Line", canvas);
+    auto& line = lineObject.AddComponent<ui::LineRenderer>();
+    line.useWorldSpace = false;
+    line.SetWidth(40);
+    line.SetColor({1, 1, 0, 1});
+    line.SetPositions({{-400, 200, 0}, {400, 200, 0}});
+
+    SDL_Surface* s = RenderToSurface(scene, 540, 480);  // wider than 9:16: bars left and right
+    ASSERT_NE(s, nullptr);
+    // Viewport 270 x 480 at x 135..405; centre (270, 240), quarter scale.
+    const Rgba bar = PixelAt(s, 20, 240);
+    EXPECT_LT(bar.b, 15);
+    EXPECT_EQ(PixelAt(s, 270, 240).g, 255);
+    const Rgba corner = PixelAt(s, 270 - 48, 240 + 48);  // inside the square, outside the rounded corner
+    EXPECT_GT(corner.b, 240) << corner.r << "," << corner.g << "," << corner.b;
+    const Rgba onLine = PixelAt(s, 270 + 80, 240 - 50);
+    EXPECT_GT(onLine.r, 240);
+    EXPECT_GT(onLine.g, 240);
+    SDL_FreeSurface(s);
+}
+
+TEST_F(ScreenshotTest, DrawListFollowsHierarchyOrderAndSkipsInvisible) {
+    scene.SetWindowSize(270, 480);
+    ui::LayoutRebuilder::Run(scene);
+    DrawList list;
+    DrawListBuilder::Build(scene, list);
+    std::vector<std::string> sources;
+    for (auto& c : list.commands) sources.push_back(c.source);
+    EXPECT_EQ(sources, (std::vector<std::string>{"Canvas/Background", "Canvas/Red", "Canvas/Label"}));
+    ASSERT_EQ(list.commands.back().kind, DrawCommand::Kind::Text);
+    EXPECT_EQ(list.commands.back().lines.size(), 1u);
+}
+
+}  // namespace
+}  // namespace tessaline::engine::render
