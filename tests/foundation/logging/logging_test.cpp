@@ -12,6 +12,7 @@
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_manager.hpp"
 #include "foundation/logging/logger_factory.hpp"
+#include "foundation/logging/secret_preview.hpp"
 #include "foundation/logging/recording_console.hpp"
 #include "foundation/logging/temp_folder.hpp"
 
@@ -300,6 +301,20 @@ TEST(LogManagerTest, QuitNoticeFlushesAfterTheOtherQuitListeners) {
     notices.DeliverPending();
     EXPECT_FALSE(LogManager::IsOpen());
     EXPECT_EQ(foundation::testing::TempFolder::ReadAll(folder.Path() / "Current.log"), "running\nsaving on quit\n");
+}
+
+}  // namespace
+}  // namespace tessaline::foundation::logging
+
+
+namespace tessaline::foundation::logging {
+namespace {
+
+TEST(SecretPreviewTest, ShowsAtMostFourCharactersAndNeverTheWholeSecret) {
+    EXPECT_EQ(SecretPreview("eyJhbGciOiJIUzI1NiJ9.payload"), "eyJh***");
+    EXPECT_EQ(SecretPreview("abcd"), "ab***");
+    EXPECT_EQ(SecretPreview("a"), "***");
+    EXPECT_EQ(SecretPreview(""), "");
 }
 
 }  // namespace
