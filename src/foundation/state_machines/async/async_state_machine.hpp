@@ -8,7 +8,8 @@
 // queued and its chain starts once the running one has settled (finished or failed), so chains never
 // interleave. An error inside a chain ends that chain and goes to the task library's unobserved-error
 // handler; queued chains still run. Dispose forgets the bindings and the queue; a running chain stops at its
-// next step boundary. Thread: main thread.
+// next step boundary. A chain suspended when the machine is destroyed touches nothing of it when it resumes.
+// Thread: main thread.
 #include <deque>
 #include <memory>
 #include <string>

@@ -9,7 +9,7 @@
 // state that has been disposed (by an exit or by Dispose) is never current again: after such a failure the
 // machine has no current state.
 // The token given to an operation is handed unchanged to every hook and state call; the machine never
-// cancels. Thread: main thread.
+// cancels. The machine must outlive the operations it is running. Thread: main thread.
 #include <deque>
 #include <exception>
 #include <functional>
