@@ -2,7 +2,9 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <thread>
+#include <vector>
 
 #include "engine/core/exceptions.hpp"
 #include "engine/tasks/main_thread.hpp"
@@ -10,8 +12,9 @@
 namespace tessaline::engine::loop {
 
 namespace {
-thread_local FrameLoop* g_currentLoop = nullptr;
-}
+// Live loops of this thread, most recent last.
+thread_local std::vector<FrameLoop*> g_loops;
+}  // namespace
 
 const char* PhaseName(Phase phase) noexcept {
     switch (phase) {
@@ -58,9 +61,8 @@ void Time::Advance(std::chrono::nanoseconds frameTime) noexcept {
 FrameLoop::FrameLoop(std::unique_ptr<IFrameClock> clock)
     : clock_(clock ? std::move(clock) : std::make_unique<RealFrameClock>()),
       time_(clock_.get()),
-      schedulerScope_(scheduler_),
-      previous_(g_currentLoop) {
-    g_currentLoop = this;
+      schedulerScope_(scheduler_) {
+    g_loops.push_back(this);
     tasks::MainThread::SetMainThread();
     scheduler_.SetRealtimeSource([c = clock_.get()] { return c->Now(); });
 }
@@ -68,11 +70,11 @@ FrameLoop::FrameLoop(std::unique_ptr<IFrameClock> clock)
 FrameLoop::~FrameLoop() {
     // End the waits while the rest of the loop is still alive: resumed tasks may touch it.
     scheduler_.Shutdown();
-    if (g_currentLoop == this) g_currentLoop = previous_;
+    g_loops.erase(std::remove(g_loops.begin(), g_loops.end(), this), g_loops.end());
 }
 
 FrameLoop* FrameLoop::Current() noexcept {
-    return g_currentLoop;
+    return g_loops.empty() ? nullptr : g_loops.back();
 }
 
 PhaseHandle FrameLoop::AddPhaseHandler(Phase phase, int order, std::function<void()> handler) {

@@ -15,9 +15,9 @@
 // the next frame; removed: skipped). A handler that throws is logged with its phase and the others still run.
 //
 // The loop owns the task scheduler and makes it (and itself) current for its lifetime; loops may be created
-// one after another (tests), the most recent live one being current. At destruction the scheduler's waits end
-// with OperationCanceledException before anything else of the loop goes. Main thread only; the constructing
-// thread becomes MainThread's main thread.
+// one after another or side by side (tests), the most recent live one being current. At destruction the
+// scheduler's waits end with OperationCanceledException before anything else of the loop goes. Main thread
+// only; the constructing thread becomes MainThread's main thread.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -109,7 +109,6 @@ private:
     signals::Event<> phases_[kPhaseCount];
     tasks::Scheduler scheduler_;
     tasks::Scheduler::Scope schedulerScope_;
-    FrameLoop* previous_;
     int targetFrameRate_ = 0;
     bool holdFrameRate_ = false;
     bool inFrame_ = false;

@@ -1,12 +1,25 @@
 #include "engine/tasks/scheduler.hpp"
 
+#include <algorithm>
+#include <iterator>
+
 #include "engine/core/exceptions.hpp"
 #include "engine/tasks/main_thread.hpp"
 
 namespace tessaline::engine::tasks {
 
 namespace {
-thread_local Scheduler* g_current = nullptr;
+// Schedulers made current on this thread, most recent last. Entries leave in any order.
+thread_local std::vector<Scheduler*> g_current;
+
+void EraseLast(Scheduler* s) noexcept {
+    for (auto it = g_current.rbegin(); it != g_current.rend(); ++it) {
+        if (*it == s) {
+            g_current.erase(std::next(it).base());
+            return;
+        }
+    }
+}
 
 // Shared awaiter logic: registers with the current scheduler, throws on cancellation or error.
 template <class Derived>
@@ -68,14 +81,14 @@ Scheduler::Scheduler() = default;
 
 Scheduler::~Scheduler() {
     Shutdown();
+    g_current.erase(std::remove(g_current.begin(), g_current.end(), this), g_current.end());
 }
 
 void Scheduler::Shutdown() {
     shuttingDown_ = true;
     // Waits resumed here may start new ones; those end at once (Register refuses them). This scheduler is
     // current meanwhile, so they find it even after the loop's scope has ended.
-    Scheduler* previous = g_current;
-    g_current = this;
+    g_current.push_back(this);
     while (!pending_.empty()) {
         std::vector<Wait*> batch;
         batch.swap(pending_);
@@ -84,7 +97,7 @@ void Scheduler::Shutdown() {
             w->handle.resume();
         }
     }
-    g_current = previous == this ? nullptr : previous;
+    EraseLast(this);
 }
 
 bool Scheduler::IsShutDown() const noexcept {
@@ -92,14 +105,14 @@ bool Scheduler::IsShutDown() const noexcept {
 }
 
 Scheduler* Scheduler::Current() noexcept {
-    return g_current;
+    return g_current.empty() ? nullptr : g_current.back();
 }
 
-Scheduler::Scope::Scope(Scheduler& s) noexcept : self_(&s), previous_(g_current) {
-    g_current = &s;
+Scheduler::Scope::Scope(Scheduler& s) : self_(&s) {
+    g_current.push_back(&s);
 }
 Scheduler::Scope::~Scope() {
-    if (g_current == self_) g_current = previous_;
+    EraseLast(self_);
 }
 
 std::chrono::nanoseconds Scheduler::Now(DelayType type) const {

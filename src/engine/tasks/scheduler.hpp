@@ -54,17 +54,17 @@ public:
     // The scheduler of the current thread's frame loop, or null.
     static Scheduler* Current() noexcept;
 
-    // Makes a scheduler current for the lifetime of the scope, restoring the previous one after.
+    // Makes a scheduler current for the lifetime of the scope. Scopes may end in any order: the current
+    // scheduler is always the one of the most recent scope still alive.
     class Scope {
     public:
-        explicit Scope(Scheduler& s) noexcept;
+        explicit Scope(Scheduler& s);
         ~Scope();
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
 
     private:
         Scheduler* self_;
-        Scheduler* previous_;
     };
 
     // Frame stamping, by the loop at the start of each frame.

@@ -145,6 +145,21 @@ TEST(FrameLoop, LoopsOneAfterAnotherAreIsolated) {
     EXPECT_EQ(second.FrameCount(), 6);
 }
 
+TEST(FrameLoop, SideBySideLoopsMayEndInAnyOrder) {
+    auto outer = std::make_unique<EngineDriver>();
+    auto inner = std::make_unique<EngineDriver>();
+    EXPECT_EQ(FrameLoop::Current(), &inner->Loop());
+    outer.reset();  // the older one ends first
+    EXPECT_EQ(FrameLoop::Current(), &inner->Loop());
+    EXPECT_EQ(tasks::Scheduler::Current(), &inner->Scheduler());
+    auto t = tasks::NextFrame();
+    inner->RunFrames(1);
+    EXPECT_TRUE(t.IsCompletedSuccessfully());
+    inner.reset();
+    EXPECT_EQ(FrameLoop::Current(), nullptr);
+    EXPECT_EQ(tasks::Scheduler::Current(), nullptr);
+}
+
 TEST(EngineDriver, RunForRunUntilAndRecordedErrors) {
     EngineDriver driver;
     driver.RunFor(1000);

@@ -2,26 +2,48 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+
 #include "engine/core/exceptions.hpp"
 #include "engine/tasks/main_thread.hpp"
 
 namespace tessaline::testing {
 
+namespace {
+// Live drivers, most recent last; unobserved errors go to the most recent one.
+std::vector<EngineDriver*>& Drivers() {
+    static std::vector<EngineDriver*> drivers;
+    return drivers;
+}
+engine::tasks::UnobservedErrorHandler& SavedHandler() {
+    static engine::tasks::UnobservedErrorHandler saved;
+    return saved;
+}
+}  // namespace
+
 EngineDriver::EngineDriver() {
+    if (Drivers().empty()) {
+        SavedHandler() = engine::tasks::SetUnobservedErrorHandler([](std::exception_ptr e) {
+            std::string text = engine::DescribeException(e);
+            spdlog::error("Unobserved task error: {}", text);
+            if (!Drivers().empty()) Drivers().back()->errors_.push_back(std::move(text));
+        });
+    }
+    Drivers().push_back(this);
     auto clock = std::make_unique<engine::loop::ManualFrameClock>();
     clock_ = clock.get();
     loop_ = std::make_unique<engine::loop::FrameLoop>(std::move(clock));
-    previous_ = engine::tasks::SetUnobservedErrorHandler([this](std::exception_ptr e) {
-        std::string text = engine::DescribeException(e);
-        spdlog::error("Unobserved task error: {}", text);
-        errors_.push_back(std::move(text));
-    });
 }
 
 EngineDriver::~EngineDriver() {
-    loop_.reset();
-    engine::tasks::SetUnobservedErrorHandler(std::move(previous_));
-    engine::tasks::MainThread::DiscardPending();
+    loop_.reset();  // errors of the waits it ends are still recorded here
+    auto& drivers = Drivers();
+    drivers.erase(std::remove(drivers.begin(), drivers.end(), this), drivers.end());
+    if (drivers.empty()) {
+        engine::tasks::SetUnobservedErrorHandler(std::move(SavedHandler()));
+        SavedHandler() = nullptr;
+        engine::tasks::MainThread::DiscardPending();
+    }
 }
 
 void EngineDriver::RunFrames(int frames) {

@@ -2,9 +2,11 @@
 // EngineDriver: a headless frame loop on a manual clock (1/60 s per frame unless set), for tests.
 //
 // - The loop is current (scheduler included) for the driver's lifetime; drivers may follow one another.
-// - Errors that reach the unobserved-error handler are recorded (and logged) while the driver lives.
+// - Errors that reach the unobserved-error handler are recorded (and logged) by the most recent live driver;
+//   the handler in place before the first driver is restored when the last one goes.
 // - Pause/Focus/Quit raise the notice and run one frame, so listeners hear it in phase 1 as on a device.
-// - At destruction pending waits end cancelled, then queued MainThread posts are dropped.
+// - At destruction pending waits end cancelled; when the last driver goes, queued MainThread posts are
+// dropped.
 #include <functional>
 #include <string>
 #include <vector>
@@ -45,7 +47,6 @@ private:
     engine::loop::ManualFrameClock* clock_;
     std::unique_ptr<engine::loop::FrameLoop> loop_;
     std::vector<std::string> errors_;
-    engine::tasks::UnobservedErrorHandler previous_;
 };
 
 }  // namespace tessaline::testing
