@@ -8,12 +8,31 @@
 namespace tessaline::engine::physics2d {
 
 namespace {
-std::vector<Collider2D*> Live(scene::Scene& scene) {
-    std::vector<Collider2D*> out;
-    for (auto* c : scene.Extension<ColliderRegistry>().colliders)
-        if (c->IsActiveAndEnabled() && !c->IsDestroyed()) out.push_back(c);
-    return out;
-}
+// The registry holds only enabled colliders of active objects (OnEnable / OnDisable); queries do not change it.
+struct Live {
+    explicit Live(scene::Scene& scene) : list(scene.Extension<ColliderRegistry>().colliders) {}
+    struct It {
+        const std::vector<Collider2D*>* v;
+        size_t i;
+        void Skip() {
+            while (i < v->size() && (*v)[i]->IsDestroyed()) ++i;
+        }
+        Collider2D* operator*() const { return (*v)[i]; }
+        It& operator++() {
+            ++i;
+            Skip();
+            return *this;
+        }
+        bool operator!=(const It& o) const { return i != o.i; }
+    };
+    It begin() const {
+        It it{&list, 0};
+        it.Skip();
+        return it;
+    }
+    It end() const { return {&list, list.size()}; }
+    const std::vector<Collider2D*>& list;
+};
 }  // namespace
 
 Collider2D* Physics2D::OverlapPoint(scene::Scene& scene, Vector2 p) {
