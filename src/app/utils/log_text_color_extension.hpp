@@ -6,9 +6,27 @@
 namespace tessaline::app::utils {
 
 enum class ColorType {
-    Aqua = 0, Black = 1, Blue = 2, Brown = 3, Cyan = 4, Darkblue = 5, Fuchsia = 6, Green = 7, Grey = 8,
-    Lightblue = 9, Lime = 10, Magenta = 11, Maroon = 12, Navy = 13, Olive = 14, Purple = 15, Red = 16,
-    Silver = 17, Teal = 18, White = 19, Yellow = 20
+    Aqua = 0,
+    Black = 1,
+    Blue = 2,
+    Brown = 3,
+    Cyan = 4,
+    Darkblue = 5,
+    Fuchsia = 6,
+    Green = 7,
+    Grey = 8,
+    Lightblue = 9,
+    Lime = 10,
+    Magenta = 11,
+    Maroon = 12,
+    Navy = 13,
+    Olive = 14,
+    Purple = 15,
+    Red = 16,
+    Silver = 17,
+    Teal = 18,
+    White = 19,
+    Yellow = 20
 };
 
 class LogTextColorExtension {

@@ -1,15 +1,16 @@
 #pragma once
-// JSON text and key-value store operations, over the save's JSON forms (app/save/json_record.hpp): records with
-// a field table, codecs, numbers, texts, optionals, lists and ordered maps.
+// JSON text and key-value store operations, over the save's JSON forms (app/save/json_record.hpp): records
+// with a field table, codecs, numbers, texts, optionals, lists and ordered maps.
 //
 // - ToJson: indented text (two spaces per level, one member per line).
 // - FromJson: bad text throws engine::FormatException; so does a member of the wrong type.
 // - DeserializeConfig: like FromJson, but any error gives nullopt, silently.
 // - SaveToStore: writes ToJson(obj) as the text entry `key` and flushes the store at once.
-// - LoadFromStore: when the key holds a non-empty text, fills the existing object: members present replace the
+// - LoadFromStore: when the key holds a non-empty text, fills the existing object: members present replace
+// the
 //   object's values, absent members keep theirs, lists are replaced by the stored ones. Text that does not
-//   parse throws engine::FormatException (the object is unchanged); a member of the wrong type is skipped with
-//   a logged warning and the rest is read.
+//   parse throws engine::FormatException (the object is unchanged); a member of the wrong type is skipped
+//   with a logged warning and the rest is read.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,7 +46,8 @@ public:
         } else {
             save::JsonReader reader;
             T value = save::FromJson<T>(j, reader);
-            if (!reader.Ok()) throw engine::FormatException("JSON does not match the type: " + reader.Problems()[0]);
+            if (!reader.Ok())
+                throw engine::FormatException("JSON does not match the type: " + reader.Problems()[0]);
             return value;
         }
     }

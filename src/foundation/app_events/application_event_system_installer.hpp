@@ -1,6 +1,7 @@
 #pragma once
-// Binds IObjectEventsListener (single: ObjectEventsListener on the application's notices, which must be bound),
-// then ApplicationEventsInvoker as a single instance behind IApplicationEventsListenerCollector and IDisposable.
+// Binds IObjectEventsListener (single: ObjectEventsListener on the application's notices, which must be
+// bound), then ApplicationEventsInvoker as a single instance behind IApplicationEventsListenerCollector and
+// IDisposable.
 #include "engine/di/installer.hpp"
 
 namespace tessaline::foundation::app_events {

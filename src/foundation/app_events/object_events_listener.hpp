@@ -1,6 +1,6 @@
 #pragma once
-// Raises the application's pause and focus notices (delivered by the frame loop in phase 1) as its two events.
-// Lives as long as the application. Main thread.
+// Raises the application's pause and focus notices (delivered by the frame loop in phase 1) as its two
+// events. Lives as long as the application. Main thread.
 #include <memory>
 
 #include "engine/di/deps.hpp"

@@ -3,8 +3,8 @@
 //
 //   Trace, Debug, Information -> information entry
 //   Warning, Critical         -> warning entry
-//   Error                     -> error entry; with an attached error, only the error goes to the exception entry
-//   None                      -> nothing
+//   Error                     -> error entry; with an attached error, only the error goes to the exception
+//   entry None                      -> nothing
 #include <memory>
 #include <mutex>
 #include <string_view>

@@ -1,8 +1,10 @@
 #pragma once
 // The text of an error as logs show it:
 //   "<full type name>: <message>"
-//   then, for an inner error (std::nested_exception), "\n ---> <inner text>\n   --- End of inner exception stack trace ---".
-// Errors of our kinds (engine::Exception) carry their stable type name; others use their demangled C++ type name.
+//   then, for an inner error (std::nested_exception), "\n ---> <inner text>\n   --- End of inner exception
+//   stack trace ---".
+// Errors of our kinds (engine::Exception) carry their stable type name; others use their demangled C++ type
+// name.
 #include <exception>
 #include <string>
 

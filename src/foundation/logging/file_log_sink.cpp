@@ -18,8 +18,8 @@ void ReportOnStdout(const std::string& text) {
 }
 }  // namespace
 
-std::shared_ptr<FileLogSink> FileLogSink::Open(const std::filesystem::path& path, std::uintmax_t rotateAboveBytes,
-                                               std::string* error) {
+std::shared_ptr<FileLogSink> FileLogSink::Open(const std::filesystem::path& path,
+                                               std::uintmax_t rotateAboveBytes, std::string* error) {
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
     if (rotateAboveBytes > 0) {
@@ -44,7 +44,9 @@ FileLogSink::FileLogSink(std::filesystem::path path, int fd) : _path(std::move(p
     _writer = std::thread([this] { Run(); });
 }
 
-FileLogSink::~FileLogSink() { Close(); }
+FileLogSink::~FileLogSink() {
+    Close();
+}
 
 void FileLogSink::Enqueue(std::string message) {
     {

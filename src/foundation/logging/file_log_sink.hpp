@@ -2,10 +2,11 @@
 // The appending file sink with one background writer.
 //
 // Enqueue returns at once (any thread); the writer takes every queued message in order, puts each with a "\n"
-// into a 64 KiB buffer (writing the buffer out first when a piece does not fit; a larger piece is written on its
-// own), and writes and flushes the buffer each time the queue runs dry. Messages reach the file in the order they
-// were queued. Close blocks until everything queued before it is written, then closes the file; later messages
-// are dropped without a report. A write error is reported on standard output and the writer goes on.
+// into a 64 KiB buffer (writing the buffer out first when a piece does not fit; a larger piece is written on
+// its own), and writes and flushes the buffer each time the queue runs dry. Messages reach the file in the
+// order they were queued. Close blocks until everything queued before it is written, then closes the file;
+// later messages are dropped without a report. A write error is reported on standard output and the writer
+// goes on.
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -22,10 +23,11 @@ public:
     static constexpr size_t BufferSize = 64 * 1024;
 
     // Creates the folder when missing and opens the file for appending (created when missing, content kept).
-    // When the file is larger than `rotateAboveBytes` (0: never), it is first renamed to "<name>.1", replacing an
-    // older one, and a new file is started. nullptr, with `error` set, when the file cannot be opened.
-    static std::shared_ptr<FileLogSink> Open(const std::filesystem::path& path, std::uintmax_t rotateAboveBytes,
-                                             std::string* error = nullptr);
+    // When the file is larger than `rotateAboveBytes` (0: never), it is first renamed to "<name>.1",
+    // replacing an older one, and a new file is started. nullptr, with `error` set, when the file cannot be
+    // opened.
+    static std::shared_ptr<FileLogSink> Open(const std::filesystem::path& path,
+                                             std::uintmax_t rotateAboveBytes, std::string* error = nullptr);
 
     ~FileLogSink();
     FileLogSink(const FileLogSink&) = delete;

@@ -2,9 +2,9 @@
 // The per-level logging operations:
 //   LogDebug(logger, "plain text");                                 // written verbatim, braces included
 //   LogWarning(logger, "{0} Load failed: {1}", LogTag, reason);     // template, up to eight arguments
-// Each builds the state, passes the empty event id, no error and the default formatter, and calls Log; it does
-// not ask IsEnabled first. `logger` may be an ILogger& or any pointer-like holder of one (shared_ptr, ...).
-// LogErrorException attaches an error: its text follows the message on the next lines.
+// Each builds the state, passes the empty event id, no error and the default formatter, and calls Log; it
+// does not ask IsEnabled first. `logger` may be an ILogger& or any pointer-like holder of one (shared_ptr,
+// ...). LogErrorException attaches an error: its text follows the message on the next lines.
 #include <exception>
 #include <string_view>
 #include <type_traits>
@@ -14,10 +14,11 @@
 namespace tessaline::foundation::logging {
 
 namespace detail {
-inline ILogger& Deref(ILogger& logger) { return logger; }
+inline ILogger& Deref(ILogger& logger) {
+    return logger;
+}
 template <class P>
-    requires(!std::is_base_of_v<ILogger, std::remove_cvref_t<P>>)
-ILogger& Deref(const P& pointer) {
+requires(!std::is_base_of_v<ILogger, std::remove_cvref_t<P>>) ILogger& Deref(const P& pointer) {
     return *pointer;
 }
 }  // namespace detail

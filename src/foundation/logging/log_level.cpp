@@ -20,13 +20,20 @@ std::optional<LogLevel> ParseLogLevel(std::string_view text) {
 
 std::string_view LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Trace: return "Trace";
-        case LogLevel::Debug: return "Debug";
-        case LogLevel::Information: return "Information";
-        case LogLevel::Warning: return "Warning";
-        case LogLevel::Error: return "Error";
-        case LogLevel::Critical: return "Critical";
-        case LogLevel::None: return "None";
+        case LogLevel::Trace:
+            return "Trace";
+        case LogLevel::Debug:
+            return "Debug";
+        case LogLevel::Information:
+            return "Information";
+        case LogLevel::Warning:
+            return "Warning";
+        case LogLevel::Error:
+            return "Error";
+        case LogLevel::Critical:
+            return "Critical";
+        case LogLevel::None:
+            return "None";
     }
     return "None";
 }

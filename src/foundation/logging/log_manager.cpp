@@ -32,13 +32,20 @@ namespace {
 
 spdlog::level::level_enum ToSpdlog(LogLevel level) {
     switch (level) {
-        case LogLevel::Trace: return spdlog::level::trace;
-        case LogLevel::Debug: return spdlog::level::debug;
-        case LogLevel::Information: return spdlog::level::info;
-        case LogLevel::Warning: return spdlog::level::warn;
-        case LogLevel::Error: return spdlog::level::err;
-        case LogLevel::Critical: return spdlog::level::critical;
-        case LogLevel::None: return spdlog::level::off;
+        case LogLevel::Trace:
+            return spdlog::level::trace;
+        case LogLevel::Debug:
+            return spdlog::level::debug;
+        case LogLevel::Information:
+            return spdlog::level::info;
+        case LogLevel::Warning:
+            return spdlog::level::warn;
+        case LogLevel::Error:
+            return spdlog::level::err;
+        case LogLevel::Critical:
+            return spdlog::level::critical;
+        case LogLevel::None:
+            return spdlog::level::off;
     }
     return spdlog::level::off;
 }
@@ -101,7 +108,8 @@ void LogManager::Initialize(const std::filesystem::path& dataFolder, const Logge
     s.spdlogRouted = true;
 }
 
-void LogManager::Initialize(const platform::files::DataFolder& dataFolder, const LoggerFactoryOptions& options) {
+void LogManager::Initialize(const platform::files::DataFolder& dataFolder,
+                            const LoggerFactoryOptions& options) {
     Initialize(dataFolder.Root(), options);
 }
 

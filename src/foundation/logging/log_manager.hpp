@@ -2,12 +2,12 @@
 // The one log manager every logger of the system comes from.
 //
 // Start: the executable calls Initialize with the persistent data folder before anything else logs; it opens
-// "Current.log" there for appending and routes spdlog's default logger (used by the engine and platform layers)
-// into the same sinks. A logger asked for before Initialize logs to the console, and to the file once it is open.
-// Quit: Close (the quit notice's handler) blocks until everything queued for the file is written, then closes
-// it; loggers keep writing to the console, and GetLogger still answers (console only). Initialize after Close
-// starts a new run that appends to the same file.
-// Thread: GetLogger and logging from any thread; Initialize and Close on the main thread.
+// "Current.log" there for appending and routes spdlog's default logger (used by the engine and platform
+// layers) into the same sinks. A logger asked for before Initialize logs to the console, and to the file once
+// it is open. Quit: Close (the quit notice's handler) blocks until everything queued for the file is written,
+// then closes it; loggers keep writing to the console, and GetLogger still answers (console only). Initialize
+// after Close starts a new run that appends to the same file. Thread: GetLogger and logging from any thread;
+// Initialize and Close on the main thread.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -40,9 +40,11 @@ public:
     static constexpr std::string_view LogsFile = "Current.log";
     static constexpr std::string_view GlobalCategory = "Global";
 
-    // PathToLogs = dataFolder / "Current.log". The console in `options` is used only when no factory exists yet.
+    // PathToLogs = dataFolder / "Current.log". The console in `options` is used only when no factory exists
+    // yet.
     static void Initialize(const std::filesystem::path& dataFolder, const LoggerFactoryOptions& options = {});
-    static void Initialize(const platform::files::DataFolder& dataFolder, const LoggerFactoryOptions& options = {});
+    static void Initialize(const platform::files::DataFolder& dataFolder,
+                           const LoggerFactoryOptions& options = {});
 
     // The same logger object for the same category text.
     static std::shared_ptr<ILogger> GetLogger(std::string_view categoryName);

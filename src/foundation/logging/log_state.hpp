@@ -2,8 +2,8 @@
 // The message of one log call: a plain text, or a template "{0}".."{7}" with up to eight argument texts.
 //
 // Rendering: a plain text is written exactly as given (braces are not interpreted). In a template each "{N}"
-// (N below the argument count) becomes its argument's text, "{{" and "}}" become "{" and "}", and anything else
-// (an unknown index, a format specifier, a lone brace) is written as it stands: rendering never fails.
+// (N below the argument count) becomes its argument's text, "{{" and "}}" become "{" and "}", and anything
+// else (an unknown index, a format specifier, a lone brace) is written as it stands: rendering never fails.
 //
 // Arguments are turned into text when the state is built, on the calling thread (LogArgText).
 #include <concepts>

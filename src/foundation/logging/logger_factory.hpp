@@ -1,6 +1,6 @@
 #pragma once
-// The logger factory: one logger per category text (table guarded by a lock), every message going to the console
-// sink and, when a log file is open, to the file sink.
+// The logger factory: one logger per category text (table guarded by a lock), every message going to the
+// console sink and, when a log file is open, to the file sink.
 //
 // - A logger passes a message when its level is not None and not below the factory's minimum level.
 // - After Dispose the file is flushed and closed: loggers still write to the console, their file messages are

@@ -1,8 +1,8 @@
 #pragma once
-// A module's own logger: wraps a logger from the log manager and lets a message through only while the module's
-// verbose switch is on. The switch is read on every Log call, so a change takes effect on the next message.
-// IsEnabled and BeginScope always answer for the wrapped logger, whatever the switch says. Nothing is added to a
-// message that passes.
+// A module's own logger: wraps a logger from the log manager and lets a message through only while the
+// module's verbose switch is on. The switch is read on every Log call, so a change takes effect on the next
+// message. IsEnabled and BeginScope always answer for the wrapped logger, whatever the switch says. Nothing
+// is added to a message that passes.
 //
 //   class AdsLogger : public logging::ModuleLogger<AdsSettings> {
 //   public:

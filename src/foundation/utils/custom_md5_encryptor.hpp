@@ -2,8 +2,8 @@
 // Salted MD5 digests: MD5 of UTF-8(secret key followed by data) as 32 upper-case hexadecimal digits.
 //
 // The salt is a setting, not part of the source: ConfigureSecretKey (at start, from the settings) or the
-// environment variable TESSALINE_MD5_SECRET_KEY. GetMD5Hash(data) throws engine::InvalidOperationException when
-// neither gives one. The salt is never logged. Safe on any thread once configured.
+// environment variable TESSALINE_MD5_SECRET_KEY. GetMD5Hash(data) throws engine::InvalidOperationException
+// when neither gives one. The salt is never logged. Safe on any thread once configured.
 #include <string>
 #include <string_view>
 

@@ -1,7 +1,7 @@
 #pragma once
-// Name-based UUIDs (RFC 4122 section 4.3). UUIDs are kept in network byte order, so no byte swapping is needed
-// around Create; SwapByteOrder converts a 16-byte array between network order and the little-endian layout of
-// the first three fields. Safe on any thread.
+// Name-based UUIDs (RFC 4122 section 4.3). UUIDs are kept in network byte order, so no byte swapping is
+// needed around Create; SwapByteOrder converts a 16-byte array between network order and the little-endian
+// layout of the first three fields. Safe on any thread.
 #include <cstdint>
 #include <span>
 #include <string_view>

@@ -115,10 +115,17 @@ TEST(StringExtensionsTest, WithoutNumbersAtTheEnd) {
         const char* input;
         const char* expected;
     };
-    const Case cases[] = {{"Animals 2", "Animals"},      {"Big cats 12", "Big cats"}, {"Animals", "Animals"},
-                          {"Animals ", "Animals "},      {"Room -3", "Room"},          {"Room +3", "Room"},
-                          {"Big 99999999999", "Big 99999999999"}, {"12", "12"},       {"A 1x", "A 1x"}};
-    for (const auto& c : cases) EXPECT_EQ(StringExtensions::WithoutNumbersAtTheEnd(c.input), c.expected) << c.input;
+    const Case cases[] = {{"Animals 2", "Animals"},
+                          {"Big cats 12", "Big cats"},
+                          {"Animals", "Animals"},
+                          {"Animals ", "Animals "},
+                          {"Room -3", "Room"},
+                          {"Room +3", "Room"},
+                          {"Big 99999999999", "Big 99999999999"},
+                          {"12", "12"},
+                          {"A 1x", "A 1x"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(StringExtensions::WithoutNumbersAtTheEnd(c.input), c.expected) << c.input;
     EXPECT_THROW(StringExtensions::WithoutNumbersAtTheEnd(static_cast<const char*>(nullptr)),
                  engine::ArgumentNullException);
 }
@@ -140,7 +147,8 @@ TEST(StringExtensionsTest, FirstCharToUpper) {
 }
 
 TEST(ByteExtensionsTest, RawDeflateRoundTrip) {
-    for (std::string text : {std::string(), std::string("hello hello hello hello"), std::string(100000, 'z')}) {
+    for (std::string text :
+         {std::string(), std::string("hello hello hello hello"), std::string(100000, 'z')}) {
         std::vector<std::uint8_t> bytes(text.begin(), text.end());
         auto packed = ByteExtensions::Compressed(bytes);
         ASSERT_FALSE(packed.empty());

@@ -12,16 +12,16 @@
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_manager.hpp"
 #include "foundation/logging/logger_factory.hpp"
-#include "foundation/logging/secret_preview.hpp"
 #include "foundation/logging/recording_console.hpp"
+#include "foundation/logging/secret_preview.hpp"
 #include "foundation/logging/temp_folder.hpp"
 
 namespace tessaline::foundation::logging {
 namespace {
 
+using foundation::testing::TempFolder;
 using testing::ConsoleEntry;
 using testing::RecordingConsole;
-using foundation::testing::TempFolder;
 
 enum class Color { Red = 3 };
 struct Tagged {
@@ -103,7 +103,7 @@ TEST_F(LoggerFactoryTest, ConsoleEntryPerLevel) {
     LogError(logger, "e");
     LogCritical(logger, "c");
     logger->Log(LogLevel::None, {}, LogState::Text("n"), nullptr, &DefaultLogFormatter);
-    const std::vector<ConsoleEntry> expected = {{"info", "t"},  {"info", "d"},  {"info", "i"},
+    const std::vector<ConsoleEntry> expected = {{"info", "t"},    {"info", "d"},  {"info", "i"},
                                                 {"warning", "w"}, {"error", "e"}, {"warning", "c"}};
     EXPECT_EQ(console->Entries(), expected);
     factory->Dispose();
@@ -300,12 +300,12 @@ TEST(LogManagerTest, QuitNoticeFlushesAfterTheOtherQuitListeners) {
     notices.RaiseQuit();
     notices.DeliverPending();
     EXPECT_FALSE(LogManager::IsOpen());
-    EXPECT_EQ(foundation::testing::TempFolder::ReadAll(folder.Path() / "Current.log"), "running\nsaving on quit\n");
+    EXPECT_EQ(foundation::testing::TempFolder::ReadAll(folder.Path() / "Current.log"),
+              "running\nsaving on quit\n");
 }
 
 }  // namespace
 }  // namespace tessaline::foundation::logging
-
 
 namespace tessaline::foundation::logging {
 namespace {

@@ -66,8 +66,8 @@ TEST_F(PrefsDataTest, BoolReadsOnlyOneAsTrue) {
         bool defaultValue;
         bool expected;
     };
-    const Case cases[] = {{0, true, false}, {1, false, true}, {2, true, false}, {-1, true, false},
-                          {std::nullopt, true, true}, {std::nullopt, false, false}};
+    const Case cases[] = {{0, true, false},  {1, false, true},           {2, true, false},
+                          {-1, true, false}, {std::nullopt, true, true}, {std::nullopt, false, false}};
     for (const auto& c : cases) {
         auto s = std::make_shared<MemoryKeyValueStore>();
         if (c.stored) s->SetInt("b", *c.stored);
@@ -96,9 +96,9 @@ TEST(PrefsDoubleTextTest, InvariantFormWhateverTheLocale) {
         double value;
         const char* text;
     };
-    const Case cases[] = {{0.5, "0.5"},         {-2.25, "-2.25"},   {1e20, "1E+20"},  {1e-5, "1E-05"},
-                          {0.0001, "0.0001"},   {1e14, "100000000000000"}, {1e15, "1E+15"},
-                          {0.1 + 0.2, "0.3"},   {123456789.125, "123456789.125"}};
+    const Case cases[] = {{0.5, "0.5"},    {-2.25, "-2.25"},   {1e20, "1E+20"},
+                          {1e-5, "1E-05"}, {0.0001, "0.0001"}, {1e14, "100000000000000"},
+                          {1e15, "1E+15"}, {0.1 + 0.2, "0.3"}, {123456789.125, "123456789.125"}};
     for (const auto& c : cases) {
         EXPECT_EQ(PrefsDouble::ToInvariantText(c.value), c.text);
         auto parsed = PrefsDouble::ParseInvariant(c.text);

@@ -94,7 +94,8 @@ TEST_F(SessionTrackerTest, InstallerBindsOneServiceBehindBothContracts) {
         std::static_pointer_cast<app_events::IApplicationEventsListenerCollector>(invoker));
     container.Bind<platform::storage::IKeyValueStore>().FromInstance(
         std::static_pointer_cast<platform::storage::IKeyValueStore>(store));
-    container.Bind<platform::time::IClock>().FromInstance(std::static_pointer_cast<platform::time::IClock>(clock));
+    container.Bind<platform::time::IClock>().FromInstance(
+        std::static_pointer_cast<platform::time::IClock>(clock));
     SessionTrackerInstaller installer;
     container.Install(installer);
     auto sessions = container.Resolve<ISessionsTracker>();

@@ -1,8 +1,8 @@
 #pragma once
 // A process-wide pool of reusable dictionaries per key/value type pair. Created at first use with 5 empty
-// dictionaries of capacity 20; Get pops the most recently returned one (or makes a new one when empty), Return
-// empties a dictionary, keeping its capacity, and keeps it for good. Get and Return are safe from any thread; a
-// borrowed dictionary belongs to its borrower until returned.
+// dictionaries of capacity 20; Get pops the most recently returned one (or makes a new one when empty),
+// Return empties a dictionary, keeping its capacity, and keeps it for good. Get and Return are safe from any
+// thread; a borrowed dictionary belongs to its borrower until returned.
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -34,7 +34,8 @@ public:
 
     // A null dictionary throws engine::ArgumentNullException naming "dictionary".
     static void Return(std::unique_ptr<Dictionary> dictionary) {
-        if (!dictionary) throw engine::ArgumentNullException("Value cannot be null. (Parameter 'dictionary')");
+        if (!dictionary)
+            throw engine::ArgumentNullException("Value cannot be null. (Parameter 'dictionary')");
         dictionary->clear();
         auto& pool = Pool();
         std::lock_guard lock(pool.mutex);

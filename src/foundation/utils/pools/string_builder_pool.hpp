@@ -1,7 +1,7 @@
 #pragma once
 // A process-wide pool of reusable text builders. Created at first use with 5 empty builders of capacity 256;
-// Get pops the most recently returned one (or makes a new one when empty), Return sets the length to 0, keeping
-// the capacity, and keeps it for good. Get and Return are safe from any thread.
+// Get pops the most recently returned one (or makes a new one when empty), Return sets the length to 0,
+// keeping the capacity, and keeps it for good. Get and Return are safe from any thread.
 #include <memory>
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
-// A boolean kept as an integer entry: 1 for true, 0 for false. A present entry reads true exactly when it holds
-// 1 (any other integer reads false); an absent one gives the default.
+// A boolean kept as an integer entry: 1 for true, 0 for false. A present entry reads true exactly when it
+// holds 1 (any other integer reads false); an absent one gives the default.
 #include "foundation/utils/prefs/prefs_data.hpp"
 
 namespace tessaline::foundation::utils {

@@ -1,6 +1,6 @@
 #pragma once
-// One typed value under one key of the key-value store, read at the first access and written back when given a
-// different value. A write does not flush the store; it becomes durable at the store's next flush.
+// One typed value under one key of the key-value store, read at the first access and written back when given
+// a different value. A write does not flush the store; it becomes durable at the store's next flush.
 //
 // - Value() / ReactiveValue() / SetValue() load first when needed (GetSavedValue with the default); later
 //   accesses use the cached observable only, so another instance's writes are not seen.
@@ -52,7 +52,9 @@ protected:
     virtual bool IsEqual(const T& val) = 0;
 
     // Replaces the observable without reading or writing the store; earlier subscribers are not carried over.
-    void InitProperty(T value) { _property = std::make_unique<engine::signals::Observable<T>>(std::move(value)); }
+    void InitProperty(T value) {
+        _property = std::make_unique<engine::signals::Observable<T>>(std::move(value));
+    }
 
     platform::storage::IKeyValueStore& Store() const { return *_store; }
 

@@ -3,7 +3,8 @@
 // its instant across a change of time zone and reads back in the clock's current zone.
 //
 // - Absent key: the default's binary form is written at once, at the first read, and the default is returned.
-// - A text that is not a decimal 64-bit integer, or whose binary form is out of range, is handled as an absent
+// - A text that is not a decimal 64-bit integer, or whose binary form is out of range, is handled as an
+// absent
 //   key (the default is returned and written) with a logged warning, instead of failing the caller.
 // - Equality compares the instant in ticks, not the kind.
 #include <memory>
@@ -16,8 +17,9 @@ namespace tessaline::foundation::utils {
 
 class PrefsDate : public PrefsData<platform::time::DateTime> {
 public:
-    PrefsDate(std::shared_ptr<platform::storage::IKeyValueStore> store, std::shared_ptr<platform::time::IClock> clock,
-              std::string key, platform::time::DateTime defaultValue)
+    PrefsDate(std::shared_ptr<platform::storage::IKeyValueStore> store,
+              std::shared_ptr<platform::time::IClock> clock, std::string key,
+              platform::time::DateTime defaultValue)
         : PrefsData(std::move(store), std::move(key), defaultValue), _clock(std::move(clock)) {}
 
 protected:

@@ -1,7 +1,7 @@
 #pragma once
-// A 64-bit float kept as a text entry in the invariant form: "." as decimal point, no group separators, at most
-// 15 significant digits, exponent form "1E+20" / "1E-05" outside -5 < exponent < 15 (as .NET's G15).
-// A text that does not parse reads as the default (the text stays until the next write). The default is given
+// A 64-bit float kept as a text entry in the invariant form: "." as decimal point, no group separators, at
+// most 15 significant digits, exponent form "1E+20" / "1E-05" outside -5 < exponent < 15 (as .NET's G15). A
+// text that does not parse reads as the default (the text stays until the next write). The default is given
 // as a 32-bit float and widened.
 #include <optional>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 // Follows pause and focus notices: going to the background (pause true or focus false) while Active makes it
 // Background; coming back (pause false or focus true) while Background makes it Active and begins the next
-// focus session. Beginning a session takes the UTC start time, adds 1 to the number and writes the number under
-// "SessionCountKey" at once, so a session that ends with the process is never numbered again.
+// focus session. Beginning a session takes the UTC start time, adds 1 to the number and writes the number
+// under "SessionCountKey" at once, so a session that ends with the process is never numbered again.
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -25,8 +25,10 @@ public:
     // Reads the last number (0 when absent) and begins a focus session.
     void Initialize();
 
-    engine::tasks::Task<void> OnPause(bool isPause, engine::tasks::CancellationToken cancellationToken) override;
-    engine::tasks::Task<void> OnFocus(bool isFocus, engine::tasks::CancellationToken cancellationToken) override;
+    engine::tasks::Task<void> OnPause(bool isPause,
+                                      engine::tasks::CancellationToken cancellationToken) override;
+    engine::tasks::Task<void> OnFocus(bool isFocus,
+                                      engine::tasks::CancellationToken cancellationToken) override;
 
     int FocusSessionNumber() const { return _focusSessionNumber; }
     platform::time::DateTime FocusSessionStartTime() const { return _focusSessionStartTime; }

@@ -1,0 +1,42 @@
+#include "foundation/utils/di/template_instantiation.hpp"
+
+#include "foundation/logging/log_extensions.hpp"
+#include "foundation/logging/log_manager.hpp"
+
+#include "engine/scene/component_registry.hpp"
+#include "engine/scene/scene.hpp"
+#include "engine/scene/template_instantiator.hpp"
+#include "foundation/utils/di/component_injectors.hpp"
+
+namespace tessaline::foundation::utils::di {
+
+engine::scene::SceneObject& InstantiateTemplate(engine::di::Container& container,
+                                                const engine::scene::ObjectTemplate& prototype,
+                                                engine::scene::SceneObject* parent) {
+    auto scene = container.Resolve<engine::scene::Scene>();
+    auto registry = container.Resolve<engine::scene::ComponentRegistry>();
+    auto injectors = container.Resolve<ComponentInjectors>();
+    engine::scene::TemplateInstantiator instantiator(*registry);
+    return instantiator.Instantiate(prototype, *scene, parent, [&](engine::scene::SceneObject& root) {
+        injectors->InjectTree(root, container);
+    });
+}
+
+std::shared_ptr<const engine::scene::ObjectTemplate> TemplateFromAsset(
+    const engine::content::JsonAsset* asset) {
+    if (!asset) return nullptr;
+    auto document = nlohmann::json::parse(asset->Text(), nullptr, false);
+    if (document.is_discarded()) {
+        logging::LogError(logging::LogManager::GetLogger("TemplateInstantiation"),
+                          "template {0} is not valid JSON", asset->Name());
+        return nullptr;
+    }
+    std::string name = asset->Name();
+    if (document.is_object()) {
+        if (auto it = document.find("name"); it != document.end() && it->is_string())
+            name = it->get<std::string>();
+    }
+    return engine::scene::ObjectTemplate::Parse(document, name);
+}
+
+}  // namespace tessaline::foundation::utils::di
