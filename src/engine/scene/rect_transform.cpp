@@ -63,8 +63,10 @@ void RectTransform::SetLocalZ(float z) { if (localZ_ != z) { localZ_ = z; Change
 
 void RectTransform::SetOffsets(Vector2 offsetMin, Vector2 offsetMax) {
     const Vector2 size = offsetMax - offsetMin;
+    const Vector2 ap = offsetMin + Vector2::Scale(size, pivot_);
+    if (size == sizeDelta_ && ap == anchoredPosition_) return;
     sizeDelta_ = size;
-    anchoredPosition_ = offsetMin + Vector2::Scale(size, pivot_);
+    anchoredPosition_ = ap;
     Changed();
 }
 Vector2 RectTransform::GetOffsetMin() const { return anchoredPosition_ - Vector2::Scale(sizeDelta_, pivot_); }
@@ -96,7 +98,9 @@ Vector3 RectTransform::GetLocalPosition() const {
 void RectTransform::SetLocalPosition(Vector3 p) {
     if (dirty_) Recompute();
     const Vector2 ref = localPos_ - anchoredPosition_;
-    anchoredPosition_ = p.XY() - ref;
+    const Vector2 ap = p.XY() - ref;
+    if (ap == anchoredPosition_ && p.z == localZ_) return;
+    anchoredPosition_ = ap;
     localZ_ = p.z;
     Changed();
 }

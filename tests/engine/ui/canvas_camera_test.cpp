@@ -109,6 +109,8 @@ TEST(Camera, CameraCanvasFillsTheViewAndTakesThePointer) {
     tile.AddComponent<Button>().onClick.AddListener([&] { ++clicks; });
     LayoutRebuilder::Run(scene);
 
+    canvas.ApplyScreen();  // unchanged screen and camera: nothing to lay out again
+    EXPECT_FALSE(scene.IsLayoutDirty());
     const auto corners = root.GetTransform().GetWorldCorners();
     EXPECT_NEAR(corners[0].x, -2.8125f, 1e-4);
     EXPECT_NEAR(corners[0].y, -5, 1e-4);
