@@ -286,8 +286,10 @@ bool LevelGenerator::FinishRecord(LevelInfo& record, int first, bool editor, Lev
 }
 
 void LevelGenerator::StoreRecord(const LevelInfoPtr& record) {
+    // The records as last read or written (the file's, when nothing is cached yet); without a file, the authored
+    // default levels.
     _levels.clear();
-    if (auto stored = _levelFile->Read()) _levels = std::move(*stored);
+    if (IsLevelsFileContains()) _levels = ReadLevels();
     else if (_soLevels) _levels = _soLevels->defaultLevels;
     auto same = std::find_if(_levels.begin(), _levels.end(), [&](const LevelInfoPtr& l) { return l && l->id == record->id; });
     if (same != _levels.end()) *same = record;

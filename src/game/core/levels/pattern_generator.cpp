@@ -48,7 +48,8 @@ void PatternGenerator::SetPatternsByJson() {
 }
 
 const std::vector<std::string>& PatternGenerator::GeneratePatternInList(int seedId) {
-    SetPatternsByJson();
+    // The grids are rebuilt once per generation (the generators call SetPatternsByJson first), not on every
+    // lookup: the answer comes from the database rows either way.
     if (soPatternDatabase)
         for (const auto& row : soPatternDatabase->patternDatabaseFromJson)
             if (row._id == seedId && IsUsableRow(row)) return row._wordsList;

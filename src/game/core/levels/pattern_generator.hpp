@@ -31,7 +31,8 @@ public:
     // Rebuilds levelsPatterns from the database. A row whose words_list is not x * y names is skipped with an
     // error.
     void SetPatternsByJson();
-    // The cell names of pattern seedId, row by row; empty (and an error) when no usable row has that id.
+    // The cell names of pattern seedId, row by row, straight from the database row; empty (and an error) when
+    // no usable row has that id.
     const std::vector<std::string>& GeneratePatternInList(int seedId);
     // Cells of pattern seedId named groupName; 0 (and an error) when none.
     int GetGroupCount(int seedId, const std::string& groupName);
