@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "../content/content_fixture.hpp"
+#include "engine/audio/audio_system.hpp"
+
+namespace au = tessaline::engine::audio;
+using tessaline::engine::content::test::TempContent;
+
+namespace {
+
+class AudioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir.Write("audio/click.wav", "RIFF");
+        dir.Write("audio/win.wav", "RIFF");
+        dir.Write("audio/readme.txt", "not a clip");
+        auto backend = std::make_unique<au::SilentAudioBackend>();
+        silent = backend.get();
+        system = std::make_unique<au::AudioSystem>(std::move(backend), dir.Root() / "audio");
+        mixer = au::AudioMixer::FromJson(nlohmann::ordered_json::parse(
+            R"({"name": "Master", "groups": ["UI", "SFX", {"name": "Music", "volume": -6}],
+                "exposedParameters": {"Master Volume": 0}})"));
+        system->AddMixer(mixer);
+    }
+    std::shared_ptr<au::AudioSource> SourceIn(const std::string& group) {
+        auto s = system->CreateSource();
+        s->outputAudioMixerGroup = mixer->FindMatchingGroups(group).at(0);
+        return s;
+    }
+
+    TempContent dir;
+    au::SilentAudioBackend* silent = nullptr;
+    std::unique_ptr<au::AudioSystem> system;
+    std::shared_ptr<au::AudioMixer> mixer;
+};
+
+TEST(AudioDecibels, MapToLinearGain) {
+    struct Case {
+        float db, gain;
+    };
+    const Case cases[] = {{0, 1}, {-80, 0}, {-100, 0}, {-6.0206f, 0.5f}, {-20, 0.1f}};
+    for (const auto& c : cases) EXPECT_NEAR(au::DecibelsToLinear(c.db), c.gain, 1e-4) << c.db;
+}
+
+TEST_F(AudioTest, MixerHasItsGroupsAndMasterParameter) {
+    EXPECT_EQ(mixer->name(), "Master");
+    for (const char* g : {"UI", "SFX", "Music"}) EXPECT_FALSE(mixer->FindMatchingGroups(g).empty()) << g;
+    EXPECT_TRUE(mixer->FindMatchingGroups("Voice").empty());
+    float db = 1;
+    EXPECT_TRUE(mixer->GetFloat("Master Volume", db));
+    EXPECT_FLOAT_EQ(db, 0);
+    EXPECT_FALSE(mixer->SetFloat("Unknown", 0));
+    EXPECT_EQ(au::AudioMixer::FromJson(nlohmann::ordered_json::array()), nullptr);
+}
+
+TEST_F(AudioTest, ClipsAreFoundByExactNameOnly) {
+    EXPECT_NE(system->GetClip("click"), nullptr);
+    EXPECT_EQ(system->GetClip("click"), system->GetClip("click.wav"));
+    for (const char* name : {"Click", "readme", "../audio/click", "nothing"}) EXPECT_EQ(system->GetClip(name), nullptr) << name;
+    EXPECT_EQ(system->ClipNames(), (std::vector<std::string>{"click", "win"}));
+}
+
+TEST_F(AudioTest, VoiceVolumeFollowsSourceGroupMasterAndMute) {
+    auto ui = SourceIn("UI");
+    auto music = SourceIn("Music");
+    music->loop = true;
+    music->clip = system->GetClip("win");
+    ui->PlayOneShot("click", 0.5f);
+    music->Play();
+    ASSERT_EQ(silent->Voices().size(), 2u);
+    EXPECT_EQ(silent->Voices()[0].clip, "click");
+    EXPECT_FLOAT_EQ(silent->Voices()[0].volume, 0.5f);
+    EXPECT_FALSE(silent->Voices()[0].loop);
+    EXPECT_NEAR(silent->Voices()[1].volume, 0.501187f, 1e-4);  // -6 dB group
+    EXPECT_TRUE(silent->Voices()[1].loop);
+
+    mixer->SetFloat("Master Volume", -80);  // sound off
+    EXPECT_FLOAT_EQ(silent->Voices()[0].volume, 0);
+    EXPECT_FLOAT_EQ(silent->Voices()[1].volume, 0);
+    mixer->SetFloat("Master Volume", 0);
+    ui->SetMute(true);
+    EXPECT_FLOAT_EQ(silent->Voices()[0].volume, 0);
+    EXPECT_GT(silent->Voices()[1].volume, 0);
+    ui->PlayOneShot("click");
+    EXPECT_FLOAT_EQ(silent->Voices()[2].volume, 0);  // muted from the start
+
+    music->Stop();
+    EXPECT_FALSE(music->isPlaying());
+    ui->PlayOneShot("nothing");  // unknown: nothing plays
+    EXPECT_EQ(silent->Voices().size(), 3u);
+}
+
+TEST(AudioBackend, DummyDriverGivesTheSilentBackend) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto backend = au::CreateAudioBackend();
+    EXPECT_TRUE(backend->IsSilent());
+    EXPECT_TRUE(au::CreateAudioBackend(false)->IsSilent());
+}
+
+}  // namespace
