@@ -91,6 +91,21 @@ TEST_F(PointerRouting, ChildImageBubblesToTheButtonAndSortingOrderWins) {
     EXPECT_EQ(clicks, 2);
 }
 
+TEST_F(PointerRouting, NestedCanvasWithOverrideSortingDrawsAboveLaterSiblings) {
+    int lifted = 0, later = 0;
+    auto& holder = scene.CreateObject("holder", canvasObject);
+    auto& nested = holder.AddComponent<ui::Canvas>();
+    ButtonAt("lifted", &holder, {0, 0}, lifted);
+    ButtonAt("later", nullptr, {0, 0}, later);
+    Tap({270, 480});
+    EXPECT_EQ(later, 1);  // same canvas: the later sibling is on top
+    nested.overrideSorting = true;
+    nested.sortingOrder = 10;
+    Tap({270, 480});
+    EXPECT_EQ(lifted, 1);
+    EXPECT_EQ(later, 1);
+}
+
 TEST_F(PointerRouting, CanvasGroupsDecidePassThroughAndInteractivity) {
     int below = 0, above = 0;
     ButtonAt("below", nullptr, {0, 0}, below);

@@ -142,6 +142,19 @@ TEST_F(ScreenshotTest, DrawListFollowsHierarchyOrderAndSkipsInvisible) {
     EXPECT_EQ(sources, (std::vector<std::string>{"Canvas/Background", "Canvas/Red", "Canvas/Label"}));
     ASSERT_EQ(list.commands.back().kind, DrawCommand::Kind::Text);
     EXPECT_EQ(list.commands.back().lines.size(), 1u);
+
+    // Fill amount crops the rectangle and its texture coordinates from the fill origin.
+    auto* red = scene.Find("Canvas/Red")->GetComponent<ui::Image>();
+    red->fillAmount = 0.25f;
+    red->fillOrigin = 1;
+    DrawListBuilder::Build(scene, list);
+    const DrawCommand& cropped = list.commands[1];
+    EXPECT_NEAR(cropped.rect.width, 50, 1e-3);
+    EXPECT_NEAR(cropped.rect.x, 50, 1e-3);  // the right quarter of -100..100
+    EXPECT_NEAR(cropped.uv.x, 0.75f, 1e-5);
+    red->fillAmount = 0;
+    DrawListBuilder::Build(scene, list);
+    EXPECT_EQ(list.commands.size(), 2u);
 }
 
 }  // namespace
