@@ -5,24 +5,26 @@
 #include <string>
 
 #include "app/content/level_database.hpp"
+#include "app/save/level_loader_state.hpp"
 #include "game/core/levels/level_generator.hpp"
 #include "game/core/levels/level_loader_ports.hpp"
 #include "platform/storage/i_key_value_store.hpp"
 
 namespace tessaline::levels {
 
-class ILevelLoader {
+// Also what the player save asks of the loader (ILevelLoaderState).
+class ILevelLoader : public app::save::ILevelLoaderState {
 public:
-    virtual ~ILevelLoader() = default;
-    virtual LevelInfoPtr LevelInfo() const = 0;
-    virtual bool IsGenerated() const = 0;
-    virtual bool HasLevelLoaded() const { return LevelInfo() != nullptr; }
+    ~ILevelLoader() override = default;
+    LevelInfoPtr LevelInfo() const override = 0;
+    bool IsGenerated() const override = 0;
+    bool HasLevelLoaded() const override { return LevelInfo() != nullptr; }
     virtual void UnloadLevel() = 0;
     virtual void LoadLevel(int levelIndex) = 0;
     virtual void LoadBonusLevel(const std::string& levelID) = 0;
     virtual LevelInfoPtr GetLevel(int levelIndex) = 0;
     virtual LevelInfoPtr GetLevelByType(LevelType type, const std::string& levelID) = 0;
-    virtual std::string GetLevelId(LevelType type, int levelIndex) = 0;
+    std::string GetLevelId(LevelType type, int levelIndex) override = 0;
     virtual void InitializeLocalLevels() = 0;
     virtual void InitializeLevelsOnDevice() = 0;
     virtual void Initialize(std::shared_ptr<ILevelLoaderUser> user) = 0;
