@@ -176,6 +176,18 @@ TEST(EngineDriver, RunForRunUntilAndRecordedErrors) {
     EXPECT_FALSE(driver.RunUntil([] { return false; }, 3));
     EXPECT_EQ(frames, 8);
 
+    auto steps = [](int n) -> tasks::Task<void> {
+        for (int i = 0; i < n; ++i) co_await tasks::NextFrame();
+        co_await tasks::Delay(100);
+    };
+    auto flow = steps(3);
+    std::int64_t before = driver.FrameCount();
+    EXPECT_TRUE(driver.RunUntilIdle());
+    EXPECT_TRUE(flow.IsCompletedSuccessfully());
+    EXPECT_EQ(driver.FrameCount() - before, 9);  // 3 frame waits, then 100 ms = 6 frames
+    auto never = tasks::WaitUntil([] { return false; });
+    EXPECT_FALSE(driver.RunUntilIdle(5));
+
     auto failing = []() -> tasks::Task<void> {
         co_await tasks::NextFrame();
         throw InvalidOperationException("forgotten");

@@ -66,6 +66,12 @@ bool EngineDriver::RunUntil(const std::function<bool()>& pred, int maxFrames) {
     return false;
 }
 
+bool EngineDriver::RunUntilIdle(int maxFrames) {
+    return RunUntil(
+        [this] { return Scheduler().PendingCount() == 0 && engine::tasks::MainThread::PendingCount() == 0; },
+        maxFrames);
+}
+
 void EngineDriver::Pause(bool paused) {
     loop_->Notices().RaisePause(paused);
     loop_->RunFrame();

@@ -36,6 +36,10 @@ public:
     // True as soon as pred holds (checked before the first frame and after each); false after maxFrames.
     bool RunUntil(const std::function<bool()>& pred, int maxFrames = 600);
 
+    // Runs frames until no frame wait is pending and no MainThread post is queued; true when that happened
+    // within maxFrames (checked before the first frame and after each).
+    bool RunUntilIdle(int maxFrames = 600);
+
     void Pause(bool paused);
     void Focus(bool focused);
     void Quit();
