@@ -1,7 +1,7 @@
 #include "engine/input/event_system.hpp"
 
-#include "engine/input/pointer_handlers.hpp"
 #include <spdlog/spdlog.h>
+#include "engine/input/pointer_handlers.hpp"
 
 #include "engine/scene/scene.hpp"
 #include "engine/ui/draw_order.hpp"
@@ -39,7 +39,8 @@ void Execute(SceneObject* o, F&& call) {
 }
 
 bool Hit(const ui::DrawEntry& e, Vector2 p) {
-    if (e.kind != ui::DrawEntry::Kind::Graphic || !e.graphic->raycastTarget || !e.blocksRaycasts) return false;
+    if (e.kind != ui::DrawEntry::Kind::Graphic || !e.graphic->raycastTarget || !e.blocksRaycasts)
+        return false;
     if (!e.graphic->IsActiveAndEnabled()) return false;
     if (e.clipped && !e.clip.Contains(p)) return false;
     return e.graphic->Raycast(p, e.worldToScreen);
@@ -47,7 +48,9 @@ bool Hit(const ui::DrawEntry& e, Vector2 p) {
 
 }  // namespace
 
-EventSystem& EventSystem::For(scene::Scene& scene) { return scene.Extension<EventSystem>(); }
+EventSystem& EventSystem::For(scene::Scene& scene) {
+    return scene.Extension<EventSystem>();
+}
 
 SceneObject* EventSystem::RaycastTopmost(scene::Scene& scene, Vector2 p) {
     const auto entries = ui::DrawOrder::Collect(scene);
@@ -126,7 +129,8 @@ void EventSystem::Up(scene::Scene& scene, Vector2 p) {
     if (eligibleForClick_ && click_.Get() && clickNow == click_.Get())
         Execute<IPointerClickHandler>(clickNow, [&](IPointerClickHandler& h) { h.OnPointerClick(data_); });
     if (data_.dragging)
-        if (SceneObject* d = drag_.Get()) Execute<IEndDragHandler>(d, [&](IEndDragHandler& h) { h.OnEndDrag(data_); });
+        if (SceneObject* d = drag_.Get())
+            Execute<IEndDragHandler>(d, [&](IEndDragHandler& h) { h.OnEndDrag(data_); });
     data_.dragging = false;
     pressed_ = false;
     eligibleForClick_ = false;

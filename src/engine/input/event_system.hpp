@@ -1,13 +1,14 @@
 #pragma once
-// Routes the frame's pointer events to UI handlers. The target is the topmost graphic under the pointer (reverse
-// draw order) that is a raycast target, in an active object, inside its clip rectangles and not under a canvas group
-// that stops blocking raycasts; each event then goes to the nearest object from that target up its parents with an
-// active, enabled handler of the event's kind (all such components of that object receive it).
+// Routes the frame's pointer events to UI handlers. The target is the topmost graphic under the pointer
+// (reverse draw order) that is a raycast target, in an active object, inside its clip rectangles and not
+// under a canvas group that stops blocking raycasts; each event then goes to the nearest object from that
+// target up its parents with an active, enabled handler of the event's kind (all such components of that
+// object receive it).
 //   down: IPointerDownHandler;  up: IPointerUpHandler of the pressed object;
 //   click: IPointerClickHandler, when the release is over the same click handler as the press;
 //   drag: after the pointer moves dragThreshold pixels while pressed, IBeginDragHandler / IDragHandler /
-//         IEndDragHandler of the drag handler found at the press; a drag taken by another object than the pressed
-//         one cancels the press (up is sent, no click).
+//         IEndDragHandler of the drag handler found at the press; a drag taken by another object than the
+//         pressed one cancels the press (up is sent, no click).
 // Interactable is left to the widgets: a non-interactable element still blocks the pointer.
 #include <vector>
 

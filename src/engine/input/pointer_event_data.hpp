@@ -3,7 +3,9 @@
 #include "engine/scene/math_types.hpp"
 #include "engine/scene/object_ptr.hpp"
 
-namespace tessaline::engine::scene { class SceneObject; }
+namespace tessaline::engine::scene {
+class SceneObject;
+}
 
 namespace tessaline::engine::input {
 
@@ -11,7 +13,7 @@ struct PointerEventData {
     scene::Vector2 position;
     scene::Vector2 pressPosition;
     scene::Vector2 delta;
-    scene::ObjectPtr<scene::SceneObject> pointerPressRaycast;  // topmost element under the press
+    scene::ObjectPtr<scene::SceneObject> pointerPressRaycast;    // topmost element under the press
     scene::ObjectPtr<scene::SceneObject> pointerCurrentRaycast;  // topmost element under the pointer now
     bool dragging = false;
     bool used = false;

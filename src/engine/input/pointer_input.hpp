@@ -1,15 +1,17 @@
 #pragma once
-// The one pointer (mouse or first touch). Platform events or a script push raw events at any time during a frame;
-// BeginFrame latches them: the snapshot says whether the pointer went down, is held, went up during the frame
-// (a press and release in one frame report both), and the frame's events stay readable in order for routing.
-// Positions are screen points: window pixels, origin bottom-left, y up. Main loop only.
+// The one pointer (mouse or first touch). Platform events or a script push raw events at any time during a
+// frame; BeginFrame latches them: the snapshot says whether the pointer went down, is held, went up during
+// the frame (a press and release in one frame report both), and the frame's events stay readable in order for
+// routing. Positions are screen points: window pixels, origin bottom-left, y up. Main loop only.
 #include <vector>
 
 #include "engine/scene/math_types.hpp"
 
 union SDL_Event;
 
-namespace tessaline::engine::scene { class Scene; }
+namespace tessaline::engine::scene {
+class Scene;
+}
 
 namespace tessaline::engine::input {
 
@@ -49,7 +51,9 @@ public:
     scene::Vector2 GetPosition() const { return position_; }
 
 private:
-    scene::Vector2 lastQueuedPosition() const { return queued_.empty() ? position_ : queued_.back().position; }
+    scene::Vector2 lastQueuedPosition() const {
+        return queued_.empty() ? position_ : queued_.back().position;
+    }
     std::vector<RawPointerEvent> queued_, frame_;
     PointerSnapshot snapshot_;
     scene::Vector2 position_;

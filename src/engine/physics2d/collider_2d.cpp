@@ -22,7 +22,8 @@ float AxisScale(const scene::Matrix2D& m, int axis) {
 
 void Collider2D::OnEnable() {
     auto& reg = GetSceneObject().GetScene().Extension<ColliderRegistry>();
-    if (std::find(reg.colliders.begin(), reg.colliders.end(), this) == reg.colliders.end()) reg.colliders.push_back(this);
+    if (std::find(reg.colliders.begin(), reg.colliders.end(), this) == reg.colliders.end())
+        reg.colliders.push_back(this);
 }
 
 void Collider2D::OnDisable() {
@@ -30,7 +31,9 @@ void Collider2D::OnDisable() {
     std::erase(reg.colliders, this);
 }
 
-Vector2 Collider2D::GetWorldCentre() const { return GetTransform().GetLocalToWorld().Apply(offset); }
+Vector2 Collider2D::GetWorldCentre() const {
+    return GetTransform().GetLocalToWorld().Apply(offset);
+}
 
 void Collider2D::Deserialize(const nlohmann::json& f, const scene::TemplateContext&) {
     scene::ReadField(f, "offset", offset);
@@ -133,7 +136,8 @@ void CapsuleCollider2D::Deserialize(const nlohmann::json& f, const scene::Templa
     Collider2D::Deserialize(f, ctx);
     scene::ReadField(f, "size", size);
     std::string dir;
-    if (scene::ReadField(f, "direction", dir)) direction = dir == "Horizontal" ? Direction::Horizontal : Direction::Vertical;
+    if (scene::ReadField(f, "direction", dir))
+        direction = dir == "Horizontal" ? Direction::Horizontal : Direction::Vertical;
 }
 
 }  // namespace tessaline::engine::physics2d

@@ -1,6 +1,6 @@
 #pragma once
-// 2D hit shapes on scene objects, placed by their transform (position, rotation, scale; z is ignored). Enabled
-// colliders of active objects take part in the Physics2D queries. Plain geometry, no simulation.
+// 2D hit shapes on scene objects, placed by their transform (position, rotation, scale; z is ignored).
+// Enabled colliders of active objects take part in the Physics2D queries. Plain geometry, no simulation.
 #include <optional>
 
 #include "engine/scene/component.hpp"

@@ -8,7 +8,9 @@ namespace tessaline::engine::physics2d::geometry {
 
 using scene::Vector2;
 
-inline float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
+inline float Cross(Vector2 a, Vector2 b) {
+    return a.x * b.y - a.y * b.x;
+}
 
 float DistanceToSegment(Vector2 p, Vector2 a, Vector2 b);
 // Convex polygon (either winding).

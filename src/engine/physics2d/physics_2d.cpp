@@ -8,7 +8,8 @@
 namespace tessaline::engine::physics2d {
 
 namespace {
-// The registry holds only enabled colliders of active objects (OnEnable / OnDisable); queries do not change it.
+// The registry holds only enabled colliders of active objects (OnEnable / OnDisable); queries do not change
+// it.
 struct Live {
     explicit Live(scene::Scene& scene) : list(scene.Extension<ColliderRegistry>().colliders) {}
     struct It {
@@ -61,7 +62,8 @@ std::vector<Collider2D*> Physics2D::OverlapCircleAll(scene::Scene& scene, Vector
     return out;
 }
 
-int Physics2D::OverlapCircle(scene::Scene& scene, Vector2 centre, float radius, std::span<Collider2D*> results) {
+int Physics2D::OverlapCircle(scene::Scene& scene, Vector2 centre, float radius,
+                             std::span<Collider2D*> results) {
     size_t n = 0;
     for (auto* c : Live(scene)) {
         if (n >= results.size()) break;
@@ -70,7 +72,8 @@ int Physics2D::OverlapCircle(scene::Scene& scene, Vector2 centre, float radius, 
     return static_cast<int>(n);
 }
 
-std::vector<RaycastHit2D> Physics2D::RaycastAll(scene::Scene& scene, Vector2 origin, Vector2 direction, float distance) {
+std::vector<RaycastHit2D> Physics2D::RaycastAll(scene::Scene& scene, Vector2 origin, Vector2 direction,
+                                                float distance) {
     std::vector<RaycastHit2D> hits;
     const float len = direction.Length();
     if (len < 1e-9f) {
@@ -81,8 +84,10 @@ std::vector<RaycastHit2D> Physics2D::RaycastAll(scene::Scene& scene, Vector2 ori
     const Vector2 d = direction / len;
     for (auto* c : Live(scene))
         if (auto t = c->Raycast(origin, d, distance))
-            hits.push_back({c, origin + d * *t, *t, std::isinf(distance) || distance <= 0 ? 0.f : *t / distance});
-    std::stable_sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) { return a.distance < b.distance; });
+            hits.push_back(
+                {c, origin + d * *t, *t, std::isinf(distance) || distance <= 0 ? 0.f : *t / distance});
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const auto& a, const auto& b) { return a.distance < b.distance; });
     return hits;
 }
 
@@ -91,8 +96,8 @@ RaycastHit2D Physics2D::Raycast(scene::Scene& scene, Vector2 origin, Vector2 dir
     return hits.empty() ? RaycastHit2D{} : hits.front();
 }
 
-int Physics2D::Raycast(scene::Scene& scene, Vector2 origin, Vector2 direction, std::span<RaycastHit2D> results,
-                       float distance) {
+int Physics2D::Raycast(scene::Scene& scene, Vector2 origin, Vector2 direction,
+                       std::span<RaycastHit2D> results, float distance) {
     auto hits = RaycastAll(scene, origin, direction, distance);
     const size_t n = std::min(hits.size(), results.size());
     std::copy_n(hits.begin(), n, results.begin());

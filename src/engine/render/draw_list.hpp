@@ -1,7 +1,7 @@
 #pragma once
-// What one frame draws, in draw order. Coordinates: each command carries the matrix from its local space to window
-// pixels (origin top-left, y down); rectangles and text lines are in that local space. Consumed by the SDL backend,
-// or by nothing (tests read it directly).
+// What one frame draws, in draw order. Coordinates: each command carries the matrix from its local space to
+// window pixels (origin top-left, y down); rectangles and text lines are in that local space. Consumed by the
+// SDL backend, or by nothing (tests read it directly).
 #include <string>
 #include <vector>
 
@@ -26,9 +26,9 @@ struct DrawCommand {
     Matrix2D transform;  // local -> window pixels
     Rect rect;           // local
     Color color;
-    float radius = 0;    // rounded rect corner radius, local units
-    std::string sprite;  // sprite name
-    Rect uv{0, 0, 1, 1}; // part of the sprite (fill amount)
+    float radius = 0;     // rounded rect corner radius, local units
+    std::string sprite;   // sprite name
+    Rect uv{0, 0, 1, 1};  // part of the sprite (fill amount)
     // Text
     std::vector<TextLine> lines;
     float fontSize = 0;  // local units
@@ -47,8 +47,8 @@ struct DrawCommand {
 struct DrawList {
     std::vector<DrawCommand> commands;
     int windowWidth = 0, windowHeight = 0;
-    Rect viewport;            // window pixels, y down
-    Color clearColor{0, 0, 0, 1};    // letterbox bars
+    Rect viewport;                             // window pixels, y down
+    Color clearColor{0, 0, 0, 1};              // letterbox bars
     Color background{0.11f, 0.12f, 0.16f, 1};  // inside the viewport
     void Clear() { commands.clear(); }
 };

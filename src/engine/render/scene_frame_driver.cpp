@@ -42,7 +42,8 @@ void SceneFrameDriver::AttachSdl(loop::SdlEventSource& source) {
             ui::InputField::ProcessTextInput(scene_, e.text.text);
         } else if (e.type == SDL_KEYDOWN) {
             if (e.key.keysym.sym == SDLK_BACKSPACE) ui::InputField::ProcessBackspace(scene_);
-            if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) ui::InputField::ProcessSubmit(scene_);
+            if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
+                ui::InputField::ProcessSubmit(scene_);
         } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !window_) {
             scene_.SetWindowSize(e.window.data1, e.window.data2);
         }

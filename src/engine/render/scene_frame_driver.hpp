@@ -5,14 +5,16 @@
 //   Layout               window size (window mode), canvas placement, layout of dirty rectangles
 //   Draw                 the window, when one is attached
 //   DeferredDestruction  objects destroyed during the frame
-// The handlers are removed when the driver is destroyed. SDL input (pointer, text, Backspace, Enter) reaches the
-// scene through AttachSdl. Main thread only.
+// The handlers are removed when the driver is destroyed. SDL input (pointer, text, Backspace, Enter) reaches
+// the scene through AttachSdl. Main thread only.
 #include <vector>
 
 #include "engine/loop/frame_loop.hpp"
 #include "engine/loop/sdl_event_source.hpp"
 
-namespace tessaline::engine::scene { class Scene; }
+namespace tessaline::engine::scene {
+class Scene;
+}
 
 namespace tessaline::engine::render {
 

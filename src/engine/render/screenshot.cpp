@@ -10,7 +10,8 @@
 
 namespace tessaline::engine::render {
 
-SDL_Surface* RenderToSurface(scene::Scene& scene, int width, int height, const SdlDrawBackend::SpriteResolver& sprites) {
+SDL_Surface* RenderToSurface(scene::Scene& scene, int width, int height,
+                             const SdlDrawBackend::SpriteResolver& sprites) {
     if (width <= 0 || height <= 0) {
         spdlog::error("screenshot size {}x{} is not valid", width, height);
         return nullptr;

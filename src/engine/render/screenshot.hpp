@@ -1,14 +1,16 @@
 #pragma once
-// Headless frame capture: sizes the scene's screen to width x height, runs the layout pass, draws the scene with
-// SDL's software renderer (no window or video driver needed) and writes a PNG. Returns false, with an error log,
-// when the surface, renderer or file could not be made.
+// Headless frame capture: sizes the scene's screen to width x height, runs the layout pass, draws the scene
+// with SDL's software renderer (no window or video driver needed) and writes a PNG. Returns false, with an
+// error log, when the surface, renderer or file could not be made.
 #include <string>
 
 #include "engine/render/sdl_draw_backend.hpp"
 
 struct SDL_Surface;
 
-namespace tessaline::engine::scene { class Scene; }
+namespace tessaline::engine::scene {
+class Scene;
+}
 
 namespace tessaline::engine::render {
 

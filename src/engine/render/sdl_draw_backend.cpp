@@ -18,10 +18,13 @@ SDL_Color ToSdl(const Color& c) {
     auto b = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
     return {b(c.r), b(c.g), b(c.b), b(c.a)};
 }
-SDL_Vertex V(Vector2 p, SDL_Color c, Vector2 uv = {0, 0}) { return {{p.x, p.y}, c, {uv.x, uv.y}}; }
+SDL_Vertex V(Vector2 p, SDL_Color c, Vector2 uv = {0, 0}) {
+    return {{p.x, p.y}, c, {uv.x, uv.y}};
+}
 SDL_Rect ToRect(const Rect& r) {
     const int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
-    const int x1 = static_cast<int>(std::ceil(r.x + r.width)), y1 = static_cast<int>(std::ceil(r.y + r.height));
+    const int x1 = static_cast<int>(std::ceil(r.x + r.width)),
+              y1 = static_cast<int>(std::ceil(r.y + r.height));
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 Rect Intersect(const Rect& a, const Rect& b) {
@@ -135,10 +138,12 @@ void SdlDrawBackend::FillRounded(const DrawCommand& c) {
         idx.push_back(i);
         idx.push_back(i % n + 1);
     }
-    SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+    SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
+                       static_cast<int>(idx.size()));
 }
 
-const SdlDrawBackend::TextTexture* SdlDrawBackend::TextLineTexture(const std::string& text, int px, bool bold) {
+const SdlDrawBackend::TextTexture* SdlDrawBackend::TextLineTexture(const std::string& text, int px,
+                                                                   bool bold) {
     const std::string key = std::to_string(px) + (bold ? "b|" : "r|") + text;
     if (auto it = text_.find(key); it != text_.end()) {
         it->second.lastUsed = frame_;
@@ -217,7 +222,8 @@ void SdlDrawBackend::DrawLine(const DrawCommand& c) {
             }
         }
     }
-    SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+    SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
+                       static_cast<int>(idx.size()));
 }
 
 SDL_Texture* SdlDrawBackend::Sprite(const std::string& name) {

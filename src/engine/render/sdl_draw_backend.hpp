@@ -1,7 +1,8 @@
 #pragma once
-// Draws a draw list into an SDL renderer (a window's or a software one). Text lines are rendered with SDL2_ttf at
-// the on-screen pixel size and cached as textures; sprites come from files named by the sprite resolver, and a
-// sprite it cannot find is drawn as its rectangle. Main loop only; the renderer must outlive the backend.
+// Draws a draw list into an SDL renderer (a window's or a software one). Text lines are rendered with
+// SDL2_ttf at the on-screen pixel size and cached as textures; sprites come from files named by the sprite
+// resolver, and a sprite it cannot find is drawn as its rectangle. Main loop only; the renderer must outlive
+// the backend.
 #include <functional>
 #include <string>
 #include <unordered_map>

@@ -8,7 +8,9 @@
 
 namespace tessaline::engine::render {
 
-WindowRenderer::~WindowRenderer() { Close(); }
+WindowRenderer::~WindowRenderer() {
+    Close();
+}
 
 bool WindowRenderer::Open(const std::string& title, int width, int height) {
     if (window_) return true;

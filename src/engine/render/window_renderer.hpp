@@ -1,7 +1,7 @@
 #pragma once
-// The desktop window: an SDL window (default 540 x 960, resizable) with an accelerated renderer (software when none
-// is available). Render() sizes the scene's screen to the window's drawable size, draws the scene and presents.
-// Main thread only.
+// The desktop window: an SDL window (default 540 x 960, resizable) with an accelerated renderer (software
+// when none is available). Render() sizes the scene's screen to the window's drawable size, draws the scene
+// and presents. Main thread only.
 #include <memory>
 #include <string>
 
@@ -10,7 +10,9 @@
 struct SDL_Window;
 struct SDL_Renderer;
 
-namespace tessaline::engine::scene { class Scene; }
+namespace tessaline::engine::scene {
+class Scene;
+}
 
 namespace tessaline::engine::render {
 

@@ -5,7 +5,9 @@
 
 namespace tessaline::engine::scene {
 
-RectTransform& Component::GetTransform() const { return object_->GetTransform(); }
+RectTransform& Component::GetTransform() const {
+    return object_->GetTransform();
+}
 
 bool Component::IsActiveAndEnabled() const {
     return enabled_ && !destroyed_ && object_ && object_->IsActiveInHierarchy();

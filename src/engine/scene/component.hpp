@@ -1,11 +1,11 @@
 #pragma once
 // Base of everything attached to a scene object.
 //
-// Lifecycle (all on the main loop): Awake once, when the object is first active in the hierarchy (at once when added
-// to an active object); OnEnable each time the component becomes enabled and active; Start once, before its first
-// Update; Update every frame while active and enabled; OnDisable on the way out; OnDestroy once, at the end of the
-// frame in which Destroy was called (only for components that were awoken). An exception thrown by a callback is
-// logged and does not stop the others.
+// Lifecycle (all on the main loop): Awake once, when the object is first active in the hierarchy (at once
+// when added to an active object); OnEnable each time the component becomes enabled and active; Start once,
+// before its first Update; Update every frame while active and enabled; OnDisable on the way out; OnDestroy
+// once, at the end of the frame in which Destroy was called (only for components that were awoken). An
+// exception thrown by a callback is logged and does not stop the others.
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 

@@ -1,6 +1,6 @@
 #pragma once
-// Component factories by type name, for templates. A type registers under its full name ("tessaline.engine.ui.Image")
-// and, while no other type claims it, its short name ("Image").
+// Component factories by type name, for templates. A type registers under its full name
+// ("tessaline.engine.ui.Image") and, while no other type claims it, its short name ("Image").
 #include <functional>
 #include <map>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 // Reading authored values from template JSON. Vectors are arrays ([x, y] / [x, y, z]); a single number for a
-// Vector3 scale means all axes. Colours are [r, g, b(, a)] in 0..1 or "#RRGGBB" / "#RRGGBBAA". A missing key leaves
-// the value; a malformed one leaves it and logs a warning. Each returns whether the value was set.
+// Vector3 scale means all axes. Colours are [r, g, b(, a)] in 0..1 or "#RRGGBB" / "#RRGGBBAA". A missing key
+// leaves the value; a malformed one leaves it and logs a warning. Each returns whether the value was set.
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>

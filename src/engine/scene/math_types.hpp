@@ -1,6 +1,7 @@
 #pragma once
-// Small value types of the scene: 2- and 3-float vectors, RGBA colours, axis-aligned rectangles and the 2D affine
-// matrix that places an object in the world. World space is y-up; rotations are degrees, counter-clockwise.
+// Small value types of the scene: 2- and 3-float vectors, RGBA colours, axis-aligned rectangles and the 2D
+// affine matrix that places an object in the world. World space is y-up; rotations are degrees,
+// counter-clockwise.
 #include <cmath>
 
 namespace tessaline::engine::scene {
@@ -63,7 +64,9 @@ struct Rect {
     constexpr Vector2 max() const { return {x + width, y + height}; }
     constexpr Vector2 size() const { return {width, height}; }
     constexpr Vector2 center() const { return {x + width / 2, y + height / 2}; }
-    constexpr bool Contains(Vector2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    constexpr bool Contains(Vector2 p) const {
+        return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
+    }
     constexpr bool operator==(const Rect&) const = default;
 };
 
@@ -82,8 +85,8 @@ struct Matrix2D {
     constexpr Vector2 Apply(Vector2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     constexpr Vector2 ApplyVector(Vector2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
     constexpr Matrix2D operator*(const Matrix2D& m) const {  // this after m
-        return {a * m.a + c * m.b, b * m.a + d * m.b, a * m.c + c * m.d, b * m.c + d * m.d,
-                a * m.tx + c * m.ty + tx, b * m.tx + d * m.ty + ty};
+        return {a * m.a + c * m.b, b * m.a + d * m.b,        a * m.c + c * m.d,
+                b * m.c + d * m.d, a * m.tx + c * m.ty + tx, b * m.tx + d * m.ty + ty};
     }
     constexpr float Determinant() const { return a * d - b * c; }
     // Inverse; a singular matrix (zero scale) maps everything to the origin.

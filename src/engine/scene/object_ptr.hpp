@@ -10,7 +10,7 @@ template <class T>
 class ObjectPtr {
 public:
     ObjectPtr() = default;
-    ObjectPtr(std::nullptr_t) {}  // NOLINT
+    ObjectPtr(std::nullptr_t) {}                                                       // NOLINT
     ObjectPtr(T* p) : ptr_(p), life_(p ? p->GetLifeToken() : std::weak_ptr<int>{}) {}  // NOLINT
     template <class U>
     ObjectPtr(const ObjectPtr<U>& o) : ObjectPtr(static_cast<T*>(o.Get())) {}  // NOLINT

@@ -4,9 +4,10 @@
 // JSON form of a node:
 //   { "name": "Panel", "active": true,
 //     "rect": { "anchorMin": [0,0], "anchorMax": [1,1], "pivot": [0.5,0.5], "anchoredPosition": [0,0],
-//               "sizeDelta": [0,0], "offsetMin": [0,0], "offsetMax": [0,0], "scale": [1,1,1], "rotation": 0, "z": 0 },
-//     "components": [ { "type": "Image", "enabled": true, "color": "#FFFFFF" } ],   (fields inline or under "fields")
-//     "children": [ ...nodes... ] }
+//               "sizeDelta": [0,0], "offsetMin": [0,0], "offsetMax": [0,0], "scale": [1,1,1], "rotation": 0,
+//               "z": 0 },
+//     "components": [ { "type": "Image", "enabled": true, "color": "#FFFFFF" } ],   (fields inline or under
+//     "fields") "children": [ ...nodes... ] }
 // Object references in fields are paths relative to the template root.
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -32,12 +33,14 @@ struct TemplateNode {
 
 class ObjectTemplate {
 public:
-    // nullptr, with the reason in *error (when given) and an error log, when the JSON is not a valid template.
+    // nullptr, with the reason in *error (when given) and an error log, when the JSON is not a valid
+    // template.
     static std::shared_ptr<const ObjectTemplate> Parse(const nlohmann::json& json, std::string name,
                                                        std::string* error = nullptr);
     static std::shared_ptr<const ObjectTemplate> ParseText(std::string_view text, std::string name,
                                                            std::string* error = nullptr);
-    static std::shared_ptr<const ObjectTemplate> LoadFile(const std::string& path, std::string* error = nullptr);
+    static std::shared_ptr<const ObjectTemplate> LoadFile(const std::string& path,
+                                                          std::string* error = nullptr);
 
     const std::string& GetName() const { return name_; }
     const TemplateNode& GetRoot() const { return root_; }

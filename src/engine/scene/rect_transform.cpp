@@ -8,7 +8,9 @@
 namespace tessaline::engine::scene {
 
 namespace {
-Vector2 LerpAxes(Vector2 a, Vector2 b, Vector2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y}; }
+Vector2 LerpAxes(Vector2 a, Vector2 b, Vector2 t) {
+    return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y};
+}
 }  // namespace
 
 const RectTransform* RectTransform::ParentRect() const {
@@ -42,24 +44,60 @@ void RectTransform::Recompute() const {
     dirty_ = false;
 }
 
-void RectTransform::SetAnchorMin(Vector2 v) { if (!(anchorMin_ == v)) { anchorMin_ = v; Changed(); } }
-void RectTransform::SetAnchorMax(Vector2 v) { if (!(anchorMax_ == v)) { anchorMax_ = v; Changed(); } }
+void RectTransform::SetAnchorMin(Vector2 v) {
+    if (!(anchorMin_ == v)) {
+        anchorMin_ = v;
+        Changed();
+    }
+}
+void RectTransform::SetAnchorMax(Vector2 v) {
+    if (!(anchorMax_ == v)) {
+        anchorMax_ = v;
+        Changed();
+    }
+}
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
     if (anchorMin_ == min && anchorMax_ == max) return;
     anchorMin_ = min;
     anchorMax_ = max;
     Changed();
 }
-void RectTransform::SetPivot(Vector2 v) { if (!(pivot_ == v)) { pivot_ = v; Changed(); } }
+void RectTransform::SetPivot(Vector2 v) {
+    if (!(pivot_ == v)) {
+        pivot_ = v;
+        Changed();
+    }
+}
 void RectTransform::SetAnchoredPosition(Vector2 v) {
-    if (!(anchoredPosition_ == v)) { anchoredPosition_ = v; Changed(); }
+    if (!(anchoredPosition_ == v)) {
+        anchoredPosition_ = v;
+        Changed();
+    }
 }
-void RectTransform::SetSizeDelta(Vector2 v) { if (!(sizeDelta_ == v)) { sizeDelta_ = v; Changed(); } }
-void RectTransform::SetLocalScale(Vector3 v) { if (!(localScale_ == v)) { localScale_ = v; Changed(); } }
+void RectTransform::SetSizeDelta(Vector2 v) {
+    if (!(sizeDelta_ == v)) {
+        sizeDelta_ = v;
+        Changed();
+    }
+}
+void RectTransform::SetLocalScale(Vector3 v) {
+    if (!(localScale_ == v)) {
+        localScale_ = v;
+        Changed();
+    }
+}
 void RectTransform::SetLocalRotationZ(float degrees) {
-    if (rotationZ_ != degrees) { rotationZ_ = degrees; Changed(); }
+    if (rotationZ_ != degrees) {
+        rotationZ_ = degrees;
+        Changed();
+    }
 }
-void RectTransform::SetLocalZ(float z) { if (localZ_ != z) { localZ_ = z; Changed(); } }
+void RectTransform::SetLocalZ(float z) {
+    if (localZ_ != z) {
+        localZ_ = z;
+        Changed();
+    }
+}
 
 void RectTransform::SetOffsets(Vector2 offsetMin, Vector2 offsetMax) {
     const Vector2 size = offsetMax - offsetMin;
@@ -69,7 +107,9 @@ void RectTransform::SetOffsets(Vector2 offsetMin, Vector2 offsetMax) {
     anchoredPosition_ = ap;
     Changed();
 }
-Vector2 RectTransform::GetOffsetMin() const { return anchoredPosition_ - Vector2::Scale(sizeDelta_, pivot_); }
+Vector2 RectTransform::GetOffsetMin() const {
+    return anchoredPosition_ - Vector2::Scale(sizeDelta_, pivot_);
+}
 Vector2 RectTransform::GetOffsetMax() const {
     return anchoredPosition_ + Vector2::Scale(sizeDelta_, Vector2{1, 1} - pivot_);
 }
@@ -127,7 +167,9 @@ Vector3 RectTransform::GetLossyScale() const {
     return {sx, sy, sz};
 }
 
-float RectTransform::GetRotationZ() const { return GetLocalToWorld().RotationDegrees(); }
+float RectTransform::GetRotationZ() const {
+    return GetLocalToWorld().RotationDegrees();
+}
 
 const Matrix2D& RectTransform::GetLocalToWorld() const {
     if (dirty_) Recompute();

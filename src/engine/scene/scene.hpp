@@ -2,7 +2,8 @@
 // The world: owns the root objects and runs the per-frame entry points (main loop only).
 //   Update()          Start for components not yet started, then Update of every active, enabled component
 //                     (hierarchy order; components added during the pass start next frame).
-//   DestroyPending()  ends the objects and components destroyed during the frame (OnDisable, OnDestroy, free).
+//   DestroyPending()  ends the objects and components destroyed during the frame (OnDisable, OnDestroy,
+//   free).
 // Layout and drawing are run by the ui and render layers over the same tree.
 #include <any>
 #include <memory>
@@ -31,9 +32,27 @@ public:
     // "Root/child/grandchild"; the first name matches a root object.
     SceneObject* Find(std::string_view path) const;
 
+    // First / every component of type T in the scene, hierarchy order.
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (auto* r : GetRootObjects())
+            if (T* c = r->GetComponentInChildren<T>(includeInactive)) return c;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (auto* r : GetRootObjects()) {
+            auto part = r->GetComponentsInChildren<T>(includeInactive);
+            out.insert(out.end(), part.begin(), part.end());
+        }
+        return out;
+    }
+
     void Destroy(SceneObject& object);
     void Destroy(Component& component);
-    // Tears down and frees at once (OnDisable, OnDestroy). Not for use during the Update pass over that object.
+    // Tears down and frees at once (OnDisable, OnDestroy). Not for use during the Update pass over that
+    // object.
     void DestroyImmediate(SceneObject& object);
 
     void Update();
@@ -60,7 +79,8 @@ public:
         return *std::static_pointer_cast<T>(it->second);
     }
 
-    // Hidden inactive holder: objects under it get no lifecycle calls (used while building template instances).
+    // Hidden inactive holder: objects under it get no lifecycle calls (used while building template
+    // instances).
     SceneObject& Staging() { return *staging_; }
     SceneObject& HiddenRoot() { return *root_; }
 

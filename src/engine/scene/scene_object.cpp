@@ -167,6 +167,8 @@ Component& SceneObject::AttachComponent(std::unique_ptr<Component> component) {
     return ref;
 }
 
-void SceneObject::Destroy() { scene_->Destroy(*this); }
+void SceneObject::Destroy() {
+    scene_->Destroy(*this);
+}
 
 }  // namespace tessaline::engine::scene

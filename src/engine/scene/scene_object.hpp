@@ -1,6 +1,7 @@
 #pragma once
 // A named node of the scene tree. It owns its children and its components; its first component is always its
-// RectTransform. Objects are created by Scene::CreateObject and removed by Destroy (deferred to the end of the frame).
+// RectTransform. Objects are created by Scene::CreateObject and removed by Destroy (deferred to the end of
+// the frame).
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,7 +29,8 @@ public:
 
     // Parent in the scene; nullptr for a root object.
     SceneObject* GetParent() const;
-    // nullptr makes the object a root. With worldPositionStays the world position is kept, else the local values.
+    // nullptr makes the object a root. With worldPositionStays the world position is kept, else the local
+    // values.
     void SetParent(SceneObject* parent, bool worldPositionStays = false);
     bool IsChildOf(const SceneObject& ancestor) const;
 

@@ -1,6 +1,6 @@
 #pragma once
-// The window and the part of it the game draws into (the viewport; letterboxed to the reference aspect when asked).
-// Screen coordinates are window pixels with the origin at the bottom-left and y up.
+// The window and the part of it the game draws into (the viewport; letterboxed to the reference aspect when
+// asked). Screen coordinates are window pixels with the origin at the bottom-left and y up.
 #include "engine/scene/math_types.hpp"
 
 namespace tessaline::engine::scene {

@@ -23,7 +23,8 @@ SceneObject& Build(const TemplateNode& node, Scene& scene, SceneObject& parent, 
     for (const auto& tc : node.components) {
         auto c = reg.Create(tc.type);
         if (!c) {
-            spdlog::error("template '{}': unknown component type '{}' on '{}'", tmplName, tc.type, o.GetPath());
+            spdlog::error("template '{}': unknown component type '{}' on '{}'", tmplName, tc.type,
+                          o.GetPath());
             continue;
         }
         Component& ref = o.AttachComponent(std::move(c));
@@ -53,8 +54,9 @@ void TemplateInstantiator::ApplyRect(const nlohmann::json& r, RectTransform& t) 
     if (ReadField(r, "z", f)) t.SetLocalZ(f);
 }
 
-SceneObject& TemplateInstantiator::Instantiate(const ObjectTemplate& tmpl, Scene& scene, SceneObject* parent,
-                                               const std::function<void(SceneObject&)>& beforeActivate) const {
+SceneObject& TemplateInstantiator::Instantiate(
+    const ObjectTemplate& tmpl, Scene& scene, SceneObject* parent,
+    const std::function<void(SceneObject&)>& beforeActivate) const {
     std::vector<Pending> pending;
     SceneObject& root = Build(tmpl.GetRoot(), scene, scene.Staging(), *registry_, tmpl.GetName(), pending);
     const TemplateContext ctx(root);

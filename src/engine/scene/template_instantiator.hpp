@@ -1,11 +1,11 @@
 #pragma once
 // Builds scene objects from an ObjectTemplate.
 //
-// Order: the whole tree is created inactive (no lifecycle calls), rect values applied, components created from the
-// registry, then every component's Deserialize runs (references resolve anywhere in the tree), then the
-// beforeActivate hook (dependency injection), and only then is the root moved under `parent`, so Awake/OnEnable see
-// authored and injected values. Unknown component types and fields that fail to read are logged and skipped. If the
-// hook throws, the partial instance is destroyed and the error goes to the caller.
+// Order: the whole tree is created inactive (no lifecycle calls), rect values applied, components created
+// from the registry, then every component's Deserialize runs (references resolve anywhere in the tree), then
+// the beforeActivate hook (dependency injection), and only then is the root moved under `parent`, so
+// Awake/OnEnable see authored and injected values. Unknown component types and fields that fail to read are
+// logged and skipped. If the hook throws, the partial instance is destroyed and the error goes to the caller.
 #include <functional>
 
 #include "engine/scene/component_registry.hpp"

@@ -14,8 +14,12 @@ void Button::OnPointerClick(input::PointerEventData&) {
     onClick.Invoke();
 }
 
-void Toggle::SetIsOn(bool on) { Set(on, true); }
-void Toggle::SetIsOnWithoutNotify(bool on) { Set(on, false); }
+void Toggle::SetIsOn(bool on) {
+    Set(on, true);
+}
+void Toggle::SetIsOnWithoutNotify(bool on) {
+    Set(on, false);
+}
 
 void Toggle::Set(bool on, bool notify) {
     if (isOn_ == on) return;
@@ -90,13 +94,17 @@ void ToggleGroup::NotifyToggleOn(Toggle& toggle, bool sendCallback) {
         if (t == &toggle || !t->IsOn()) continue;
         const bool keep = allowSwitchOff;
         allowSwitchOff = true;  // let the others go off
-        if (sendCallback) t->SetIsOn(false);
-        else t->SetIsOnWithoutNotify(false);
+        if (sendCallback)
+            t->SetIsOn(false);
+        else
+            t->SetIsOnWithoutNotify(false);
         allowSwitchOff = keep;
     }
 }
 
-bool ToggleGroup::AnyTogglesOn() const { return !ActiveToggles().empty(); }
+bool ToggleGroup::AnyTogglesOn() const {
+    return !ActiveToggles().empty();
+}
 
 std::vector<Toggle*> ToggleGroup::GetToggles() const {
     std::vector<Toggle*> out;
@@ -116,8 +124,10 @@ void ToggleGroup::SetAllTogglesOff(bool sendCallback) {
     const bool keep = allowSwitchOff;
     allowSwitchOff = true;
     for (auto* t : GetToggles()) {
-        if (sendCallback) t->SetIsOn(false);
-        else t->SetIsOnWithoutNotify(false);
+        if (sendCallback)
+            t->SetIsOn(false);
+        else
+            t->SetIsOnWithoutNotify(false);
     }
     allowSwitchOff = keep;
 }

@@ -1,11 +1,13 @@
 #pragma once
-// Orthographic camera looking down -z at its object's position. Size is half the view height in world units; the
-// view fills the scene's viewport. Screen points are window pixels, origin bottom-left, y up; z is the depth from
-// the camera.
+// Orthographic camera looking down -z at its object's position. Size is half the view height in world units;
+// the view fills the scene's viewport. Screen points are window pixels, origin bottom-left, y up; z is the
+// depth from the camera.
 #include "engine/scene/component.hpp"
 #include "engine/scene/math_types.hpp"
 
-namespace tessaline::engine::scene { class Scene; }
+namespace tessaline::engine::scene {
+class Scene;
+}
 
 namespace tessaline::engine::ui {
 

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/scene/json_fields.hpp"
 #include "engine/scene/rect_transform.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/template_context.hpp"
 #include "engine/ui/camera.hpp"
-#include "engine/scene/json_fields.hpp"
 
 namespace tessaline::engine::ui {
 
@@ -72,13 +72,15 @@ void Canvas::ApplyScreen() {
 }
 
 void Canvas::Deserialize(const nlohmann::json& f, const scene::TemplateContext& ctx) {
-    if (f.contains("renderMode")) renderMode = f["renderMode"] == "Camera" ? RenderMode::Camera : RenderMode::Overlay;
+    if (f.contains("renderMode"))
+        renderMode = f["renderMode"] == "Camera" ? RenderMode::Camera : RenderMode::Overlay;
     scene::ReadField(f, "referenceResolution", referenceResolution);
     matchWidthOrHeight = f.value("matchWidthOrHeight", matchWidthOrHeight);
     sortingOrder = f.value("sortingOrder", sortingOrder);
     overrideSorting = f.value("overrideSorting", overrideSorting);
     planeDistance = f.value("planeDistance", planeDistance);
-    if (f.contains("worldCamera")) worldCamera = ctx.GetComponent<Camera>(f["worldCamera"].get<std::string>());
+    if (f.contains("worldCamera"))
+        worldCamera = ctx.GetComponent<Camera>(f["worldCamera"].get<std::string>());
 }
 
 }  // namespace tessaline::engine::ui

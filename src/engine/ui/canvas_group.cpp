@@ -18,19 +18,28 @@ void ForGroups(const scene::SceneObject& o, F&& f) {
 
 float CanvasGroup::GetEffectiveAlpha(const scene::SceneObject& o) {
     float a = 1;
-    ForGroups(o, [&](const CanvasGroup& g) { a *= g.alpha; return true; });
+    ForGroups(o, [&](const CanvasGroup& g) {
+        a *= g.alpha;
+        return true;
+    });
     return a;
 }
 
 bool CanvasGroup::IsInteractable(const scene::SceneObject& o) {
     bool v = true;
-    ForGroups(o, [&](const CanvasGroup& g) { v = v && g.interactable; return v; });
+    ForGroups(o, [&](const CanvasGroup& g) {
+        v = v && g.interactable;
+        return v;
+    });
     return v;
 }
 
 bool CanvasGroup::BlocksRaycasts(const scene::SceneObject& o) {
     bool v = true;
-    ForGroups(o, [&](const CanvasGroup& g) { v = v && g.blocksRaycasts; return v; });
+    ForGroups(o, [&](const CanvasGroup& g) {
+        v = v && g.blocksRaycasts;
+        return v;
+    });
     return v;
 }
 

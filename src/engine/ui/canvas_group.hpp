@@ -1,9 +1,11 @@
 #pragma once
-// Alpha, interactivity and raycast blocking for a subtree. Values combine down the tree (alpha multiplies, the flags
-// AND) unless a group ignores its parent groups. A disabled group counts as absent.
+// Alpha, interactivity and raycast blocking for a subtree. Values combine down the tree (alpha multiplies,
+// the flags AND) unless a group ignores its parent groups. A disabled group counts as absent.
 #include "engine/scene/component.hpp"
 
-namespace tessaline::engine::scene { class SceneObject; }
+namespace tessaline::engine::scene {
+class SceneObject;
+}
 
 namespace tessaline::engine::ui {
 

@@ -1,6 +1,8 @@
 #pragma once
 // Registers the engine's own components (UI, camera, colliders) for templates.
-namespace tessaline::engine::scene { class ComponentRegistry; }
+namespace tessaline::engine::scene {
+class ComponentRegistry;
+}
 
 namespace tessaline::engine::ui {
 

@@ -1,10 +1,13 @@
 #pragma once
-// Base of everything the canvas draws. Draws itself into a draw list given the world -> window mapping and the
-// alpha inherited from canvas groups; is hit by the pointer inside its rectangle when raycastTarget is set.
+// Base of everything the canvas draws. Draws itself into a draw list given the world -> window mapping and
+// the alpha inherited from canvas groups; is hit by the pointer inside its rectangle when raycastTarget is
+// set.
 #include "engine/scene/component.hpp"
 #include "engine/scene/math_types.hpp"
 
-namespace tessaline::engine::render { struct DrawList; }
+namespace tessaline::engine::render {
+struct DrawList;
+}
 
 namespace tessaline::engine::ui {
 

@@ -35,9 +35,9 @@ void Image::Draw(render::DrawList& list, const DrawContext& ctx) const {
     cmd.uv = uv;
     cmd.color = color.WithAlpha(a);
     cmd.radius = std::min({cornerRadius, r.width / 2, r.height / 2});
-    cmd.kind = !sprite.empty()      ? render::DrawCommand::Kind::Sprite
-               : cmd.radius > 0     ? render::DrawCommand::Kind::RoundedRect
-                                    : render::DrawCommand::Kind::Rect;
+    cmd.kind = !sprite.empty()  ? render::DrawCommand::Kind::Sprite
+               : cmd.radius > 0 ? render::DrawCommand::Kind::RoundedRect
+                                : render::DrawCommand::Kind::Rect;
     cmd.sprite = sprite;
     cmd.source = GetSceneObject().GetPath();
     list.commands.push_back(std::move(cmd));
@@ -49,7 +49,8 @@ void Image::Deserialize(const nlohmann::json& f, const scene::TemplateContext& c
     scene::ReadField(f, "cornerRadius", cornerRadius);
     scene::ReadField(f, "fillAmount", fillAmount);
     std::string method;
-    if (scene::ReadField(f, "fillMethod", method)) fillMethod = method == "Vertical" ? FillMethod::Vertical : FillMethod::Horizontal;
+    if (scene::ReadField(f, "fillMethod", method))
+        fillMethod = method == "Vertical" ? FillMethod::Vertical : FillMethod::Horizontal;
     scene::ReadField(f, "fillOrigin", fillOrigin);
 }
 

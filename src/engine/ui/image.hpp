@@ -1,6 +1,6 @@
 #pragma once
-// A filled rectangle: a named sprite, or a plain / rounded rectangle in `color` when no sprite is given (or the
-// sprite is unknown to the renderer). fillAmount < 1 shows that part of it from the fill origin.
+// A filled rectangle: a named sprite, or a plain / rounded rectangle in `color` when no sprite is given (or
+// the sprite is unknown to the renderer). fillAmount < 1 shows that part of it from the fill origin.
 #include <string>
 
 #include "engine/ui/graphic.hpp"

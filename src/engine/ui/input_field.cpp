@@ -23,7 +23,9 @@ void InputField::SetText(std::string text) {
     if (characterLimit > 0) {
         size_t n = 0, i = 0;
         for (; i < text.size(); ++i) {
-            if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && ++n > static_cast<size_t>(characterLimit)) break;
+            if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 &&
+                ++n > static_cast<size_t>(characterLimit))
+                break;
         }
         text.resize(i);
     }
@@ -71,9 +73,12 @@ void InputField::Append(std::string_view utf8) {
     for (size_t i = 0; i < utf8.size();) {
         size_t len = 1;
         const unsigned char c = static_cast<unsigned char>(utf8[i]);
-        if (c >= 0xF0) len = 4;
-        else if (c >= 0xE0) len = 3;
-        else if (c >= 0xC0) len = 2;
+        if (c >= 0xF0)
+            len = 4;
+        else if (c >= 0xE0)
+            len = 3;
+        else if (c >= 0xC0)
+            len = 2;
         if (characterLimit > 0 && CodePoints(s) >= static_cast<size_t>(characterLimit)) break;
         if (c >= 0x20 || c >= 0x80) s.append(utf8.substr(i, len));  // control characters are dropped
         i += len;

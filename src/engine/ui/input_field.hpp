@@ -1,7 +1,8 @@
 #pragma once
 // A single-line text box. A click focuses it (one focused field per scene); typed text is appended up to
-// characterLimit (0 = none, counted in UTF-8 code points), Backspace removes the last code point, Submit (Enter)
-// or a click elsewhere ends the edit. textComponent shows the text, placeholder shows while it is empty.
+// characterLimit (0 = none, counted in UTF-8 code points), Backspace removes the last code point, Submit
+// (Enter) or a click elsewhere ends the edit. textComponent shows the text, placeholder shows while it is
+// empty.
 #include <string>
 
 #include "engine/input/pointer_handlers.hpp"
@@ -9,7 +10,9 @@
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_event.hpp"
 
-namespace tessaline::engine::scene { class Scene; }
+namespace tessaline::engine::scene {
+class Scene;
+}
 
 namespace tessaline::engine::ui {
 

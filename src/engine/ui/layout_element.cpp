@@ -32,7 +32,8 @@ float LayoutUtility::GetMinSize(const scene::RectTransform& r, int axis) {
     return Combine(r, axis == 0 ? &ILayoutElement::GetMinWidth : &ILayoutElement::GetMinHeight, 0);
 }
 float LayoutUtility::GetPreferredSize(const scene::RectTransform& r, int axis) {
-    const float pref = Combine(r, axis == 0 ? &ILayoutElement::GetPreferredWidth : &ILayoutElement::GetPreferredHeight, 0);
+    const float pref =
+        Combine(r, axis == 0 ? &ILayoutElement::GetPreferredWidth : &ILayoutElement::GetPreferredHeight, 0);
     return std::max(pref, GetMinSize(r, axis));
 }
 float LayoutUtility::GetFlexibleSize(const scene::RectTransform& r, int axis) {

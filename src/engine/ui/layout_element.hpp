@@ -1,7 +1,7 @@
 #pragma once
-// Layout inputs and controllers. The layout pass asks every ILayoutElement for its sizes bottom-up, then lets every
-// ILayoutController place its children top-down; horizontally first, then vertically (heights may depend on widths).
-// A value < 0 means "not given".
+// Layout inputs and controllers. The layout pass asks every ILayoutElement for its sizes bottom-up, then lets
+// every ILayoutController place its children top-down; horizontally first, then vertically (heights may
+// depend on widths). A value < 0 means "not given".
 #include "engine/scene/component.hpp"
 #include "engine/scene/rect_transform.hpp"
 
@@ -49,8 +49,8 @@ public:
     void Deserialize(const nlohmann::json& fields, const scene::TemplateContext& ctx) override;
 };
 
-// Combined sizes of an object's active, enabled layout elements: the highest priority that gives a value wins,
-// the largest value within it. Preferred is never below min.
+// Combined sizes of an object's active, enabled layout elements: the highest priority that gives a value
+// wins, the largest value within it. Preferred is never below min.
 struct LayoutUtility {
     static float GetMinSize(const scene::RectTransform& rect, int axis);
     static float GetPreferredSize(const scene::RectTransform& rect, int axis);

@@ -12,7 +12,9 @@ namespace tessaline::engine::ui {
 using scene::RectTransform;
 
 namespace {
-float Axis(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
+float Axis(Vector2 v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
 }  // namespace
 
 void LayoutGroup::MarkDirty() {
@@ -39,7 +41,8 @@ float LayoutGroup::GetAlignmentOnAxis(int axis) const {
 }
 
 float LayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding) const {
-    const float required = requiredSpaceWithoutPadding + (axis == 0 ? padding.Horizontal() : padding.Vertical());
+    const float required =
+        requiredSpaceWithoutPadding + (axis == 0 ? padding.Horizontal() : padding.Vertical());
     const float available = Axis(GetTransform().GetRect().size(), axis);
     const float surplus = available - required;
     return (axis == 0 ? padding.left : padding.top) + surplus * GetAlignmentOnAxis(axis);
@@ -67,7 +70,8 @@ void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos, f
 void LayoutGroup::Deserialize(const nlohmann::json& f, const scene::TemplateContext&) {
     if (auto it = f.find("padding"); it != f.end()) {
         if (it->is_array() && it->size() == 4) {  // [left, right, top, bottom]
-            padding = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(), (*it)[3].get<float>()};
+            padding = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(),
+                       (*it)[3].get<float>()};
         } else if (it->is_number()) {
             const float p = it->get<float>();
             padding = {p, p, p, p};
@@ -82,7 +86,8 @@ void LayoutGroup::Deserialize(const nlohmann::json& f, const scene::TemplateCont
     if (scene::ReadField(f, "childAlignment", s)) ParseTextAnchor(s, childAlignment);
 }
 
-void HorizontalOrVerticalLayoutGroup::Deserialize(const nlohmann::json& f, const scene::TemplateContext& ctx) {
+void HorizontalOrVerticalLayoutGroup::Deserialize(const nlohmann::json& f,
+                                                  const scene::TemplateContext& ctx) {
     LayoutGroup::Deserialize(f, ctx);
     scene::ReadField(f, "spacing", spacing);
     scene::ReadField(f, "childControlWidth", childControlWidth);
@@ -163,13 +168,15 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     const float surplus = size - totalPreferred_[axis];
     if (surplus > 0) {
         if (totalFlexible_[axis] == 0)
-            pos = GetStartOffset(axis, totalPreferred_[axis] - (axis == 0 ? padding.Horizontal() : padding.Vertical()));
+            pos = GetStartOffset(
+                axis, totalPreferred_[axis] - (axis == 0 ? padding.Horizontal() : padding.Vertical()));
         else
             flexMultiplier = surplus / totalFlexible_[axis];
     }
     float minMaxLerp = 0;
     if (totalMin_[axis] != totalPreferred_[axis])
-        minMaxLerp = std::clamp((size - totalMin_[axis]) / (totalPreferred_[axis] - totalMin_[axis]), 0.f, 1.f);
+        minMaxLerp =
+            std::clamp((size - totalMin_[axis]) / (totalPreferred_[axis] - totalMin_[axis]), 0.f, 1.f);
     for (auto* child : children) {
         float min, preferred, flexible;
         GetChildSizes(*child, axis, controlSize, forceExpand, min, preferred, flexible);
@@ -190,12 +197,15 @@ void GridLayoutGroup::CalculateLayoutInputHorizontal() {
     if (constraint == Constraint::FixedColumnCount) {
         minColumns = preferredColumns = std::max(1, constraintCount);
     } else if (constraint == Constraint::FixedRowCount) {
-        minColumns = preferredColumns = static_cast<int>(std::ceil(n / static_cast<float>(std::max(1, constraintCount))));
+        minColumns = preferredColumns =
+            static_cast<int>(std::ceil(n / static_cast<float>(std::max(1, constraintCount))));
     } else {
         minColumns = 1;
         preferredColumns = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
     }
-    auto width = [&](int cols) { return padding.Horizontal() + (cellSize.x + spacing.x) * cols - (cols > 0 ? spacing.x : 0); };
+    auto width = [&](int cols) {
+        return padding.Horizontal() + (cellSize.x + spacing.x) * cols - (cols > 0 ? spacing.x : 0);
+    };
     SetLayoutInputForAxis(width(minColumns), width(preferredColumns), -1, 0);
 }
 
@@ -208,8 +218,9 @@ void GridLayoutGroup::CalculateLayoutInputVertical() {
         minRows = std::max(1, constraintCount);
     } else {
         const float width = GetTransform().GetRect().width;
-        const int cellCountX = std::max(1, static_cast<int>(std::floor((width - padding.Horizontal() + spacing.x + 0.001f) /
-                                                                        (cellSize.x + spacing.x))));
+        const int cellCountX =
+            std::max(1, static_cast<int>(std::floor((width - padding.Horizontal() + spacing.x + 0.001f) /
+                                                    (cellSize.x + spacing.x))));
         minRows = static_cast<int>(std::ceil(n / static_cast<float>(cellCountX)));
     }
     const float h = padding.Vertical() + (cellSize.y + spacing.y) * minRows - (minRows > 0 ? spacing.y : 0);
@@ -237,8 +248,9 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
         cellsY = std::max(1, constraintCount);
         cellsX = static_cast<int>(std::ceil(n / static_cast<float>(cellsY)));
     } else {
-        cellsX = std::max(1, static_cast<int>(std::floor((size.x - padding.Horizontal() + spacing.x + 0.001f) /
-                                                           (cellSize.x + spacing.x))));
+        cellsX =
+            std::max(1, static_cast<int>(std::floor((size.x - padding.Horizontal() + spacing.x + 0.001f) /
+                                                    (cellSize.x + spacing.x))));
         cellsY = static_cast<int>(std::ceil(n / static_cast<float>(cellsX)));
     }
     const int actualX = std::clamp(cellsX, 1, n);
@@ -269,14 +281,17 @@ void ContentSizeFitter::Fit(int axis) {
     const FitMode mode = axis == 0 ? horizontalFit : verticalFit;
     if (mode == FitMode::Unconstrained) return;
     auto& t = GetTransform();
-    const float size = mode == FitMode::MinSize ? LayoutUtility::GetMinSize(t, axis) : LayoutUtility::GetPreferredSize(t, axis);
-    t.SetSizeWithCurrentAnchors(axis == 0 ? scene::RectTransform::Axis::Horizontal : scene::RectTransform::Axis::Vertical,
-                                size);
+    const float size = mode == FitMode::MinSize ? LayoutUtility::GetMinSize(t, axis)
+                                                : LayoutUtility::GetPreferredSize(t, axis);
+    t.SetSizeWithCurrentAnchors(
+        axis == 0 ? scene::RectTransform::Axis::Horizontal : scene::RectTransform::Axis::Vertical, size);
 }
 
 void ContentSizeFitter::Deserialize(const nlohmann::json& f, const scene::TemplateContext&) {
     auto mode = [](const std::string& s) {
-        return s == "MinSize" ? FitMode::MinSize : s == "PreferredSize" ? FitMode::PreferredSize : FitMode::Unconstrained;
+        return s == "MinSize"         ? FitMode::MinSize
+               : s == "PreferredSize" ? FitMode::PreferredSize
+                                      : FitMode::Unconstrained;
     };
     std::string s;
     if (scene::ReadField(f, "horizontalFit", s)) horizontalFit = mode(s);

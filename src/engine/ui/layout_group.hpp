@@ -1,7 +1,7 @@
 #pragma once
-// Base of the layout groups: padding, spacing-free helpers and child placement. Children that are inactive or carry
-// a LayoutElement with ignoreLayout are not laid out. A group is itself a layout element (its preferred size is
-// what its children need), so groups nest and a ContentSizeFitter can size to it.
+// Base of the layout groups: padding, spacing-free helpers and child placement. Children that are inactive or
+// carry a LayoutElement with ignoreLayout are not laid out. A group is itself a layout element (its preferred
+// size is what its children need), so groups nest and a ContentSizeFitter can size to it.
 #include <vector>
 
 #include "engine/scene/component.hpp"

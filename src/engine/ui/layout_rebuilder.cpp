@@ -19,17 +19,22 @@ void Pass(const std::vector<scene::SceneObject*>& objects, int axis) {
     for (auto it = objects.rbegin(); it != objects.rend(); ++it)
         for (auto& c : (*it)->GetAllComponents())
             if (auto* e = dynamic_cast<ILayoutElement*>(c.get()); e && c->IsEnabled()) {
-                if (axis == 0) e->CalculateLayoutInputHorizontal();
-                else e->CalculateLayoutInputVertical();
+                if (axis == 0)
+                    e->CalculateLayoutInputHorizontal();
+                else
+                    e->CalculateLayoutInputVertical();
             }
     for (auto* o : objects) {
         for (int self = 1; self >= 0; --self)
             for (auto& c : o->GetAllComponents()) {
                 auto* ctl = dynamic_cast<ILayoutController*>(c.get());
-                if (!ctl || !c->IsEnabled() || (dynamic_cast<ILayoutSelfController*>(ctl) != nullptr) != (self == 1))
+                if (!ctl || !c->IsEnabled() ||
+                    (dynamic_cast<ILayoutSelfController*>(ctl) != nullptr) != (self == 1))
                     continue;
-                if (axis == 0) ctl->SetLayoutHorizontal();
-                else ctl->SetLayoutVertical();
+                if (axis == 0)
+                    ctl->SetLayoutHorizontal();
+                else
+                    ctl->SetLayoutVertical();
             }
     }
 }

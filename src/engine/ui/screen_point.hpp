@@ -1,9 +1,11 @@
 #pragma once
-// Where an object appears on screen (window pixels, origin bottom-left, y up): through its root canvas, or the main
-// camera for objects outside canvases. Used to aim the pointer at an object (tests, autoplay).
+// Where an object appears on screen (window pixels, origin bottom-left, y up): through its root canvas, or
+// the main camera for objects outside canvases. Used to aim the pointer at an object (tests, autoplay).
 #include "engine/scene/math_types.hpp"
 
-namespace tessaline::engine::scene { class SceneObject; }
+namespace tessaline::engine::scene {
+class SceneObject;
+}
 
 namespace tessaline::engine::ui {
 

@@ -38,14 +38,20 @@ void ScrollRect::Clamp() {
     const Rect b = ContentBounds();
     Vector2 shift{0, 0};  // in viewport-local units
     if (vertical) {
-        if (b.height <= view.height) shift.y = view.yMax() - b.yMax();
-        else if (b.yMax() < view.yMax()) shift.y = view.yMax() - b.yMax();
-        else if (b.yMin() > view.yMin()) shift.y = view.yMin() - b.yMin();
+        if (b.height <= view.height)
+            shift.y = view.yMax() - b.yMax();
+        else if (b.yMax() < view.yMax())
+            shift.y = view.yMax() - b.yMax();
+        else if (b.yMin() > view.yMin())
+            shift.y = view.yMin() - b.yMin();
     }
     if (horizontal) {
-        if (b.width <= view.width) shift.x = view.xMin() - b.xMin();
-        else if (b.xMin() > view.xMin()) shift.x = view.xMin() - b.xMin();
-        else if (b.xMax() < view.xMax()) shift.x = view.xMax() - b.xMax();
+        if (b.width <= view.width)
+            shift.x = view.xMin() - b.xMin();
+        else if (b.xMin() > view.xMin())
+            shift.x = view.xMin() - b.xMin();
+        else if (b.xMax() < view.xMax())
+            shift.x = view.xMax() - b.xMax();
     }
     if (shift.x == 0 && shift.y == 0) return;
     const auto& vw = View().GetLocalToWorld();
@@ -69,7 +75,9 @@ void ScrollRect::ScrollBy(Vector2 screenDelta) {
     onValueChanged.Invoke({0, GetVerticalNormalizedPosition()});
 }
 
-void ScrollRect::OnDrag(input::PointerEventData& e) { ScrollBy(e.delta); }
+void ScrollRect::OnDrag(input::PointerEventData& e) {
+    ScrollBy(e.delta);
+}
 
 float ScrollRect::GetVerticalNormalizedPosition() const {
     const Rect view = View().GetRect();

@@ -1,6 +1,6 @@
 #pragma once
-// Drag-to-scroll of a content rectangle inside a viewport (vertical by default). The content is kept within the
-// viewport: when it is shorter it stays at the top. No inertia or elasticity.
+// Drag-to-scroll of a content rectangle inside a viewport (vertical by default). The content is kept within
+// the viewport: when it is shorter it stays at the top. No inertia or elasticity.
 #include "engine/input/pointer_handlers.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/scene/rect_transform.hpp"

@@ -49,7 +49,9 @@ void Text::SetWrap(bool wrap) {
     Changed();
 }
 
-float Text::GetLineHeight() const { return FontCache::Instance().LineHeight(fontSize_, bold_) * lineSpacing; }
+float Text::GetLineHeight() const {
+    return FontCache::Instance().LineHeight(fontSize_, bold_) * lineSpacing;
+}
 
 Vector2 Text::GetPreferredSize(float maxWidth) const {
     if (text_.empty()) return {0, 0};
@@ -60,14 +62,17 @@ Vector2 Text::GetPreferredSize(float maxWidth) const {
     return {w, GetLineHeight() * static_cast<float>(lines.size())};
 }
 
-float Text::GetPreferredWidth() const { return GetPreferredSize(0).x; }
+float Text::GetPreferredWidth() const {
+    return GetPreferredSize(0).x;
+}
 float Text::GetPreferredHeight() const {
     return GetPreferredSize(wrap_ ? GetTransform().GetRect().width : 0).y;
 }
 
 std::vector<std::string> Text::GetLines() const {
     if (text_.empty()) return {};
-    return FontCache::Instance().WrapLines(text_, fontSize_, bold_, wrap_ ? GetTransform().GetRect().width : 0);
+    return FontCache::Instance().WrapLines(text_, fontSize_, bold_,
+                                           wrap_ ? GetTransform().GetRect().width : 0);
 }
 
 void Text::Draw(render::DrawList& list, const DrawContext& ctx) const {

@@ -1,7 +1,8 @@
 #pragma once
-// A UTF-8 label drawn with DejaVu Sans. fontSize is in canvas units (the line box height scales with it); lines
-// wrap at spaces to the rectangle's width when `wrap` is on, and always at '\n'. Preferred width is the widest
-// unwrapped line; preferred height is the wrapped line count at the current width times the line height.
+// A UTF-8 label drawn with DejaVu Sans. fontSize is in canvas units (the line box height scales with it);
+// lines wrap at spaces to the rectangle's width when `wrap` is on, and always at '\n'. Preferred width is the
+// widest unwrapped line; preferred height is the wrapped line count at the current width times the line
+// height.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,9 +13,15 @@
 namespace tessaline::engine::ui {
 
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 // "UpperLeft" ... "LowerRight"; false when the name is not one of them.
 bool ParseTextAnchor(std::string_view name, TextAnchor& out);

@@ -1,6 +1,6 @@
 #pragma once
-// An on/off switch. A click flips it (within a group that forbids switching off, a click on the on toggle does
-// nothing); `graphic` is shown while on; onValueChanged reports every change.
+// An on/off switch. A click flips it (within a group that forbids switching off, a click on the on toggle
+// does nothing); `graphic` is shown while on; onValueChanged reports every change.
 #include "engine/ui/selectable.hpp"
 #include "engine/ui/ui_event.hpp"
 

@@ -193,7 +193,8 @@ TEST_F(PointerRouting, DragOnScrollRectCancelsTheButtonClickAndScrolls) {
     pointer.Release({270, 480 + 125});
     Frame();
     EXPECT_EQ(clicks, 0);
-    EXPECT_NEAR(content.GetTransform().GetAnchoredPosition().y, 100, 0.01);  // 50 screen px = 100 canvas units
+    EXPECT_NEAR(content.GetTransform().GetAnchoredPosition().y, 100,
+                0.01);  // 50 screen px = 100 canvas units
     EXPECT_NEAR(scroll.GetVerticalNormalizedPosition(), 1 - 100.f / 600.f, 1e-3);
 
     // Dragging down past the top clamps.

@@ -34,7 +34,8 @@ struct PointCase {
     bool box, circle, capsule;
 };
 
-// Box 2 x 1 at (10, 0); circle r 1 at (0, 10); vertical capsule 1 x 3 at (-10, 0) (core from y -1 to 1, r 0.5).
+// Box 2 x 1 at (10, 0); circle r 1 at (0, 10); vertical capsule 1 x 3 at (-10, 0) (core from y -1 to 1, r
+// 0.5).
 const PointCase kPoints[] = {
     {"box centre", {10, 0}, true, false, false},
     {"box edge", {11, 0.5f}, true, false, false},
@@ -92,7 +93,7 @@ TEST_F(Physics2DTest, CircleOverlapFindsShapesWithinReachAndFillsBuffer) {
         auto& b = Place("b", {static_cast<float>(i) * 3, 0}).AddComponent<BoxCollider2D>();
         b.size = {1, 1};
     }
-    EXPECT_EQ(Physics2D::OverlapCircleAll(scene, {1.5f, 0}, 1.0f).size(), 2u);   // touches boxes 0 and 1
+    EXPECT_EQ(Physics2D::OverlapCircleAll(scene, {1.5f, 0}, 1.0f).size(), 2u);  // touches boxes 0 and 1
     EXPECT_EQ(Physics2D::OverlapCircleAll(scene, {1.5f, 0}, 0.9f).size(), 0u);
     EXPECT_EQ(Physics2D::OverlapCircleAll(scene, {6, 0.53f}, 0.031f).size(), 1u);  // grazes the top edge
     std::array<Collider2D*, 2> buffer{};

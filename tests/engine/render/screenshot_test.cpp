@@ -72,7 +72,8 @@ protected:
 };
 
 TEST_F(ScreenshotTest, PngShowsShapesAndTextWhereTheSceneHasThem) {
-    const auto dir = std::filesystem::temp_directory_path() / ("tessaline-shot-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("tessaline-shot-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string path = (dir / "shot.png").string();
     ASSERT_TRUE(SaveScreenshot(scene, path, 270, 480));
@@ -88,7 +89,8 @@ TEST_F(ScreenshotTest, PngShowsShapesAndTextWhereTheSceneHasThem) {
     EXPECT_LT(hidden.r, 15);
     EXPECT_GT(hidden.b, 240);
 
-    // The label's box (pixels 35..235 x 315..365) has text-coloured pixels; an empty strip beside it has none.
+    // The label's box (pixels 35..235 x 315..365) has text-coloured pixels; an empty strip beside it has
+    // none.
     int bright = 0, brightOutside = 0;
     for (int y = 315; y < 365; ++y)
         for (int x = 35; x < 235; ++x) {

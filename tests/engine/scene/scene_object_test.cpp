@@ -18,12 +18,21 @@ public:
     std::function<void()> onAwake, onUpdate, onDestroy;
 
 protected:
-    void Awake() override { Log("Awake"); if (onAwake) onAwake(); }
+    void Awake() override {
+        Log("Awake");
+        if (onAwake) onAwake();
+    }
     void OnEnable() override { Log("OnEnable"); }
     void Start() override { Log("Start"); }
-    void Update() override { Log("Update"); if (onUpdate) onUpdate(); }
+    void Update() override {
+        Log("Update");
+        if (onUpdate) onUpdate();
+    }
     void OnDisable() override { Log("OnDisable"); }
-    void OnDestroy() override { Log("OnDestroy"); if (onDestroy) onDestroy(); }
+    void OnDestroy() override {
+        Log("OnDestroy");
+        if (onDestroy) onDestroy();
+    }
 
 private:
     void Log(const char* what) { journal.push_back(tag_ + "." + what); }
@@ -173,6 +182,9 @@ TEST_F(SceneObjectTest, ComponentsByExactTypeAndByBase) {
     child.SetActive(false);
     EXPECT_EQ(o.GetComponentsInChildren<Derived>().size(), 1u);
     EXPECT_EQ(o.GetComponentsInChildren<Derived>(true).back(), &sub);
+    EXPECT_EQ(scene.FindObjectOfType<Derived>(), &d);
+    EXPECT_EQ(scene.FindObjectsOfType<Derived>().size(), 1u);
+    EXPECT_EQ(scene.FindObjectsOfType<Derived>(true).size(), 2u);
 }
 
 TEST_F(SceneObjectTest, SiblingOrderPathsAndReparenting) {

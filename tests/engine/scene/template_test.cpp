@@ -111,8 +111,9 @@ TEST_F(TemplateTest, HookRunsBeforeAwakeAndAFailingHookLeavesNoObject) {
     EXPECT_EQ(root.GetParent(), nullptr);
 
     const size_t rootsBefore = scene.GetRootObjects().size();
-    EXPECT_THROW(inst.Instantiate(*tmpl, scene, parent, [](SceneObject&) { throw std::runtime_error("bind"); }),
-                 std::runtime_error);
+    EXPECT_THROW(
+        inst.Instantiate(*tmpl, scene, parent, [](SceneObject&) { throw std::runtime_error("bind"); }),
+        std::runtime_error);
     EXPECT_EQ(scene.GetRootObjects().size(), rootsBefore);
     EXPECT_EQ(parent->GetChildCount(), 0u);
     EXPECT_EQ(scene.Staging().GetChildCount(), 0u);
@@ -121,7 +122,8 @@ TEST_F(TemplateTest, HookRunsBeforeAwakeAndAFailingHookLeavesNoObject) {
 TEST_F(TemplateTest, BadFieldValuesKeepDefaults) {
     auto tmpl = ObjectTemplate::ParseText(R"({"name": "X", "components": [
         {"type": "Greeter", "count": "three"},
-        {"type": "Image", "color": "red", "fillAmount": 0.5}]})", "X");
+        {"type": "Image", "color": "red", "fillAmount": 0.5}]})",
+                                          "X");
     ASSERT_TRUE(tmpl);
     SceneObject& root = TemplateInstantiator(registry).Instantiate(*tmpl, scene);
     EXPECT_EQ(root.GetComponent<Greeter>()->count, 0);

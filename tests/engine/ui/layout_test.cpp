@@ -33,19 +33,68 @@ struct StackCase {
 
 // Group 300 x 200, padding l10 r20 t5 b15, spacing 4; children fixed 50 x 30 with preferred size 60 x 40.
 const StackCase kStacks[] = {
-    {"vertical, sizes kept, upper left", true, false, false, false, false, TextAnchor::UpperLeft, {10, 5, 50, 30},
+    {"vertical, sizes kept, upper left",
+     true,
+     false,
+     false,
+     false,
+     false,
+     TextAnchor::UpperLeft,
+     {10, 5, 50, 30},
      {10, 39, 50, 30}},
-    {"vertical, centred", true, false, false, false, false, TextAnchor::MiddleCenter, {120, 63, 50, 30},
+    {"vertical, centred",
+     true,
+     false,
+     false,
+     false,
+     false,
+     TextAnchor::MiddleCenter,
+     {120, 63, 50, 30},
      {120, 97, 50, 30}},
-    {"vertical, controls size", true, true, true, false, false, TextAnchor::UpperLeft, {10, 5, 60, 40},
+    {"vertical, controls size",
+     true,
+     true,
+     true,
+     false,
+     false,
+     TextAnchor::UpperLeft,
+     {10, 5, 60, 40},
      {10, 49, 60, 40}},
-    {"vertical, expands width", true, true, true, true, false, TextAnchor::UpperLeft, {10, 5, 270, 40},
+    {"vertical, expands width",
+     true,
+     true,
+     true,
+     true,
+     false,
+     TextAnchor::UpperLeft,
+     {10, 5, 270, 40},
      {10, 49, 270, 40}},
-    {"vertical, expands height", true, true, true, false, true, TextAnchor::UpperLeft, {10, 5, 60, 88},
+    {"vertical, expands height",
+     true,
+     true,
+     true,
+     false,
+     true,
+     TextAnchor::UpperLeft,
+     {10, 5, 60, 88},
      {10, 97, 60, 88}},
-    {"horizontal, sizes kept, lower right", false, false, false, false, false, TextAnchor::LowerRight,
-     {176, 155, 50, 30}, {230, 155, 50, 30}},
-    {"horizontal, expands width", false, true, true, true, false, TextAnchor::UpperLeft, {10, 5, 133, 40},
+    {"horizontal, sizes kept, lower right",
+     false,
+     false,
+     false,
+     false,
+     false,
+     TextAnchor::LowerRight,
+     {176, 155, 50, 30},
+     {230, 155, 50, 30}},
+    {"horizontal, expands width",
+     false,
+     true,
+     true,
+     true,
+     false,
+     TextAnchor::UpperLeft,
+     {10, 5, 133, 40},
      {147, 5, 133, 40}},
 };
 
@@ -56,9 +105,9 @@ TEST_P(StackLayout, PlacesChildrenByPaddingSpacingAlignmentAndSizeControl) {
     Scene scene;
     auto& g = scene.CreateObject("group");
     g.GetTransform().SetSizeDelta({300, 200});
-    HorizontalOrVerticalLayoutGroup* group = c.vertical ? static_cast<HorizontalOrVerticalLayoutGroup*>(
-                                                              &g.AddComponent<VerticalLayoutGroup>())
-                                                        : &g.AddComponent<HorizontalLayoutGroup>();
+    HorizontalOrVerticalLayoutGroup* group =
+        c.vertical ? static_cast<HorizontalOrVerticalLayoutGroup*>(&g.AddComponent<VerticalLayoutGroup>())
+                   : &g.AddComponent<HorizontalLayoutGroup>();
     group->padding = {10, 20, 5, 15};
     group->spacing = 4;
     group->childAlignment = c.alignment;
