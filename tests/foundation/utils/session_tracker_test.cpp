@@ -107,3 +107,18 @@ TEST_F(SessionTrackerTest, InstallerBindsOneServiceBehindBothContracts) {
 
 }  // namespace
 }  // namespace tessaline::foundation::utils::session_tracker
+
+namespace tessaline::foundation::utils::session_tracker {
+namespace {
+
+TEST_F(SessionTrackerTest, ADestroyedServiceNoLongerReceivesNotices) {
+    auto service = MakeService();
+    service->Initialize();
+    service.reset();
+    Background();  // would touch the destroyed tracker
+    Foreground();
+    EXPECT_EQ(store->GetInt("SessionCountKey"), 1);
+}
+
+}  // namespace
+}  // namespace tessaline::foundation::utils::session_tracker

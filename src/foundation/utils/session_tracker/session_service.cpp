@@ -9,9 +9,14 @@ SessionService::SessionService(
       _store(store),
       _focusSessionTracker(std::make_unique<FocusSessionTracker>(std::move(store), std::move(clock))) {}
 
+SessionService::~SessionService() {
+    if (_registered) _eventsListenerCollector->RemoveListener(_focusSessionTracker.get());
+}
+
 void SessionService::Initialize() {
     _eventsListenerCollector->AddListener(_focusSessionTracker.get(),
                                           app_events::ListenerPriorityLevel::High);
+    _registered = true;
     _sessionNumber = _store->GetInt(SessionsNumberKey, 0) + 1;
     _store->SetInt(SessionsNumberKey, _sessionNumber);
     _focusSessionTracker->Initialize();

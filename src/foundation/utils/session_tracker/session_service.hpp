@@ -22,6 +22,9 @@ public:
                    std::shared_ptr<platform::storage::IKeyValueStore> store,
                    std::shared_ptr<platform::time::IClock> clock);
 
+    // Takes the tracker off the collector, so no notice reaches it after the service is gone.
+    ~SessionService() override;
+
     int SessionNumber() const override { return _sessionNumber; }
     // Registers the tracker at High, counts the launch (written at once) and begins the first focus session.
     void Initialize() override;
@@ -36,6 +39,7 @@ private:
     std::shared_ptr<platform::storage::IKeyValueStore> _store;
     std::unique_ptr<FocusSessionTracker> _focusSessionTracker;
     int _sessionNumber = 0;
+    bool _registered = false;
 };
 
 }  // namespace tessaline::foundation::utils::session_tracker
