@@ -182,4 +182,27 @@ bool GarbageLevelGenerator::CheckEmptyOrIncorrectWordsGroup(const std::vector<Wo
     return false;
 }
 
+bool GarbageLevelGenerator::CheckWordsCountInNewWordGroups(const LevelInfo& level, const std::vector<Group>& groups) {
+    PopulateWordSetByCategory();
+    for (const auto& g : groups) {
+        const auto* words = _wordSetByCategory.Find(g.category);
+        int have = words ? static_cast<int>(words->size()) : 0;
+        if (have < _patternGenerator->GetGroupCount(level.seedId, g.wordGroupName)) return true;
+    }
+    return false;
+}
+
+std::vector<WordGroup> GarbageLevelGenerator::GetNewWordGroups(const LevelInfo& level, const std::vector<Group>& groups) {
+    PopulateWordSetByCategory();
+    std::vector<WordGroup> out;
+    for (const auto& g : groups) {
+        const auto* group = _categoryWithGroup.Find(g.category);
+        auto words = GetWordsByCategory(g.category, level.seedId, _patternGenerator->GetGroupCount(level.seedId, g.wordGroupName));
+        out.emplace_back(g.wordGroupName, std::vector<Category>{Category(group ? *group : std::string(),
+                                                                         DifficultyText(g.category), g.category,
+                                                                         std::move(words))});
+    }
+    return out;
+}
+
 }  // namespace tessaline::levels

@@ -15,6 +15,12 @@ public:
     bool trash = false;
 };
 
+// One group of a level-sequence entry: the pattern group and the category meant for it.
+struct Group {
+    std::string wordGroupName;
+    std::string category;
+};
+
 class GarbageLevelGenerator : public LevelGenerator {
 public:
     static constexpr const char* Difficulty = "0";
@@ -40,6 +46,11 @@ public:
     // Authoring checks on word-group lists.
     static bool CheckWordsGroup(const std::vector<WordGroup>& groups);
     static bool CheckEmptyOrIncorrectWordsGroup(const std::vector<WordGroup>& groups, const LevelInfo& level);
+    // True when some entry's category has fewer words than the level's pattern (its seedId) has cells for the
+    // entry's group.
+    bool CheckWordsCountInNewWordGroups(const LevelInfo& level, const std::vector<Group>& groups);
+    // One word group per entry, filled from the word database as a generation would.
+    std::vector<WordGroup> GetNewWordGroups(const LevelInfo& level, const std::vector<Group>& groups);
 
     std::vector<TrashGroupCategorySettings> categoryGroupSettings;
 

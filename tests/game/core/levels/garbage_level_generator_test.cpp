@@ -99,5 +99,22 @@ TEST(GarbageLevelGenerator, AuthoringChecksOnWordGroups) {
     EXPECT_FALSE(GarbageLevelGenerator::CheckEmptyOrIncorrectWordsGroup({WordGroup("b", {})}, level));
 }
 
+TEST(GarbageLevelGenerator, NewWordGroupsForASequenceEntry) {
+    TrashRun run(Rows(""));
+    LevelInfo level("l");
+    level.seedId = 801;  // T and A to D, four cells each
+    std::vector<Group> fits{{"A", "Planets"}, {"B", "Cheeses"}};
+    EXPECT_FALSE(run.generator->CheckWordsCountInNewWordGroups(level, fits));
+    EXPECT_TRUE(run.generator->CheckWordsCountInNewWordGroups(level, {{"A", "No such category"}}));
+    auto groups = run.generator->GetNewWordGroups(level, fits);
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[0].wordGroupName, "A");
+    const auto& planets = groups[0].categories.front();
+    EXPECT_EQ(planets.name, "Planets");
+    EXPECT_EQ(planets.group, "Space");
+    EXPECT_EQ(planets.difficulty, "1");
+    EXPECT_EQ(planets.words.size(), 4u);
+}
+
 }  // namespace
 }  // namespace tessaline::levels
