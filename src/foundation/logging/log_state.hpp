@@ -53,6 +53,10 @@ private:
 
 namespace detail {
 template <class T>
+concept HasToInvariantString = requires(const T& v) {
+    { v.ToInvariantString() } -> std::convertible_to<std::string>;
+};
+template <class T>
 concept HasToString = requires(const T& v) {
     { v.ToString() } -> std::convertible_to<std::string>;
 };
@@ -60,7 +64,8 @@ std::string ArgTextFailed(const std::exception_ptr& error);
 }  // namespace detail
 
 // The text of one template argument: texts as they are, booleans "True"/"False", errors as ExceptionText,
-// numbers and other fmt-formattable values by fmt's "{}", enumerations as their number, else `ToString()`.
+// `ToInvariantString()` where a type has one (dates: "MM/dd/yyyy HH:mm:ss"), else `ToString()` (UUIDs, time
+// spans), numbers and other fmt-formattable values by fmt's "{}", enumerations as their number.
 // An argument whose text cannot be produced is reported on standard output and renders as empty.
 template <class T>
 std::string LogArgText(const T& value) {
@@ -77,6 +82,8 @@ std::string LogArgText(const T& value) {
             return ExceptionText(value);
         } else if constexpr (std::is_same_v<V, std::exception_ptr>) {
             return ExceptionText(value);
+        } else if constexpr (detail::HasToInvariantString<V>) {
+            return std::string(value.ToInvariantString());
         } else if constexpr (detail::HasToString<V>) {
             return std::string(value.ToString());
         } else if constexpr (fmt::is_formattable<V>::value) {

@@ -14,6 +14,8 @@
 #include "foundation/logging/logger_factory.hpp"
 #include "foundation/logging/recording_console.hpp"
 #include "foundation/logging/secret_preview.hpp"
+#include "platform/crypto/uuid.hpp"
+#include "platform/time/date_time.hpp"
 #include "foundation/logging/temp_folder.hpp"
 
 namespace tessaline::foundation::logging {
@@ -53,6 +55,8 @@ TEST(LogStateTest, ArgumentTexts) {
     EXPECT_EQ(LogArgText(0.5), "0.5");
     EXPECT_EQ(LogArgText(Color::Red), "3");
     EXPECT_EQ(LogArgText(Tagged{}), "tagged");
+    EXPECT_EQ(LogArgText(platform::time::DateTime(2026, 2, 3, 4, 5, 6)), "02/03/2026 04:05:06");
+    EXPECT_EQ(LogArgText(platform::crypto::Uuid::NamespaceDns()), "6ba7b810-9dad-11d1-80b4-00c04fd430c8");
     EXPECT_EQ(LogArgText(static_cast<const char*>(nullptr)), "");
     EXPECT_EQ(LogArgText(engine::InvalidOperationException("bad")), "System.InvalidOperationException: bad");
 }
