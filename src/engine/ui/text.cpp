@@ -69,10 +69,17 @@ float Text::GetPreferredHeight() const {
     return GetPreferredSize(wrap_ ? GetTransform().GetRect().width : 0).y;
 }
 
-std::vector<std::string> Text::GetLines() const {
-    if (text_.empty()) return {};
-    return FontCache::Instance().WrapLines(text_, fontSize_, bold_,
-                                           wrap_ ? GetTransform().GetRect().width : 0);
+const std::vector<std::string>& Text::GetLines() const {
+    const float width = wrap_ ? GetTransform().GetRect().width : 0;
+    if (text_ != linesText_ || fontSize_ != linesSize_ || width != linesWidth_ || bold_ != linesBold_) {
+        lines_ = text_.empty() ? std::vector<std::string>{}
+                               : FontCache::Instance().WrapLines(text_, fontSize_, bold_, width);
+        linesText_ = text_;
+        linesSize_ = fontSize_;
+        linesWidth_ = width;
+        linesBold_ = bold_;
+    }
+    return lines_;
 }
 
 void Text::Draw(render::DrawList& list, const DrawContext& ctx) const {
@@ -80,7 +87,7 @@ void Text::Draw(render::DrawList& list, const DrawContext& ctx) const {
     if (text_.empty() || a <= 0 || fontSize_ <= 0) return;
     auto& fc = FontCache::Instance();
     const Rect r = GetTransform().GetRect();
-    const auto lines = GetLines();
+    const auto& lines = GetLines();
     const float lh = GetLineHeight();
     const float blockH = lh * static_cast<float>(lines.size());
     const int col = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;

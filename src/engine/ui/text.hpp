@@ -45,13 +45,18 @@ public:
     Vector2 GetPreferredSize(float maxWidth = 0) const;
     float GetLineHeight() const;
     // Lines as drawn at the current rectangle width.
-    std::vector<std::string> GetLines() const;
+    const std::vector<std::string>& GetLines() const;
 
     void Draw(render::DrawList& list, const DrawContext& ctx) const override;
     void Deserialize(const nlohmann::json& fields, const scene::TemplateContext& ctx) override;
 
 private:
     void Changed();
+    // Lines of the last wrap, reused while text, size, weight and width are unchanged.
+    mutable std::vector<std::string> lines_;
+    mutable std::string linesText_;
+    mutable float linesSize_ = -1, linesWidth_ = -1;
+    mutable bool linesBold_ = false;
     std::string text_;
     float fontSize_ = 40;
     bool bold_ = false;
