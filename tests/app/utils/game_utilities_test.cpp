@@ -9,6 +9,7 @@
 #include "app/utils/collections_extensions.hpp"
 #include "app/utils/log_text_color_extension.hpp"
 #include "app/utils/object_extensions.hpp"
+#include "app/utils/scene_object_extensions.hpp"
 #include "app/utils/string_extensions.hpp"
 #include "app/utils/vector3_extensions.hpp"
 #include "platform/storage/memory_key_value_store.hpp"
@@ -220,6 +221,22 @@ TEST(SmallExtensionsTest, VectorsAndColors) {
     EXPECT_EQ(Vector3Extensions::WithX({1, 2, 3}, 9), engine::scene::Vector3(9, 2, 3));
     EXPECT_EQ(Vector3Extensions::WithY({1, 2, 3}, 9), engine::scene::Vector3(1, 9, 3));
     EXPECT_EQ(LogTextColorExtension::Colored("msg", ColorType::Red), "msg");
+}
+
+class Marker : public engine::scene::Component {};
+
+TEST(SceneObjectExtensionsTest, RemovesTheFirstComponentOfTheTypeOnly) {
+    engine::scene::Scene scene;
+    auto& object = scene.CreateObject("canvas");
+    auto& first = object.AddComponent<Marker>();
+    object.AddComponent<Marker>();
+    SceneObjectExtensions::RemoveComponentIfExists<Marker>(object);
+    scene.DestroyPending();
+    EXPECT_EQ(object.GetComponents<Marker>().size(), 1u);
+    EXPECT_NE(object.GetComponent<Marker>(), &first);
+
+    auto& bare = scene.CreateObject("bare");
+    EXPECT_NO_THROW(SceneObjectExtensions::RemoveComponentIfExists<Marker>(bare));
 }
 
 }  // namespace
