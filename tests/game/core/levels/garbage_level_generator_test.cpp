@@ -111,7 +111,7 @@ TEST(GarbageLevelGenerator, NewWordGroupsForASequenceEntry) {
     EXPECT_EQ(groups[0].wordGroupName, "A");
     const auto& planets = groups[0].categories.front();
     EXPECT_EQ(planets.name, "Planets");
-    EXPECT_EQ(planets.group, "Space");
+    EXPECT_EQ(planets.group, "Science");
     EXPECT_EQ(planets.difficulty, "1");
     EXPECT_EQ(planets.words.size(), 4u);
 }
