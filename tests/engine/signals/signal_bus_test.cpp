@@ -174,6 +174,18 @@ TEST(Subscription, MovesAndOutlivesItsSource) {
     EXPECT_FALSE(late.Unsubscribe());  // the bus is gone: nothing to do
 }
 
+TEST(Subscription, BusDestroyedByItsOwnHandler) {
+    auto bus = std::make_unique<SignalBus>();
+    bus->DeclareSignal<Ping>();
+    int after = 0;
+    Subscription a = bus->Subscribe<Ping>([&] { bus.reset(); });  // e.g. a scene torn down by a signal
+    Subscription b = bus->Subscribe<Ping>([&] { ++after; });
+    bus->Fire<Ping>();
+    EXPECT_EQ(bus, nullptr);
+    EXPECT_EQ(after, 1);  // the fire finishes over its snapshot
+    EXPECT_FALSE(a.IsActive());
+}
+
 TEST(Event, OrderKeyThenSubscriptionOrder) {
     Event<int> ev;
     std::vector<std::string> log;
