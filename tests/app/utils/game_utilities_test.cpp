@@ -9,6 +9,7 @@
 #include "app/utils/collections_extensions.hpp"
 #include "app/utils/log_text_color_extension.hpp"
 #include "app/utils/object_extensions.hpp"
+#include "app/utils/plain_class_factory.hpp"
 #include "app/utils/scene_object_extensions.hpp"
 #include "app/utils/string_extensions.hpp"
 #include "app/utils/vector3_extensions.hpp"
@@ -237,6 +238,28 @@ TEST(SceneObjectExtensionsTest, RemovesTheFirstComponentOfTheTypeOnly) {
 
     auto& bare = scene.CreateObject("bare");
     EXPECT_NO_THROW(SceneObjectExtensions::RemoveComponentIfExists<Marker>(bare));
+}
+
+}  // namespace
+}  // namespace tessaline::app::utils
+
+
+namespace tessaline::app::utils {
+namespace {
+
+struct Made {
+    using Dependencies = engine::di::Deps<std::string>;
+    explicit Made(std::shared_ptr<std::string> text) : text(std::move(text)) {}
+    std::shared_ptr<std::string> text;
+};
+
+TEST(GamePlainClassFactoryTest, BoundAsASingleInstanceAndCreatesThroughTheContainer) {
+    auto container = std::make_shared<engine::di::Container>();
+    container->Bind<std::string>().FromInstance(std::make_shared<std::string>("dep"));
+    container->Bind<PlainClassFactory>().ToSelf().AsSingle();
+    auto factory = container->Resolve<PlainClassFactory>();
+    EXPECT_EQ(factory, container->Resolve<PlainClassFactory>());
+    EXPECT_EQ(*factory->Create<Made>()->text, "dep");
 }
 
 }  // namespace
