@@ -6,6 +6,7 @@
 #include "engine/scene/scene.hpp"
 #include "engine/ui/draw_order.hpp"
 #include "engine/ui/graphic.hpp"
+#include "engine/ui/input_field.hpp"
 
 namespace tessaline::engine::input {
 
@@ -97,6 +98,9 @@ void EventSystem::Down(scene::Scene& scene, Vector2 p) {
     click_ = FindHandler<IPointerClickHandler>(hit);
     drag_ = FindHandler<IDragHandler>(hit);
     press_ = down ? down : click_.Get();
+    // A press anywhere but on the focused text field ends its edit.
+    if (auto* field = ui::InputField::GetFocused(scene); field && click_.Get() != &field->GetSceneObject())
+        field->Unfocus();
     Execute<IPointerDownHandler>(down, [&](IPointerDownHandler& h) { h.OnPointerDown(data_); });
 }
 

@@ -105,6 +105,13 @@ TEST_F(Widgets, InputFieldTakesTextWhileFocusedWithinItsLimit) {
     InputField::ProcessSubmit(scene);
     EXPECT_EQ(ended, "h");
     EXPECT_FALSE(field.IsFocused());
+
+    Tap({0, 0});
+    EXPECT_TRUE(field.IsFocused());
+    InputField::ProcessTextInput(scene, "i");
+    Tap({300, 300});  // a press elsewhere ends the edit
+    EXPECT_FALSE(field.IsFocused());
+    EXPECT_EQ(ended, "hi");
 }
 
 }  // namespace
