@@ -6,6 +6,7 @@
 
 #include "app/config/remote_data.hpp"
 #include "app/config/segmentation.hpp"
+#include "engine/di/deps.hpp"
 
 namespace tessaline::app::config {
 
@@ -14,6 +15,7 @@ using IRemoteSettingsService = IRemoteSegmentationConfigsService<RemoteSettingsR
 #define TESSALINE_SECTION_PROVIDER(PROVIDER, SECTION, MEMBER)                                       \
     class PROVIDER : public SegmentedConfig<RemoteSettingsRoot, SECTION> {                           \
     public:                                                                                          \
+        using Dependencies = engine::di::Deps<IRemoteSettingsService>;                               \
         explicit PROVIDER(std::shared_ptr<IRemoteSettingsService> configsService)                    \
             : SegmentedConfig(std::move(configsService)) {}                                         \
         SECTION& GetConfigInstance() override { return ConfigsService->GetConfig()->data->configs->MEMBER; } \

@@ -12,9 +12,11 @@ void LevelProgress::SetWordData(std::vector<WordInfo> words, WordsByCategory wor
     words_color_data = std::move(colors);
 }
 
-OrderedMap<ColorDTO> LevelProgress::WordsColorData() const {
-    if (!words_color_data) return {};
-    return *words_color_data;
+OrderedMap<engine::scene::Color> LevelProgress::WordsColorData() const {
+    OrderedMap<engine::scene::Color> colors;
+    if (words_color_data)
+        for (const auto& [category, color] : *words_color_data) colors.Set(category, color.ToColor());
+    return colors;
 }
 
 void LevelProgress::UpdateCategoriesInfoForIndicator(std::vector<CategoriesInfo> entries) {

@@ -27,7 +27,7 @@ public:
     // (a category without tiles gets no colour).
     void SetWordData(std::vector<WordInfo> words, WordsByCategory wordsByCategory);
     // Category name to colour; empty when no colours are stored.
-    OrderedMap<ColorDTO> WordsColorData() const;
+    OrderedMap<engine::scene::Color> WordsColorData() const;
     // Afterwards "categories_order" holds exactly the given entries.
     void UpdateCategoriesInfoForIndicator(std::vector<CategoriesInfo> entries);
 

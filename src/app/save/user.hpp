@@ -22,6 +22,7 @@
 #include "app/save/fail_showed_info.hpp"
 #include "app/save/level_loader_state.hpp"
 #include "app/save/level_progress.hpp"
+#include "engine/di/deps.hpp"
 #include "platform/storage/i_key_value_store.hpp"
 
 namespace tessaline::app::save {
@@ -59,6 +60,10 @@ public:
     using JsonRecordTag = void;
     using LevelType = levels::LevelType;
     using DateTime = platform::time::DateTime;
+    using Dependencies =
+        engine::di::Deps<platform::storage::IKeyValueStore, ILevelLoaderState, config::ShuffleConfigProvider,
+                         config::HintDataConfigProvider, config::TrashCategoryConfigProvider,
+                         config::HapticConfigProvider>;
 
     User(std::shared_ptr<platform::storage::IKeyValueStore> store, std::shared_ptr<ILevelLoaderState> levelLoader,
          std::shared_ptr<config::ShuffleConfigProvider> shuffleConfigProvider,

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/save/json_record.hpp"
+#include "engine/scene/math_types.hpp"
 
 namespace tessaline::app::save {
 
@@ -15,6 +16,8 @@ struct ColorDTO {
 
     ColorDTO() = default;
     ColorDTO(float r, float g, float b, float a) : R(r), G(g), B(b), A(a) {}
+    explicit ColorDTO(const engine::scene::Color& c) : R(c.r), G(c.g), B(c.b), A(c.a) {}
+    engine::scene::Color ToColor() const { return engine::scene::Color(R, G, B, A); }
     bool operator==(const ColorDTO&) const = default;
 
     template <class S, class V>

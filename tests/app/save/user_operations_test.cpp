@@ -407,8 +407,8 @@ TEST_F(UserOperations, LayoutRecords) {
     p.SetWordData({}, byCategory);
     auto colors = p.WordsColorData();
     ASSERT_EQ(colors.Size(), 2u);
-    EXPECT_EQ(*colors.Find("c1"), red);
-    EXPECT_EQ(*colors.Find("c2"), green);
+    EXPECT_EQ(*colors.Find("c1"), red.ToColor());
+    EXPECT_EQ(*colors.Find("c2"), green.ToColor());
     p.UpdateCategoriesInfoForIndicator({CategoriesInfo("Y", CategoryIndicatorState::Hidden),
                                         CategoriesInfo("Z", CategoryIndicatorState::Normal)});
     p.UpdateCategoriesInfoForIndicator({CategoriesInfo("X", CategoryIndicatorState::Completed),
