@@ -55,6 +55,15 @@ float Text::GetLineHeight() const {
 
 Vector2 Text::GetPreferredSize(float maxWidth) const {
     if (text_.empty()) return {0, 0};
+    SizeMemo& memo = sizeMemo_[maxWidth > 0 ? 1 : 0];
+    if (memo.width == maxWidth && memo.size == fontSize_ && memo.spacing == lineSpacing &&
+        memo.bold == bold_ && memo.text == text_)
+        return memo.result;
+    memo = {text_, fontSize_, maxWidth, lineSpacing, bold_, MeasurePreferred(maxWidth)};
+    return memo.result;
+}
+
+Vector2 Text::MeasurePreferred(float maxWidth) const {
     auto& fc = FontCache::Instance();
     const auto lines = fc.WrapLines(text_, fontSize_, bold_, maxWidth);
     float w = 0;

@@ -52,11 +52,20 @@ public:
 
 private:
     void Changed();
+    Vector2 MeasurePreferred(float maxWidth) const;
     // Lines of the last wrap, reused while text, size, weight and width are unchanged.
     mutable std::vector<std::string> lines_;
     mutable std::string linesText_;
     mutable float linesSize_ = -1, linesWidth_ = -1;
     mutable bool linesBold_ = false;
+    // Preferred sizes by wrap width (unwrapped and the last wrapped width), same invalidation.
+    struct SizeMemo {
+        std::string text;
+        float size = -1, width = -1, spacing = -1;
+        bool bold = false;
+        Vector2 result;
+    };
+    mutable SizeMemo sizeMemo_[2];
     std::string text_;
     float fontSize_ = 40;
     bool bold_ = false;
