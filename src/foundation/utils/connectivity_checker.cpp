@@ -6,7 +6,12 @@
 #include <mutex>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/tasks/main_thread.hpp"
+#include "foundation/logging/log_extensions.hpp"
+#include "foundation/logging/log_manager.hpp"
+#include "platform/files/file_io.hpp"
 #include "engine/tasks/task_completion_source.hpp"
 
 namespace tessaline::foundation::utils {
@@ -59,6 +64,23 @@ bool HasMarker(const std::string& text, const std::string& marker) {
 }
 
 }  // namespace
+
+ConnectivitySettings ConnectivitySettings::Load(const std::filesystem::path& file) {
+    ConnectivitySettings settings;
+    const auto text = platform::files::ReadFile(file);
+    if (!text) return settings;
+    const auto json = nlohmann::json::parse(*text, nullptr, false);
+    if (!json.is_object()) {
+        logging::LogWarning(logging::LogManager::GetLogger<NetworkConnectionChecker>(),
+                            "Connectivity settings " + file.string() + " are malformed; using the defaults");
+        return settings;
+    }
+    if (json.contains("probeUrl") && json["probeUrl"].is_string()) settings.probeUrl = json["probeUrl"].get<std::string>();
+    if (json.contains("marker") && json["marker"].is_string()) settings.marker = json["marker"].get<std::string>();
+    if (json.contains("timeoutMs") && json["timeoutMs"].is_number_integer() && json["timeoutMs"].get<int>() > 0)
+        settings.timeoutMs = json["timeoutMs"].get<int>();
+    return settings;
+}
 
 std::string NetworkConnectionChecker::GetHtmlFromUrl(const std::string& resource) const {
     constexpr std::size_t kPrefix = 80;

@@ -3,6 +3,7 @@
 // portal or an error page lacks it). The blocking forms must never run on the main loop; CheckConnection runs
 // the request on a worker thread and calls back on the main loop (MainThread::Post). Every error becomes ""
 // or false; nothing throws.
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -10,10 +11,14 @@
 
 namespace tessaline::foundation::utils {
 
+// Defaults match content/platform/connectivity.json.
 struct ConnectivitySettings {
     std::string probeUrl = "http://www.google.com/";
     std::string marker = "schema.org/WebPage";
     int timeoutMs = 5000;  // blocking probe
+
+    // Reads the settings file; absent, malformed or wrongly typed values keep their defaults (logged).
+    static ConnectivitySettings Load(const std::filesystem::path& file);
 };
 
 class NetworkConnectionChecker {

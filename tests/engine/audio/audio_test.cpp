@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 
 #include "../content/content_fixture.hpp"
 #include "engine/audio/audio_system.hpp"
@@ -90,6 +91,17 @@ TEST_F(AudioTest, VoiceVolumeFollowsSourceGroupMasterAndMute) {
     EXPECT_FALSE(music->isPlaying());
     ui->PlayOneShot("nothing");  // unknown: nothing plays
     EXPECT_EQ(silent->Voices().size(), 3u);
+}
+
+TEST(AudioMixerResource, ShippedMasterMixerHasTheGameGroups) {
+    const auto path = std::filesystem::path(TESSALINE_SOURCE_DIR) / "content/resources/Audio/Master.json";
+    std::ifstream in(path);
+    auto mixer = au::AudioMixer::FromJson(nlohmann::ordered_json::parse(in));
+    ASSERT_NE(mixer, nullptr);
+    for (const char* g : {"UI", "SFX", "Music"}) EXPECT_EQ(mixer->FindMatchingGroups(g).size(), 1u) << g;
+    float db = -1;
+    EXPECT_TRUE(mixer->GetFloat(au::kMasterVolumeParameter, db));
+    EXPECT_FLOAT_EQ(db, 0.0f);
 }
 
 TEST(AudioBackend, DummyDriverGivesTheSilentBackend) {

@@ -91,6 +91,19 @@ TEST(BuildInfoResource, ShippedOneIsReadable) {
     EXPECT_TRUE(fu::BuildInfoProvider::LoadBuildInfo(resources).has_value());
 }
 
+TEST(ConnectivitySettingsFile, ShippedFileAndFallbacks) {
+    const auto shipped = fu::ConnectivitySettings::Load(std::filesystem::path(TESSALINE_SOURCE_DIR) /
+                                                        "content/platform/connectivity.json");
+    EXPECT_EQ(shipped.marker, fu::ConnectivitySettings{}.marker);
+    TempContent dir;
+    dir.Write("c.json", R"({"probeUrl": "http://example.test/", "timeoutMs": "soon"})");
+    const auto partial = fu::ConnectivitySettings::Load(dir.Root() / "c.json");
+    EXPECT_EQ(partial.probeUrl, "http://example.test/");
+    EXPECT_EQ(partial.timeoutMs, 5000);
+    dir.Write("bad.json", "{");
+    EXPECT_EQ(fu::ConnectivitySettings::Load(dir.Root() / "bad.json").probeUrl, fu::ConnectivitySettings{}.probeUrl);
+}
+
 class ConnectivityTest : public ::testing::Test {
 protected:
     using Server = fu::test::TinyHttpServer;
