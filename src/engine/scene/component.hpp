@@ -42,6 +42,19 @@ public:
 
     std::weak_ptr<int> GetLifeToken() const { return life_; }
 
+    // dynamic_cast to an engine interface, remembered per component (its dynamic type never changes). Slots:
+    // 0 ui::ILayoutElement, 1 ui::ILayoutController, 2 ui::ILayoutSelfController, 3 ui::Graphic.
+    static constexpr int kCastSlots = 4;
+    template <class I, int Slot>
+    I* CachedCast() const {
+        static_assert(Slot >= 0 && Slot < kCastSlots);
+        if (!(castKnown_ & (1u << Slot))) {
+            castCache_[Slot] = const_cast<void*>(static_cast<const void*>(dynamic_cast<const I*>(this)));
+            castKnown_ |= 1u << Slot;
+        }
+        return static_cast<I*>(castCache_[Slot]);
+    }
+
 protected:
     Component() = default;
 
@@ -65,6 +78,8 @@ private:
     bool destroyPending_ = false;
     bool destroyed_ = false;
     LifeToken life_ = std::make_shared<int>(0);
+    mutable void* castCache_[kCastSlots] = {};
+    mutable unsigned castKnown_ = 0;
 };
 
 }  // namespace tessaline::engine::scene

@@ -60,7 +60,7 @@ public:
             }
         }
         for (auto& comp : o.GetAllComponents()) {
-            auto* g = dynamic_cast<Graphic*>(comp.get());
+            auto* g = comp->CachedCast<Graphic, 3>();
             if (!g || !g->IsEnabled() || g->IsDestroyed()) continue;
             DrawEntry e;
             e.graphic = g;

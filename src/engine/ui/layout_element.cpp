@@ -12,7 +12,7 @@ float Combine(const scene::RectTransform& rect, float (ILayoutElement::*get)() c
     int best = -100000;
     float value = fallback;
     for (auto& c : rect.GetSceneObject().GetAllComponents()) {
-        auto* e = dynamic_cast<ILayoutElement*>(c.get());
+        auto* e = AsLayoutElement(*c);
         if (!e || !c->IsActiveAndEnabled()) continue;
         const float v = (e->*get)();
         if (v < 0) continue;
@@ -40,8 +40,9 @@ float LayoutUtility::GetFlexibleSize(const scene::RectTransform& r, int axis) {
     return Combine(r, axis == 0 ? &ILayoutElement::GetFlexibleWidth : &ILayoutElement::GetFlexibleHeight, 0);
 }
 bool LayoutUtility::IgnoresLayout(const scene::SceneObject& o) {
-    for (auto* e : o.GetComponents<LayoutElement>())
-        if (e->IsEnabled() && e->ignoreLayout) return true;
+    for (auto& c : o.GetAllComponents())
+        if (auto* e = AsLayoutElement(*c); e && c->IsEnabled())
+            if (auto* le = dynamic_cast<const LayoutElement*>(e); le && le->ignoreLayout) return true;
     return false;
 }
 

@@ -31,6 +31,16 @@ public:
 // A controller of its own size (content size fitter); runs before the other controllers on the same object.
 class ILayoutSelfController : public ILayoutController {};
 
+inline ILayoutElement* AsLayoutElement(const scene::Component& c) {
+    return c.CachedCast<ILayoutElement, 0>();
+}
+inline ILayoutController* AsLayoutController(const scene::Component& c) {
+    return c.CachedCast<ILayoutController, 1>();
+}
+inline bool IsLayoutSelfController(const scene::Component& c) {
+    return c.CachedCast<ILayoutSelfController, 2>() != nullptr;
+}
+
 // Overrides the sizes of its object for the parent's layout group, or takes it out of the layout.
 class LayoutElement : public scene::Component, public ILayoutElement {
 public:

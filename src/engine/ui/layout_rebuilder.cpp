@@ -18,7 +18,7 @@ void Collect(scene::SceneObject& o, std::vector<scene::SceneObject*>& out) {
 void Pass(const std::vector<scene::SceneObject*>& objects, int axis) {
     for (auto it = objects.rbegin(); it != objects.rend(); ++it)
         for (auto& c : (*it)->GetAllComponents())
-            if (auto* e = dynamic_cast<ILayoutElement*>(c.get()); e && c->IsEnabled()) {
+            if (auto* e = AsLayoutElement(*c); e && c->IsEnabled()) {
                 if (axis == 0)
                     e->CalculateLayoutInputHorizontal();
                 else
@@ -27,10 +27,8 @@ void Pass(const std::vector<scene::SceneObject*>& objects, int axis) {
     for (auto* o : objects) {
         for (int self = 1; self >= 0; --self)
             for (auto& c : o->GetAllComponents()) {
-                auto* ctl = dynamic_cast<ILayoutController*>(c.get());
-                if (!ctl || !c->IsEnabled() ||
-                    (dynamic_cast<ILayoutSelfController*>(ctl) != nullptr) != (self == 1))
-                    continue;
+                auto* ctl = AsLayoutController(*c);
+                if (!ctl || !c->IsEnabled() || IsLayoutSelfController(*c) != (self == 1)) continue;
                 if (axis == 0)
                     ctl->SetLayoutHorizontal();
                 else
