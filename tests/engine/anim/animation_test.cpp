@@ -127,3 +127,40 @@ TEST(AnimationSceneBindings, AnchoredPositionScaleAndAlpha) {
 }
 
 }  // namespace
+
+#include "engine/anim/animation_component.hpp"
+#include "engine/scene/component_registry.hpp"
+#include "engine/scene/template_context.hpp"
+
+namespace {
+
+TEST(AnimationComponentTest, TemplateClipsPlayOverTheObjectsRectAndGroup) {
+    tw::TweenManager manager;
+    tw::TweenManager::SetCurrent(&manager);
+    {
+        tessaline::engine::scene::Scene scene;
+        auto& object = scene.CreateObject("Popup");
+        auto& group = object.AddComponent<tessaline::engine::ui::CanvasGroup>();
+        auto& anim = object.AddComponent<an::AnimationComponent>();
+        tessaline::engine::scene::TemplateContext ctx(object);
+        anim.Deserialize(nlohmann::json::parse(R"({"playAutomatically": "Close", "clips": [
+            {"name": "Close", "length": 0.5, "tracks": [
+              {"property": "alpha", "from": 1, "to": 0, "duration": 0.25},
+              {"property": "localScale", "to": [0, 0, 1], "duration": 0.25}]}]})"),
+                         ctx);
+        EXPECT_FLOAT_EQ(anim.ClipLength("Close"), 0.5f);
+        scene.Update();  // Start: plays "Close"
+        EXPECT_TRUE(anim.IsPlaying());
+        manager.Update(0.125f, 0.125f);
+        EXPECT_FLOAT_EQ(group.alpha, 0.5f);
+        EXPECT_FLOAT_EQ(object.GetTransform().GetLocalScale().x, 0.5f);
+
+        tessaline::engine::scene::ComponentRegistry registry;
+        an::RegisterAnimationComponents(registry);
+        EXPECT_TRUE(registry.Contains("Animation"));
+    }
+    EXPECT_EQ(manager.ActiveCount(), 0u);  // the clip died with its component
+    tw::TweenManager::SetCurrent(nullptr);
+}
+
+}  // namespace
