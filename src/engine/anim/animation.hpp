@@ -39,7 +39,8 @@ public:
     signals::Subscription SubscribeClipEnd(std::function<void(const std::string& clip)> handler) {
         return clipEnded_.Subscribe(std::move(handler));
     }
-    signals::Subscription SubscribeEvent(std::function<void(const std::string& clip, const std::string& event)> handler) {
+    signals::Subscription SubscribeEvent(
+        std::function<void(const std::string& clip, const std::string& event)> handler) {
         return eventFired_.Subscribe(std::move(handler));
     }
 

@@ -26,45 +26,52 @@ public:
 
     template <class G, class S>
     void BindFloat(const std::string& property, G getter, S setter) {
-        Bind(property, 1, [getter] { return PropertyValue{{static_cast<float>(getter()), 0, 0, 0}, 1}; },
-             [setter](const PropertyValue& p) { setter(p.v[0]); });
+        Bind(
+            property, 1,
+            [getter] {
+                return PropertyValue{{static_cast<float>(getter()), 0, 0, 0}, 1};
+            },
+            [setter](const PropertyValue& p) { setter(p.v[0]); });
     }
     template <class T, class G, class S>
     void BindStruct(const std::string& property, G getter, S setter) {
         if constexpr (tween::HasRGBA<T>) {
-            Bind(property, 4,
-                 [getter] {
-                     const T c = getter();
-                     return PropertyValue{{float(c.r), float(c.g), float(c.b), float(c.a)}, 4};
-                 },
-                 [getter, setter](const PropertyValue& p) {
-                     T c = getter();
-                     c.r = p.v[0], c.g = p.v[1], c.b = p.v[2], c.a = p.v[3];
-                     setter(c);
-                 });
+            Bind(
+                property, 4,
+                [getter] {
+                    const T c = getter();
+                    return PropertyValue{{float(c.r), float(c.g), float(c.b), float(c.a)}, 4};
+                },
+                [getter, setter](const PropertyValue& p) {
+                    T c = getter();
+                    c.r = p.v[0], c.g = p.v[1], c.b = p.v[2], c.a = p.v[3];
+                    setter(c);
+                });
         } else if constexpr (tween::HasXYZ<T>) {
-            Bind(property, 3,
-                 [getter] {
-                     const T c = getter();
-                     return PropertyValue{{float(c.x), float(c.y), float(c.z), 0}, 3};
-                 },
-                 [getter, setter](const PropertyValue& p) {
-                     T c = getter();
-                     c.x = p.v[0], c.y = p.v[1], c.z = p.v[2];
-                     setter(c);
-                 });
+            Bind(
+                property, 3,
+                [getter] {
+                    const T c = getter();
+                    return PropertyValue{{float(c.x), float(c.y), float(c.z), 0}, 3};
+                },
+                [getter, setter](const PropertyValue& p) {
+                    T c = getter();
+                    c.x = p.v[0], c.y = p.v[1], c.z = p.v[2];
+                    setter(c);
+                });
         } else {
             static_assert(tween::HasXY<T>, "bind floats, or structs with x/y, x/y/z or r/g/b/a");
-            Bind(property, 2,
-                 [getter] {
-                     const T c = getter();
-                     return PropertyValue{{float(c.x), float(c.y), 0, 0}, 2};
-                 },
-                 [getter, setter](const PropertyValue& p) {
-                     T c = getter();
-                     c.x = p.v[0], c.y = p.v[1];
-                     setter(c);
-                 });
+            Bind(
+                property, 2,
+                [getter] {
+                    const T c = getter();
+                    return PropertyValue{{float(c.x), float(c.y), 0, 0}, 2};
+                },
+                [getter, setter](const PropertyValue& p) {
+                    T c = getter();
+                    c.x = p.v[0], c.y = p.v[1];
+                    setter(c);
+                });
         }
     }
 

@@ -1,8 +1,8 @@
 #pragma once
-// The `Animation` scene component: clips authored in a template ({"clips": [...], "playAutomatically": "Show"})
-// played over its object's RectTransform ("anchoredPosition", "sizeDelta", "localScale") and, when the object
-// has one, CanvasGroup ("alpha"). Other properties can be bound through Player().Bindings(). The clip dies with
-// the component. Uses the current tween manager.
+// The `Animation` scene component: clips authored in a template ({"clips": [...], "playAutomatically":
+// "Show"}) played over its object's RectTransform ("anchoredPosition", "sizeDelta", "localScale") and, when
+// the object has one, CanvasGroup ("alpha"). Other properties can be bound through Player().Bindings(). The
+// clip dies with the component. Uses the current tween manager.
 #include <string>
 
 #include "engine/anim/animation.hpp"

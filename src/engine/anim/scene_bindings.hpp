@@ -10,17 +10,19 @@ namespace tessaline::engine::anim {
 
 inline void BindRectTransform(AnimationBindings& bindings, scene::RectTransform& rect) {
     scene::RectTransform* r = &rect;
-    bindings.BindStruct<scene::Vector2>("anchoredPosition", [r] { return r->GetAnchoredPosition(); },
-                                        [r](scene::Vector2 v) { r->SetAnchoredPosition(v); });
-    bindings.BindStruct<scene::Vector2>("sizeDelta", [r] { return r->GetSizeDelta(); },
-                                        [r](scene::Vector2 v) { r->SetSizeDelta(v); });
-    bindings.BindStruct<scene::Vector3>("localScale", [r] { return r->GetLocalScale(); },
-                                        [r](scene::Vector3 v) { r->SetLocalScale(v); });
+    bindings.BindStruct<scene::Vector2>(
+        "anchoredPosition", [r] { return r->GetAnchoredPosition(); },
+        [r](scene::Vector2 v) { r->SetAnchoredPosition(v); });
+    bindings.BindStruct<scene::Vector2>(
+        "sizeDelta", [r] { return r->GetSizeDelta(); }, [r](scene::Vector2 v) { r->SetSizeDelta(v); });
+    bindings.BindStruct<scene::Vector3>(
+        "localScale", [r] { return r->GetLocalScale(); }, [r](scene::Vector3 v) { r->SetLocalScale(v); });
 }
 
 inline void BindCanvasGroup(AnimationBindings& bindings, ui::CanvasGroup& group) {
     ui::CanvasGroup* g = &group;
-    bindings.BindFloat("alpha", [g] { return g->alpha; }, [g](float a) { g->alpha = a; });
+    bindings.BindFloat(
+        "alpha", [g] { return g->alpha; }, [g](float a) { g->alpha = a; });
 }
 
 }  // namespace tessaline::engine::anim

@@ -1,7 +1,7 @@
 #pragma once
-// A mixer: named groups and exposed parameters in decibels. "Master Volume" scales everything the mixer plays;
-// each group has its own volume in dB. -80 dB and below is silence, 0 dB is unity gain.
-// Description file (built-in resource "Audio/Master"):
+// A mixer: named groups and exposed parameters in decibels. "Master Volume" scales everything the mixer
+// plays; each group has its own volume in dB. -80 dB and below is silence, 0 dB is unity gain. Description
+// file (built-in resource "Audio/Master"):
 //   {"name": "Master", "groups": ["UI", "SFX", "Music"], "exposedParameters": {"Master Volume": 0}}
 // A group may also be {"name": "UI", "volume": -6}.
 #include <functional>

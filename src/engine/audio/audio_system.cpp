@@ -59,7 +59,8 @@ void AudioSource::Stop() {
 
 bool AudioSource::isPlaying() const {
     if (!system_) return false;
-    return std::any_of(voices_.begin(), voices_.end(), [&](const Voice& v) { return system_->backend_->IsPlaying(v.id); });
+    return std::any_of(voices_.begin(), voices_.end(),
+                       [&](const Voice& v) { return system_->backend_->IsPlaying(v.id); });
 }
 
 // --- system ---

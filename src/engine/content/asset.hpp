@@ -1,6 +1,7 @@
 #pragma once
 // Loaded content objects. Loads are typed by a runtime check (dynamic_pointer_cast) against this hierarchy;
-// other modules add their own kinds (templates, sprites, clips) by deriving from Asset and registering a loader.
+// other modules add their own kinds (templates, sprites, clips) by deriving from Asset and registering a
+// loader.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -42,7 +43,8 @@ private:
 // A JSON document; Text() keeps the file's own text (key order and formatting as authored).
 class JsonAsset : public TextAsset {
 public:
-    JsonAsset(std::string text, nlohmann::ordered_json json) : TextAsset(std::move(text)), json_(std::move(json)) {}
+    JsonAsset(std::string text, nlohmann::ordered_json json)
+        : TextAsset(std::move(text)), json_(std::move(json)) {}
     const nlohmann::ordered_json& Json() const { return json_; }
 
 private:

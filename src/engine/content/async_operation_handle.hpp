@@ -59,7 +59,8 @@ public:
     OperationHandle() = default;
     explicit OperationHandle(std::shared_ptr<detail::OperationBase> op) : op_(std::move(op)) {}
 
-    // False for a default handle, after Release() on it, or once the operation was released through another copy.
+    // False for a default handle, after Release() on it, or once the operation was released through another
+    // copy.
     bool IsValid() const { return op_ && !op_->released; }
     bool IsDone() const { return op_ && op_->done; }
     AsyncOperationStatus Status() const {
@@ -99,7 +100,8 @@ public:
     std::exception_ptr OperationException() const {
         if (auto e = OperationHandle::OperationException()) return e;
         if (OperationHandle::Status() == AsyncOperationStatus::Succeeded && !Result())
-            return std::make_exception_ptr(InvalidCastException("The content at \"" + Key() + "\" is not of the requested type"));
+            return std::make_exception_ptr(
+                InvalidCastException("The content at \"" + Key() + "\" is not of the requested type"));
         return nullptr;
     }
     // The content when loaded, of type T and not released; else null.
@@ -118,7 +120,8 @@ template <class R>
 class AsyncOperationHandle : public OperationHandle {
 public:
     AsyncOperationHandle() = default;
-    explicit AsyncOperationHandle(std::shared_ptr<detail::ValueOperation<R>> op) : OperationHandle(std::move(op)) {}
+    explicit AsyncOperationHandle(std::shared_ptr<detail::ValueOperation<R>> op)
+        : OperationHandle(std::move(op)) {}
 
     const R& Result() const {
         static const R empty{};
@@ -139,7 +142,8 @@ tasks::Task<std::shared_ptr<T>> AwaitAsset(std::shared_ptr<AssetOperation> op) {
     if (op->error) std::rethrow_exception(op->error);
     if (op->released) throw InvalidOperationException("The content at \"" + op->key + "\" was released");
     auto result = std::dynamic_pointer_cast<T>(op->asset);
-    if (!result) throw InvalidCastException("The content at \"" + op->key + "\" is not of the requested type");
+    if (!result)
+        throw InvalidCastException("The content at \"" + op->key + "\" is not of the requested type");
     co_return result;
 }
 

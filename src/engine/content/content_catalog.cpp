@@ -10,7 +10,8 @@ namespace tessaline::engine::content {
 namespace fs = std::filesystem;
 
 bool ContentCatalog::IsInsideRoot(const fs::path& root, const std::string& relative) {
-    if (relative.empty() || relative.find('\0') != std::string::npos || relative.find('\\') != std::string::npos)
+    if (relative.empty() || relative.find('\0') != std::string::npos ||
+        relative.find('\\') != std::string::npos)
         return false;
     const fs::path rel(relative);
     if (rel.is_absolute() || rel.has_root_name() || rel.has_root_directory()) return false;
@@ -91,7 +92,8 @@ ContentCatalog ContentCatalog::Parse(const nlohmann::ordered_json& document, con
         }
         if (auto l = entry.find("labels"); l != entry.end() && l->is_array()) {
             for (const auto& label : *l) {
-                if (label.is_string() && !label.get<std::string>().empty()) loc.labels.push_back(label.get<std::string>());
+                if (label.is_string() && !label.get<std::string>().empty())
+                    loc.labels.push_back(label.get<std::string>());
             }
         }
         std::string guid;

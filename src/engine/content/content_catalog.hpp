@@ -2,11 +2,13 @@
 // The shipped content manifest (content/catalog.json):
 //   {"version": 1,
 //    "bundles": {"<bundle>": {}},
-//    "entries": {"<address>": {"file": "<relative path>", "type": "json", "labels": ["..."], "bundle": "<bundle>",
+//    "entries": {"<address>": {"file": "<relative path>", "type": "json", "labels": ["..."], "bundle":
+//    "<bundle>",
 //                              "guid": "<32 hex digits, optional second key>"}}}
-// Keys are matched exactly (case-sensitive); no caller text is ever joined into a path. An entry whose file is
-// absolute, contains "..", or resolves outside the content root is rejected with an error log, as is one naming
-// an undeclared bundle; the other entries stay usable. A catalog that cannot be read gives an empty catalog.
+// Keys are matched exactly (case-sensitive); no caller text is ever joined into a path. An entry whose file
+// is absolute, contains "..", or resolves outside the content root is rejected with an error log, as is one
+// naming an undeclared bundle; the other entries stay usable. A catalog that cannot be read gives an empty
+// catalog.
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -26,7 +28,8 @@ public:
     static ContentCatalog LoadFile(const std::filesystem::path& contentRoot,
                                    const std::filesystem::path& catalogFile);
     // `contentRoot` is where entry files are resolved and must stay.
-    static ContentCatalog Parse(const nlohmann::ordered_json& document, const std::filesystem::path& contentRoot);
+    static ContentCatalog Parse(const nlohmann::ordered_json& document,
+                                const std::filesystem::path& contentRoot);
 
     // Entry by exact address or guid.
     const ResourceLocation* Find(const std::string& key) const;

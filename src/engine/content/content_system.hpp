@@ -1,6 +1,6 @@
 #pragma once
-// Addressable content over the shipped catalog. Addresses are exact catalog keys; an unknown address is a failed
-// load (KeyNotFoundException), never a file lookup. Loads of one address share one operation and count
+// Addressable content over the shipped catalog. Addresses are exact catalog keys; an unknown address is a
+// failed load (KeyNotFoundException), never a file lookup. Loads of one address share one operation and count
 // references: the content stays in memory until every handle is released, then the next load reads it again.
 // A failed load is not kept: the next load tries again.
 // Bundles: an entry's bundle counts as cached once content of it was loaded; clearing a bundle's cache fails

@@ -1,7 +1,7 @@
 #pragma once
 // Built-in resources by path ("Game", "Audio/Master", "BuildInfo"): the files under <content>/resources/,
-// keyed by their relative path without extension ("Audio/Master" -> resources/Audio/Master.json). The folder is
-// indexed once; a lookup is an exact key match in that index, so no caller text reaches the file system.
+// keyed by their relative path without extension ("Audio/Master" -> resources/Audio/Master.json). The folder
+// is indexed once; a lookup is an exact key match in that index, so no caller text reaches the file system.
 // ".json" files load as JsonAsset, ".txt" as TextAsset, anything else as BytesAsset. Loads are synchronous
 // and not cached (each call reads the file again). A missing key or an unreadable file gives null and a log.
 #include <filesystem>

@@ -71,18 +71,22 @@ void LocalizationSettings::Load() {
     if (initialized_) return;
     const auto list = ReadJson(folder_ / "locales.json");
     if (!list || !list->is_object()) {
-        spdlog::error("Localization: {} is missing or malformed; no locales", (folder_ / "locales.json").string());
+        spdlog::error("Localization: {} is missing or malformed; no locales",
+                      (folder_ / "locales.json").string());
     } else {
-        if (auto t = list->find("defaultTable"); t != list->end() && t->is_string() && IsPlainName(t->get<std::string>()))
+        if (auto t = list->find("defaultTable");
+            t != list->end() && t->is_string() && IsPlainName(t->get<std::string>()))
             defaultTable_ = t->get<std::string>();
-        if (auto f = list->find("fallback"); f != list->end() && f->is_string() && IsPlainName(f->get<std::string>()))
+        if (auto f = list->find("fallback");
+            f != list->end() && f->is_string() && IsPlainName(f->get<std::string>()))
             fallback_ = f->get<std::string>();
         if (auto l = list->find("locales"); l != list->end() && l->is_array()) {
             for (const auto& entry : *l) {
                 if (!entry.is_object() || !entry.contains("code") || !entry["code"].is_string()) continue;
                 Locale locale{entry["code"].get<std::string>(), entry.value("name", std::string())};
                 if (!IsPlainName(locale.code) || GetLocale(locale.code)) {
-                    spdlog::warn("Localization: locale code \"{}\" skipped (invalid or repeated)", locale.code);
+                    spdlog::warn("Localization: locale code \"{}\" skipped (invalid or repeated)",
+                                 locale.code);
                     continue;
                 }
                 locales_.push_back(std::move(locale));
@@ -107,7 +111,8 @@ void LocalizationSettings::Load() {
                 if (value.is_string()) {
                     entries[key] = value.get<std::string>();
                 } else {
-                    spdlog::warn("Localization: {} key \"{}\" is not a text; skipped", file.path().string(), key);
+                    spdlog::warn("Localization: {} key \"{}\" is not a text; skipped", file.path().string(),
+                                 key);
                 }
             }
         }
@@ -143,7 +148,7 @@ void LocalizationSettings::SetSelectedLocale(const Locale& locale) {
 }
 
 tasks::Task<std::string> LocalizationSettings::GetLocalizedStringAsync(std::string table, std::string key,
-                                                                      std::optional<Locale> locale) {
+                                                                       std::optional<Locale> locale) {
     co_await InitializeAsync();
     co_return GetLocalizedString(table, key, locale);
 }
@@ -164,7 +169,11 @@ std::string LocalizationSettings::GetLocalizedString(const std::string& table, c
     return "";
 }
 
-LocalizationSettings* LocalizationSettings::Instance() { return g_instance; }
-void LocalizationSettings::SetInstance(LocalizationSettings* settings) { g_instance = settings; }
+LocalizationSettings* LocalizationSettings::Instance() {
+    return g_instance;
+}
+void LocalizationSettings::SetInstance(LocalizationSettings* settings) {
+    g_instance = settings;
+}
 
 }  // namespace tessaline::engine::localization

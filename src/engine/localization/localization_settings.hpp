@@ -3,11 +3,11 @@
 // key -> text for one table of one locale.
 //   locales.json: {"defaultTable": "Strings", "fallback": "en",
 //                  "locales": [{"code": "en", "name": "English"}, ...]}
-// Initialisation reads the list and every table of the listed locales, at the task phase of the frame after it
-// was started (at once when no frame loop runs). Lookups issued before that complete once it is done.
-// Lookup order: the asked locale, then the fallback locale. A key found in neither (or only with an empty text)
-// gives "". A table that no locale has is an error (KeyNotFoundException). Malformed files are logged and
-// read as empty; non-text values are skipped. Locale codes and table names are matched against what was
+// Initialisation reads the list and every table of the listed locales, at the task phase of the frame after
+// it was started (at once when no frame loop runs). Lookups issued before that complete once it is done.
+// Lookup order: the asked locale, then the fallback locale. A key found in neither (or only with an empty
+// text) gives "". A table that no locale has is an error (KeyNotFoundException). Malformed files are logged
+// and read as empty; non-text values are skipped. Locale codes and table names are matched against what was
 // indexed, never joined into a path from outside text. Main thread only.
 #include <filesystem>
 #include <functional>

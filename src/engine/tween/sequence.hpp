@@ -1,9 +1,9 @@
 #pragma once
-// A timeline of tweens, intervals and callbacks played as one tween. Children must be added before the sequence
-// starts; a child added to a sequence is owned and driven by it (the manager no longer advances it).
-// Placement: Append at the current end, Join at the start of the last appended or joined tween, Insert at a time.
-// A child occupies its delay plus all its loops; an infinitely looping child is played once.
-// Callbacks fire when the play position passes their time (in either direction for yoyo loops).
+// A timeline of tweens, intervals and callbacks played as one tween. Children must be added before the
+// sequence starts; a child added to a sequence is owned and driven by it (the manager no longer advances it).
+// Placement: Append at the current end, Join at the start of the last appended or joined tween, Insert at a
+// time. A child occupies its delay plus all its loops; an infinitely looping child is played once. Callbacks
+// fire when the play position passes their time (in either direction for yoyo loops).
 #include <vector>
 
 #include "engine/tween/tween.hpp"

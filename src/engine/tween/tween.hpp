@@ -1,9 +1,10 @@
 #pragma once
 // Base of tweeners and sequences: timing (delay, loops, time scale), play state and callbacks.
-// Tweens live on the main loop; a TweenManager advances every top-level tween once per frame. A tween nested in
-// a sequence is driven by the sequence only: its own Play/Pause/Restart/Complete/Kill calls are ignored.
+// Tweens live on the main loop; a TweenManager advances every top-level tween once per frame. A tween nested
+// in a sequence is driven by the sequence only: its own Play/Pause/Restart/Complete/Kill calls are ignored.
 // Time: delay is waited once, before the first loop; timeScale multiplies the delta the tween receives.
-// Callback order on a frame that completes a tween: OnUpdate, OnStepComplete, OnComplete, then (auto kill) OnKill.
+// Callback order on a frame that completes a tween: OnUpdate, OnStepComplete, OnComplete, then (auto kill)
+// OnKill.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -92,7 +93,8 @@ protected:
     virtual double LoopDuration() const = 0;
     // First start: tweeners capture their start values here.
     virtual void Startup() {}
-    // Applies a position within one loop, already mirrored for yoyo (0 = loop start, LoopDuration() = loop end).
+    // Applies a position within one loop, already mirrored for yoyo (0 = loop start, LoopDuration() = loop
+    // end).
     virtual void ApplyPosition(double position) = 0;
     // Called before a restart loop begins again and on Restart(): back to the loop's initial state.
     virtual void ResetLoop() {}

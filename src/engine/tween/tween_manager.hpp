@@ -61,8 +61,11 @@ private:
 
 template <class T, class G, class S>
 TweenerPtr<T> To(G&& getter, S&& setter, T endValue, float duration) {
-    return TweenManager::Current().To(std::forward<G>(getter), std::forward<S>(setter), std::move(endValue), duration);
+    return TweenManager::Current().To(std::forward<G>(getter), std::forward<S>(setter), std::move(endValue),
+                                      duration);
 }
-inline SequencePtr CreateSequence() { return TweenManager::Current().CreateSequence(); }
+inline SequencePtr CreateSequence() {
+    return TweenManager::Current().CreateSequence();
+}
 
 }  // namespace tessaline::engine::tween

@@ -1,6 +1,6 @@
 #pragma once
-// Interpolation of tweened values. Numbers, and any struct with public x/y (2D), x/y/z (3D) or r/g/b/a (colour)
-// members, work out of the box; other types specialise TweenLerp<T>.
+// Interpolation of tweened values. Numbers, and any struct with public x/y (2D), x/y/z (3D) or r/g/b/a
+// (colour) members, work out of the box; other types specialise TweenLerp<T>.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -14,7 +14,9 @@ concept HasXY = requires(T v) {
     v.y;
 };
 template <class T>
-concept HasXYZ = HasXY<T> && requires(T v) { v.z; };
+concept HasXYZ = HasXY<T> && requires(T v) {
+    v.z;
+};
 template <class T>
 concept HasRGBA = requires(T v) {
     v.r;

@@ -1,6 +1,6 @@
 #pragma once
-// A tween of one value from a start to an end through a setter. The start value is read with the getter when the
-// tween first starts (after its delay), unless SetFrom gave one.
+// A tween of one value from a start to an end through a setter. The start value is read with the getter when
+// the tween first starts (after its delay), unless SetFrom gave one.
 #include <functional>
 #include <utility>
 
@@ -17,7 +17,9 @@ public:
     using Setter = std::function<void(const T&)>;
 
     Tweener(Getter getter, Setter setter, T endValue, float duration)
-        : getter_(std::move(getter)), setter_(std::move(setter)), end_(std::move(endValue)),
+        : getter_(std::move(getter)),
+          setter_(std::move(setter)),
+          end_(std::move(endValue)),
           duration_(std::max(0.0f, duration)) {
         if (!setter_) throw ArgumentNullException("setter");
     }

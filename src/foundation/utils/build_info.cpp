@@ -20,9 +20,11 @@ std::optional<BuildInfo> BuildInfoProvider::LoadBuildInfo(const engine::content:
     if (json.contains("buildNumber") && json["buildNumber"].is_number_integer()) {
         info.BuildNumber = json["buildNumber"].get<int>();
     } else {
-        logging::LogWarning(logging::LogManager::GetLogger<BuildInfoProvider>(), "BuildInfo has no integer buildNumber");
+        logging::LogWarning(logging::LogManager::GetLogger<BuildInfoProvider>(),
+                            "BuildInfo has no integer buildNumber");
     }
-    if (json.contains("platformName") && json["platformName"].is_string()) info.PlatformName = json["platformName"].get<std::string>();
+    if (json.contains("platformName") && json["platformName"].is_string())
+        info.PlatformName = json["platformName"].get<std::string>();
     return info;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The build facts shipped as the built-in resource "BuildInfo" (JSON: {"buildNumber": 12, "platformName": "..."}).
+// The build facts shipped as the built-in resource "BuildInfo" (JSON: {"buildNumber": 12, "platformName":
+// "..."}).
 #include <memory>
 #include <optional>
 #include <string>

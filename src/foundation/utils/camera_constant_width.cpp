@@ -8,7 +8,8 @@
 
 namespace tessaline::foundation::utils {
 
-float ConstantWidthOrthographicSize(float size, float targetAspectRatio, float screenWidth, float screenHeight) {
+float ConstantWidthOrthographicSize(float size, float targetAspectRatio, float screenWidth,
+                                    float screenHeight) {
     if (screenWidth <= 0 || screenHeight <= 0) return size;
     const float aspect = screenWidth / screenHeight;
     if (targetAspectRatio > aspect) return targetAspectRatio / aspect * size;
@@ -34,7 +35,8 @@ void CameraConstantWidth::UpdateOrthographicSize() {
     auto* camera = GetComponent<engine::ui::Camera>();
     if (!camera) return;
     const auto& screen = GetSceneObject().GetScene().GetScreen();
-    camera->orthographicSize = ConstantWidthOrthographicSize(_initial_size, targetAspectRatio, screen.Width(), screen.Height());
+    camera->orthographicSize =
+        ConstantWidthOrthographicSize(_initial_size, targetAspectRatio, screen.Width(), screen.Height());
 }
 
 }  // namespace tessaline::foundation::utils

@@ -9,10 +9,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/tasks/main_thread.hpp"
+#include "engine/tasks/task_completion_source.hpp"
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_manager.hpp"
 #include "platform/files/file_io.hpp"
-#include "engine/tasks/task_completion_source.hpp"
 
 namespace tessaline::foundation::utils {
 namespace {
@@ -75,9 +75,12 @@ ConnectivitySettings ConnectivitySettings::Load(const std::filesystem::path& fil
                             "Connectivity settings " + file.string() + " are malformed; using the defaults");
         return settings;
     }
-    if (json.contains("probeUrl") && json["probeUrl"].is_string()) settings.probeUrl = json["probeUrl"].get<std::string>();
-    if (json.contains("marker") && json["marker"].is_string()) settings.marker = json["marker"].get<std::string>();
-    if (json.contains("timeoutMs") && json["timeoutMs"].is_number_integer() && json["timeoutMs"].get<int>() > 0)
+    if (json.contains("probeUrl") && json["probeUrl"].is_string())
+        settings.probeUrl = json["probeUrl"].get<std::string>();
+    if (json.contains("marker") && json["marker"].is_string())
+        settings.marker = json["marker"].get<std::string>();
+    if (json.contains("timeoutMs") && json["timeoutMs"].is_number_integer() &&
+        json["timeoutMs"].get<int>() > 0)
         settings.timeoutMs = json["timeoutMs"].get<int>();
     return settings;
 }
@@ -94,7 +97,8 @@ std::string NetworkConnectionChecker::GetHtmlFromUrl(const std::string& resource
 void NetworkConnectionChecker::CheckConnection(std::function<void(bool)> on_check_completed) const {
     if (!on_check_completed) return;
     std::thread([settings = _settings, done = std::move(on_check_completed)]() mutable {
-        const bool connected = HasMarker(NetworkConnectionChecker(settings).GetHtmlFromUrl(settings.probeUrl), settings.marker);
+        const bool connected =
+            HasMarker(NetworkConnectionChecker(settings).GetHtmlFromUrl(settings.probeUrl), settings.marker);
         engine::tasks::MainThread::Post([done = std::move(done), connected] { done(connected); });
     }).detach();
 }
@@ -106,10 +110,12 @@ engine::tasks::Task<std::string> NetworkConnectionChecker::GetHtmlFromUrlAsync(s
     auto holder = std::make_shared<engine::tasks::TaskCompletionSource<std::string>>(std::move(result));
     std::thread([url = std::move(url), holder]() mutable {
         const Fetch fetch = Get(url, 5000, 0);
-        std::string text = fetch.ok && fetch.status >= 200 && fetch.status <= 299 ? fetch.body : std::string();
+        std::string text =
+            fetch.ok && fetch.status >= 200 && fetch.status <= 299 ? fetch.body : std::string();
         // Moved, so the last reference always goes on the main loop.
-        engine::tasks::MainThread::Post(
-            [holder = std::move(holder), text = std::move(text)]() mutable { holder->TrySetResult(std::move(text)); });
+        engine::tasks::MainThread::Post([holder = std::move(holder), text = std::move(text)]() mutable {
+            holder->TrySetResult(std::move(text));
+        });
     }).detach();
     return task;
 }

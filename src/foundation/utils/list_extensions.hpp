@@ -32,7 +32,9 @@ public:
         static std::function<float(float, float)> fn;
         return fn;
     }
-    static float DrawFloat(float min, float max) { return FloatOverride() ? FloatOverride()(min, max) : Range(min, max); }
+    static float DrawFloat(float min, float max) {
+        return FloatOverride() ? FloatOverride()(min, max) : Range(min, max);
+    }
 };
 
 class IWeightRandomInfo {

@@ -24,17 +24,21 @@ void PutInt(std::string& out, std::int32_t v) {
 bool GetInt(const std::string& in, std::size_t& pos, std::int32_t& v) {
     if (pos + 4 > in.size()) return false;
     std::uint32_t u = 0;
-    for (int i = 0; i < 4; ++i) u |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(in[pos + i])) << (8 * i);
+    for (int i = 0; i < 4; ++i)
+        u |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(in[pos + i])) << (8 * i);
     pos += 4;
     v = static_cast<std::int32_t>(u);
     return true;
 }
 
-std::shared_ptr<logging::ILogger> Log() { return logging::LogManager::GetLogger<LocalDataManger>(); }
+std::shared_ptr<logging::ILogger> Log() {
+    return logging::LogManager::GetLogger<LocalDataManger>();
+}
 
 }  // namespace
 
-LocalDataManger::LocalDataManger(fs::path persistentFolder, std::shared_ptr<platform::storage::IKeyValueStore> store)
+LocalDataManger::LocalDataManger(fs::path persistentFolder,
+                                 std::shared_ptr<platform::storage::IKeyValueStore> store)
     : _folder(std::move(persistentFolder)), _store(std::move(store)) {}
 
 fs::path LocalDataManger::PathOf(const std::string& name) const {
@@ -69,7 +73,8 @@ std::optional<std::string> LocalDataManger::Decode(const std::string& bytes) {
     std::size_t pos = 0;
     std::int32_t root = 0, header = 0, major = 0, minor = 0, id = 0;
     if (bytes.empty() || static_cast<std::uint8_t>(bytes[pos++]) != kHeaderRecord) return std::nullopt;
-    if (!GetInt(bytes, pos, root) || !GetInt(bytes, pos, header) || !GetInt(bytes, pos, major) || !GetInt(bytes, pos, minor))
+    if (!GetInt(bytes, pos, root) || !GetInt(bytes, pos, header) || !GetInt(bytes, pos, major) ||
+        !GetInt(bytes, pos, minor))
         return std::nullopt;
     if (pos >= bytes.size() || static_cast<std::uint8_t>(bytes[pos++]) != kStringRecord) return std::nullopt;
     if (!GetInt(bytes, pos, id) || id != root) return std::nullopt;

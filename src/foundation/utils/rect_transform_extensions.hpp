@@ -17,10 +17,12 @@ class ToggleGroup;
 namespace tessaline::foundation::utils {
 
 struct RectTransformExtensions {
-    // Spanned by the first and third world corners: position = their smaller coordinates, size = |difference|.
+    // Spanned by the first and third world corners: position = their smaller coordinates, size =
+    // |difference|.
     static engine::scene::Rect GetWorldRect(const engine::scene::RectTransform& rectTransform);
     // The world rectangle's corners projected by the camera, as a RectInt (halves to even).
-    static RectInt GetScreenRect(const engine::scene::RectTransform& rectTransform, const engine::ui::Camera& camera);
+    static RectInt GetScreenRect(const engine::scene::RectTransform& rectTransform,
+                                 const engine::ui::Camera& camera);
     // The toggles registered with the group, in registration order.
     static std::vector<engine::ui::Toggle*> GetToggles(const engine::ui::ToggleGroup& toggleGroup);
     // The camera's screen point of a world point.

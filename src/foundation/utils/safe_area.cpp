@@ -13,7 +13,9 @@ namespace tessaline::foundation::utils {
 using engine::scene::Rect;
 using engine::scene::Vector2;
 
-Rect SafeAreaOf(const engine::scene::ScreenInfo& screen) { return Rect{0, 0, screen.Width(), screen.Height()}; }
+Rect SafeAreaOf(const engine::scene::ScreenInfo& screen) {
+    return Rect{0, 0, screen.Width(), screen.Height()};
+}
 
 void ApplySafeAreaAnchors(bool top, bool bottom, const Rect& safeArea, float screenWidth, float screenHeight,
                           Vector2& anchorMin, Vector2& anchorMax) {
@@ -24,10 +26,14 @@ void ApplySafeAreaAnchors(bool top, bool bottom, const Rect& safeArea, float scr
 
 Vector2 SafeAreaInset(Offset offset, const Rect& safeArea, float screenWidth, float screenHeight) {
     switch (offset) {
-        case Offset::Top: return {0, -std::trunc(screenHeight - safeArea.height - safeArea.y)};
-        case Offset::Bottom: return {0, std::trunc(safeArea.y)};
-        case Offset::Left: return {std::trunc(safeArea.x), 0};
-        case Offset::Right: return {-std::trunc(screenWidth - safeArea.width - safeArea.x), 0};
+        case Offset::Top:
+            return {0, -std::trunc(screenHeight - safeArea.height - safeArea.y)};
+        case Offset::Bottom:
+            return {0, std::trunc(safeArea.y)};
+        case Offset::Left:
+            return {std::trunc(safeArea.x), 0};
+        case Offset::Right:
+            return {-std::trunc(screenWidth - safeArea.width - safeArea.x), 0};
     }
     throw engine::ArgumentOutOfRangeException("offset");
 }

@@ -31,11 +31,16 @@ const char* kClips = R"({"clips": [
 class AnimationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (auto& clip : an::AnimationClip::ListFromJson(nlohmann::json::parse(kClips))) animation.AddClip(clip);
-        animation.Bindings().BindFloat("alpha", [this] { return alpha; }, [this](float a) { alpha = a; });
-        animation.Bindings().BindStruct<Pos>("position", [this] { return pos; }, [this](Pos p) { pos = p; });
-        subs.push_back(animation.SubscribeEvent([this](const std::string& c, const std::string& e) { log.push_back(c + ":" + e); }));
-        subs.push_back(animation.SubscribeClipEnd([this](const std::string& c) { log.push_back(c + ":end"); }));
+        for (auto& clip : an::AnimationClip::ListFromJson(nlohmann::json::parse(kClips)))
+            animation.AddClip(clip);
+        animation.Bindings().BindFloat(
+            "alpha", [this] { return alpha; }, [this](float a) { alpha = a; });
+        animation.Bindings().BindStruct<Pos>(
+            "position", [this] { return pos; }, [this](Pos p) { pos = p; });
+        subs.push_back(animation.SubscribeEvent(
+            [this](const std::string& c, const std::string& e) { log.push_back(c + ":" + e); }));
+        subs.push_back(
+            animation.SubscribeClipEnd([this](const std::string& c) { log.push_back(c + ":end"); }));
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) manager.Update(0.125f, 0.125f);
@@ -55,7 +60,7 @@ TEST(AnimationClipJson, DefaultsAndSkippedParts) {
     EXPECT_FLOAT_EQ(clips[0].length, 0.75f);
     ASSERT_EQ(clips[0].events.size(), 2u);
     EXPECT_FLOAT_EQ(clips[0].events[0].time, 0.75f);  // end of the clip by default
-    EXPECT_FLOAT_EQ(clips[1].length, 0.25f);           // end of the last track by default
+    EXPECT_FLOAT_EQ(clips[1].length, 0.25f);          // end of the last track by default
     EXPECT_EQ(clips[1].tracks[0].ease, tw::Ease::Linear);
     EXPECT_TRUE(clips[2].tracks.empty());  // no target; "from" of the wrong arity
 }

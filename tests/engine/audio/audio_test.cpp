@@ -59,7 +59,8 @@ TEST_F(AudioTest, MixerHasItsGroupsAndMasterParameter) {
 TEST_F(AudioTest, ClipsAreFoundByExactNameOnly) {
     EXPECT_NE(system->GetClip("click"), nullptr);
     EXPECT_EQ(system->GetClip("click"), system->GetClip("click.wav"));
-    for (const char* name : {"Click", "readme", "../audio/click", "nothing"}) EXPECT_EQ(system->GetClip(name), nullptr) << name;
+    for (const char* name : {"Click", "readme", "../audio/click", "nothing"})
+        EXPECT_EQ(system->GetClip(name), nullptr) << name;
     EXPECT_EQ(system->ClipNames(), (std::vector<std::string>{"click", "win"}));
 }
 

@@ -2,10 +2,10 @@
 
 #include <optional>
 
+#include "content_fixture.hpp"
 #include "engine/content/content_system.hpp"
 #include "engine/content/resources.hpp"
 #include "engine/tasks/frame_sim.hpp"
-#include "content_fixture.hpp"
 
 namespace ct = tessaline::engine::content;
 using tessaline::engine::tasks::test::FrameSim;
@@ -60,10 +60,14 @@ TEST_F(ContentTest, AddressesAreExactCatalogKeys) {
         bool found;
     };
     const Case cases[] = {
-        {"Screens/Win", true},  {"0123456789abcdef0123456789abcdef", true},
-        {"screens/win", false}, {"Screens/Win ", false},
-        {"screens/win.json", false}, {"../secret", false},
-        {"", false},            {"screens", false},  // a label is not an address
+        {"Screens/Win", true},
+        {"0123456789abcdef0123456789abcdef", true},
+        {"screens/win", false},
+        {"Screens/Win ", false},
+        {"screens/win.json", false},
+        {"../secret", false},
+        {"", false},
+        {"screens", false},  // a label is not an address
     };
     for (const auto& c : cases) EXPECT_EQ(catalog.Find(c.key) != nullptr, c.found) << c.key;
     const auto labelled = catalog.Locate("screens");
@@ -75,8 +79,8 @@ TEST_F(ContentTest, AddressesAreExactCatalogKeys) {
 
 TEST_F(ContentTest, EntriesEscapingTheContentFolderAreRejected) {
     const auto& rejected = system->Catalog().Rejected();
-    for (const char* address : {"Escape/Up", "Escape/Absolute", "Escape/Middle", "Escape/Backslash", "Escape/Link",
-                                "Escape/Empty", "BadBundle"}) {
+    for (const char* address : {"Escape/Up", "Escape/Absolute", "Escape/Middle", "Escape/Backslash",
+                                "Escape/Link", "Escape/Empty", "BadBundle"}) {
         EXPECT_NE(std::find(rejected.begin(), rejected.end(), address), rejected.end()) << address;
         EXPECT_EQ(system->Catalog().Find(address), nullptr) << address;
         auto h = system->LoadAssetAsync(address);

@@ -26,7 +26,8 @@ protected:
         dir.Write("ru/Broken.json", "{oops");
         settings.emplace(dir.Root());
     }
-    std::string Lookup(const std::string& table, const std::string& key, std::optional<lz::Locale> locale = {}) {
+    std::string Lookup(const std::string& table, const std::string& key,
+                       std::optional<lz::Locale> locale = {}) {
         auto t = settings->GetLocalizedStringAsync(table, key, locale);
         EXPECT_TRUE(t.IsCompleted());
         return t.Result();
@@ -86,13 +87,14 @@ TEST_F(LocalizationTest, ChangingTheLocaleChangesResultsAndNotifiesOnce) {
     settings->InitializeAsync();
     frames.Step();
     std::vector<std::string> notices;
-    auto sub = settings->SubscribeSelectedLocaleChanged([&](const lz::Locale& l) { notices.push_back(l.code); });
+    auto sub =
+        settings->SubscribeSelectedLocaleChanged([&](const lz::Locale& l) { notices.push_back(l.code); });
     EXPECT_EQ(Lookup("Strings", "hello"), "Hello");
     EXPECT_EQ(Lookup("Strings", "hello"), "Hello");
     settings->SetSelectedLocale(*settings->GetLocale("ru"));
     EXPECT_EQ(Lookup("Strings", "hello"), "Privet");
-    settings->SetSelectedLocale(*settings->GetLocale("ru"));          // same: no notice
-    settings->SetSelectedLocale(lz::Locale{"de", "German"});          // unknown: ignored
+    settings->SetSelectedLocale(*settings->GetLocale("ru"));  // same: no notice
+    settings->SetSelectedLocale(lz::Locale{"de", "German"});  // unknown: ignored
     EXPECT_EQ(settings->SelectedLocale().code, "ru");
     EXPECT_EQ(notices, std::vector<std::string>{"ru"});
 }
@@ -141,7 +143,8 @@ TEST(ShippedLocalization, EnglishIsListedAndTheDefaultTableNamesEachLanguage) {
     settings.InitializeAsync();
     ASSERT_TRUE(settings.GetLocale("en").has_value());
     for (const auto& locale : settings.AvailableLocales()) {
-        EXPECT_FALSE(settings.GetLocalizedString(settings.DefaultTable(), locale.code, locale).empty()) << locale.code;
+        EXPECT_FALSE(settings.GetLocalizedString(settings.DefaultTable(), locale.code, locale).empty())
+            << locale.code;
     }
 }
 

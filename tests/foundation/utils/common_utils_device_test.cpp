@@ -87,7 +87,8 @@ TEST(BuildInfoResource, ReadAnewAtEveryCall) {
 }
 
 TEST(BuildInfoResource, ShippedOneIsReadable) {
-    tessaline::engine::content::Resources resources(std::filesystem::path(TESSALINE_SOURCE_DIR) / "content/resources");
+    tessaline::engine::content::Resources resources(std::filesystem::path(TESSALINE_SOURCE_DIR) /
+                                                    "content/resources");
     EXPECT_TRUE(fu::BuildInfoProvider::LoadBuildInfo(resources).has_value());
 }
 
@@ -101,22 +102,26 @@ TEST(ConnectivitySettingsFile, ShippedFileAndFallbacks) {
     EXPECT_EQ(partial.probeUrl, "http://example.test/");
     EXPECT_EQ(partial.timeoutMs, 5000);
     dir.Write("bad.json", "{");
-    EXPECT_EQ(fu::ConnectivitySettings::Load(dir.Root() / "bad.json").probeUrl, fu::ConnectivitySettings{}.probeUrl);
+    EXPECT_EQ(fu::ConnectivitySettings::Load(dir.Root() / "bad.json").probeUrl,
+              fu::ConnectivitySettings{}.probeUrl);
 }
 
 class ConnectivityTest : public ::testing::Test {
 protected:
     using Server = fu::test::TinyHttpServer;
     Server server{{
-        {"/", {200, R"(<!doctype html><html itemscope="" itemtype="http://schema.org/WebPage" lang="en"><head>)"
-                    "rest of a long page"}},
+        {"/",
+         {200, R"(<!doctype html><html itemscope="" itemtype="http://schema.org/WebPage" lang="en"><head>)"
+               "rest of a long page"}},
         {"/short", {200, "hi"}},
         {"/portal", {200, "<html>Please log in to the hotel network</html>"}},
         {"/odd", {299, "x"}},
     }};
     int port = server.Port();
 
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port) + path;
+    }
     fu::NetworkConnectionChecker Checker(const std::string& path) const {
         fu::ConnectivitySettings s;
         s.probeUrl = Url(path);

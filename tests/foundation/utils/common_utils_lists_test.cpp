@@ -17,7 +17,9 @@ struct Weighted : fu::IWeightRandomInfo {
 };
 
 struct DrawAt {
-    explicit DrawAt(float r) { fu::ListRandom::FloatOverride() = [r](float, float) { return r; }; }
+    explicit DrawAt(float r) {
+        fu::ListRandom::FloatOverride() = [r](float, float) { return r; };
+    }
     ~DrawAt() { fu::ListRandom::FloatOverride() = nullptr; }
 };
 
@@ -38,13 +40,10 @@ TEST(ListExtensionsTest, WeightedPickByDraw) {
         std::shared_ptr<Weighted> expected;
     };
     const Case cases[] = {
-        {{zero, one}, 0.0f, one},
-        {{zero, one}, 0.5f, one},
-        {{zero, one}, 1.0f, one},        // draw on the total: the last positive item, not nothing
-        {{one, two, zero}, 3.0f, two},
-        {{one, two}, 0.99f, one},
-        {{one, two}, 1.0f, two},
-        {{zero, zero}, 0.0f, nullptr},   // all zero: nothing
+        {{zero, one}, 0.0f, one},      {{zero, one}, 0.5f, one},
+        {{zero, one}, 1.0f, one},  // draw on the total: the last positive item, not nothing
+        {{one, two, zero}, 3.0f, two}, {{one, two}, 0.99f, one},
+        {{one, two}, 1.0f, two},       {{zero, zero}, 0.0f, nullptr},  // all zero: nothing
         {{}, 0.0f, nullptr},
     };
     for (const auto& c : cases) {
@@ -65,13 +64,23 @@ TEST(ListExtensionsTest, MixKeepsTheMultiset) {
 TEST(BuilderTemplate, WithEvaluatesTheConditionAndRejectsMissingFunctions) {
     int value = 0, checks = 0;
     fu::BuilderTemplateExtensions::With<int>(value, [](int& v) { v += 1; });
-    fu::BuilderTemplateExtensions::With<int>(value, nullptr, std::function<bool()>([&] { ++checks; return true; }));
-    fu::BuilderTemplateExtensions::With<int>(value, [](int& v) { v += 10; }, std::function<bool()>([&] { ++checks; return false; }));
-    fu::BuilderTemplateExtensions::With<int>(value, [](int& v) { v += 100; }, true);
+    fu::BuilderTemplateExtensions::With<int>(value, nullptr, std::function<bool()>([&] {
+                                                 ++checks;
+                                                 return true;
+                                             }));
+    fu::BuilderTemplateExtensions::With<int>(
+        value, [](int& v) { v += 10; }, std::function<bool()>([&] {
+            ++checks;
+            return false;
+        }));
+    fu::BuilderTemplateExtensions::With<int>(
+        value, [](int& v) { v += 100; }, true);
     EXPECT_EQ(value, 101);
     EXPECT_EQ(checks, 2);
-    EXPECT_THROW(fu::BuilderTemplateExtensions::With<int>(value, nullptr), tessaline::engine::ArgumentNullException);
-    EXPECT_THROW(fu::BuilderTemplateExtensions::With<int>(value, [](int&) {}, std::function<bool()>()),
+    EXPECT_THROW(fu::BuilderTemplateExtensions::With<int>(value, nullptr),
+                 tessaline::engine::ArgumentNullException);
+    EXPECT_THROW(fu::BuilderTemplateExtensions::With<int>(
+                     value, [](int&) {}, std::function<bool()>()),
                  tessaline::engine::ArgumentNullException);
 }
 

@@ -61,8 +61,9 @@ private:
             const std::string path = request.substr(start, request.find(' ', start) - start);
             const auto it = routes_.find(path);
             const Response r = it == routes_.end() ? Response{404, "not found"} : it->second;
-            const std::string reply = "HTTP/1.0 " + std::to_string(r.status) + " X\r\nContent-Length: " +
-                                      std::to_string(r.body.size()) + "\r\nConnection: close\r\n\r\n" + r.body;
+            const std::string reply = "HTTP/1.0 " + std::to_string(r.status) +
+                                      " X\r\nContent-Length: " + std::to_string(r.body.size()) +
+                                      "\r\nConnection: close\r\n\r\n" + r.body;
             ::send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
             ::close(client);
         }
