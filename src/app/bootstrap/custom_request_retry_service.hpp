@@ -1,0 +1,15 @@
+#pragma once
+#include "services/backend/login_records.hpp"
+
+namespace tessaline::app::bootstrap {
+
+// Never retries: a request that uses it is sent once.
+class CustomRequestRetryService : public services::backend::IRequestRetryService {
+public:
+    bool RetryAvailable(int, int& retryDelayMs) override {
+        retryDelayMs = 0;
+        return false;
+    }
+};
+
+}  // namespace tessaline::app::bootstrap

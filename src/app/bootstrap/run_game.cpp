@@ -1,0 +1,121 @@
+#include "app/bootstrap/run_game.hpp"
+
+#include <cstdio>
+#include <optional>
+
+#include "app/states/app_state_machine.hpp"
+#include "app/states/menu_states.hpp"
+#include "app/wiring/composition_root.hpp"
+#include "engine/content/content_system.hpp"
+#include "engine/loop/frame_clock.hpp"
+#include "foundation/logging/log_extensions.hpp"
+#include "foundation/logging/log_level.hpp"
+#include "foundation/logging/log_manager.hpp"
+#include "platform/files/data_folder.hpp"
+#include "platform/storage/sqlite_key_value_store.hpp"
+#include "platform/time/system_clock.hpp"
+
+namespace tessaline::app::bootstrap {
+
+namespace {
+
+// Megabytes of native heap the entry reserves; the desktop build has no reservation facility.
+constexpr int kReservedMemory = 10;
+
+struct ApplicationEntryPoint {};
+
+}  // namespace
+
+int RunGame(const GameOptions& options) {
+    using namespace foundation::logging;
+
+    std::optional<std::filesystem::path> dataDir;
+    if (!options.dataDir.empty()) dataDir = options.dataDir;
+    auto folder = platform::files::DataFolder::Create(dataDir);
+    if (!folder) {
+        std::fprintf(stderr, "cannot use the data folder %s\n", platform::files::DataFolder::Resolve(dataDir).c_str());
+        return 1;
+    }
+    auto level = ParseLogLevel(options.logLevel);
+    if (!level) {
+        std::fprintf(stderr, "unknown log level '%s'\n", options.logLevel.c_str());
+        return 2;
+    }
+    LogManager::Initialize(*folder);
+    LogManager::SetMinimumLevel(*level);
+    auto log = LogManager::GetLogger("Tessaline");
+    LogInformation(log, "Tessaline starting ({0}), data folder {1}", options.headless ? "headless" : "window",
+                   folder->Root().string());
+
+    std::unique_ptr<engine::loop::IFrameClock> clock;
+    if (options.headless)
+        clock = std::make_unique<engine::loop::ManualFrameClock>();
+    else
+        clock = std::make_unique<engine::loop::RealFrameClock>();
+    engine::loop::FrameLoop loop(std::move(clock));
+    LogManager::AttachToQuitNotice(loop.Notices());
+    if (options.eventSource) loop.SetEventSource(options.eventSource);
+
+    const std::filesystem::path contentRoot =
+        options.contentRoot.empty() ? std::filesystem::path(TESSALINE_SOURCE_DIR) / "content" : options.contentRoot;
+
+    auto entryLog = LogManager::GetLogger<ApplicationEntryPoint>();
+    LogDebug(entryLog, "Additional reserved memory: {0} MB", kReservedMemory);
+    LogDebug(entryLog, "Application installing started!");
+
+    wiring::PlatformInstances instances;
+    instances.store = std::make_shared<platform::storage::SqliteKeyValueStore>(folder->PathOf("prefs.sqlite"));
+    instances.clock = std::make_shared<platform::time::SystemClock>();
+    instances.notices = std::shared_ptr<engine::loop::ApplicationNotices>(std::shared_ptr<void>(), &loop.Notices());
+    try {
+        instances.content = std::make_shared<engine::content::ContentSystem>(contentRoot);
+        engine::content::ContentSystem::SetCurrent(instances.content.get());
+    } catch (const std::exception& e) {
+        LogError(log, "Content catalog unusable ({0}); starting without content", e.what());
+    }
+    instances.sdkPaths.dataDir = folder->Root();
+    instances.sdkPaths.settingsDir = contentRoot / "platform";
+    instances.dataDir = folder->Root();
+    auto store = instances.store;
+
+    int exitCode = 0;
+    {
+        wiring::ProjectContext context(std::move(instances));
+        auto tick = loop.AddPhaseHandler(engine::loop::Phase::Update, [&context] { context.Tick(); });
+        std::shared_ptr<states::AppStateMachine> machine;
+        bool menuReported = false;
+        engine::loop::PhaseHandle watch;
+        try {
+            context.Start();
+            machine = context.Container().Resolve<states::AppStateMachine>();
+        } catch (const std::exception& e) {
+            LogCritical(log, "The application context did not start: {0}", e.what());
+            exitCode = 1;
+        }
+        if (exitCode == 0) {
+            watch = loop.AddPhaseHandler(engine::loop::Phase::DeferredDestruction, [&] {
+                if (menuReported || !machine->IsCurrent<states::MainMenuState>()) return;
+                menuReported = true;
+                if (options.stats) {
+                    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::steady_clock::now() - options.processStart)
+                                        .count();
+                    std::printf("MainMenuState entered: %lld ms after process start, frame %lld\n",
+                                static_cast<long long>(ms), static_cast<long long>(loop.GetTime().frameCount()));
+                }
+            });
+            engine::loop::FrameLoop::RunOptions run;
+            run.maxFrames = options.frames > 0 ? options.frames : 0;
+            run.targetFrameRate = options.headless ? 0 : 60;
+            loop.Run(run);
+        }
+        context.Dispose();
+    }
+    LogInformation(log, "Tessaline stopped after {0} frames", loop.GetTime().frameCount());
+    store->Flush();
+    engine::content::ContentSystem::SetCurrent(nullptr);
+    LogManager::Close();
+    return exitCode;
+}
+
+}  // namespace tessaline::app::bootstrap

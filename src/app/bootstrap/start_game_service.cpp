@@ -1,0 +1,219 @@
+#include "app/bootstrap/start_game_service.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "app/bootstrap/initialization_state.hpp"
+#include "app/states/menu_states.hpp"
+#include "app/wiring/gameplay_signals.hpp"
+#include "engine/core/exceptions.hpp"
+#include "engine/tasks/scheduler.hpp"
+#include "foundation/logging/log_extensions.hpp"
+#include "foundation/logging/log_manager.hpp"
+
+namespace tessaline::app::bootstrap {
+
+namespace tasks = engine::tasks;
+using foundation::logging::LogManager;
+
+StartGameService::StartGameService(
+    std::shared_ptr<states::IScreenFlow> uiService, std::shared_ptr<states::AppStateMachine> appStateMachine,
+    std::shared_ptr<engine::signals::SignalBus> signalBus, std::shared_ptr<screens::IUpdatePopupService> updatePopupService,
+    std::shared_ptr<save::User> user, std::shared_ptr<services::ads::AdsServiceDecorator> adsServiceDecorator,
+    std::shared_ptr<ISplashScreen> splashScreen, std::shared_ptr<IObjectTemplates> objectTemplates,
+    std::shared_ptr<game::IndicatorService> indicatorService, std::shared_ptr<game::IScoreService> scoreService,
+    std::shared_ptr<game::IComboService> comboService, std::shared_ptr<features::events::IEventService> eventService,
+    std::shared_ptr<features::events::EventResourceLoader> eventResourceLoader,
+    std::shared_ptr<features::events::NotificationManager> notificationManager,
+    std::shared_ptr<IRemoteSettings> remoteSettings, std::shared_ptr<services::backend::IUserService> userService,
+    std::shared_ptr<ILanguageStartup> localizationService,
+    std::shared_ptr<services::backend::AnalyticsServiceWrapper> analyticsServiceWrapper,
+    std::shared_ptr<engine::content::ContentSystem> contentSystem)
+    : _uiService(std::move(uiService)),
+      _appStateMachine(std::move(appStateMachine)),
+      _signalBus(std::move(signalBus)),
+      _updatePopupService(std::move(updatePopupService)),
+      _user(std::move(user)),
+      _adsServiceDecorator(std::move(adsServiceDecorator)),
+      _splashScreen(std::move(splashScreen)),
+      _objectTemplates(std::move(objectTemplates)),
+      _indicatorService(std::move(indicatorService)),
+      _scoreService(std::move(scoreService)),
+      _comboService(std::move(comboService)),
+      _eventService(std::move(eventService)),
+      _eventResourceLoader(std::move(eventResourceLoader)),
+      _notificationManager(std::move(notificationManager)),
+      _remoteSettings(std::move(remoteSettings)),
+      _userService(std::move(userService)),
+      _localizationService(std::move(localizationService)),
+      _analyticsServiceWrapper(std::move(analyticsServiceWrapper)),
+      _contentSystem(std::move(contentSystem)),
+      _logger(LogManager::GetLogger<StartGameService>()) {}
+
+template <class F>
+bool StartGameService::Try(const char* part, F&& f) {
+    try {
+        f();
+        return true;
+    } catch (...) {
+        foundation::logging::LogErrorException(_logger, std::current_exception(), "Start-up: {0} failed", part);
+        return false;
+    }
+}
+
+void StartGameService::Initialize() {
+    auto flag = _isInitializeFinished;
+    _initializeFinishedSubscription =
+        _signalBus->Subscribe<signals::GameplaySignal::InitializeFinished>([flag] { *flag = true; });
+    Init().Forget();
+}
+
+void StartGameService::Dispose() { _initializeFinishedSubscription = {}; }
+
+bool StartGameService::SequenceFinished() const {
+    auto state = _appStateMachine->GetState<InitializationState>();
+    return state && state->IsSequenceFinished();
+}
+
+tasks::Task<void> StartGameService::Init() {
+    // The road keeps the service alive until it ends; a shutdown ends its waits cancelled.
+    auto keepAlive = shared_from_this();
+    try {
+        co_await InitContentCatalogs();
+    } catch (const engine::OperationCanceledException&) {
+        co_return;
+    } catch (...) {
+        foundation::logging::LogErrorException(_logger, std::current_exception(), "Start-up: {0} failed",
+                                               "content catalogs");
+    }
+    Try("CustomIAPListener", [&] { _objectTemplates->Instantiate("CustomIAPListener"); });
+    Try("LoadingScreen", [&] { _uiService->ShowScreen("LoadingScreen", true); });
+    Try("InitializationState", [&] { _appStateMachine->Enter<InitializationState>(); });
+    Try("PreloaderSetup", [&] { PreloaderSetup(); });
+
+    auto flag = _isInitializeFinished;
+    auto self = this;
+    try {
+        co_await tasks::WaitUntil([flag, self] { return *flag || self->SequenceFinished(); });
+    } catch (const engine::OperationCanceledException&) {
+        co_return;
+    }
+    if (!*flag)
+        foundation::logging::LogError(_logger, "Start-up steps ended without InitializeFinished; going on");
+
+    Try("app_login", [&] { SendEventAppLogin(); });
+    Try("crash-report user id", [&] { _analyticsServiceWrapper->SetCrashlyticsUserID(""); });
+    Try("IndicatorService", [&] { _indicatorService->Initialize(); });
+    Try("IScoreService", [&] { _scoreService->Initialize(); });
+    Try("IComboService", [&] { _comboService->Initialize(); });
+    StartGame().Forget();
+}
+
+tasks::Task<void> StartGameService::InitContentCatalogs() {
+    co_await LoadCatalogsAsync();
+    co_await tasks::NextFrame();
+    // The language tables load with the language step; nothing to wait for here.
+    co_await tasks::NextFrame();
+}
+
+tasks::Task<void> StartGameService::LoadCatalogsAsync() {
+    if (!_contentSystem) co_return;
+    auto content = _contentSystem;
+    try {
+        auto check = content->CheckForCatalogUpdates();
+        if (!check.IsValid()) co_return;
+        std::vector<std::string> catalogs = co_await check.Task();
+        if (catalogs.empty()) co_return;
+        auto update = content->UpdateCatalogs(std::move(catalogs));
+        if (!update.IsValid()) co_return;
+        co_await update.Task();
+    } catch (const engine::OperationCanceledException&) {
+        throw;
+    } catch (const std::exception& e) {
+        foundation::logging::LogWarning(LogManager::GetLogger<StartGameService>(), "{0} Catalog update exception: {1}",
+                                        "[ContentSystem]", e.what());
+    }
+}
+
+void StartGameService::PreloaderSetup() {
+    if (!_splashScreen) return;
+    _splashScreen->HideLoader();
+    _splashScreen.reset();
+}
+
+void StartGameService::SendEventAppLogin() {
+    nlohmann::ordered_json params;
+    auto root = _remoteSettings->GetConfig();
+    std::shared_ptr<config::AbTest> abTest = root && root->data ? root->data->abTest : nullptr;
+    auto account = _userService->DefaultAccount();
+    params["environment"] = "prod";
+    params["ab_test_id"] = std::to_string(abTest ? abTest->id : 0);
+    params["segmentTitle"] = abTest ? abTest->segmentTitle : std::string();
+    params["user_id"] = account ? account->UserId : 0;
+    params["locale_name"] = _localizationService->GetCurrentLanguage();
+    _analyticsServiceWrapper->SendEvent("app_login", params,
+                                        services::backend::Appsflyer | services::backend::InHouse);
+    foundation::logging::LogInformation(_logger, "Sent app_login");
+    _signalBus->Fire<signals::GameplaySignal::InitializeFinished>();
+}
+
+tasks::Task<void> StartGameService::StartGame() {
+    auto keepAlive = shared_from_this();
+    Try("EventResourceLoader", [&] { _eventResourceLoader->Initialize(true); });
+    Try("IEventService", [&] { _eventService->Initialize(); });
+    Try("notifications", [&] { _notificationManager->SendNotificationsAsync(true).Forget(); });
+    Try("Game", [&] { _objectTemplates->Instantiate("Game"); });
+    const bool updateDecided = Try("update check", [&] { _updatePopupService->ShowUpdatePopup(); });
+    if (updateDecided) {
+        try {
+            co_await ShowUpdateScreen();
+        } catch (const engine::OperationCanceledException&) {
+            co_return;
+        } catch (...) {
+            foundation::logging::LogErrorException(_logger, std::current_exception(), "Start-up: {0} failed",
+                                                   "update dialog");
+        }
+    }
+    try {
+        co_await ShowMainMenuScreen();
+    } catch (const engine::OperationCanceledException&) {
+        co_return;
+    } catch (...) {
+        foundation::logging::LogErrorException(_logger, std::current_exception(), "Start-up: {0} failed", "main menu");
+    }
+    *_startFinished = true;
+}
+
+tasks::Task<void> StartGameService::ShowUpdateScreen() {
+    auto ui = _uiService;
+    auto popup = _updatePopupService;
+    co_await tasks::Delay(SmallDelay);
+    if (popup->Show()) {
+        co_await ui->ShowScreenAsync("UpdateDialog", true);
+        co_await tasks::Delay(SmallDelay);
+        co_await ui->HideScreenAsync("LoadingScreen", true);
+    }
+    co_await tasks::Delay(SmallDelay);
+    co_await tasks::WaitUntil([popup] { return popup->Closed(); });
+}
+
+tasks::Task<void> StartGameService::ShowMainMenuScreen() {
+    auto ui = _uiService;
+    _user->SetIsTutorialFromSettings(false);
+    if (_user->IsTutorialFinished()) {
+        _appStateMachine->Enter<states::MainMenuState>();
+        _adsServiceDecorator->ShowBanner();
+    } else {
+        ui->ShowScreen("TutorialScreen", true);
+        co_await tasks::Delay(Delay);
+    }
+    if (ui->IsScreenShown("LoadingScreen")) {
+        co_await tasks::Delay(Delay);
+        ui->HideScreen("LoadingScreen", true);
+    }
+    if (ui->IsScreenShown("UpdateDialog")) {
+        co_await tasks::Delay(Delay);
+        ui->HideScreen("UpdateDialog", true);
+    }
+}
+
+}  // namespace tessaline::app::bootstrap

@@ -1,0 +1,116 @@
+#pragma once
+// The road from the container's start to the first interactive screen: content catalogs, loading screen,
+// InitializationState, splash fade, then (once the start-up steps report InitializeFinished) "app_login", the
+// game services, events and notifications, the update dialog, and the main menu or the first tutorial.
+//
+// A failing part of the road is logged and the road goes on, so start-up always reaches the menu or the
+// tutorial; the wait for InitializeFinished also ends when the start-up steps have all run.
+#include <memory>
+#include <string>
+
+#include "app/bootstrap/startup_ports.hpp"
+#include "app/config/remote_data.hpp"
+#include "app/config/segmentation.hpp"
+#include "app/save/user.hpp"
+#include "app/states/app_state_machine.hpp"
+#include "app/states/i_screen_flow.hpp"
+#include "engine/content/content_system.hpp"
+#include "engine/di/deps.hpp"
+#include "engine/di/disposable.hpp"
+#include "engine/di/initializable.hpp"
+#include "engine/signals/signal_bus.hpp"
+#include "engine/signals/subscription.hpp"
+#include "features/events/event_resource_loader.hpp"
+#include "features/events/i_event_service.hpp"
+#include "features/events/notification_manager.hpp"
+#include "foundation/logging/i_logger.hpp"
+#include "game/core/services/i_combo_service.hpp"
+#include "game/core/services/i_score_service.hpp"
+#include "game/core/services/indicator_service.hpp"
+#include "screens/i_update_popup_service.hpp"
+#include "services/ads/ads_service_decorator.hpp"
+#include "services/backend/analytics_service_wrapper.hpp"
+#include "services/backend/i_user_service.hpp"
+
+namespace tessaline::app::bootstrap {
+
+class StartGameService : public engine::di::IInitializable,
+                         public engine::di::IDisposable,
+                         public std::enable_shared_from_this<StartGameService> {
+public:
+    static constexpr int Delay = 500;
+    static constexpr int SmallDelay = 100;
+    using IRemoteSettings = config::IRemoteSegmentationConfigsService<config::RemoteSettingsRoot>;
+
+    using Dependencies = engine::di::Deps<
+        states::IScreenFlow, states::AppStateMachine, engine::signals::SignalBus, screens::IUpdatePopupService,
+        save::User, services::ads::AdsServiceDecorator, engine::di::Optional<ISplashScreen>, IObjectTemplates,
+        game::IndicatorService, game::IScoreService, game::IComboService, features::events::IEventService,
+        features::events::EventResourceLoader, features::events::NotificationManager, IRemoteSettings,
+        services::backend::IUserService, ILanguageStartup, services::backend::AnalyticsServiceWrapper,
+        engine::di::Optional<engine::content::ContentSystem>>;
+
+    StartGameService(std::shared_ptr<states::IScreenFlow> uiService, std::shared_ptr<states::AppStateMachine> appStateMachine,
+                     std::shared_ptr<engine::signals::SignalBus> signalBus,
+                     std::shared_ptr<screens::IUpdatePopupService> updatePopupService, std::shared_ptr<save::User> user,
+                     std::shared_ptr<services::ads::AdsServiceDecorator> adsServiceDecorator,
+                     std::shared_ptr<ISplashScreen> splashScreen, std::shared_ptr<IObjectTemplates> objectTemplates,
+                     std::shared_ptr<game::IndicatorService> indicatorService,
+                     std::shared_ptr<game::IScoreService> scoreService, std::shared_ptr<game::IComboService> comboService,
+                     std::shared_ptr<features::events::IEventService> eventService,
+                     std::shared_ptr<features::events::EventResourceLoader> eventResourceLoader,
+                     std::shared_ptr<features::events::NotificationManager> notificationManager,
+                     std::shared_ptr<IRemoteSettings> remoteSettings,
+                     std::shared_ptr<services::backend::IUserService> userService,
+                     std::shared_ptr<ILanguageStartup> localizationService,
+                     std::shared_ptr<services::backend::AnalyticsServiceWrapper> analyticsServiceWrapper,
+                     std::shared_ptr<engine::content::ContentSystem> contentSystem);
+
+    void Initialize() override;
+    void Dispose() override;
+    void OnInitializeFinished() { *_isInitializeFinished = true; }
+    bool IsInitializeFinished() const { return *_isInitializeFinished; }
+    // True once the road has reached the main menu or the tutorial screen.
+    bool IsStartFinished() const { return *_startFinished; }
+
+private:
+    engine::tasks::Task<void> Init();
+    engine::tasks::Task<void> InitContentCatalogs();
+    engine::tasks::Task<void> LoadCatalogsAsync();
+    void PreloaderSetup();
+    void SendEventAppLogin();
+    engine::tasks::Task<void> StartGame();
+    engine::tasks::Task<void> ShowUpdateScreen();
+    engine::tasks::Task<void> ShowMainMenuScreen();
+    bool SequenceFinished() const;
+    // Runs a part of the road; an error is logged with the part's name and false returned.
+    template <class F>
+    bool Try(const char* part, F&& f);
+
+    std::shared_ptr<states::IScreenFlow> _uiService;
+    std::shared_ptr<states::AppStateMachine> _appStateMachine;
+    std::shared_ptr<engine::signals::SignalBus> _signalBus;
+    std::shared_ptr<screens::IUpdatePopupService> _updatePopupService;
+    std::shared_ptr<save::User> _user;
+    std::shared_ptr<services::ads::AdsServiceDecorator> _adsServiceDecorator;
+    std::shared_ptr<ISplashScreen> _splashScreen;
+    std::shared_ptr<IObjectTemplates> _objectTemplates;
+    std::shared_ptr<game::IndicatorService> _indicatorService;
+    std::shared_ptr<game::IScoreService> _scoreService;
+    std::shared_ptr<game::IComboService> _comboService;
+    std::shared_ptr<features::events::IEventService> _eventService;
+    std::shared_ptr<features::events::EventResourceLoader> _eventResourceLoader;
+    std::shared_ptr<features::events::NotificationManager> _notificationManager;
+    std::shared_ptr<IRemoteSettings> _remoteSettings;
+    std::shared_ptr<services::backend::IUserService> _userService;
+    std::shared_ptr<ILanguageStartup> _localizationService;
+    std::shared_ptr<services::backend::AnalyticsServiceWrapper> _analyticsServiceWrapper;
+    std::shared_ptr<engine::content::ContentSystem> _contentSystem;
+    std::shared_ptr<foundation::logging::ILogger> _logger;
+
+    std::shared_ptr<bool> _isInitializeFinished = std::make_shared<bool>(false);
+    std::shared_ptr<bool> _startFinished = std::make_shared<bool>(false);
+    engine::signals::Subscription _initializeFinishedSubscription;
+};
+
+}  // namespace tessaline::app::bootstrap

@@ -1,0 +1,166 @@
+#pragma once
+// Signals of boosters, the plus button, line drawing, tutorials, the daily challenge, events and purchases.
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/wiring/gameplay_signals.hpp"
+
+namespace tessaline::engine::scene {
+class SceneObject;
+class RectTransform;
+}  // namespace tessaline::engine::scene
+namespace tessaline::features::daily_bonus {
+class DailyChallengeClue;
+class DailyChallengeCalendar;
+}  // namespace tessaline::features::daily_bonus
+
+namespace tessaline::app::signals {
+
+struct Point2 {
+    float x = 0;
+    float y = 0;
+};
+struct ColorRgba {
+    float r = 0, g = 0, b = 0, a = 1;
+};
+
+struct BoosterSignal {
+    struct BoosterApplicationRequested {};
+    struct BoosterApplied {};
+    struct BoosterChangedState {
+        bool State = false;
+    };
+    struct NoMoreGroupsHintHide {};
+    struct BoosterAmountChanged {};
+};
+
+struct ShuffleBoosterSignals {
+    struct ShuffleWords {};
+    struct ShuffleBoosterAmountChanged {};
+};
+
+struct BroomBoosterSignal {
+    struct SetButtonState {};
+    struct SetEnableButtonState {};
+    struct BoosterApplied {};
+    struct BroomBoosterAmountChanged {};
+};
+
+struct PlusButtonSignal {
+    struct AddWordOnPlusButton {
+        int Count = 0;
+    };
+    struct PlusButtonInteractable {
+        bool State = false;
+    };
+    struct PlusButtonClick {};
+    struct PlusButtonUpdateView {
+        bool State = false;
+        int PlusCount = 0;
+    };
+};
+
+struct LineRendererSignal {
+    struct Clear {};
+    struct ClearTutorialLines {};
+    struct SetParameters {
+        Point2 Point;
+    };
+    struct SetParametersTutorial {
+        Point2 Point;
+    };
+    struct SetColor {
+        ColorRgba Color;
+    };
+};
+
+struct TutorialSignals {
+    // Index of the tutorial hand animation announced last (ShowHand, ShowHandVersion3); main thread only.
+    inline static int AnimationIndex = 0;
+
+    struct HideHand {};
+    struct SequenceEnded {};
+    struct SequenceStarted {};
+    struct ShowCompletedAnimation {};
+    struct ClearField {};
+    struct ShowHandVersion3 {
+        int AnimationIndex = 0;
+        std::string FirstWord;
+        ShowHandVersion3() = default;
+        ShowHandVersion3(int animationIndex, std::string firstWord)
+            : AnimationIndex(animationIndex), FirstWord(std::move(firstWord)) {
+            TutorialSignals::AnimationIndex = animationIndex;
+        }
+    };
+    struct ShowHand {
+        int AnimationIndex = 0;
+        ShowHand() = default;
+        explicit ShowHand(int animationIndex) : AnimationIndex(animationIndex) {
+            TutorialSignals::AnimationIndex = animationIndex;
+        }
+    };
+    struct WordsPositions {
+        PresenterList WordPresenters;  // a copy of the list given
+        bool IsShowHand = false;
+        WordsPositions() = default;
+        WordsPositions(const PresenterList& wordPresenters, bool isShowHand)
+            : WordPresenters(wordPresenters), IsShowHand(isShowHand) {}
+    };
+    struct EndStep {
+        PresenterList WordPresenters;  // a copy of the list given
+        EndStep() = default;
+        explicit EndStep(const PresenterList& wordPresenters) : WordPresenters(wordPresenters) {}
+    };
+    struct PlusButtonPositions {
+        std::shared_ptr<engine::scene::RectTransform> Transform;
+    };
+    struct CheckButtonPositions {
+        std::shared_ptr<engine::scene::SceneObject> CheckButton;
+    };
+    struct SkipTutorialStep {};
+    struct SkipTutorial {};
+    struct SkipGroupPanelView {};
+    struct StepCompleted {
+        int AnimationIndex;
+        StepCompleted() : AnimationIndex(TutorialSignals::AnimationIndex) {}
+    };
+};
+
+struct DailyChallengeSignals {
+    using ClueList = std::vector<std::shared_ptr<features::daily_bonus::DailyChallengeClue>>;
+    struct ActiveCluesUpdated {
+        std::shared_ptr<ClueList> Clues;  // the manager's own list, not a copy
+    };
+    struct CalendarDialogLoaded {
+        std::shared_ptr<features::daily_bonus::DailyChallengeCalendar> LoadedScreen;
+    };
+    struct ClueCompleted {
+        std::shared_ptr<features::daily_bonus::DailyChallengeClue> CompletedClue;
+    };
+    struct GameFieldUpdated {};
+    struct CompleteAnimation {};
+    struct EndTutorialStep {};
+    struct AvailableWordsUpdated {};
+    struct SaveLevelWords {};
+};
+
+struct EventsSignal {
+    struct OnEventScreenClose {};
+    struct CompleteGameplayTutorial {};
+    struct ShowGameplayTutorial {};
+    struct CollectResource {};
+    struct CloseEventScreen {};
+    struct FinishEvent {};
+    struct StartEvent {};
+    struct ContentDownloaded {
+        bool ContentAvailable = false;
+        std::string EventId;
+    };
+};
+
+struct SetUpRemoveAdsSignal {};
+struct RemoveAdsSignal {};
+
+}  // namespace tessaline::app::signals

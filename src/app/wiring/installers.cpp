@@ -1,0 +1,248 @@
+#include "app/wiring/installers.hpp"
+
+#include "app/bootstrap/background_loading_provider.hpp"
+#include "app/bootstrap/http_service_provider.hpp"
+#include "app/bootstrap/initial_sequence_steps.hpp"
+#include "app/bootstrap/processor_states.hpp"
+#include "app/bootstrap/start_game_service.hpp"
+#include "app/bootstrap/startup_ports.hpp"
+#include "app/config/config_providers.hpp"
+#include "app/config/remote_segmentation_service.hpp"
+#include "app/save/user.hpp"
+#include "app/states/app_state_machine.hpp"
+#include "app/states/recording_screen_flow.hpp"
+#include "app/wiring/least_level_loader.hpp"
+#include "app/wiring/user_level_loader_adapter.hpp"
+#include "debug/game_debugger.hpp"
+#include "features/events/event_resource_loader.hpp"
+#include "features/events/i_event_service.hpp"
+#include "features/events/i_notification_service.hpp"
+#include "features/events/notification_manager.hpp"
+#include "foundation/app_events/application_event_system_installer.hpp"
+#include "foundation/assets/content_asset_provider.hpp"
+#include "foundation/utils/session_tracker/session_tracker_installer.hpp"
+#include "game/core/services/i_combo_service.hpp"
+#include "game/core/services/i_score_service.hpp"
+#include "game/core/services/indicator_service.hpp"
+#include "screens/i_player_profile_service.hpp"
+#include "screens/i_update_popup_service.hpp"
+#include "services/ads/ads_identifier_service.hpp"
+#include "services/ads/ads_initializing_service.hpp"
+#include "services/ads/ads_service_decorator.hpp"
+#include "services/ads/i_consent_service.hpp"
+#include "services/ads/i_depended_network.hpp"
+#include "services/ads/i_iap_manager.hpp"
+#include "services/backend/analytics_service_wrapper.hpp"
+#include "services/backend/i_appsflyer_service.hpp"
+#include "services/backend/i_in_house_analytics_initializer.hpp"
+#include "services/backend/i_login_service.hpp"
+#include "services/backend/i_login_watchdog.hpp"
+#include "services/backend/i_network_quality_service.hpp"
+#include "services/backend/i_remote_segmentation_initialization.hpp"
+#include "services/backend/i_ua_service.hpp"
+#include "services/backend/i_user_service.hpp"
+
+namespace tessaline::app::wiring {
+
+namespace di = engine::di;
+using namespace app::bootstrap;
+namespace sdk = platform::sdk;
+
+void PlatformInstaller::InstallBindings(di::Container& c) {
+    c.Bind<platform::storage::IKeyValueStore>().FromInstance(_instances.store);
+    c.Bind<platform::time::IClock>().FromInstance(_instances.clock);
+    c.Bind<engine::loop::ApplicationNotices>().FromInstance(_instances.notices);
+    if (_instances.content) c.Bind<engine::content::ContentSystem>().FromInstance(_instances.content);
+    std::shared_ptr<states::IScreenFlow> screens = _instances.screens;
+    if (!screens) screens = std::make_shared<states::RecordingScreenFlow>();
+    c.Bind<states::IScreenFlow>().FromInstance(screens);
+
+    const auto paths = _instances.sdkPaths;
+    c.Bind<sdk::social::SocialSdk>().FromInstance(std::make_shared<sdk::social::SocialSdk>(paths));
+    c.Bind<sdk::app_analytics::AppAnalyticsSdk>().FromInstance(std::make_shared<sdk::app_analytics::AppAnalyticsSdk>(paths));
+    c.Bind<sdk::attribution::AttributionSdk>().FromInstance(std::make_shared<sdk::attribution::AttributionSdk>(paths));
+    c.Bind<sdk::consent::ConsentSdk>().FromInstance(std::make_shared<sdk::consent::ConsentSdk>(paths));
+    c.Bind<sdk::store::StoreSdk>().FromInstance(std::make_shared<sdk::store::StoreSdk>(paths));
+    c.Bind<sdk::notifications::NotificationsSdk>().FromInstance(std::make_shared<sdk::notifications::NotificationsSdk>(paths));
+    c.Bind<sdk::haptics::HapticsSdk>().FromInstance(std::make_shared<sdk::haptics::HapticsSdk>(paths));
+    c.Bind<sdk::advertising_id::AdvertisingIdSdk>().FromInstance(std::make_shared<sdk::advertising_id::AdvertisingIdSdk>(paths));
+
+    const std::filesystem::path cacheFile =
+        _instances.dataDir ? *_instances.dataDir / config::kRemoteConfigCacheFileName : std::filesystem::path();
+    c.Bind<config::RemoteSegmentationService, config::IRemoteSettingsService>().FromMethod(
+        [cacheFile](di::InjectContext&) { return std::make_shared<config::RemoteSegmentationService>(cacheFile); }).AsSingle();
+}
+
+namespace {
+
+class UserDisposer : public di::IDisposable {
+public:
+    using Dependencies = di::Deps<save::User>;
+    explicit UserDisposer(std::shared_ptr<save::User> user) : _user(std::move(user)) {}
+    void Dispose() override { _user->Dispose(); }
+
+private:
+    std::shared_ptr<save::User> _user;
+};
+
+template <class P>
+void BindProvider(di::Container& c) {
+    c.Bind<P>().FromMethod([](di::InjectContext& ctx) {
+        return std::make_shared<P>(ctx.container.Resolve<config::IRemoteSettingsService>());
+    }).AsSingle();
+}
+
+}  // namespace
+
+void ProjectStartServicesInstaller::InstallBindings(di::Container& c) {
+    using namespace config;
+    BindProvider<UpdatePopupProvider>(c);
+    BindProvider<BonusLevelsSettingsConfigProvider>(c);
+    BindProvider<ForceMainMenuConfigProvider>(c);
+    BindProvider<LevelSequenceConfigProvider>(c);
+    BindProvider<ContactUsConfigProvider>(c);
+    BindProvider<InterPlacementConfigProvider>(c);
+    BindProvider<GeneralSettingsConfigProvider>(c);
+    BindProvider<DailySettingsConfigProvider>(c);
+    BindProvider<PercentStatisticsConfigProvider>(c);
+    BindProvider<LikePopupConfigProvider>(c);
+    BindProvider<RateUsConfigProvider>(c);
+    BindProvider<ShuffleConfigProvider>(c);
+    BindProvider<HintDataConfigProvider>(c);
+    BindProvider<IndicatorConfigProvider>(c);
+    BindProvider<RegularEventsConfigProvider>(c);
+    BindProvider<EventSystemCalendarConfigProvider>(c);
+    BindProvider<AnalyticsSettingsConfigProvider>(c);
+    BindProvider<AdsRemoteSettingsConfigProvider>(c);
+    BindProvider<NotificationEventSettingsConfigProvider>(c);
+    BindProvider<TrashCategoryConfigProvider>(c);
+    BindProvider<HapticConfigProvider>(c);
+    BindProvider<ScoreAndComboConfigProvider>(c);
+    BindProvider<FloorDataProvider>(c);
+    BindProvider<PrimetimeTimeoutsConfigProvider>(c);
+
+    c.Bind<save::User, save::IPersistent>().FromMethod([](di::InjectContext& ctx) {
+        auto& k = ctx.container;
+        return std::make_shared<save::User>(
+            k.Resolve<platform::storage::IKeyValueStore>(), k.Resolve<save::ILevelLoaderState>(),
+            k.Resolve<ShuffleConfigProvider>(), k.Resolve<HintDataConfigProvider>(),
+            k.Resolve<TrashCategoryConfigProvider>(), k.Resolve<HapticConfigProvider>());
+    }).AsSingle();
+    // The player save has Dispose but not the container's disposable contract; this gives it the call.
+    c.Bind<UserDisposer, di::IDisposable>().To<UserDisposer>().AsSingle();
+    c.Bind<states::StateFactory<states::BaseGameState>>().ToSelf().AsSingle();
+    c.Bind<states::AppStateMachine, di::IInitializable>().To<states::AppStateMachine>().AsSingle();
+}
+
+void StartGameInstaller::InstallBindings(di::Container& c) {
+    c.Bind<di::IInitializable, di::IDisposable>().To<StartGameService>().AsSingle();
+}
+
+void BootstrapInstaller::InstallBindings(di::Container& c) {
+    c.Bind<BackgroundLoadingProvider>().ToSelf().AsSingle();
+    c.Bind<FacebookInitState>().ToSelf();
+    c.Bind<FirebaseInitState>().ToSelf();
+    c.Bind<AppsflyerInitState>().ToSelf();
+    c.Bind<RemoteConfigsInitState>().ToSelf();
+    c.Bind<InitialSequenceSteps>().FromMethod([](di::InjectContext& ctx) {
+        auto& k = ctx.container;
+        auto steps = std::make_shared<InitialSequenceSteps>();
+        steps->push_back(k.Resolve<SessionState>());
+        steps->push_back(k.Resolve<IapInitState>());
+        steps->push_back(k.Resolve<SetupGameSettingsState>());
+        steps->push_back(k.Resolve<GdprState>());
+        steps->push_back(k.Resolve<NotificationsInitState>());
+        InitialSequenceSteps parallel{k.Resolve<FacebookInitState>(), k.Resolve<FirebaseInitState>(),
+                                      k.Resolve<AppsflyerInitState>(), k.Resolve<RemoteConfigsInitState>()};
+        steps->push_back(std::make_shared<ParallelProcessorState>(std::move(parallel)));
+        steps->push_back(k.Resolve<AnalyticsStep>());
+        InitialSequenceSteps background{k.Resolve<LoginState>(), k.Resolve<RemoteConfigFetchState>()};
+        steps->push_back(
+            std::make_shared<BackgroundProcessorState>(k.Resolve<BackgroundLoadingProvider>(), std::move(background)));
+        steps->push_back(k.Resolve<AdsInitState>());
+        steps->push_back(k.Resolve<HapticState>());
+        steps->push_back(k.Resolve<LevelLoaderState>());
+        return steps;
+    });
+    c.Bind<SessionState>().ToSelf();
+    c.Bind<IapInitState>().ToSelf();
+    c.Bind<SetupGameSettingsState>().ToSelf();
+    c.Bind<GdprState>().ToSelf();
+    c.Bind<NotificationsInitState>().ToSelf();
+    c.Bind<AnalyticsStep>().ToSelf();
+    c.Bind<AdsInitState>().ToSelf();
+    c.Bind<HapticState>().ToSelf();
+    c.Bind<LevelLoaderState>().ToSelf();
+    c.Bind<LoginState>().ToSelf();
+    c.Bind<RemoteConfigFetchState>().ToSelf();
+}
+
+void ProjectServicesInstaller::InstallBindings(di::Container& c) {
+    using namespace services;
+    // InstallIAP
+    c.Bind<ads::IIAPManager>().To<ads::LeastIAPManager>().AsSingle();
+    c.Bind<ads::AdsServiceDecorator, di::IInitializable, di::IDisposable>().To<ads::AdsServiceDecorator>().AsSingle();
+    // InstallAssetProvider
+    c.Bind<foundation::assets::IAssetProvider>().To<foundation::assets::ContentAssetProvider>().AsSingle();
+    // InstallHapticService
+    c.Bind<IHapticStartup>().To<LeastHapticStartup>().AsSingle();
+    // InstallAnalyticsService
+    c.Bind<backend::AnalyticsServiceWrapper>().ToSelf().AsSingle();
+    c.Bind<screens::IUpdatePopupService>().To<screens::LeastUpdatePopupService>().AsSingle();
+    // InstallLocalizationService
+    c.Bind<ILanguageStartup>().To<LeastLanguageStartup>().AsSingle();
+    // InstallLevelLoader
+    c.Bind<levels::ILevelLoader, save::ILevelLoaderState>().To<LeastLevelLoader>().AsSingle();
+    c.Bind<levels::ILevelLoaderUser>().To<UserLevelLoaderAdapter>().AsSingle();
+    // InstallNotifications
+    c.Bind<features::events::INotificationService>().To<features::events::LeastNotificationService>().AsSingle();
+    c.Bind<features::events::NotificationManager, di::IInitializable, di::IDisposable>()
+        .To<features::events::NotificationManager>()
+        .AsSingle();
+    c.Bind<screens::IPlayerProfileService>().To<screens::LeastPlayerProfileService>().AsSingle();
+    c.Bind<backend::IUAService>().To<backend::LeastUAService>().AsSingle();
+    // InstallAdsIndefierService
+    c.Bind<ads::AdsIdentifierService>().To<ads::AdsIdentifierService>().AsSingle();
+    c.Bind<game::IndicatorService>().ToSelf().AsSingle();
+    // InstallEventService
+    c.Bind<features::events::EventResourceLoader>().ToSelf().AsSingle();
+    c.Bind<features::events::IEventService>().To<features::events::LeastEventService>().AsSingle();
+    c.Bind<debug::GameDebugger, di::IDisposable>().To<debug::GameDebugger>().AsSingle();
+    // InstallScoreService
+    c.Bind<game::IScoreService>().To<game::LeastScoreService>().AsSingle();
+    c.Bind<game::IComboService>().To<game::LeastComboService>().AsSingle();
+
+    // Module services the start-up steps call.
+    c.Bind<ads::IDependedNetwork>().To<ads::LeastDependedNetwork>().AsSingle();
+    c.Bind<ads::AdsInitializingService>().ToSelf().AsSingle();
+    c.Bind<ads::IConsentService>().To<ads::LeastConsentService>().AsSingle();
+    c.Bind<backend::IAppsflyerService>().To<backend::LeastAppsflyerService>().AsSingle();
+    c.Bind<backend::IInHouseAnalyticsInitializer>().To<backend::LeastInHouseAnalyticsInitializer>().AsSingle();
+    c.Bind<IObjectTemplates>().To<LeastObjectTemplates>().AsSingle();
+}
+
+void HttpServiceProviderInstaller::InstallBindings(di::Container& c) {
+    c.Bind<HttpServiceProvider>().ToSelf().AsSingle();
+}
+
+void ProjectInstaller::InstallBindings(di::Container& c) {
+    di::Installer::Install<ProjectStartServicesInstaller>(c);
+    di::Installer::Install<StartGameInstaller>(c);
+    di::Installer::Install<BootstrapInstaller>(c);
+    di::Installer::Install<ProjectServicesInstaller>(c);
+    di::Installer::Install<HttpServiceProviderInstaller>(c);
+}
+
+void ServicesInstaller::InstallBindings(di::Container& c) {
+    using namespace services::backend;
+    c.Bind<ILoginService>().To<LeastLoginService>().AsSingle();
+    c.Bind<ILoginWatchdog>().To<LeastLoginWatchdog>().AsSingle();
+    c.Bind<IUserService>().To<LeastUserService>().AsSingle();
+    c.Bind<INetworkQualityService>().To<LeastNetworkQualityService>().AsSingle();
+    c.Bind<IRemoteSegmentationInitialization<config::RemoteSettingsRoot>>().FromMethod([](di::InjectContext& ctx) {
+        return std::make_shared<LeastRemoteSegmentationInitialization>(
+            ctx.container.Resolve<config::RemoteSegmentationService>());
+    }).AsSingle();
+}
+
+}  // namespace tessaline::app::wiring

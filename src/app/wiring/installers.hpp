@@ -1,0 +1,71 @@
+#pragma once
+// The game's installers, run by the composition root in this order: the platform and engine instances and
+// the SDK stand-ins, the foundation modules, ProjectInstaller (ProjectStartServicesInstaller,
+// StartGameInstaller, BootstrapInstaller, ProjectServicesInstaller, HttpServiceProviderInstaller),
+// SignalBusInstaller, ServicesInstaller.
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "app/states/i_screen_flow.hpp"
+#include "engine/content/content_system.hpp"
+#include "engine/di/container.hpp"
+#include "engine/loop/application_notices.hpp"
+#include "platform/sdk/common/sdk_stand_in.hpp"
+#include "platform/storage/i_key_value_store.hpp"
+#include "platform/time/i_clock.hpp"
+
+namespace tessaline::app::wiring {
+
+// What the executable (or a test) hands to the context.
+struct PlatformInstances {
+    std::shared_ptr<platform::storage::IKeyValueStore> store;
+    std::shared_ptr<platform::time::IClock> clock;
+    std::shared_ptr<engine::loop::ApplicationNotices> notices;
+    std::shared_ptr<engine::content::ContentSystem> content;  // may be null: no catalog checks, no assets
+    std::shared_ptr<states::IScreenFlow> screens;             // null: the recording least form
+    platform::sdk::SdkPaths sdkPaths;
+    std::optional<std::filesystem::path> dataDir;              // remote-configuration cache; none: no cache
+};
+
+class PlatformInstaller : public engine::di::Installer {
+public:
+    explicit PlatformInstaller(PlatformInstances instances) : _instances(std::move(instances)) {}
+    void InstallBindings(engine::di::Container& container) override;
+
+private:
+    PlatformInstances _instances;
+};
+
+class ProjectStartServicesInstaller : public engine::di::Installer {
+public:
+    void InstallBindings(engine::di::Container& container) override;
+};
+class StartGameInstaller : public engine::di::Installer {
+public:
+    void InstallBindings(engine::di::Container& container) override;
+};
+class BootstrapInstaller : public engine::di::Installer {
+public:
+    void InstallBindings(engine::di::Container& container) override;
+};
+class ProjectServicesInstaller : public engine::di::Installer {
+public:
+    void InstallBindings(engine::di::Container& container) override;
+};
+class HttpServiceProviderInstaller : public engine::di::Installer {
+public:
+    void InstallBindings(engine::di::Container& container) override;
+};
+class ProjectInstaller : public engine::di::Installer {
+public:
+    void InstallBindings(engine::di::Container& container) override;
+};
+// Login, remote-settings service and its start, network quality (least forms where the backend client is
+// still missing).
+class ServicesInstaller : public engine::di::Installer {
+public:
+    void InstallBindings(engine::di::Container& container) override;
+};
+
+}  // namespace tessaline::app::wiring

@@ -1,0 +1,46 @@
+#pragma once
+// Shared pieces of the outside-SDK stand-ins: each reads its settings from "<settingsDir>/<name>.json" (absent or
+// malformed: defaults, with a warning) and appends one JSON line per call it was asked to
+// "<dataDir>/sdk/<name>.jsonl" (no data folder: nothing is written). Main thread only.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace tessaline::platform::sdk {
+
+struct SdkPaths {
+    std::optional<std::filesystem::path> dataDir;      // the persistent data folder
+    std::optional<std::filesystem::path> settingsDir;  // content/platform
+};
+
+class SdkStandIn {
+public:
+    SdkStandIn(std::string name, const SdkPaths& paths);
+    virtual ~SdkStandIn() = default;
+
+    const std::string& Name() const { return name_; }
+    const nlohmann::json& Settings() const { return settings_; }
+    // Setting `key`, or `fallback` when absent or of another type.
+    template <class T>
+    T Setting(const char* key, T fallback) const {
+        auto it = settings_.find(key);
+        if (it == settings_.end()) return fallback;
+        try {
+            return it->template get<T>();
+        } catch (const std::exception&) {
+            return fallback;
+        }
+    }
+    // Appends {"call": call, ...fields} to the record file.
+    void Record(const std::string& call, nlohmann::json fields = nlohmann::json::object()) const;
+    std::optional<std::filesystem::path> RecordFile() const;
+
+private:
+    std::string name_;
+    SdkPaths paths_;
+    nlohmann::json settings_ = nlohmann::json::object();
+};
+
+}  // namespace tessaline::platform::sdk

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/states/level_play_states.hpp"
+#include "app/states/menu_states.hpp"
+#include "app/states/recording_screen_flow.hpp"
+#include "app/wiring/gameplay_signals.hpp"
+#include "app/wiring/signal_bus_installer.hpp"
+#include "support/engine/engine_driver.hpp"
+
+namespace tessaline::app::states {
+namespace {
+
+struct Case {
+    const char* name;
+    std::function<std::shared_ptr<BaseGameState>()> make;
+    std::vector<std::string> onEnter;  // screen calls of the entry (with "show X" already shown screens)
+    std::vector<std::string> onExit;   // screen calls of the exit
+};
+
+TEST(MenuStates, EachStatePutsUpAndTakesDownItsScreens) {
+    const std::vector<Case> cases = {
+        {"MainMenuState", [] { return std::make_shared<MainMenuState>(); },
+         {"show MainMenuScreen", "first MainMenuScreen"}, {"hide MainMenuScreen"}},
+        {"LevelCompleteState", [] { return std::make_shared<LevelCompleteState>(); },
+         {"hide all", "show WinScreen"}, {"hide WinScreen instant"}},
+        {"DailyChallengeCompleteState", [] { return std::make_shared<DailyChallengeCompleteState>(); },
+         {"hide all", "show DailyChallengeCalendarMini"},
+         {"hide DailyChallengeWinScreen instant", "hide DailyChallengeCalendarMini instant"}},
+        {"DailyChallengeSkipState", [] { return std::make_shared<DailyChallengeSkipState>(); },
+         {"hide all", "show DailyChallengeCalendarMini"},
+         {"hide DailyChallengeSkipScreen instant", "hide DailyChallengeCalendarMini instant"}},
+        {"BonusLevelCompleteState", [] { return std::make_shared<BonusLevelCompleteState>(); },
+         {"hide all", "show BonusLevelWinScreen"}, {"hide BonusLevelWinScreen instant"}},
+        {"BonusLevelSkipState", [] { return std::make_shared<BonusLevelSkipState>(); },
+         {"hide all", "show BonusLevelSkipScreen"}, {"hide BonusLevelSkipScreen instant"}},
+        // Only the tutorial screen goes; the other screens stay.
+        {"TutorialCompletedState", [] { return std::make_shared<TutorialCompletedState>(); },
+         {"hide TutorialScreen instant", "show TutorialWinScreen"}, {"hide TutorialWinScreen instant"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::EngineDriver driver;
+        auto bus = std::make_shared<engine::signals::SignalBus>();
+        wiring::SignalBusInstaller::DeclareSignals(*bus);
+        auto screens = std::make_shared<RecordingScreenFlow>();
+        // Screens a result state hides on exit are shown by other flows; show them so their hiding is seen.
+        for (const char* s : {"TutorialScreen", "DailyChallengeWinScreen", "DailyChallengeSkipScreen"})
+            screens->ShowScreen(s);
+        auto state = c.make();
+        state->Inject(bus, screens, nullptr);
+        if (std::string(c.name) != "TutorialCompletedState") screens->ShowScreen("TutorialScreen");
+        screens->calls.clear();
+        state->Enter();
+        EXPECT_EQ(screens->calls, c.onEnter);
+        // Shown by the small calendar at the end of its flow.
+        screens->ShowScreen("DailyChallengeWinScreen");
+        screens->ShowScreen("DailyChallengeSkipScreen");
+        screens->calls.clear();
+        state->Exit(nullptr);
+        EXPECT_EQ(screens->calls, c.onExit);
+    }
+}
+
+TEST(LevelPlayStates, ExitHidesThePauseDialogAndTellsItIsClosed) {
+    testing::EngineDriver driver;
+    auto bus = std::make_shared<engine::signals::SignalBus>();
+    wiring::SignalBusInstaller::DeclareSignals(*bus);
+    auto screens = std::make_shared<RecordingScreenFlow>();
+    int closed = 0;
+    auto sub = bus->Subscribe<app::signals::GameplaySignal::PauseDialogClosed>([&] { ++closed; });
+    GameplayState state;
+    state.Inject(bus, screens, nullptr);
+    state.Enter();
+    EXPECT_TRUE(screens->IsScreenShown("GameplayUi"));
+    screens->ShowScreen("PauseDialog");
+    state.Exit(nullptr);
+    EXPECT_FALSE(screens->IsScreenShown("PauseDialog"));
+    EXPECT_EQ(closed, 1);
+}
+
+}  // namespace
+}  // namespace tessaline::app::states

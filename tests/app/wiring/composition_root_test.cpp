@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/bootstrap/initial_sequence_steps.hpp"
+#include "app/bootstrap/initialization_state.hpp"
+#include "app/bootstrap/processor_states.hpp"
+#include "app/bootstrap/start_game_service.hpp"
+#include "app/save/user.hpp"
+#include "app/states/app_state_machine.hpp"
+#include "app/states/menu_states.hpp"
+#include "app/wiring/signal_bus_installer.hpp"
+#include "debug/game_debugger.hpp"
+#include "features/events/i_event_service.hpp"
+#include "game/core/services/i_score_service.hpp"
+#include "support/app/app_context_fixture.hpp"
+
+namespace tessaline::app::wiring {
+namespace {
+
+using testing::AppContextFixture;
+
+TEST(CompositionRoot, HeadlessStartSendsAppLoginAndReachesTheMenuForAReturningPlayer) {
+    AppContextFixture app;
+    app.store->SetString("user", R"({"tutorial_finished": true})");
+    app.Start();
+    auto machine = app.Container().Resolve<states::AppStateMachine>();
+    ASSERT_TRUE(app.Driver().RunUntil([&] { return machine->IsCurrent<states::MainMenuState>(); }, 900));
+
+    auto lines = app.SdkRecord("app_analytics");
+    int logins = 0;
+    for (const auto& line : lines) {
+        auto j = nlohmann::json::parse(line);
+        if (j["call"] != "LogEvent" || j["name"] != "app_login") continue;
+        ++logins;
+        EXPECT_EQ(j["destinations"], 10);
+        EXPECT_EQ(j["parameter_order"],
+                  nlohmann::json({"environment", "ab_test_id", "segmentTitle", "user_id", "locale_name"}));
+        EXPECT_EQ(j["parameters"]["environment"], "prod");
+        EXPECT_EQ(j["parameters"]["ab_test_id"], "0");
+        EXPECT_EQ(j["parameters"]["user_id"], 0);
+    }
+    EXPECT_EQ(logins, 1);
+    EXPECT_TRUE(app.Screens().IsScreenShown("MainMenuScreen"));
+    app.Driver().RunFor(1000);
+    EXPECT_FALSE(app.Screens().IsScreenShown("LoadingScreen"));
+    EXPECT_TRUE(app.Driver().UnobservedErrors().empty());
+}
+
+TEST(CompositionRoot, FirstLaunchShowsTheTutorialScreenInsteadOfTheMenu) {
+    AppContextFixture app;
+    app.Start();
+    auto machine = app.Container().Resolve<states::AppStateMachine>();
+    ASSERT_TRUE(app.Driver().RunUntil([&] { return app.Screens().IsScreenShown("TutorialScreen"); }, 900));
+    app.Driver().RunFor(1200);
+    EXPECT_FALSE(machine->IsCurrent<states::MainMenuState>());
+    EXPECT_FALSE(app.Screens().IsScreenShown("LoadingScreen"));
+    EXPECT_EQ(app.Container().Resolve<services::ads::AdsServiceDecorator>()->bannerRequests, 0);
+}
+
+TEST(CompositionRoot, EveryContractOfTheStartResolves) {
+    AppContextFixture app;
+    app.Start();
+    auto& c = app.Container();
+    EXPECT_NE(c.Resolve<states::AppStateMachine>(), nullptr);
+    EXPECT_NE(c.Resolve<save::User>(), nullptr);
+    EXPECT_NE(c.Resolve<engine::signals::SignalBus>(), nullptr);
+    EXPECT_NE(c.Resolve<bootstrap::BackgroundLoadingProvider>(), nullptr);
+    EXPECT_NE(c.Resolve<bootstrap::HttpServiceProvider>(), nullptr);
+    EXPECT_NE(c.Resolve<services::ads::AdsServiceDecorator>(), nullptr);
+    EXPECT_NE(c.Resolve<features::events::NotificationManager>(), nullptr);
+    EXPECT_NE(c.Resolve<debug::GameDebugger>(), nullptr);
+    EXPECT_NE(c.Resolve<features::events::IEventService>(), nullptr);
+    EXPECT_NE(c.Resolve<game::IScoreService>(), nullptr);
+    EXPECT_NE(c.Resolve<config::UpdatePopupProvider>(), nullptr);
+    EXPECT_NE(c.Resolve<config::PrimetimeTimeoutsConfigProvider>(), nullptr);
+    // The start-up service is reachable only under its lifecycle contracts.
+    EXPECT_THROW(c.Resolve<bootstrap::StartGameService>(), engine::di::ResolveException);
+    // Every state is created once.
+    EXPECT_EQ(c.Resolve<states::AppStateMachine>()->StateCount(), 11u);
+}
+
+TEST(CompositionRoot, EachStepListIsFreshWithElevenSteps) {
+    AppContextFixture app;
+    app.Start();
+    auto& c = app.Container();
+    auto first = c.Resolve<bootstrap::InitialSequenceSteps>();
+    auto second = c.Resolve<bootstrap::InitialSequenceSteps>();
+    ASSERT_EQ(first->size(), 11u);
+    ASSERT_EQ(second->size(), 11u);
+    EXPECT_NE(first, second);
+    for (std::size_t i = 0; i < first->size(); ++i) EXPECT_NE((*first)[i], (*second)[i]) << i;
+    auto parallel = std::dynamic_pointer_cast<bootstrap::ParallelProcessorState>((*first)[5]);
+    auto background = std::dynamic_pointer_cast<bootstrap::BackgroundProcessorState>((*first)[7]);
+    ASSERT_NE(parallel, nullptr);
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(parallel->Steps().size(), 4u);
+    EXPECT_EQ(background->Steps().size(), 2u);
+    EXPECT_NE(std::dynamic_pointer_cast<bootstrap::AdsInitState>((*first)[8]), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<bootstrap::LevelLoaderState>((*first)[10]), nullptr);
+}
+
+TEST(CompositionRoot, ShutdownDisposesOnlyLifecycleBindings) {
+    AppContextFixture app;
+    app.Start();
+    auto debugger = app.Container().Resolve<debug::GameDebugger>();
+    app.Context().Dispose();
+    EXPECT_TRUE(debugger->disposed);
+}
+
+TEST(SignalBusInstaller, DeclaresEveryOneOfTheNinetyNineSignals) {
+    engine::signals::SignalBus bus;
+    EXPECT_EQ(SignalBusInstaller::DeclareSignals(bus), 99u);
+}
+
+}  // namespace
+}  // namespace tessaline::app::wiring

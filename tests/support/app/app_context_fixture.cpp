@@ -1,0 +1,42 @@
+#include "support/app/app_context_fixture.hpp"
+
+#include "engine/content/content_system.hpp"
+
+namespace tessaline::testing {
+
+AppContextFixture::AppContextFixture() = default;
+
+AppContextFixture::~AppContextFixture() {
+    _tick = {};
+    if (_context) _context->Dispose();
+    _context.reset();
+}
+
+void AppContextFixture::Build() {
+    app::wiring::PlatformInstances instances;
+    instances.store = store;
+    instances.clock = std::make_shared<platform::time::ManualClock>();
+    instances.notices = std::shared_ptr<engine::loop::ApplicationNotices>(std::shared_ptr<void>(), &_driver->Notices());
+    const auto content = std::filesystem::path(TESSALINE_SOURCE_DIR) / "content";
+    instances.content = std::make_shared<engine::content::ContentSystem>(content);
+    instances.screens = screens;
+    instances.sdkPaths.dataDir = data.Path();
+    instances.sdkPaths.settingsDir = content / "platform";
+    instances.dataDir = data.Path();
+    _context = std::make_unique<app::wiring::ProjectContext>(std::move(instances));
+}
+
+void AppContextFixture::Start() {
+    if (!_context) Build();
+    _context->Start();
+    _tick = _driver->Loop().AddPhaseHandler(engine::loop::Phase::Update, [this] { _context->Tick(); });
+}
+
+std::vector<std::string> AppContextFixture::SdkRecord(const std::string& name) const {
+    std::vector<std::string> lines;
+    std::ifstream in(data.Path() / "sdk" / (name + ".jsonl"));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+}  // namespace tessaline::testing

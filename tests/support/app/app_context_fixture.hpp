@@ -1,0 +1,64 @@
+#pragma once
+// The full application context on a headless engine driver: in-memory key-value store, manual wall clock,
+// the source tree's content, a fresh data folder for the SDK records and the configuration cache, and the
+// recording screen flow.
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/states/recording_screen_flow.hpp"
+#include "app/wiring/composition_root.hpp"
+#include "platform/storage/memory_key_value_store.hpp"
+#include "platform/time/manual_clock.hpp"
+#include "support/engine/engine_driver.hpp"
+
+namespace tessaline::testing {
+
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tessaline-app-XXXXXX").string();
+        if (char* made = ::mkdtemp(pattern.data())) _path = made;
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(_path, ec);
+    }
+    const std::filesystem::path& Path() const { return _path; }
+
+private:
+    std::filesystem::path _path;
+};
+
+class AppContextFixture {
+public:
+    AppContextFixture();
+    ~AppContextFixture();
+
+    // Builds the context (every installer); Start() then starts it and hooks its per-frame calls.
+    void Build();
+    void Start();
+
+    EngineDriver& Driver() { return *_driver; }
+    app::wiring::ProjectContext& Context() { return *_context; }
+    engine::di::Container& Container() { return _context->Container(); }
+    app::states::RecordingScreenFlow& Screens() { return *screens; }
+    // Lines of <data>/sdk/<name>.jsonl.
+    std::vector<std::string> SdkRecord(const std::string& name) const;
+
+    std::shared_ptr<platform::storage::MemoryKeyValueStore> store = std::make_shared<platform::storage::MemoryKeyValueStore>();
+    std::shared_ptr<app::states::RecordingScreenFlow> screens = std::make_shared<app::states::RecordingScreenFlow>();
+    ScratchFolder data;
+
+private:
+    std::unique_ptr<EngineDriver> _driver = std::make_unique<EngineDriver>();
+    std::unique_ptr<app::wiring::ProjectContext> _context;
+    engine::loop::PhaseHandle _tick;
+};
+
+}  // namespace tessaline::testing
