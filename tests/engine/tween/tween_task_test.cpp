@@ -93,3 +93,26 @@ TEST(TweenLoop, TheTweenPhaseAdvancesByTheFrameDeltas) {
 }
 
 }  // namespace
+
+#include "engine/scene/scene.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/ui/canvas_group.hpp"
+
+namespace {
+
+TEST(TweenLink, ATweenLinkedToASceneComponentDiesWithItsObject) {
+    tw::TweenManager manager;
+    tessaline::engine::scene::Scene scene;
+    auto& object = scene.CreateObject("Fading");
+    auto& group = object.AddComponent<tessaline::engine::ui::CanvasGroup>();
+    auto fade = manager.To([&] { return group.alpha; }, [&](float a) { group.alpha = a; }, 0.0f, 1.0f);
+    fade->SetLink(group.GetLifeToken());
+    manager.Update(0.125f, 0.125f);
+    object.Destroy();
+    scene.DestroyPending();  // destruction is deferred to the end of the frame
+    manager.Update(0.125f, 0.125f);
+    EXPECT_FALSE(fade->IsActive());
+    EXPECT_EQ(manager.ActiveCount(), 0u);
+}
+
+}  // namespace
