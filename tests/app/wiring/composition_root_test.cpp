@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <fstream>
+
 #include "app/bootstrap/initial_sequence_steps.hpp"
 #include "app/bootstrap/initialization_state.hpp"
 #include "app/bootstrap/processor_states.hpp"
@@ -106,6 +109,21 @@ TEST(CompositionRoot, ShutdownDisposesOnlyLifecycleBindings) {
     auto debugger = app.Container().Resolve<debug::GameDebugger>();
     app.Context().Dispose();
     EXPECT_TRUE(debugger->disposed);
+}
+
+TEST(CompositionRoot, AStepThatThrowsIsSkippedAndTheMenuIsStillReached) {
+    AppContextFixture app;
+    // Content without the built-in remote settings: the remote-settings step fails.
+    std::filesystem::create_directories(app.data.Path() / "content");
+    std::ofstream(app.data.Path() / "content" / "catalog.json") << R"({"version": 1, "bundles": {"core": {}}, "entries": {}})";
+    app.contentRoot = app.data.Path() / "content";
+    app.store->SetString("user", R"({"tutorial_finished": true})");
+    app.Start();
+    auto machine = app.Container().Resolve<states::AppStateMachine>();
+    ASSERT_TRUE(app.Driver().RunUntil([&] { return machine->IsCurrent<states::MainMenuState>(); }, 900));
+    auto init = machine->GetState<bootstrap::InitializationState>();
+    EXPECT_TRUE(init->IsSequenceFinished());
+    EXPECT_EQ(app.Container().Resolve<save::User>()->IsTutorialFinished(), true);
 }
 
 TEST(SignalBusInstaller, DeclaresEveryOneOfTheNinetyNineSignals) {

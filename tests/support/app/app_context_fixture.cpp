@@ -17,7 +17,7 @@ void AppContextFixture::Build() {
     instances.store = store;
     instances.clock = std::make_shared<platform::time::ManualClock>();
     instances.notices = std::shared_ptr<engine::loop::ApplicationNotices>(std::shared_ptr<void>(), &_driver->Notices());
-    const auto content = std::filesystem::path(TESSALINE_SOURCE_DIR) / "content";
+    const auto content = contentRoot;
     instances.content = std::make_shared<engine::content::ContentSystem>(content);
     instances.screens = screens;
     instances.sdkPaths.dataDir = data.Path();

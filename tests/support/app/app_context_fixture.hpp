@@ -54,6 +54,8 @@ public:
     std::shared_ptr<platform::storage::MemoryKeyValueStore> store = std::make_shared<platform::storage::MemoryKeyValueStore>();
     std::shared_ptr<app::states::RecordingScreenFlow> screens = std::make_shared<app::states::RecordingScreenFlow>();
     ScratchFolder data;
+    // Content root of the context (the source tree's content unless set before Build).
+    std::filesystem::path contentRoot = std::filesystem::path(TESSALINE_SOURCE_DIR) / "content";
 
 private:
     std::unique_ptr<EngineDriver> _driver = std::make_unique<EngineDriver>();

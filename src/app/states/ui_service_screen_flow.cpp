@@ -1,0 +1,57 @@
+#include "app/states/ui_service_screen_flow.hpp"
+
+#include "engine/core/exceptions.hpp"
+#include "engine/scene/scene_object.hpp"
+
+namespace tessaline::app::states {
+
+namespace {
+std::string SimpleName(const std::string& full) {
+    auto cut = full.rfind('.');
+    return cut == std::string::npos ? full : full.substr(cut + 1);
+}
+}  // namespace
+
+UiServiceScreenFlow::UiServiceScreenFlow(std::shared_ptr<foundation::ui_core::IUiService> uiService,
+                                         foundation::ui_core::ScreenTable table)
+    : _uiService(std::move(uiService)), _table(std::move(table)) {}
+
+std::optional<foundation::ui_core::ScreenType> UiServiceScreenFlow::Find(const std::string& screen) const {
+    for (const auto& entry : _table)
+        if (SimpleName(entry.screen.name) == screen) return entry.screen;
+    return std::nullopt;
+}
+
+foundation::ui_core::ScreenType UiServiceScreenFlow::Require(const std::string& screen) const {
+    auto type = Find(screen);
+    if (!type) throw engine::KeyNotFoundException("No screen class " + screen + " in the screen table");
+    return *type;
+}
+
+engine::tasks::Task<void> UiServiceScreenFlow::ShowScreenAsync(const std::string& screen, bool animate) {
+    auto ui = _uiService;
+    const auto type = Require(screen);
+    co_await ui->ShowScreenByTypeAsync(type, animate, {});
+}
+
+engine::tasks::Task<void> UiServiceScreenFlow::HideScreenAsync(const std::string& screen, bool animate) {
+    auto ui = _uiService;
+    const auto type = Require(screen);
+    co_await ui->HideScreenByTypeAsync(type.type, animate);
+}
+
+bool UiServiceScreenFlow::IsScreenShown(const std::string& screen) const {
+    auto type = Find(screen);
+    return type && _uiService->IsScreenShownByType(type->type);
+}
+
+void UiServiceScreenFlow::SetAsFirstSibling(const std::string& screen) {
+    auto type = Find(screen);
+    if (!type) return;
+    const auto& shown = _uiService->ShownScreens();
+    auto it = shown.find(type->type);
+    if (it == shown.end() || !it->second) return;
+    if (auto* object = it->second->TryGetSceneObject()) object->SetAsFirstSibling();
+}
+
+}  // namespace tessaline::app::states
