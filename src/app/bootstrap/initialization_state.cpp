@@ -1,3 +1,4 @@
+#include "app/bootstrap/error_text.hpp"
 #include "app/bootstrap/initialization_state.hpp"
 
 #include "app/bootstrap/step_name.hpp"
@@ -31,7 +32,7 @@ engine::tasks::Task<void> InitializationState::InitializeBootstrap() {
         } catch (const engine::OperationCanceledException&) {
             co_return;  // shutdown
         } catch (...) {
-            foundation::logging::LogErrorException(log, std::current_exception(), "Start-up step {0} failed", name);
+            foundation::logging::LogError(log, "Start-up step {0} failed: {1}", name, CurrentErrorText());
         }
     }
     *finished = true;

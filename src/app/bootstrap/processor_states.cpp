@@ -1,3 +1,4 @@
+#include "app/bootstrap/error_text.hpp"
 #include "app/bootstrap/processor_states.hpp"
 
 #include "app/bootstrap/step_name.hpp"
@@ -19,9 +20,8 @@ tasks::Task<void> Guarded(std::shared_ptr<IInitialSequenceStep> step, tasks::Tas
     try {
         co_await running;
     } catch (...) {
-        foundation::logging::LogErrorException(LogManager::GetLogger("InitializationState"),
-                                               std::current_exception(), "Start-up step {0} failed",
-                                               StepName(*step));
+        foundation::logging::LogError(LogManager::GetLogger("InitializationState"), "Start-up step {0} failed: {1}",
+                                      StepName(*step), CurrentErrorText());
     }
 }
 
@@ -30,9 +30,8 @@ tasks::Task<void> StartGuarded(const std::shared_ptr<IInitialSequenceStep>& step
     try {
         running = step->Initialize(token);
     } catch (...) {
-        foundation::logging::LogErrorException(LogManager::GetLogger("InitializationState"),
-                                               std::current_exception(), "Start-up step {0} failed",
-                                               StepName(*step));
+        foundation::logging::LogError(LogManager::GetLogger("InitializationState"), "Start-up step {0} failed: {1}",
+                                      StepName(*step), CurrentErrorText());
         co_return;
     }
     co_await Guarded(step, std::move(running));
@@ -70,7 +69,7 @@ tasks::Task<void> BackgroundProcessorState::Initialize(tasks::CancellationToken 
     const std::size_t first = co_await tasks::WhenAny(steps, bound);
     if (first == 0) {
         if (steps.IsFaulted()) {
-            foundation::logging::LogErrorException(logger, steps.Exception(), "A background step failed");
+            foundation::logging::LogError(logger, "A background step failed: {0}", engine::DescribeException(steps.Exception()));
         } else {
             foundation::logging::LogInformation(logger, "All background steps completed before waiting time.");
         }

@@ -1,3 +1,4 @@
+#include "app/bootstrap/error_text.hpp"
 #include "app/bootstrap/start_game_service.hpp"
 
 #include <nlohmann/json.hpp>
@@ -55,7 +56,7 @@ bool StartGameService::Try(const char* part, F&& f) {
         f();
         return true;
     } catch (...) {
-        foundation::logging::LogErrorException(_logger, std::current_exception(), "Start-up: {0} failed", part);
+        foundation::logging::LogError(_logger, "Start-up: {0} failed: {1}", part, CurrentErrorText());
         return false;
     }
 }
@@ -82,8 +83,7 @@ tasks::Task<void> StartGameService::Init() {
     } catch (const engine::OperationCanceledException&) {
         co_return;
     } catch (...) {
-        foundation::logging::LogErrorException(_logger, std::current_exception(), "Start-up: {0} failed",
-                                               "content catalogs");
+        foundation::logging::LogError(_logger, "Start-up: {0} failed: {1}", "content catalogs", CurrentErrorText());
     }
     Try("CustomIAPListener", [&] { _objectTemplates->Instantiate("CustomIAPListener"); });
     Try("LoadingScreen", [&] { _uiService->ShowScreen("LoadingScreen", true); });
@@ -169,8 +169,7 @@ tasks::Task<void> StartGameService::StartGame() {
         } catch (const engine::OperationCanceledException&) {
             co_return;
         } catch (...) {
-            foundation::logging::LogErrorException(_logger, std::current_exception(), "Start-up: {0} failed",
-                                                   "update dialog");
+            foundation::logging::LogError(_logger, "Start-up: {0} failed: {1}", "update dialog", CurrentErrorText());
         }
     }
     try {
@@ -178,7 +177,7 @@ tasks::Task<void> StartGameService::StartGame() {
     } catch (const engine::OperationCanceledException&) {
         co_return;
     } catch (...) {
-        foundation::logging::LogErrorException(_logger, std::current_exception(), "Start-up: {0} failed", "main menu");
+        foundation::logging::LogError(_logger, "Start-up: {0} failed: {1}", "main menu", CurrentErrorText());
     }
     *_startFinished = true;
 }
