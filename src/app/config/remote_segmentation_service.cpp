@@ -201,7 +201,7 @@ std::optional<std::string> RemoteSegmentationService::ReadCache(std::string* err
 
 std::string RemoteSegmentationService::SerializeLive() const {
     if (!_root) return {};
-    return save::ToJson(*_root).dump();
+    return save::ToJson(*_root).dump(-1, ' ', false, save::Json::error_handler_t::replace);
 }
 
 }  // namespace tessaline::app::config

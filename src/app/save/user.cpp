@@ -36,7 +36,8 @@ User::User(std::shared_ptr<platform::storage::IKeyValueStore> store, std::shared
 
 // ---- document ----
 
-std::string User::ToJsonText() const { return ToJson(*this).dump(2); }
+// Text that is not valid UTF-8 is written with replacement characters instead of failing the save.
+std::string User::ToJsonText() const { return ToJson(*this).dump(2, ' ', false, Json::error_handler_t::replace); }
 
 void User::Save() {
     _store->SetString(kUserKey, ToJsonText());

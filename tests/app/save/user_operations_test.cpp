@@ -396,6 +396,14 @@ TEST_F(UserOperations, ProgressWithoutALevelTakesThePreviousLevelsSeedOrZero) {
     EXPECT_EQ(user->LevelProgress()->SeedId(), 13);
 }
 
+TEST_F(UserOperations, TextThatIsNotUtf8IsSavedReplacedInsteadOfFailing) {
+    loader->loaded = MakeLevel("level-a");
+    user->SetLevelIndex(1);
+    EXPECT_NO_THROW(user->SetWordDataForShuffle(
+        {WordInfo("bad\xff\xfe", "c", false, false, 0, ColorDTO(), false, false)}, {}));
+    EXPECT_EQ(Stored()["level_progress"]["words_data"][0]["Word"], "bad\xEF\xBF\xBD\xEF\xBF\xBD");
+}
+
 TEST_F(UserOperations, LayoutRecords) {
     LevelProgress p("a", false, 1);
     LevelProgress::WordsByCategory byCategory;
