@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/bootstrap/initialization_state.hpp"
+#include "app/bootstrap/start_game_service.hpp"
+#include "app/config/remote_segmentation_service.hpp"
+#include "app/states/menu_states.hpp"
+#include "app/states/recording_screen_flow.hpp"
+#include "app/wiring/gameplay_signals.hpp"
+#include "app/wiring/installers.hpp"
+#include "app/wiring/least_level_loader.hpp"
+#include "app/wiring/signal_bus_installer.hpp"
+#include "platform/storage/memory_key_value_store.hpp"
+#include "support/engine/engine_driver.hpp"
+
+namespace tessaline::app::bootstrap {
+namespace {
+
+namespace di = engine::di;
+namespace tasks = engine::tasks;
+
+class FakeUpdatePopup : public screens::IUpdatePopupService {
+public:
+    bool due = false;
+    bool closed = false;
+    void ShowUpdatePopup() override { closed = !due; }
+    bool Show() const override { return due; }
+    bool Closed() const override { return closed; }
+    void CloseDialog() override { closed = true; }
+};
+
+class ThrowingScore : public game::IScoreService {
+public:
+    void Initialize() override { throw engine::InvalidOperationException("score broke"); }
+};
+
+// Fires InitializeFinished after `delayMs`, like the ads step at the end of the sequence.
+class FinishingStep : public IInitialSequenceStep {
+public:
+    FinishingStep(std::shared_ptr<engine::signals::SignalBus> bus, int delayMs) : bus_(std::move(bus)), delayMs_(delayMs) {}
+    tasks::Task<void> Initialize(tasks::CancellationToken) override {
+        auto bus = bus_;
+        if (delayMs_ > 0) co_await tasks::Delay(delayMs_);
+        bus->Fire<signals::GameplaySignal::InitializeFinished>();
+    }
+
+private:
+    std::shared_ptr<engine::signals::SignalBus> bus_;
+    int delayMs_;
+};
+
+struct StartFixture {
+    testing::EngineDriver driver;
+    di::Container c;
+    std::shared_ptr<states::RecordingScreenFlow> screens = std::make_shared<states::RecordingScreenFlow>();
+    std::shared_ptr<FakeUpdatePopup> popup = std::make_shared<FakeUpdatePopup>();
+    std::shared_ptr<platform::storage::MemoryKeyValueStore> store = std::make_shared<platform::storage::MemoryKeyValueStore>();
+    std::shared_ptr<game::IScoreService> score = std::make_shared<game::LeastScoreService>();
+    int finishAfterMs = 0;
+    std::shared_ptr<StartGameService> service;
+    std::shared_ptr<states::AppStateMachine> machine;
+
+    void Start(bool tutorialFinished) {
+        if (tutorialFinished) store->SetString("user", R"({"tutorial_finished": true})");
+        c.Bind<platform::storage::IKeyValueStore>().FromInstance(std::static_pointer_cast<platform::storage::IKeyValueStore>(store));
+        c.Bind<states::IScreenFlow>().FromInstance(std::static_pointer_cast<states::IScreenFlow>(screens));
+        c.Bind<config::RemoteSegmentationService, config::IRemoteSettingsService>().FromMethod(
+            [](di::InjectContext&) { return std::make_shared<config::RemoteSegmentationService>(std::filesystem::path()); }).AsSingle();
+        c.Install<wiring::SignalBusInstaller>();
+        c.Install<wiring::ProjectStartServicesInstaller>();
+        c.Bind<StartGameService, di::IInitializable>().To<StartGameService>().AsSingle();
+        c.Bind<levels::ILevelLoader, save::ILevelLoaderState>().To<wiring::LeastLevelLoader>().AsSingle();
+        c.Bind<screens::IUpdatePopupService>().FromInstance(std::static_pointer_cast<screens::IUpdatePopupService>(popup));
+        c.Bind<services::ads::AdsServiceDecorator>().ToSelf().AsSingle();
+        c.Bind<IObjectTemplates>().To<LeastObjectTemplates>().AsSingle();
+        c.Bind<game::IndicatorService>().ToSelf().AsSingle();
+        c.Bind<game::IScoreService>().FromInstance(score);
+        c.Bind<game::IComboService>().To<game::LeastComboService>().AsSingle();
+        c.Bind<features::events::IEventService>().To<features::events::LeastEventService>().AsSingle();
+        c.Bind<features::events::EventResourceLoader>().ToSelf().AsSingle();
+        c.Bind<features::events::NotificationManager>().ToSelf().AsSingle();
+        c.Bind<services::backend::IUserService>().To<services::backend::LeastUserService>().AsSingle();
+        c.Bind<ILanguageStartup>().To<LeastLanguageStartup>().AsSingle();
+        c.Bind<platform::sdk::app_analytics::AppAnalyticsSdk>().FromInstance(
+            std::make_shared<platform::sdk::app_analytics::AppAnalyticsSdk>(platform::sdk::SdkPaths{}));
+        c.Bind<services::backend::AnalyticsServiceWrapper>().ToSelf().AsSingle();
+        const int delay = finishAfterMs;
+        c.Bind<InitialSequenceSteps>().FromMethod([delay](di::InjectContext& ctx) {
+            return std::make_shared<InitialSequenceSteps>(InitialSequenceSteps{
+                std::make_shared<FinishingStep>(ctx.container.Resolve<engine::signals::SignalBus>(), delay)});
+        });
+        c.Start();
+        service = c.Resolve<StartGameService>();
+        machine = c.Resolve<states::AppStateMachine>();
+    }
+};
+
+TEST(StartGameService, ReturningPlayerReachesTheMenuAndTheLoadingScreenGoesHalfASecondLater) {
+    StartFixture f;
+    f.Start(true);
+    ASSERT_TRUE(f.driver.RunUntil([&] { return f.machine->IsCurrent<states::MainMenuState>(); }));
+    EXPECT_TRUE(f.service->IsInitializeFinished());
+    EXPECT_EQ(f.c.Resolve<services::ads::AdsServiceDecorator>()->bannerRequests, 1);
+    EXPECT_TRUE(f.screens->IsScreenShown("LoadingScreen"));
+    f.driver.RunFor(450);
+    EXPECT_TRUE(f.screens->IsScreenShown("LoadingScreen"));
+    f.driver.RunFor(100);
+    EXPECT_FALSE(f.screens->IsScreenShown("LoadingScreen"));
+}
+
+TEST(StartGameService, DueUpdateDialogHoldsTheMenuUntilClosed) {
+    StartFixture f;
+    f.popup->due = true;
+    f.Start(true);
+    ASSERT_TRUE(f.driver.RunUntil([&] { return f.screens->IsScreenShown("UpdateDialog"); }));
+    f.driver.RunFor(150);
+    EXPECT_FALSE(f.screens->IsScreenShown("LoadingScreen"));
+    f.driver.RunFor(2000);
+    EXPECT_FALSE(f.machine->IsCurrent<states::MainMenuState>());
+    f.popup->CloseDialog();
+    ASSERT_TRUE(f.driver.RunUntil([&] { return f.machine->IsCurrent<states::MainMenuState>(); }));
+    // Still registered as shown: hidden half a second later.
+    f.driver.RunFor(600);
+    EXPECT_FALSE(f.screens->IsScreenShown("UpdateDialog"));
+}
+
+TEST(StartGameService, AFailingServiceStartIsLoggedAndTheMenuIsStillReached) {
+    StartFixture f;
+    f.score = std::make_shared<ThrowingScore>();
+    f.Start(true);
+    ASSERT_TRUE(f.driver.RunUntil([&] { return f.machine->IsCurrent<states::MainMenuState>(); }));
+    EXPECT_TRUE(f.c.Resolve<game::IComboService>() != nullptr);
+    EXPECT_TRUE(f.driver.UnobservedErrors().empty());
+}
+
+TEST(StartGameService, TheFlowWaitsForInitializeFinished) {
+    StartFixture f;
+    f.finishAfterMs = 1000;
+    f.Start(true);
+    f.driver.RunFor(900);
+    EXPECT_FALSE(f.service->IsInitializeFinished());
+    EXPECT_TRUE(f.machine->IsCurrent<InitializationState>());
+    ASSERT_TRUE(f.driver.RunUntil([&] { return f.machine->IsCurrent<states::MainMenuState>(); }));
+}
+
+}  // namespace
+}  // namespace tessaline::app::bootstrap
