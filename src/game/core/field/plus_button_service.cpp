@@ -5,6 +5,7 @@
 #include "app/wiring/feature_signals.hpp"
 #include "engine/scene/rect_transform.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "game/core/field/row.hpp"
 
 namespace tessaline::game::field {
 
@@ -21,6 +22,13 @@ FieldRows MeasureRows(const engine::scene::RectTransform& parent,
     return m;
 }
 
+FieldRows MeasureRows(const engine::scene::RectTransform& parent, const std::vector<game::Row*>& rows) {
+    std::vector<const engine::scene::SceneObject*> objects;
+    objects.reserve(rows.size());
+    for (const auto* row : rows) objects.push_back(row ? row->TryGetSceneObject() : nullptr);
+    return MeasureRows(parent, objects);
+}
+
 PlusButtonService::PlusButtonService(std::shared_ptr<engine::signals::SignalBus> signalBus,
                                      std::shared_ptr<app::save::User> user)
     : _signalBus(std::move(signalBus)), _user(std::move(user)) {}
@@ -29,7 +37,7 @@ bool PlusButtonService::TutorialActive() const {
     return !_user->IsTutorialFinished() || _user->IsTutorialFromSettings();
 }
 
-bool PlusButtonService::IsEnoughSpaceOnTheField(const levels::LevelInfoPtr& level, const FieldRows& rows,
+bool PlusButtonService::IsEnoughSpaceOnTheField(const levels::LevelInfo* level, const FieldRows& rows,
                                                 float spacing) {
     if (!level) return false;
     const float active = static_cast<float>(rows.activeRows);
@@ -41,7 +49,7 @@ bool PlusButtonService::IsEnoughSpaceOnTheField(const levels::LevelInfoPtr& leve
     return _isEnabledPlusButton;
 }
 
-bool PlusButtonService::IsPossibleAddWordsAutoTest(const levels::LevelInfoPtr& level, const FieldRows& rows,
+bool PlusButtonService::IsPossibleAddWordsAutoTest(const levels::LevelInfo* level, const FieldRows& rows,
                                                    std::optional<float> rowTemplateHeight) {
     if (!level || !rowTemplateHeight) return false;
     if (rows.allRows == 0) return true;
@@ -58,7 +66,7 @@ void PlusButtonService::UpdateView(int wordsPlus) {
     _signalBus->Fire(PlusButtonSignal::PlusButtonUpdateView{_size >= _sizeOnPlus && wordsPlus > 0, wordsPlus});
 }
 
-void PlusButtonService::OnPlusButtonClick(const levels::LevelInfoPtr& level, const FieldRows& rows, int wordsPlus,
+void PlusButtonService::OnPlusButtonClick(const levels::LevelInfo* level, const FieldRows& rows, int wordsPlus,
                                           float spacing) {
     if (TutorialActive()) {
         _signalBus->Fire(TutorialSignals::StepCompleted{});
@@ -68,14 +76,14 @@ void PlusButtonService::OnPlusButtonClick(const levels::LevelInfoPtr& level, con
     UpdateView(wordsPlus);
 }
 
-void PlusButtonService::OnWordsConnected(const levels::LevelInfoPtr& level, const FieldRows& rows, int wordsPlus,
+void PlusButtonService::OnWordsConnected(const levels::LevelInfo* level, const FieldRows& rows, int wordsPlus,
                                          float spacing) {
     if (TutorialActive()) return;
     IsEnoughSpaceOnTheField(level, rows, spacing);
     UpdateView(wordsPlus);
 }
 
-bool PlusButtonService::UpdatedFieldSizeAndView(const levels::LevelInfoPtr& level, const FieldRows& rows,
+bool PlusButtonService::UpdatedFieldSizeAndView(const levels::LevelInfo* level, const FieldRows& rows,
                                                 int wordsPlus, float spacing) {
     const bool room = IsEnoughSpaceOnTheField(level, rows, spacing);
     UpdateView(wordsPlus);

@@ -20,8 +20,13 @@ class RectTransform;
 class SceneObject;
 }  // namespace tessaline::engine::scene
 
+namespace tessaline::game {
+class Row;
+}
+
 namespace tessaline::game::field {
 
+// A level's room questions take the level by address; null means no level.
 struct FieldRows {
     float parentHeight = 0;  // height of the rectangle the rows are placed in
     int allRows = 0;         // every row the field created
@@ -31,23 +36,25 @@ struct FieldRows {
 // parent: the rectangle the rows are placed in; rows: the rows' scene objects (null entries count as inactive).
 FieldRows MeasureRows(const engine::scene::RectTransform& parent,
                       const std::vector<const engine::scene::SceneObject*>& rows);
+// The same over the field's rows (Row components; a row counts as active when its scene object is).
+FieldRows MeasureRows(const engine::scene::RectTransform& parent, const std::vector<game::Row*>& rows);
 
 class IPlusButtonService {
 public:
     virtual ~IPlusButtonService() = default;
     virtual bool IsEnabledPlusButton() const = 0;
     // The auto-tester's room test; rowTemplateHeight is the height of a row template, none when it is missing.
-    virtual bool IsPossibleAddWordsAutoTest(const levels::LevelInfoPtr& level, const FieldRows& rows,
+    virtual bool IsPossibleAddWordsAutoTest(const levels::LevelInfo* level, const FieldRows& rows,
                                             std::optional<float> rowTemplateHeight) = 0;
-    virtual bool IsEnoughSpaceOnTheField(const levels::LevelInfoPtr& level, const FieldRows& rows, float spacing) = 0;
+    virtual bool IsEnoughSpaceOnTheField(const levels::LevelInfo* level, const FieldRows& rows, float spacing) = 0;
     // After a batch was revealed; wordsPlus is the number of batches the level still has.
-    virtual void OnPlusButtonClick(const levels::LevelInfoPtr& level, const FieldRows& rows, int wordsPlus,
+    virtual void OnPlusButtonClick(const levels::LevelInfo* level, const FieldRows& rows, int wordsPlus,
                                    float spacing) = 0;
     // After an accepted connection.
-    virtual void OnWordsConnected(const levels::LevelInfoPtr& level, const FieldRows& rows, int wordsPlus,
+    virtual void OnWordsConnected(const levels::LevelInfo* level, const FieldRows& rows, int wordsPlus,
                                   float spacing) = 0;
     // Measures, updates the view and answers the room rule.
-    virtual bool UpdatedFieldSizeAndView(const levels::LevelInfoPtr& level, const FieldRows& rows, int wordsPlus,
+    virtual bool UpdatedFieldSizeAndView(const levels::LevelInfo* level, const FieldRows& rows, int wordsPlus,
                                          float spacing) = 0;
 };
 
@@ -61,14 +68,14 @@ public:
     PlusButtonService(std::shared_ptr<engine::signals::SignalBus> signalBus, std::shared_ptr<app::save::User> user);
 
     bool IsEnabledPlusButton() const override { return _isEnabledPlusButton; }
-    bool IsPossibleAddWordsAutoTest(const levels::LevelInfoPtr& level, const FieldRows& rows,
+    bool IsPossibleAddWordsAutoTest(const levels::LevelInfo* level, const FieldRows& rows,
                                     std::optional<float> rowTemplateHeight) override;
-    bool IsEnoughSpaceOnTheField(const levels::LevelInfoPtr& level, const FieldRows& rows, float spacing) override;
-    void OnPlusButtonClick(const levels::LevelInfoPtr& level, const FieldRows& rows, int wordsPlus,
+    bool IsEnoughSpaceOnTheField(const levels::LevelInfo* level, const FieldRows& rows, float spacing) override;
+    void OnPlusButtonClick(const levels::LevelInfo* level, const FieldRows& rows, int wordsPlus,
                            float spacing) override;
-    void OnWordsConnected(const levels::LevelInfoPtr& level, const FieldRows& rows, int wordsPlus,
+    void OnWordsConnected(const levels::LevelInfo* level, const FieldRows& rows, int wordsPlus,
                           float spacing) override;
-    bool UpdatedFieldSizeAndView(const levels::LevelInfoPtr& level, const FieldRows& rows, int wordsPlus,
+    bool UpdatedFieldSizeAndView(const levels::LevelInfo* level, const FieldRows& rows, int wordsPlus,
                                  float spacing) override;
 
     float Size() const { return _size; }

@@ -44,7 +44,7 @@ TEST_F(PlusButtonServiceTest, RoomRuleComparesFreeHeightWithTheBatchRows) {
     };
     for (const auto& c : cases) {
         level->wordsPerPlus = c.wordsPerPlus;
-        EXPECT_EQ(service.IsEnoughSpaceOnTheField(level, Rows(c.height, c.activeRows, c.activeRows + 2), 20), c.room)
+        EXPECT_EQ(service.IsEnoughSpaceOnTheField(level.get(), Rows(c.height, c.activeRows, c.activeRows + 2), 20), c.room)
             << c.height << "/" << c.activeRows;
         EXPECT_EQ(service.IsEnabledPlusButton(), c.room);
         EXPECT_FLOAT_EQ(service.Size(), c.free);
@@ -56,9 +56,9 @@ TEST_F(PlusButtonServiceTest, RoomRuleComparesFreeHeightWithTheBatchRows) {
 }
 
 TEST_F(PlusButtonServiceTest, ViewUpdateCarriesRoomAndBatchesLeft) {
-    EXPECT_TRUE(service.UpdatedFieldSizeAndView(level, Rows(680, 4), 2, 20));  // exactly enough
-    service.OnWordsConnected(level, Rows(900, 7), 1, 20);
-    service.OnPlusButtonClick(level, Rows(900, 5), 0, 20);
+    EXPECT_TRUE(service.UpdatedFieldSizeAndView(level.get(), Rows(680, 4), 2, 20));  // exactly enough
+    service.OnWordsConnected(level.get(), Rows(900, 7), 1, 20);
+    service.OnPlusButtonClick(level.get(), Rows(900, 5), 0, 20);
     ASSERT_EQ(views->size(), 3u);
     EXPECT_TRUE((*views)[0].State);
     EXPECT_EQ((*views)[0].PlusCount, 2);
@@ -70,11 +70,11 @@ TEST_F(PlusButtonServiceTest, ViewUpdateCarriesRoomAndBatchesLeft) {
 }
 
 TEST_F(PlusButtonServiceTest, TutorialClickCompletesAStepAndConnectionsChangeNothing) {
-    service.UpdatedFieldSizeAndView(level, Rows(900, 7), 1, 20);
+    service.UpdatedFieldSizeAndView(level.get(), Rows(900, 7), 1, 20);
     user->SetIsTutorialFromSettings(true);
     views->clear();
-    service.OnPlusButtonClick(level, Rows(900, 1), 1, 20);
-    service.OnWordsConnected(level, Rows(900, 1), 1, 20);
+    service.OnPlusButtonClick(level.get(), Rows(900, 1), 1, 20);
+    service.OnWordsConnected(level.get(), Rows(900, 1), 1, 20);
     EXPECT_EQ(steps->size(), 1u);
     EXPECT_TRUE(views->empty());
     EXPECT_FALSE(service.IsEnabledPlusButton());  // the measurement was not retaken
@@ -82,11 +82,11 @@ TEST_F(PlusButtonServiceTest, TutorialClickCompletesAStepAndConnectionsChangeNot
 
 TEST_F(PlusButtonServiceTest, AutoTesterRoomUsesTheRowTemplateHeight) {
     EXPECT_FALSE(service.IsPossibleAddWordsAutoTest(nullptr, Rows(900, 1), 80.f));
-    EXPECT_FALSE(service.IsPossibleAddWordsAutoTest(level, Rows(900, 1), std::nullopt));
-    EXPECT_TRUE(service.IsPossibleAddWordsAutoTest(level, Rows(10, 0, 0), 80.f));
+    EXPECT_FALSE(service.IsPossibleAddWordsAutoTest(level.get(), Rows(900, 1), std::nullopt));
+    EXPECT_TRUE(service.IsPossibleAddWordsAutoTest(level.get(), Rows(10, 0, 0), 80.f));
     // 5 rows of 80 with 10 between: 440 used; 8 words need 2 rows: 170.
-    EXPECT_TRUE(service.IsPossibleAddWordsAutoTest(level, Rows(610, 2, 5), 80.f));
-    EXPECT_FALSE(service.IsPossibleAddWordsAutoTest(level, Rows(609, 2, 5), 80.f));
+    EXPECT_TRUE(service.IsPossibleAddWordsAutoTest(level.get(), Rows(610, 2, 5), 80.f));
+    EXPECT_FALSE(service.IsPossibleAddWordsAutoTest(level.get(), Rows(609, 2, 5), 80.f));
     EXPECT_FLOAT_EQ(service.SizeOnPlus(), 170);
 }
 
