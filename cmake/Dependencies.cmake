@@ -16,6 +16,7 @@ find_path(CONCURRENTQUEUE_INCLUDE_DIR NAMES concurrentqueue.h PATH_SUFFIXES conc
 find_path(HOWARD_DATE_INCLUDE_DIR NAMES date/tz.h REQUIRED)
 find_package(date CONFIG REQUIRED)
 find_path(HTTPLIB_INCLUDE_DIR NAMES httplib.h REQUIRED)
+find_library(HTTPLIB_LIBRARY NAMES cpp-httplib REQUIRED)
 
 add_library(tessaline_thirdparty INTERFACE)
 target_include_directories(tessaline_thirdparty SYSTEM INTERFACE ${CONCURRENTQUEUE_INCLUDE_DIR} ${HOWARD_DATE_INCLUDE_DIR})
