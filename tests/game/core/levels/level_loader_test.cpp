@@ -262,3 +262,28 @@ TEST(LevelLoader, OnlyTheFirstOfTwoAuthoredLevelsWithOneIdIsUsed) {
 
 }  // namespace
 }  // namespace tessaline::levels
+
+#include "game/core/levels/level_content.hpp"
+
+namespace tessaline::levels {
+namespace {
+
+TEST(LevelContent, LoadsTheShippedContentForTheLoader) {
+    std::string error;
+    auto content = LevelContent::Load(test::ShippedContent(), &error);
+    ASSERT_TRUE(content) << error;
+    TempFolder data;
+    auto generator = content->MakeGenerator(data.Path());
+    auto loader = std::make_shared<LevelLoader>(content->soLevels, nullptr, generator, nullptr, nullptr, nullptr);
+    loader->InitializeLocalLevels();
+    loader->InitializeLevelsOnDevice();
+    EXPECT_TRUE(std::filesystem::exists(data.Path() / "Levels.json"));
+    auto level = loader->GetLevel(static_cast<int>(content->soLevels->defaultLevels.size()) + 5);
+    ASSERT_NE(level, nullptr);
+    EXPECT_TRUE(level->isGenerated);
+    EXPECT_FALSE(LevelContent::Load(data.Path(), &error));
+    EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
+}  // namespace tessaline::levels
