@@ -215,7 +215,27 @@ TEST_F(ScoreComboTest, PeriodBestsAcrossMidnightAndWeekStart) {
     // The flags belong to the completion: the next load clears them.
     Load(LoadDefault());
     EXPECT_FALSE(scores->AllTimeScore().IsNew);
-    EXPECT_EQ(Stored()["score_data"]["all_time_score"], 70);
+
+    // The bests read back from the stored document after a restart.
+    auto again = MakeWiredUser();
+    again->Load();
+    ScoreService reloaded(again, bus, comboSettings, std::make_shared<app::config::ScoreAndComboConfigProvider>(settings),
+                          clock);
+    EXPECT_EQ(reloaded.TodayScore(), (ScoreViewData{false, 70}));
+    EXPECT_EQ(reloaded.WeeklyScore(), (ScoreViewData{false, 70}));
+    EXPECT_EQ(reloaded.MonthlyScore(), (ScoreViewData{false, 70}));
+    EXPECT_EQ(reloaded.AllTimeScore(), (ScoreViewData{false, 70}));
+    EXPECT_EQ(again->ScoreData().TodayScore().size(), 2u);
+}
+
+TEST_F(ScoreComboTest, PeriodsFollowTheLocalCalendar) {
+    clock->SetTimeZone("Asia/Tokyo");
+    clock->SetNow(DateTime(2026, 3, 1, 20, 0, 0, DateTimeKind::Utc));  // Monday 05:00 in Tokyo
+    CompleteWith(10);
+    ASSERT_EQ(Data().TodayScore().size(), 1u);
+    EXPECT_EQ(Data().TodayScore()[0].DateTime, DateTime(2026, 3, 2));
+    EXPECT_EQ(Data().WeeklyScore()[0].StartDateTime, DateTime(2026, 3, 2));
+    EXPECT_EQ(Data().MonthlyScore()[0].StartDateTime, DateTime(2026, 3, 1));
 }
 
 TEST_F(ScoreComboTest, FirstCompletionOfZeroIsNewAndADayWithoutEntryReadsZero) {
