@@ -1,0 +1,225 @@
+#include "game/core/field/field_scene.hpp"
+
+#include <fstream>
+#include <sstream>
+
+#include "app/content/level_database.hpp"
+#include "app/content/level_log.hpp"
+#include "app/content/pattern_database.hpp"
+#include "app/content/quote_database.hpp"
+#include "app/content/word_database.hpp"
+#include "app/wiring/gameplay_signals.hpp"
+#include "app/wiring/signal_bus_installer.hpp"
+#include "engine/loop/frame_loop.hpp"
+#include "engine/scene/rect_transform.hpp"
+#include "engine/scene/template_instantiator.hpp"
+#include "engine/ui/camera.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/engine_components.hpp"
+#include "engine/ui/layout_rebuilder.hpp"
+#include "game/core/field/game_field.hpp"
+#include "game/core/field/game_field_logic.hpp"
+#include "game/core/field/game_play_field_manager.hpp"
+#include "game/core/field/game_play_service.hpp"
+#include "game/core/field/line_renderer_manager.hpp"
+#include "game/core/field/row.hpp"
+#include "game/core/field/row_pool.hpp"
+#include "game/core/field/word_pool.hpp"
+#include "game/core/levels/level_file.hpp"
+#include "game/core/levels/level_generator.hpp"
+#include "game/core/levels/pattern_generator.hpp"
+#include "game/core/words/event_resource_component.hpp"
+#include "game/core/words/flow_layout_group.hpp"
+#include "game/core/words/garbage_word_presenter.hpp"
+#include "game/core/words/group_state.hpp"
+#include "game/core/words/quote_word_presenter.hpp"
+
+namespace tessaline::game {
+
+namespace {
+const levels::LevelLog kLog("FieldScene");
+
+std::filesystem::path ContentDir(const std::filesystem::path& given) {
+    return given.empty() ? std::filesystem::path(TESSALINE_SOURCE_DIR) / "content" : given;
+}
+
+template <class T>
+std::shared_ptr<T> ReadAsset(const std::filesystem::path& path, T fallback) {
+    std::ifstream in(path);
+    if (!in) return std::make_shared<T>(std::move(fallback));
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string error;
+    auto v = app::content::ReadConfigAsset<T>(ss.str(), &error);
+    if (!v) {
+        kLog.Error("{} unreadable: {}", path.string(), error);
+        return std::make_shared<T>(std::move(fallback));
+    }
+    return std::make_shared<T>(std::move(*v));
+}
+
+// Keeps a screenshot field's collaborators alive as long as its canvas.
+class FieldSceneOwner : public engine::scene::Component {
+public:
+    std::unique_ptr<FieldScene> field;
+};
+
+engine::scene::ComponentRegistry& Registry() {
+    static engine::scene::ComponentRegistry registry = [] {
+        engine::scene::ComponentRegistry r;
+        engine::ui::RegisterEngineComponents(r);
+        RegisterFieldComponents(r);
+        return r;
+    }();
+    return registry;
+}
+}  // namespace
+
+void RegisterFieldComponents(engine::scene::ComponentRegistry& r) {
+    r.Register<WordPresenter>();
+    r.Register<GarbageWordPresenter>();
+    r.Register<QuoteWordPresenter>();
+    r.Register<GroupStateView>();
+    r.Register<GarbageGroupStateView>();
+    r.Register<QuoteGroupStateView>();
+    r.Register<QuoteGroupSubView>();
+    r.Register<EventResourceComponent>();
+    r.Register<Row>();
+    r.Register<RowPool>();
+    r.Register<WordPool>();
+    r.Register<BaseGameField>();
+    r.Register<GameFieldHandler>();
+    r.Register<GameFieldLogic>();
+    r.Register<GamePlayFieldManager>();
+    r.Register<LineRendererManager>();
+    r.Register<FlowLayoutGroup>();
+}
+
+void FieldScene::Load(levels::LevelInfoPtr levelInfo) {
+    level = levelInfo;
+    signalBus->Fire(app::signals::GameplaySignal::LevelLoaded{std::move(levelInfo)});
+    // The set-up runs synchronously up to its frame wait: lay the new rows out before the pair search.
+    if (canvas) engine::ui::LayoutRebuilder::ForceRebuild(canvas->GetScene());
+}
+
+std::unique_ptr<FieldScene> BuildFieldScene(engine::scene::Scene& scene, FieldSceneOptions options) {
+    const auto content = ContentDir(options.contentDir);
+    auto field = std::make_unique<FieldScene>();
+    field->signalBus = options.signalBus;
+    if (!field->signalBus) {
+        field->signalBus = std::make_shared<engine::signals::SignalBus>();
+        app::wiring::SignalBusInstaller::DeclareSignals(*field->signalBus);
+    }
+    field->settings = std::make_shared<app::config::GeneralSettingsConfig>(options.settings);
+    field->tutorialActive = std::make_shared<bool>(options.tutorialActive);
+    field->wordConfig = ReadAsset(content / "config" / "gameplay_word_config.json", app::content::GameplayWordConfig{});
+    field->colorConfig = ReadAsset(content / "config" / "color_category_config.json", app::content::ColorCategoryConfig{});
+
+    std::string error;
+    auto gameTmpl = engine::scene::ObjectTemplate::LoadFile((content / "resources" / "Game.json").string(), &error);
+    PoolTemplates templates;
+    auto load = [&](const char* name) {
+        auto t = engine::scene::ObjectTemplate::LoadFile((content / "templates" / "game" / name).string(), &error);
+        if (!t) kLog.Error("Template {} unreadable: {}", name, error);
+        return t;
+    };
+    templates.row = load("row.json");
+    templates.rowTutorial = load("row_tutorial.json");
+    templates.word = load("word_tile.json");
+    templates.wordTutorial = load("word_tile_tutorial.json");
+    templates.quoteWord = load("quote_tile.json");
+    templates.garbageWord = load("garbage_tile.json");
+    if (!gameTmpl || !templates.row || !templates.rowTutorial || !templates.word || !templates.wordTutorial ||
+        !templates.quoteWord || !templates.garbageWord) {
+        kLog.Error("The play field cannot be built: {}", error);
+        return nullptr;
+    }
+
+    auto& cameraObject = scene.CreateObject("MainCamera");
+    auto& camera = cameraObject.AddComponent<engine::ui::Camera>();
+    camera.orthographicSize = 5.f;
+    camera.isMain = true;
+    auto& canvasObject = scene.CreateObject("FieldCanvas");
+    auto& canvas = canvasObject.AddComponent<engine::ui::Canvas>();
+    canvas.renderMode = engine::ui::Canvas::RenderMode::Camera;
+    canvas.worldCamera = engine::scene::ObjectPtr<engine::ui::Camera>(&camera);
+    field->canvas = &canvasObject;
+
+    field->service = std::make_shared<GamePlayService>(GamePlayServiceContext{
+        field->signalBus, [f = field.get()] { return f->level; }, {}, field->colorConfig, {}});
+
+    FieldManagerContext ctx;
+    ctx.signalBus = field->signalBus;
+    ctx.gamePlayService = field->service;
+    ctx.generalSettings = [s = field->settings] { return *s; };
+    ctx.isTutorialActive = [t = field->tutorialActive] { return *t; };
+    ctx.presenterServices.GameplayWordConfig = field->wordConfig;
+    if (options.configure) options.configure(ctx);
+
+    const engine::scene::TemplateInstantiator instantiator(Registry());
+    auto& game = instantiator.Instantiate(*gameTmpl, scene, &canvasObject, [&](engine::scene::SceneObject& root) {
+        if (auto* m = root.GetComponent<GamePlayFieldManager>()) m->Inject(ctx);
+        for (auto* l : root.GetComponentsInChildren<LineRendererManager>(true)) l->Inject(field->signalBus);
+        for (auto* g : root.GetComponentsInChildren<GameFieldLogic>(true)) g->SetSignalBus(field->signalBus);
+    });
+    field->game = &game;
+    field->manager = game.GetComponent<GamePlayFieldManager>();
+    field->lines = game.GetComponentInChildren<LineRendererManager>(true);
+    templates.instantiate = [&scene](const engine::scene::ObjectTemplate& t,
+                                     engine::scene::SceneObject& parent) -> engine::scene::SceneObject& {
+        return engine::scene::TemplateInstantiator(Registry()).Instantiate(t, scene, &parent);
+    };
+    if (field->manager && field->manager->rowPool) field->manager->rowPool->Configure(templates);
+    if (field->manager && field->manager->wordPool) field->manager->wordPool->Configure(templates);
+    field->service->SetScene(scene);
+    engine::ui::LayoutRebuilder::ForceRebuild(scene);
+    return field;
+}
+
+engine::scene::SceneObject* BuildFieldSceneForScreenshot(engine::scene::Scene& scene, engine::loop::FrameLoop& loop,
+                                                         int levelIndex, const std::filesystem::path& contentDir) {
+    const auto content = ContentDir(contentDir);
+    const auto dir = content / "levels";
+    std::string error;
+    auto levels = configs::SOLevels::LoadFile(dir / "levels.json", &error);
+    if (!levels) {
+        kLog.Error("levels.json unreadable: {}", error);
+        return nullptr;
+    }
+    levels::LevelInfoPtr level;
+    if (levelIndex >= 0 && levelIndex < static_cast<int>(levels->defaultLevels.size())) {
+        level = std::make_shared<levels::LevelInfo>(*levels->defaultLevels[static_cast<size_t>(levelIndex)]);
+    } else {
+        auto words = configs::SOWordDatabase::LoadFile(dir / "word_database.json", &error);
+        auto patterns = configs::SOPatternDatabase::LoadFile(dir / "pattern_database.json", &error);
+        auto quotes = configs::SOQuotesDatabase::LoadFile(dir / "quotes_database.json", &error);
+        auto settings = levels::LevelGeneratorSettings::LoadFile(dir / "level_generator.json", &error);
+        if (!words || !patterns || !quotes || !settings) {
+            kLog.Error("Level generation content unreadable: {}", error);
+            return nullptr;
+        }
+        auto soLevels = std::make_shared<configs::SOLevels>(*levels);
+        levels::LevelGenerator generator(
+            *settings, std::make_shared<levels::PatternGenerator>(std::make_shared<configs::SOPatternDatabase>(*patterns)),
+            soLevels, std::make_shared<configs::SOWordDatabase>(*words),
+            std::make_shared<configs::SOQuotesDatabase>(*quotes),
+            std::make_shared<levels::LevelFile>(levels::LevelFile::InMemory()));
+        generator.SetRandomSeed(static_cast<std::uint32_t>(levelIndex));
+        level = generator.GenerateLevel("screenshot-level-" + std::to_string(levelIndex), false);
+    }
+    if (!level) return nullptr;
+    FieldSceneOptions options;
+    options.contentDir = content;
+    options.settings.new_control_logic = true;
+    options.settings.game_field = true;
+    auto built = BuildFieldScene(scene, options);
+    if (!built) return nullptr;
+    FieldScene* field = built.get();
+    field->canvas->AddComponent<FieldSceneOwner>().field = std::move(built);
+    field->Load(level);
+    for (int i = 0; i < 4; ++i) loop.RunFrame();
+    engine::ui::LayoutRebuilder::ForceRebuild(scene);
+    return field->canvas;
+}
+
+}  // namespace tessaline::game

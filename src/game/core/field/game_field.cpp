@@ -1,0 +1,111 @@
+#include "game/core/field/game_field.hpp"
+
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "app/content/level_log.hpp"
+#include "app/wiring/feature_signals.hpp"
+#include "engine/scene/scene.hpp"
+#include "engine/scene/template_context.hpp"
+#include "engine/ui/image.hpp"
+#include "game/core/field/game_field_logic.hpp"
+
+namespace tessaline::game {
+
+namespace {
+const levels::LevelLog kLog("GameFieldHandler");
+
+std::string PathOf(const nlohmann::json& f, const char* k) {
+    auto it = f.find(k);
+    return it != f.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+const char* LevelTypeName(levels::LevelType t) {
+    switch (t) {
+        case levels::LevelType::Default: return "Default";
+        case levels::LevelType::DailyChallenge: return "DailyChallenge";
+        case levels::LevelType::BonusLevel: return "BonusLevel";
+    }
+    return "Unknown";
+}
+}  // namespace
+
+void BaseGameField::Deserialize(const nlohmann::json& f, const engine::scene::TemplateContext& ctx) {
+    if (auto it = f.find("levelType"); it != f.end() && it->is_number_integer())
+        levelType = static_cast<levels::LevelType>(it->get<int>());
+    if (auto p = PathOf(f, "fieldBackground"); !p.empty()) fieldBackground = ctx.GetComponent<GameFieldLogic>(p);
+    if (auto p = PathOf(f, "tutorialFieldBackground"); !p.empty())
+        tutorialFieldBackground = ctx.GetComponent<GameFieldLogic>(p);
+    if (auto p = PathOf(f, "rowsParent"); !p.empty())
+        if (auto* o = ctx.GetObject(p)) rowsParent = &o->GetTransform();
+    if (auto p = PathOf(f, "layout"); !p.empty()) layout = ctx.GetComponent<engine::ui::VerticalLayoutGroup>(p);
+    if (!layout && rowsParent) layout = rowsParent->GetSceneObject().GetComponent<engine::ui::VerticalLayoutGroup>();
+}
+
+void GameFieldHandler::Deserialize(const nlohmann::json& f, const engine::scene::TemplateContext& ctx) {
+    gameFields.clear();
+    if (auto it = f.find("gameFields"); it != f.end() && it->is_array())
+        for (auto& p : *it)
+            if (p.is_string())
+                if (auto* g = ctx.GetComponent<BaseGameField>(p.get<std::string>())) gameFields.push_back(g);
+}
+
+BaseGameField* GameFieldHandler::SwitchEnvironment(levels::LevelType levelType) {
+    for (auto* g : gameFields) g->GetSceneObject().SetActive(false);
+    for (auto* g : gameFields)
+        if (g->LevelType() == levelType) {
+            g->GetSceneObject().SetActive(true);
+            return g;
+        }
+    kLog.Error("No game field found for level type {0}!", LevelTypeName(levelType));
+    return nullptr;
+}
+
+// ---- GameFieldLogic
+
+void GameFieldLogic::Deserialize(const nlohmann::json& f, const engine::scene::TemplateContext& ctx) {
+    if (auto p = PathOf(f, "transform"); !p.empty()) transform = ctx.GetObject(p);
+    if (auto it = f.find("cellSpacing"); it != f.end() && it->is_number()) cellSpacing = it->get<float>();
+}
+
+void GameFieldLogic::FillFieldByWords(int columnCount, int wordsOnStart) {
+    ClearField();
+    if (columnCount <= 0) return;
+    auto* under = transform ? transform : &GetSceneObject();
+    const int rows = static_cast<int>(std::ceil(static_cast<float>(wordsOnStart) / static_cast<float>(columnCount)));
+    auto& scene = GetSceneObject().GetScene();
+    for (int r = 0; r < rows; ++r) {
+        auto& row = scene.CreateObject(columnCount == 3 ? "RowField3" : "RowField", under);
+        row.GetTransform().SetSizeDelta(rowSize);
+        auto& layout = row.AddComponent<engine::ui::HorizontalLayoutGroup>();
+        layout.spacing = cellSpacing;
+        layout.childAlignment = engine::ui::TextAnchor::MiddleCenter;
+        for (int c = 0; c < columnCount; ++c) {
+            auto& cell = scene.CreateObject(columnCount == 3 ? "WordField3" : "WordField", &row);
+            cell.GetTransform().SetSizeDelta(cellSize);
+            auto& img = cell.AddComponent<engine::ui::Image>();
+            img.color = {1, 1, 1, 0.12f};
+            img.cornerRadius = 40;
+            img.raycastTarget = false;
+        }
+        _words.push_back(&row);
+    }
+}
+
+void GameFieldLogic::ClearField() {
+    for (auto* r : _words) r->GetScene().Destroy(*r);
+    _words.clear();
+}
+
+void GameFieldLogic::OnEnable() {
+    if (_signalBus)
+        _clearField = _signalBus->Subscribe<app::signals::TutorialSignals::ClearField>([this] {
+            ClearField();
+            GetSceneObject().SetActive(false);
+        });
+}
+
+void GameFieldLogic::OnDisable() { _clearField = {}; }
+
+}  // namespace tessaline::game

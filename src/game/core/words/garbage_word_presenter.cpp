@@ -1,0 +1,73 @@
+#include "game/core/words/garbage_word_presenter.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/scene.hpp"
+#include "engine/scene/template_context.hpp"
+#include "engine/tasks/scheduler.hpp"
+#include "engine/ui/canvas.hpp"
+#include "game/core/words/group_state.hpp"
+
+namespace tessaline::game {
+
+void GarbageWordPresenter::Deserialize(const nlohmann::json& f, const engine::scene::TemplateContext& ctx) {
+    Presenter::Deserialize(f, ctx);
+    auto path = [&](const char* k) -> std::string {
+        auto it = f.find(k);
+        return it != f.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    if (auto p = path("backgroundTrash"); !p.empty()) backgroundTrash = ctx.GetObject(p);
+    if (auto p = path("background"); !p.empty()) background = ctx.GetObject(p);
+    if (auto p = path("canvasGroup"); !p.empty()) canvasGroup = ctx.GetComponent<engine::ui::CanvasGroup>(p);
+}
+
+void GarbageWordPresenter::Initialize(const WordInit& init) {
+    if (canvasGroup) canvasGroup->alpha = 1;
+    _collectedWordsCount = 0;
+    if (auto* canvas = GetSceneObject().GetComponent<engine::ui::Canvas>()) GetSceneObject().GetScene().Destroy(*canvas);
+    Presenter::Initialize(init);
+    SetBackground();
+}
+
+void GarbageWordPresenter::SetBackground() {
+    Show(backgroundTrash, IsTrashCan);
+    Show(background, !IsTrashCan);
+    if (backgroundImage) backgroundImage->sprite = backGroundTrashImage;
+    if (IsTrashCan) {
+        SetState(WordState::Default);
+        if (backgroundImage) backgroundImage->sprite = backGroundTrashCanImage;
+    }
+}
+
+engine::tasks::Task<void> GarbageWordPresenter::GroupView(int collected, int total, bool playSFX, bool broom) {
+    SetBackground();
+    _collectedWordsCount = collected;
+    _wordsGroupCount = IsTrashCan ? total : total + 1;
+    const std::string icon = _services.GetGroupIcon ? _services.GetGroupIcon(Category) : std::string();
+    Group(collected, _wordsGroupCount).Forget();
+    if (broom) {
+        const unsigned generation = BorrowGeneration();
+        auto life = GetLifeToken();
+        co_await engine::tasks::Delay(1000);
+        if (life.expired() || generation != BorrowGeneration()) co_return;
+    }
+    if (groupStateView) groupStateView->Initialize(GroupInfo{collected, _wordsGroupCount, icon, playSFX});
+}
+
+void GarbageWordPresenter::BroomBooster() {
+    SetState(WordState::BroomBooster);
+    IsDisabled = true;
+}
+
+void GarbageWordPresenter::BroomBoosterAnimation() {
+    auto* canvas = GetSceneObject().GetComponent<engine::ui::Canvas>();
+    if (!canvas) canvas = &GetSceneObject().AddComponent<engine::ui::Canvas>();
+    canvas->overrideSorting = true;
+    canvas->sortingOrder = SortOrder;
+}
+
+void GarbageWordPresenter::SetUpWinAnimation() {
+    if (_collectedWordsCount == _wordsGroupCount) Presenter::SetUpWinAnimation();
+}
+
+}  // namespace tessaline::game

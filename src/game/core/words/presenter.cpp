@@ -1,0 +1,336 @@
+#include "game/core/words/presenter.hpp"
+
+#include <algorithm>
+#include <cctype>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "app/wiring/gameplay_signals.hpp"
+#include "engine/core/exceptions.hpp"
+#include "engine/scene/rect_transform.hpp"
+#include "engine/scene/template_context.hpp"
+#include "engine/tasks/scheduler.hpp"
+#include "game/core/words/event_resource_component.hpp"
+#include "game/core/words/group_state.hpp"
+
+namespace tessaline::game {
+
+using engine::scene::SceneObject;
+using engine::scene::Vector3;
+namespace sig = app::signals;
+
+namespace {
+
+const app::content::GameplayWordConfig& FallbackWordConfig() {
+    static const app::content::GameplayWordConfig c = [] {
+        app::content::GameplayWordConfig x;
+        x.selectedColor = {0.36f, 0.55f, 0.96f, 1};
+        x.incorrectColor = {0.93f, 0.33f, 0.33f, 1};
+        x.correctedColor = {0.35f, 0.78f, 0.45f, 1};
+        x.broomBoosterColor = {0.95f, 0.75f, 0.3f, 1};
+        x.defaultColor = {1, 1, 1, 1};
+        x.textColor = {0.15f, 0.15f, 0.2f, 1};
+        return x;
+    }();
+    return c;
+}
+
+template <class T>
+T* ComponentAt(const nlohmann::json& fields, const char* key, const engine::scene::TemplateContext& ctx) {
+    auto it = fields.find(key);
+    if (it == fields.end() || !it->is_string()) return nullptr;
+    return ctx.GetComponent<T>(it->get<std::string>());
+}
+
+SceneObject* ObjectAt(const nlohmann::json& fields, const char* key, const engine::scene::TemplateContext& ctx) {
+    auto it = fields.find(key);
+    if (it == fields.end() || !it->is_string()) return nullptr;
+    return ctx.GetObject(it->get<std::string>());
+}
+
+std::vector<SceneObject*> ObjectsAt(const nlohmann::json& fields, const char* key,
+                                    const engine::scene::TemplateContext& ctx) {
+    std::vector<SceneObject*> out;
+    auto it = fields.find(key);
+    if (it == fields.end() || !it->is_array()) return out;
+    for (auto& p : *it)
+        if (p.is_string())
+            if (auto* o = ctx.GetObject(p.get<std::string>())) out.push_back(o);
+    return out;
+}
+
+void ReadSize(const nlohmann::json& fields, const char* key, engine::scene::Vector2& out) {
+    auto it = fields.find(key);
+    if (it != fields.end() && it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number())
+        out = {(*it)[0].get<float>(), (*it)[1].get<float>()};
+}
+
+std::string ToLowerAscii(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+}  // namespace
+
+std::shared_ptr<Presenter> PresenterHandle(Presenter* presenter) {
+    return std::shared_ptr<Presenter>(std::shared_ptr<void>(), presenter);
+}
+
+void Presenter::Deserialize(const nlohmann::json& f, const engine::scene::TemplateContext& ctx) {
+    points = ObjectsAt(f, "points", ctx);
+    pointsNewControlMechanic = ObjectsAt(f, "pointsNewControlMechanic", ctx);
+    ReadSize(f, "defaultColliderSize", defaultColliderSize);
+    ReadSize(f, "newMechanicColliderSize", newMechanicColliderSize);
+    capsuleCollider2D = ComponentAt<engine::physics2d::CapsuleCollider2D>(f, "capsuleCollider2D", ctx);
+    text = ComponentAt<engine::ui::Text>(f, "text", ctx);
+    backgroundImage = ComponentAt<engine::ui::Image>(f, "backgroundImage", ctx);
+    winAnimationView = ObjectAt(f, "winAnimationView", ctx);
+    backgroundview = ObjectAt(f, "backgroundview", ctx);
+    generalWordState = ObjectAt(f, "generalWordState", ctx);
+    disabledStateView = ObjectAt(f, "disabledStateView", ctx);
+    heartBrokenAnimation = ObjectAt(f, "heartBrokenAnimation", ctx);
+    collider = ObjectAt(f, "collider", ctx);
+    groupStateView = ComponentAt<game::GroupState>(f, "groupStateView", ctx);
+    outlineView = ObjectAt(f, "outlineView", ctx);
+    eventResourceComponent = ComponentAt<EventResourceComponent>(f, "eventResourceComponent", ctx);
+    if (auto it = f.find("animationDuration"); it != f.end() && it->is_number()) animationDuration = it->get<float>();
+    if (!capsuleCollider2D && collider) capsuleCollider2D = collider->GetComponent<engine::physics2d::CapsuleCollider2D>();
+}
+
+void Presenter::SetServices(PresenterServices services) { _services = std::move(services); }
+
+const app::content::GameplayWordConfig& Presenter::WordConfig() const {
+    return _services.GameplayWordConfig ? *_services.GameplayWordConfig : FallbackWordConfig();
+}
+
+const std::string& Presenter::LocalizedWord() const { return _label; }
+
+std::vector<AnchorPoint> Presenter::PointsFor(bool newControlLogic) const {
+    const auto& list = newControlLogic ? pointsNewControlMechanic : points;
+    std::vector<AnchorPoint> out;
+    out.reserve(list.size());
+    for (auto* o : list) {
+        auto& t = o->GetTransform();
+        out.push_back({o->GetName(), Vector3(t.GetPosition().x, t.GetPosition().y, t.GetWorldZ())});
+    }
+    return out;
+}
+
+std::vector<AnchorPoint> Presenter::Points() const { return PointsFor(_services.NewControlLogic()); }
+
+ColorState Presenter::GetPresenterColors(WordState state) const {
+    const auto& c = WordConfig();
+    const Color baseText = (CategoryColor.a == 0.f || QuoteWord) ? c.textColor : CategoryColor;
+    switch (state) {
+        case WordState::Default: return {c.defaultColor, GroupState ? baseText : c.textColor};
+        case WordState::Selected: return {c.selectedColor, c.defaultColor};
+        case WordState::Incorrect: return {c.incorrectColor, c.defaultColor};
+        case WordState::Booster: return {c.correctedColor, c.textColor};
+        case WordState::Disabled:
+        case WordState::GroupView: return {c.defaultColor, baseText};
+        case WordState::Completed: return {c.correctedColor, c.defaultColor};
+        case WordState::BroomBooster: return {c.broomBoosterColor, c.textColor};
+        default: break;
+    }
+    throw engine::InvalidOperationException(fmt::format("{0} presenter state is not implemented!", WordStateName(state)));
+}
+
+void Presenter::ApplyColors(const ColorState& colors) {
+    if (backgroundImage) backgroundImage->color = colors.BackgroundColor;
+    if (text) text->color = colors.TextColor;
+}
+
+void Presenter::SetState(WordState state) {
+    QuoteWord = false;
+    if (state == WordState::Disabled) {
+        Show(disabledStateView, !_services.GameField());
+        Show(backgroundview, false);
+        Show(generalWordState, false);
+        return;
+    }
+    CurrentState = state;
+    Show(backgroundview, true);
+    Show(disabledStateView, false);
+    if (groupStateView) groupStateView->GetSceneObject().SetActive(GroupState);
+    Show(generalWordState, state != WordState::GroupView && !GroupState);
+    ApplyColors(GetPresenterColors(state));
+}
+
+void Presenter::Initialize(const WordInit& init) {
+    if (eventResourceComponent) eventResourceComponent->Initialize();
+    Show(heartBrokenAnimation, false);
+    CollectedWordsFromGroup = 0;
+    PresenterType = init.WordPresenterType;
+    Word = init.Word;
+    Category = init.Category;
+    LevelType = init.LevelType;
+    Show(winAnimationView, false);
+    SetState(WordState::Default);
+    PlayEnableStateAnimation();
+    if (LevelType == levels::LevelType::BonusLevel) {
+        _label = Word;
+    } else {
+        std::string key = Word;
+        if (Contains(key, kTrashCanMarker)) {
+            IsTrashCan = true;
+            GroupState = true;
+            key = RemoveAll(key, kTrashCanMarker);
+        }
+        const std::string lower = ToLowerAscii(key);
+        std::string localized = _services.LocalizeWord ? _services.LocalizeWord(lower) : std::string();
+        _label = localized.empty() ? key : localized;
+    }
+    if (text) text->SetText(_label);
+    if (PresenterType == WordPresenterType::DefaultBubble) Default();
+    GetTransform().SetLocalScale({1, 1, 1});
+    if (!_services.TutorialActive() && capsuleCollider2D)
+        capsuleCollider2D->size = _services.NewControlLogic() ? newMechanicColliderSize : defaultColliderSize;
+}
+
+void Presenter::PlayEnableStateAnimation() {
+    // The fade-in is drawn at once: bubble and label at full alpha.
+    if (backgroundImage) backgroundImage->color.a = 1;
+    if (text) text->color.a = 1;
+}
+
+void Presenter::Default() {
+    if (GroupState || QuoteState) {
+        if (groupStateView) groupStateView->Default();
+    } else {
+        SetState(WordState::Default);
+        if (groupStateView) groupStateView->Disabled();
+    }
+    SetColliderState(true);
+    IsDisabled = false;
+}
+
+void Presenter::Selected() {
+    if (CurrentState == WordState::Selected) return;
+    if (GroupState || QuoteState) {
+        if (groupStateView) groupStateView->Selected();
+    } else {
+        SetState(WordState::Selected);
+        if (groupStateView) groupStateView->GetSceneObject().SetActive(false);
+    }
+}
+
+void Presenter::Booster() {
+    if (GroupState || QuoteState) {
+        if (groupStateView) groupStateView->Booster();
+    } else {
+        if (groupStateView) groupStateView->Disabled();
+        SetState(WordState::Booster);
+        GroupState = false;
+    }
+}
+
+engine::tasks::Task<void> Presenter::Incorrect() {
+    if ((GroupState || QuoteState) && groupStateView) groupStateView->Incorrect();
+    SetState(WordState::Incorrect);
+    const unsigned generation = _generation;
+    auto life = GetLifeToken();
+    co_await engine::tasks::Delay(AnimationIncorrectDelay);
+    // Gone, disabled, or handed out again for another word meanwhile: leave the tile alone.
+    if (life.expired() || IsDestroyed() || IsDisabled || generation != _generation) co_return;
+    Default();
+}
+
+void Presenter::PlayIncorrectAnimation() { Show(heartBrokenAnimation, true); }
+
+engine::tasks::Task<void> Presenter::GroupView(int collectedWordsCount, int wordsGroupCount, bool playSFX, bool) {
+    GroupInfo info{collectedWordsCount, wordsGroupCount,
+                   _services.GetGroupIcon ? _services.GetGroupIcon(Category) : std::string(), playSFX};
+    if (groupStateView) groupStateView->Initialize(info);
+    Group(collectedWordsCount, wordsGroupCount).Forget();
+    co_return;
+}
+
+engine::tasks::Task<void> Presenter::Group(int collected, int total) {
+    IsDisabled = false;
+    SetState(WordState::GroupView);
+    SetColliderState(true);
+    if (groupStateView) groupStateView->GetSceneObject().SetActive(true);
+    GroupState = true;
+    CollectedWordsCount = CollectedWordsFromGroup = collected;
+    if (collected != total) {
+        if (groupStateView) groupStateView->Default();
+        SetUpWinAnimation();
+        co_return;
+    }
+    if (groupStateView) groupStateView->Completed();
+    AnimationDisabled();
+    const unsigned generation = _generation;
+    auto life = GetLifeToken();
+    co_await engine::tasks::Delay(AnimationDuration);
+    if (life.expired() || generation != _generation) co_return;
+    if (_services.SignalBus) _services.SignalBus->Fire(sig::GameplaySignal::WordsGroupCompleted{PresenterHandle(this)});
+    SetUpWinAnimation();
+}
+
+void Presenter::AnimationDisabled() {
+    QuoteState = false;
+    IsDisabled = true;
+    SetColliderState(false);
+    // The fade-out is drawn at once.
+    Disabled();
+}
+
+void Presenter::Disabled() {
+    SetColliderState(false);
+    SetState(WordState::Disabled);
+    if (groupStateView) groupStateView->GetSceneObject().SetActive(false);
+    Show(backgroundview, false);
+    if (groupStateView) groupStateView->Disabled();
+    IsDisabled = true;
+}
+
+void Presenter::SetUpWinAnimation() {
+    const bool played = _services.AnimationPlayed ? _services.AnimationPlayed() : true;
+    Show(winAnimationView, !played);
+    if (!played && _services.SetUpAnimationPlayedState) _services.SetUpAnimationPlayedState(true);
+}
+
+void Presenter::Clear() {
+    ++_generation;
+    IsTrashCan = GroupState = QuoteState = IsDisabled = IsEvent = false;
+    CollectedWordsCount = 0;
+    CurrentState = WordState::Default;
+    _label.clear();
+    if (text) text->SetText("");
+    GetTransform().SetLocalScale({1, 1, 1});
+    SetColliderState(true);
+    if (eventResourceComponent) eventResourceComponent->Clear();
+}
+
+void Presenter::SetTrashCan() { IsTrashCan = GroupState = true; }
+
+void Presenter::SetColliderState(bool on) {
+    if (collider)
+        collider->SetActive(on);
+    else if (capsuleCollider2D)
+        capsuleCollider2D->SetEnabled(on);
+}
+
+void Presenter::SetOutlineState(bool on) { Show(outlineView, on); }
+
+void Presenter::SetUpEventView() {
+    IsEvent = true;
+    if (eventResourceComponent) eventResourceComponent->SetUpEventView();
+}
+
+void Presenter::ClearEventValue() {
+    IsEvent = false;
+    if (eventResourceComponent) eventResourceComponent->ClearEventValue();
+}
+
+void Presenter::OnEnable() {
+    GetTransform().SetLocalScale({1, 1, 1});
+    if (_services.SignalBus)
+        _hideHeart = _services.SignalBus->Subscribe<sig::GameplaySignal::HideHeartAnimation>(
+            [this] { Show(heartBrokenAnimation, false); });
+}
+
+void Presenter::OnDisable() { _hideHeart = {}; }
+
+}  // namespace tessaline::game

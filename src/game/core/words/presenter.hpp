@@ -1,0 +1,145 @@
+#pragma once
+// One word tile on the play field: shows a word, takes the look of its state and, as a group tile, carries a
+// badge with the collected and total counts. Concrete kinds: WordPresenter, GarbageWordPresenter,
+// QuoteWordPresenter.
+//
+// Scene layout (authored in the tile template, fields are object paths): anchor objects under `points` and
+// `pointsNewControlMechanic`, a capsule hit shape on `collider`, the label `text`, the bubble image, the look
+// objects and the badge. Tiles are pooled: Clear resets one for its next use and bumps its borrow generation,
+// so a delayed look change started for a previous word never touches the tile's next word.
+// Main loop only.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/physics2d/collider_2d.hpp"
+#include "engine/scene/component.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/signals/subscription.hpp"
+#include "engine/tasks/task.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
+#include "game/core/words/presenter_services.hpp"
+#include "game/core/words/word_types.hpp"
+
+namespace tessaline::game {
+
+class GroupState;
+class EventResourceComponent;
+
+// A named anchor point of a tile.
+struct AnchorPoint {
+    std::string name;
+    engine::scene::Vector3 position;  // world
+};
+
+class Presenter : public engine::scene::Component {
+public:
+    using Color = engine::scene::Color;
+    using Vector2 = engine::scene::Vector2;
+
+    static constexpr int AnimationDuration = 500;       // ms before a completed group is announced
+    static constexpr int AnimationIncorrectDelay = 600;  // ms of the wrong look
+
+    // Authored.
+    std::vector<engine::scene::SceneObject*> points;
+    std::vector<engine::scene::SceneObject*> pointsNewControlMechanic;
+    Vector2 defaultColliderSize{245, 85};
+    Vector2 newMechanicColliderSize{257, 77};
+    engine::physics2d::CapsuleCollider2D* capsuleCollider2D = nullptr;
+    engine::ui::Text* text = nullptr;
+    engine::ui::Image* backgroundImage = nullptr;
+    engine::scene::SceneObject* winAnimationView = nullptr;
+    engine::scene::SceneObject* backgroundview = nullptr;
+    engine::scene::SceneObject* generalWordState = nullptr;
+    engine::scene::SceneObject* disabledStateView = nullptr;
+    engine::scene::SceneObject* heartBrokenAnimation = nullptr;
+    engine::scene::SceneObject* collider = nullptr;
+    game::GroupState* groupStateView = nullptr;
+    float animationDuration = 0.2f;
+    engine::scene::SceneObject* outlineView = nullptr;
+    EventResourceComponent* eventResourceComponent = nullptr;
+
+    void Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) override;
+
+    void SetServices(PresenterServices services);
+    const PresenterServices& Services() const { return _services; }
+
+    // Properties.
+    bool QuoteState = false;
+    bool QuoteWord = false;
+    std::string Word;
+    bool GroupState = false;
+    int CollectedWordsCount = 0;
+    std::string Category;
+    bool IsDisabled = false;
+    int CollectedWordsFromGroup = 0;
+    WordPresenterType PresenterType = WordPresenterType::DefaultBubble;
+    bool IsTrashCan = false;
+    bool IsEvent = false;
+    WordState CurrentState = WordState::Default;
+    Color CategoryColor = Color::Clear();
+    levels::LevelType LevelType = levels::LevelType::Default;
+
+    const std::string& LocalizedWord() const;
+    // Anchors of the control logic in use (new logic: pointsNewControlMechanic), with world positions.
+    std::vector<AnchorPoint> Points() const;
+    std::vector<AnchorPoint> PointsFor(bool newControlLogic) const;
+    engine::physics2d::CapsuleCollider2D* CapsuleCollider2D() const { return capsuleCollider2D; }
+    Color CategoryColorProp() const { return CategoryColor; }
+    // Changes with every Clear (each borrow from a pool).
+    unsigned BorrowGeneration() const { return _generation; }
+
+    // Virtual operations.
+    virtual void Initialize(const WordInit& init);
+    virtual engine::tasks::Task<void> GroupView(int collectedWordsCount, int wordsGroupCount, bool playSFX,
+                                                bool broom);
+    virtual void Disabled();
+    virtual void Clear();
+    virtual void SetState(WordState state);
+    virtual void SetUpWinAnimation();
+
+    // State colours; throws InvalidOperationException "{0} presenter state is not implemented!" for a state
+    // outside the table.
+    ColorState GetPresenterColors(WordState state) const;
+    void Default();
+    void Selected();
+    void Booster();
+    engine::tasks::Task<void> Incorrect();
+    engine::tasks::Task<void> Group(int collected, int total);
+    void AnimationDisabled();
+    void PlayEnableStateAnimation();
+    void PlayIncorrectAnimation();
+    void SetTrashCan();
+    void SetColliderState(bool on);
+    void SetOutlineState(bool on);
+    void SetUpEventView();
+    void ClearEventValue();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // Shows or hides an optional look object.
+    static void Show(engine::scene::SceneObject* o, bool on) {
+        if (o) o->SetActive(on);
+    }
+    void ApplyColors(const ColorState& colors);
+    const app::content::GameplayWordConfig& WordConfig() const;
+
+    PresenterServices _services;
+    std::string _label;
+    unsigned _generation = 0;
+    engine::signals::Subscription _hideHeart;
+};
+
+// A non-owning handle for signal payloads (tiles are owned by the scene and pooled, never freed mid-level).
+std::shared_ptr<Presenter> PresenterHandle(Presenter* presenter);
+
+// The plain word tile.
+class WordPresenter : public Presenter {
+public:
+    void SetupCategoryColor(Color color) { CategoryColor = color; }
+};
+
+}  // namespace tessaline::game

@@ -1,0 +1,245 @@
+// The field laid out in a real scene: rows, the reveal queue, tile kinds and pools.
+#include <algorithm>
+
+#include "../levels/level_test_support.hpp"
+#include "field_test_support.hpp"
+#include "game/core/field/game_field.hpp"
+#include "game/core/field/game_field_logic.hpp"
+#include "game/core/field/word_pool.hpp"
+#include "game/core/words/garbage_word_presenter.hpp"
+#include "game/core/words/group_state.hpp"
+
+namespace tessaline::game::test {
+namespace {
+
+std::vector<std::pair<std::string, std::vector<std::string>>> FourByFour() {
+    return {{"fruit", {"apple", "pear", "plum", "fig"}},
+            {"tree", {"oak", "ash", "elm", "yew"}},
+            {"fish", {"cod", "eel", "carp", "pike"}},
+            {"bird", {"owl", "jay", "wren", "kite"}}};
+}
+
+class FieldLayoutTest : public FieldFixture {};
+
+TEST_F(FieldLayoutTest, SixteenWordsShowTheLastTwoRowsAndQueueTheOthers) {
+    Build(false);
+    Load(MakeLevel(FourByFour(), 4, 8));
+    auto& m = Manager();
+    ASSERT_EQ(m.CreatedRowsWithWordPresenter().size(), 4u);
+    const auto& rows = m.CreatedRowsWithWordPresenter();
+    // Tile i sits in row i div 4, in field order.
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t c = 0; c < 4; ++c) EXPECT_EQ(rows[r]->WordPresenters()[c], m.AllWordPresenters()[r * 4 + c]);
+    EXPECT_FALSE(rows[0]->GetSceneObject().IsActiveSelf());
+    EXPECT_FALSE(rows[1]->GetSceneObject().IsActiveSelf());
+    EXPECT_TRUE(rows[2]->GetSceneObject().IsActiveSelf());
+    EXPECT_TRUE(rows[3]->GetSceneObject().IsActiveSelf());
+    ASSERT_EQ(m.CreatedRows().size(), 2u);
+    EXPECT_EQ(m.CreatedRows()[0], rows[1]);
+    EXPECT_EQ(m.CreatedRows()[1], rows[0]);
+    EXPECT_EQ(m.WordsPlus(), 2);
+    // Rows are stacked by the layout: a later row lies lower on the screen.
+    EXPECT_GT(rows[2]->GetTransform().GetPosition().y, rows[3]->GetTransform().GetPosition().y);
+    for (auto* t : m.AllWordPresenters()) {
+        EXPECT_EQ(t->CurrentState, WordState::Default);
+        EXPECT_FALSE(t->IsDisabled);
+        EXPECT_FALSE(t->Category.empty());
+        EXPECT_EQ(t->LocalizedWord(), t->Word);
+    }
+    EXPECT_EQ(Service().GettingEnabledWordPresenters(Service().GettingEnableRows(rows)).size(), 8u);
+}
+
+TEST_F(FieldLayoutTest, VisibleRowsFollowWordsOnStartDivColumns) {
+    struct Case {
+        int wordsOnStart;
+        size_t visible;
+    };
+    for (Case c : {Case{6, 1}, Case{4, 1}, Case{16, 4}, Case{40, 4}}) {
+        SCOPED_TRACE(c.wordsOnStart);
+        Build(false);
+        Load(MakeLevel(FourByFour(), 4, c.wordsOnStart));
+        size_t active = 0;
+        for (auto* r : Manager().CreatedRowsWithWordPresenter()) active += r->GetSceneObject().IsActiveSelf();
+        EXPECT_EQ(active, c.visible);
+        field->signalBus->Fire<app::signals::GameplaySignal::LevelUnloaded>();
+    }
+}
+
+TEST_F(FieldLayoutTest, OpeningTheFullFieldRevealsEveryBatchAndSpendsThePlusButton) {
+    Build(false);
+    int viewCount = -1;
+    bool viewState = true;
+    auto sub = field->signalBus->Subscribe<app::signals::PlusButtonSignal::PlusButtonUpdateView>(
+        [&](const app::signals::PlusButtonSignal::PlusButtonUpdateView& s) {
+            viewState = s.State;
+            viewCount = s.PlusCount;
+        });
+    Load(MakeLevel(FourByFour(), 4, 4));
+    EXPECT_EQ(Manager().WordsPlus(), 3);
+    field->signalBus->Fire<app::signals::GameplaySignal::OpenFullField>();
+    for (auto* r : Manager().CreatedRowsWithWordPresenter()) EXPECT_TRUE(r->GetSceneObject().IsActiveSelf());
+    EXPECT_TRUE(Manager().CreatedRows().empty());
+    EXPECT_EQ(Manager().CreatedRowsWithWordPresenter().size(), 4u);
+    EXPECT_EQ(Manager().WordsPlus(), 0);
+    EXPECT_FALSE(viewState);
+    EXPECT_EQ(viewCount, 0);
+}
+
+TEST_F(FieldLayoutTest, AWordOfTwoCategoriesTakesTheFirstAndATrashCanIsAGarbageTile) {
+    Build(false);
+    auto level = MakeLevel({{"fruit", {"apple", "pear", "plum", "fig"}},
+                            {"trashCategory", {"sock", "can", "cup", "lidTrashCan"}},
+                            {"tree", {"oak", "ash", "elm", "yew"}},
+                            {"fish", {"cod", "eel", "carp", "pike"}}},
+                           4, 16);
+    Load(level);
+    Presenter* can = Tile("lidTrashCan");
+    ASSERT_NE(can, nullptr);
+    auto* garbage = dynamic_cast<GarbageWordPresenter*>(can);
+    ASSERT_NE(garbage, nullptr);
+    EXPECT_EQ(can->Category, "trashCategory");
+    EXPECT_TRUE(can->IsTrashCan);
+    EXPECT_TRUE(can->GroupState);
+    EXPECT_EQ(can->LocalizedWord(), "lid");
+    // A fresh trash can shows 0 of the other trash words.
+    EXPECT_EQ(garbage->GroupCount(), 3);
+    auto* badge = dynamic_cast<GarbageGroupStateView*>(can->groupStateView);
+    ASSERT_NE(badge, nullptr);
+    ASSERT_NE(badge->garbageGroupText, nullptr);
+    EXPECT_EQ(badge->garbageGroupText->GetText(), "0/3");
+    EXPECT_NE(dynamic_cast<GarbageWordPresenter*>(Tile("sock")), nullptr);
+    EXPECT_NE(dynamic_cast<WordPresenter*>(Tile("oak")), nullptr);
+    EXPECT_EQ(Service().GetAllCategoriesFromLevel().Find("trashCategory") ? *Service().GetAllCategoriesFromLevel().Find("trashCategory") : -1, 3);
+}
+
+TEST_F(FieldLayoutTest, CategoryColoursComeFromThePaletteAndTheTrashCategoryUsesUpItsPlace) {
+    Build(false);
+    field->colorConfig->colors = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+    Load(MakeLevel({{"fruit", {"apple", "pear", "plum", "fig"}},
+                    {"trashCategory", {"sock", "can", "cup", "lidTrashCan"}},
+                    {"tree", {"oak", "ash", "elm", "yew"}},
+                    {"fish", {"cod", "eel", "carp", "pike"}}},
+                   4, 16));
+    EXPECT_EQ(Tile("apple")->CategoryColor, (engine::scene::Color{1, 0, 0, 1}));
+    EXPECT_EQ(Tile("oak")->CategoryColor, (engine::scene::Color{0, 0, 1, 1}));
+    // Past the palette: the first colour.
+    EXPECT_EQ(Tile("cod")->CategoryColor, (engine::scene::Color{1, 0, 0, 1}));
+    EXPECT_EQ(Tile("sock")->CategoryColor.a, 0.f);
+    const auto enabled = Service().GettingEnabledCategories();
+    EXPECT_EQ(enabled, (std::vector<std::string>{"fruit", "tree", "fish"}));
+}
+
+TEST_F(FieldLayoutTest, ASecondLoadReturnsEveryTileToItsOwnPoolAndReusesThem) {
+    Build(false);
+    auto* pool = Manager().wordPool;
+    const size_t plain = pool->Count(WordPool::Kind::Plain), tutorial = pool->Count(WordPool::Kind::Tutorial);
+    // A 3-column (tutorial kind) level, then a normal one, then the tutorial one again.
+    auto tutorialLevel = MakeLevel({{"fruit", {"apple", "pear", "plum"}}, {"tree", {"oak", "ash", "elm"}}}, 3, 6);
+    Load(tutorialLevel);
+    for (auto* t : Manager().AllWordPresenters()) EXPECT_EQ(pool->KindOf(*t), WordPool::Kind::Tutorial);
+    Load(MakeLevel(FourByFour(), 4, 16));
+    for (auto* t : Manager().AllWordPresenters()) EXPECT_EQ(pool->KindOf(*t), WordPool::Kind::Plain);
+    Load(tutorialLevel);
+    Load(MakeLevel(FourByFour(), 4, 16));
+    EXPECT_EQ(pool->Count(WordPool::Kind::Plain), plain);
+    EXPECT_EQ(pool->Count(WordPool::Kind::Tutorial), tutorial);
+    EXPECT_EQ(Manager().AllWordPresenters().size(), 16u);
+    for (auto* t : Manager().AllWordPresenters()) EXPECT_TRUE(t->GetSceneObject().IsActiveInHierarchy());
+}
+
+TEST_F(FieldLayoutTest, BorrowingPastThePoolSizeMakesTilesThatAreReusedLater) {
+    Build(false);
+    auto* pool = Manager().wordPool;
+    const size_t before = pool->Count(WordPool::Kind::Plain);
+    std::vector<std::pair<std::string, std::vector<std::string>>> many;
+    for (int c = 0; c < 6; ++c) {
+        std::vector<std::string> words;
+        for (int w = 0; w < 4; ++w) words.push_back("w" + std::to_string(c) + "_" + std::to_string(w));
+        many.emplace_back("c" + std::to_string(c), words);
+    }
+    Load(MakeLevel(many, 4, 24));
+    const size_t grown = pool->Count(WordPool::Kind::Plain);
+    EXPECT_EQ(grown, std::max<size_t>(before, 24));
+    Load(MakeLevel(many, 4, 24));
+    EXPECT_EQ(pool->Count(WordPool::Kind::Plain), grown);
+}
+
+TEST_F(FieldLayoutTest, RowsWhoseTilesAreAllOutOfPlayAreHidden) {
+    Build(false);
+    Load(MakeLevel(FourByFour(), 4, 16));
+    Row* last = Manager().CreatedRowsWithWordPresenter().back();
+    for (auto* t : last->WordPresenters()) t->Disabled();
+    Manager().CheckRowHide(false);
+    EXPECT_FALSE(last->GetSceneObject().IsActiveSelf());
+    for (auto* t : last->WordPresenters()) EXPECT_TRUE(t->GetSceneObject().IsActiveSelf());
+    // Restoring outside the tutorial switches the tiles off first.
+    Row* other = Manager().CreatedRowsWithWordPresenter()[2];
+    for (auto* t : other->WordPresenters()) t->Disabled();
+    Manager().CheckRowHide(true);
+    EXPECT_FALSE(other->GetSceneObject().IsActiveSelf());
+    for (auto* t : other->WordPresenters()) EXPECT_FALSE(t->GetSceneObject().IsActiveSelf());
+    EXPECT_TRUE(Manager().CreatedRowsWithWordPresenter()[1]->GetSceneObject().IsActiveSelf());
+}
+
+TEST_F(FieldLayoutTest, TheBackdropGridFollowsTheGameFieldSetting) {
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        Build(false);
+        field->settings->game_field = on;
+        Load(MakeLevel(FourByFour(), 4, 10));
+        auto* base = dynamic_cast<BaseGameField*>(Manager().ActiveGameField());
+        ASSERT_NE(base, nullptr);
+        EXPECT_EQ(base->FieldBackground()->GetSceneObject().IsActiveSelf(), on);
+        EXPECT_EQ(base->FieldBackground()->RowCount(), 3u);
+    }
+}
+
+TEST_F(FieldLayoutTest, ALevelWithoutALayoutForItsTypeOrUnplayableIsRefusedWithoutACrash) {
+    Build(false);
+    auto broken = MakeLevel(FourByFour(), 4, 8);
+    broken->columnGrid = 0;
+    Load(broken);
+    EXPECT_TRUE(Manager().AllWordPresenters().empty());
+    Load(MakeLevel(FourByFour(), 4, 8));
+    EXPECT_EQ(Manager().AllWordPresenters().size(), 16u);
+}
+
+TEST_F(FieldLayoutTest, AuthoredAndGeneratedLevelsLayOutCompletely) {
+    const auto& shipped = levels::test::Shipped::Get();
+    std::vector<levels::LevelInfoPtr> levels;
+    for (size_t i = 0; i < shipped.levels->defaultLevels.size() && i < 6; ++i)
+        levels.push_back(std::make_shared<levels::LevelInfo>(*shipped.levels->defaultLevels[i]));
+    auto generator = std::make_shared<levels::LevelGenerator>(
+        shipped.generator, std::make_shared<levels::PatternGenerator>(shipped.patterns), shipped.levels, shipped.words,
+        shipped.quotes, std::make_shared<levels::LevelFile>(levels::LevelFile::InMemory()));
+    generator->SetRandomSeed(7);
+    for (int i = 0; i < 3; ++i)
+        if (auto g = generator->GenerateLevel("generated-" + std::to_string(i), false)) levels.push_back(g);
+    ASSERT_GE(levels.size(), 4u);
+    Build(true);
+    for (auto& level : levels) {
+        SCOPED_TRACE(level->Id());
+        Load(level);
+        const auto& m = Manager();
+        const int columns = level->ColumnGrid();
+        const size_t words = level->GetSeed(level->SeedId())->Words().size();
+        ASSERT_EQ(m.AllWordPresenters().size(), words);
+        EXPECT_EQ(m.CreatedRowsWithWordPresenter().size(), (words + columns - 1) / columns);
+        const size_t visible = std::min<size_t>(level->WordsOnStart() / columns, m.CreatedRowsWithWordPresenter().size());
+        EXPECT_EQ(m.CreatedRowsWithWordPresenter().size() - m.CreatedRows().size(), visible);
+        for (auto* t : m.AllWordPresenters()) EXPECT_FALSE(t->Category.empty()) << t->Word;
+        // Visible tiles do not overlap: their hit shapes' centres are apart by more than the probe.
+        auto tiles = Service().GettingEnabledWordPresenters(Service().GettingEnableRows(m.CreatedRowsWithWordPresenter()));
+        for (size_t i = 0; i < tiles.size(); ++i)
+            for (size_t j = i + 1; j < tiles.size(); ++j)
+                EXPECT_GT(engine::scene::Vector2::Distance(tiles[i]->capsuleCollider2D->GetWorldCentre(),
+                                                           tiles[j]->capsuleCollider2D->GetWorldCentre()),
+                          0.3f);
+        // The reveal queue's rows are off, the shown ones on.
+        for (auto* r : m.CreatedRows()) EXPECT_FALSE(r->GetSceneObject().IsActiveSelf());
+        EXPECT_FALSE(Service().AllMatchingWords().Empty());
+    }
+}
+
+}  // namespace
+}  // namespace tessaline::game::test
