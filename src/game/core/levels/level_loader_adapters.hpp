@@ -4,6 +4,8 @@
 
 #include "app/config/config_providers.hpp"
 #include "app/save/user.hpp"
+#include "app/wiring/gameplay_signals.hpp"
+#include "engine/signals/signal_bus.hpp"
 #include "game/core/levels/level_loader_ports.hpp"
 
 namespace tessaline::levels {
@@ -37,6 +39,19 @@ private:
     std::shared_ptr<app::config::DailySettingsConfigProvider> _daily;
     std::shared_ptr<app::config::BonusLevelsSettingsConfigProvider> _bonus;
     std::shared_ptr<app::config::GeneralSettingsConfigProvider> _general;
+};
+
+// GameplaySignal.LevelLoaded / LevelUnloaded on the signal bus.
+class SignalBusLevelSignals : public ILevelSignals {
+public:
+    explicit SignalBusLevelSignals(std::shared_ptr<engine::signals::SignalBus> signalBus) : _signalBus(std::move(signalBus)) {}
+    void LevelLoaded(const LevelInfoPtr& level) override {
+        _signalBus->Fire(app::signals::GameplaySignal::LevelLoaded{level});
+    }
+    void LevelUnloaded() override { _signalBus->Fire<app::signals::GameplaySignal::LevelUnloaded>(); }
+
+private:
+    std::shared_ptr<engine::signals::SignalBus> _signalBus;
 };
 
 }  // namespace tessaline::levels

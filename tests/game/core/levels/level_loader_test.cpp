@@ -287,3 +287,29 @@ TEST(LevelContent, LoadsTheShippedContentForTheLoader) {
 
 }  // namespace
 }  // namespace tessaline::levels
+
+#include "game/core/levels/level_loader_adapters.hpp"
+
+namespace tessaline::levels {
+namespace {
+
+TEST(LevelLoaderAdapters, LevelSignalsReachTheSignalBus) {
+    auto bus = std::make_shared<engine::signals::SignalBus>();
+    bus->DeclareSignal<app::signals::GameplaySignal::LevelLoaded>();
+    bus->DeclareSignal<app::signals::GameplaySignal::LevelUnloaded>();
+    LevelInfoPtr seen;
+    int unloaded = 0;
+    auto a = bus->Subscribe<app::signals::GameplaySignal::LevelLoaded>(
+        [&](const app::signals::GameplaySignal::LevelLoaded& s) { seen = s.LevelInfo; });
+    auto b = bus->Subscribe<app::signals::GameplaySignal::LevelUnloaded>(
+        [&](const app::signals::GameplaySignal::LevelUnloaded&) { ++unloaded; });
+    SignalBusLevelSignals signals(bus);
+    auto level = std::make_shared<LevelInfo>("x");
+    signals.LevelLoaded(level);
+    signals.LevelUnloaded();
+    EXPECT_EQ(seen, level);
+    EXPECT_EQ(unloaded, 1);
+}
+
+}  // namespace
+}  // namespace tessaline::levels
