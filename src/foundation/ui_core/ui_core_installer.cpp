@@ -1,6 +1,7 @@
 #include "foundation/ui_core/ui_core_installer.hpp"
 
 #include "engine/core/exceptions.hpp"
+#include "foundation/ui_core/fps_tracker.hpp"
 #include "foundation/ui_core/screen_resources_resolver.hpp"
 #include "foundation/ui_core/ui_screen_factory.hpp"
 #include "foundation/ui_core/ui_service.hpp"
@@ -30,6 +31,7 @@ void UICoreInstaller::InstallBindings(engine::di::Container& container) {
 void RegisterUiCoreComponents(engine::scene::ComponentRegistry& registry, utils::di::ComponentInjectors& injectors) {
     utils::di::RegisterComponent<UiService>(registry, injectors);
     utils::di::RegisterComponent<ScreenFade>(registry, injectors);
+    utils::di::RegisterComponent<FpsTracker>(registry, injectors);
 }
 
 }  // namespace tessaline::foundation::ui_core

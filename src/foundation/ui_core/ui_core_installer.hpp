@@ -7,19 +7,19 @@
 #include <memory>
 
 #include "engine/di/container.hpp"
-#include "engine/di/installer.hpp"
 #include "engine/scene/component_registry.hpp"
 #include "engine/scene/object_template.hpp"
 #include "foundation/utils/di/component_injectors.hpp"
+#include "foundation/utils/module_installer.hpp"
 
 namespace tessaline::foundation::ui_core {
 
-class UICoreInstaller : public engine::di::Installer {
+class UICoreInstaller : public utils::ModuleInstaller {
 public:
     explicit UICoreInstaller(std::shared_ptr<const engine::scene::ObjectTemplate> uiRoot);
 
-    static constexpr int Order() { return 2; }
-    static constexpr bool IsInstallOnProjectContext() { return true; }
+    int Order() const override { return 2; }
+    bool IsInstallOnProjectContext() const override { return true; }
 
     void InstallBindings(engine::di::Container& container) override;
 

@@ -36,10 +36,19 @@ class BrokenScreen final : public TestScreen {};  // its key names no catalog en
 class TestDialog final : public uc::UIDialog {
 public:
     int confirms = 0, cancels = 0;
+    // Also told of each result, for tests that read it after the dialog is gone.
+    int* confirmSink = nullptr;
+    int* cancelSink = nullptr;
 
 protected:
-    void OnConfirm() override { ++confirms; }
-    void OnCancel() override { ++cancels; }
+    void OnConfirm() override {
+        ++confirms;
+        if (confirmSink) ++*confirmSink;
+    }
+    void OnCancel() override {
+        ++cancels;
+        if (cancelSink) ++*cancelSink;
+    }
 };
 
 class PayloadScreen final : public uc::UiScreenPayloaded<std::string> {
