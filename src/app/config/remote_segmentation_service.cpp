@@ -199,6 +199,11 @@ std::optional<std::string> RemoteSegmentationService::ReadCache(std::string* err
     return text;
 }
 
+bool RemoteSegmentationService::DeleteCache() {
+    if (_cacheFile.empty()) return true;
+    return platform::files::DeleteFile(_cacheFile);
+}
+
 std::string RemoteSegmentationService::SerializeLive() const {
     if (!_root) return {};
     return save::ToJson(*_root).dump(-1, ' ', false, save::Json::error_handler_t::replace);

@@ -52,6 +52,8 @@ public:
     bool WriteCache(const std::string& text);
     // The cached text; nullopt when there is none or it is not a readable gzip stream.
     std::optional<std::string> ReadCache(std::string* error = nullptr) const;
+    // Removes the cache file (delete-my-data); the live document stays. True when no cache is left.
+    bool DeleteCache();
     // The live document in its stored form, as the cache holds it.
     std::string SerializeLive() const;
     const std::filesystem::path& CacheFile() const { return _cacheFile; }

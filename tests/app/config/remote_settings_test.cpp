@@ -219,6 +219,12 @@ TEST_F(RemoteSettingsTest, FetchedBodyIsCachedOnlyWhenItPasses) {
     next->Initialize(DefaultsRoot(), _adapter);
     HintDataConfigProvider nextHint(next);
     EXPECT_EQ(nextHint.GetConfigInstance().RevealWordGroupHintInitial(), 11);
+    // Delete my data: the cache goes, the next launch starts from the defaults.
+    EXPECT_TRUE(next->DeleteCache());
+    EXPECT_FALSE(next->ReadCache());
+    auto fresh = MakeService();
+    fresh->Initialize(DefaultsRoot(), _adapter);
+    EXPECT_EQ(HintDataConfigProvider(fresh).GetConfigInstance().RevealWordGroupHintInitial(), 3);
 }
 
 TEST_F(RemoteSettingsTest, EveryProviderAnswersItsSection) {
