@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+
+#include "app/content/ui_screens.hpp"
+#include "app/screens_placeholder/placeholder_screens.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/text.hpp"
+#include "foundation/ui_core/screen_resources_resolver.hpp"
+#include "foundation/ui_core/ui_core_fixture.hpp"
+
+namespace {
+
+namespace uc = tessaline::foundation::ui_core;
+namespace screens = tessaline::app::screens_placeholder;
+using tessaline::app::content::UIScreens;
+
+std::shared_ptr<uc::ScreenResourcesResolver> GameResolver() {
+    auto tables = std::make_shared<uc::ScreenResourcesTables>();
+    UIScreens::RegisterInto(*tables);
+    auto resolver = std::make_shared<uc::ScreenResourcesResolver>(tables);
+    resolver->Initialize();
+    return resolver;
+}
+
+TEST(UIScreensTest, TheTableHoldsOneKeyPerScreenClass) {
+    auto resolver = GameResolver();
+    EXPECT_EQ(resolver->GetScreenGuidByType(typeid(screens::PauseDialog)), "eb3c571a31c113941811e91e7b949d59");
+    EXPECT_EQ(resolver->GetScreenGuidByType(typeid(screens::uiScreens::LoadingScreen)),
+              "4a2846687cb95e54ab3efe32f63f8550");
+    EXPECT_EQ(tessaline::engine::FullTypeName<screens::uiScreens::LoadingScreen>(),
+              "tessaline.uiScreens.LoadingScreen");
+    EXPECT_FALSE(resolver->GetScreenGuidByType(typeid(screens::PlaceholderDialog)));
+
+    const auto& table = UIScreens::Table();
+    EXPECT_EQ(table.size(), 36u);
+    EXPECT_EQ(resolver->Count(), 36u);
+    std::set<std::string> keys;
+    const std::regex hex32("[0-9a-f]{32}");
+    for (const auto& entry : table) {
+        EXPECT_TRUE(std::regex_match(entry.key, hex32)) << entry.screen.name;
+        keys.insert(entry.key);
+    }
+    EXPECT_EQ(keys.size(), 36u);
+}
+
+class ShippedScreensTest : public ::testing::Test {
+protected:
+    ShippedScreensTest()
+        : h(tessaline::testing::ShippedContentRoot(), [](auto& registry, auto& injectors, auto& tables, auto&) {
+              UIScreens::RegisterScreenComponents(registry, injectors);
+              UIScreens::RegisterInto(tables);
+          }) {}
+    tessaline::testing::UiCoreHarness h;
+};
+
+TEST_F(ShippedScreensTest, EveryScreenOfTheTableOpensFromTheShippedCatalog) {
+    for (const auto& entry : UIScreens::Table()) {
+        SCOPED_TRACE(entry.screen.name);
+        ASSERT_NE(h.content->Catalog().Find(entry.key), nullptr) << "no catalog entry for " << entry.key;
+        auto show = h.ui->ShowScreenByTypeAsync(entry.screen, false, {});
+        h.driver.RunUntil([&] { return show.IsCompleted(); }, 10);
+        ASSERT_TRUE(show.IsCompletedSuccessfully()) << tessaline::engine::DescribeException(show.Exception());
+        uc::UIScreen* screen = show.Result();
+        EXPECT_EQ(std::type_index(typeid(*screen)), entry.screen.type);
+        auto& object = screen->GetSceneObject();
+        EXPECT_EQ(entry.screen.name.substr(entry.screen.name.rfind('.') + 1), object.GetName());
+        auto* title = object.Find("Panel/title");
+        ASSERT_NE(title, nullptr);
+        ASSERT_NE(title->GetComponent<tessaline::engine::ui::Text>(), nullptr);
+        EXPECT_FALSE(title->GetComponent<tessaline::engine::ui::Text>()->GetText().empty());
+        EXPECT_FLOAT_EQ(screen->GetAlpha(), 1.f);
+    }
+    EXPECT_EQ(h.ui->ShownScreens().size(), 36u);
+    h.ui->HideAllScreens(false);
+    h.Frames(1);
+    EXPECT_EQ(h.ScreenParent().GetChildCount(), 0u);
+    EXPECT_TRUE(h.driver.UnobservedErrors().empty());
+}
+
+TEST_F(ShippedScreensTest, APlaceholderClosesWithItsButton) {
+    auto show = h.ui->ShowScreenAsync<screens::PauseDialog>(false);
+    h.driver.RunUntil([&] { return show.IsCompleted(); }, 10);
+    ASSERT_TRUE(show.IsCompletedSuccessfully());
+    auto* button = show.Result()->GetSceneObject().Find("Panel/closeButton")->GetComponent<tessaline::engine::ui::Button>();
+    ASSERT_NE(button, nullptr);
+    button->onClick.Invoke();
+    EXPECT_FALSE(h.ui->IsScreenShown<screens::PauseDialog>());
+    EXPECT_TRUE(h.driver.RunUntil([&] { return h.ScreenParent().GetChildCount() == 0; }, 60));
+}
+
+}  // namespace
