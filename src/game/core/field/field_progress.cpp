@@ -14,10 +14,17 @@ void LogProgressError(const std::string& text) {
 }
 }  // namespace detail
 
-bool SavedTilesFitLayout(const std::vector<app::save::WordInfo>& saved, const std::vector<std::string>& layoutWords) {
+bool SavedTilesFitLayout(const std::vector<app::save::WordInfo>& saved,
+                         const std::vector<std::string>& layoutWords) {
     if (saved.size() != layoutWords.size()) return false;
     const std::unordered_set<std::string> known(layoutWords.begin(), layoutWords.end());
-    return std::all_of(saved.begin(), saved.end(), [&](const app::save::WordInfo& e) { return known.count(e.Word); });
+    return std::all_of(saved.begin(), saved.end(),
+                       [&](const app::save::WordInfo& e) { return known.count(e.Word); });
 }
 
+}  // namespace tessaline::game::field
+
+namespace tessaline::game::field {
+// The word tiles' form, built once here.
+template class BasicFieldProgress<game::Presenter>;
 }  // namespace tessaline::game::field

@@ -34,12 +34,14 @@ void LogProgressError(const std::string& text);
 
 template <class Tile>
 app::save::WordInfo ToWordInfo(const Tile& tile) {
-    return app::save::WordInfo(tile.Word, tile.Category, tile.GroupState, tile.IsDisabled, tile.CollectedWordsCount,
-                               app::save::ColorDTO(tile.CategoryColor), tile.IsEvent, tile.IsTrashCan);
+    return app::save::WordInfo(tile.Word, tile.Category, tile.GroupState, tile.IsDisabled,
+                               tile.CollectedWordsCount, app::save::ColorDTO(tile.CategoryColor),
+                               tile.IsEvent, tile.IsTrashCan);
 }
 
 // The saved words in order; every word of the saved list must be one of layoutWords and the lengths equal.
-bool SavedTilesFitLayout(const std::vector<app::save::WordInfo>& saved, const std::vector<std::string>& layoutWords);
+bool SavedTilesFitLayout(const std::vector<app::save::WordInfo>& saved,
+                         const std::vector<std::string>& layoutWords);
 
 template <class Tile>
 class BasicFieldProgress {
@@ -48,18 +50,19 @@ public:
     // The field's tiles in field order (its _allWordPresenters).
     using TileSource = std::function<std::vector<Tile*>()>;
 
-    BasicFieldProgress(std::shared_ptr<app::save::User> user, std::shared_ptr<app::save::ILevelLoaderState> levelLoader,
-                       TileSource tiles)
+    BasicFieldProgress(std::shared_ptr<app::save::User> user,
+                       std::shared_ptr<app::save::ILevelLoaderState> levelLoader, TileSource tiles)
         : _user(std::move(user)), _levelLoader(std::move(levelLoader)), _tiles(std::move(tiles)) {}
 
-    // Listens to GameplaySignal.SaveLevelProgress and DailyChallengeSignals.SaveLevelWords until Unsubscribe or
-    // destruction.
+    // Listens to GameplaySignal.SaveLevelProgress and DailyChallengeSignals.SaveLevelWords until Unsubscribe
+    // or destruction.
     void Subscribe(engine::signals::SignalBus& bus) {
         using app::signals::DailyChallengeSignals;
         using app::signals::GameplaySignal;
         _onSave = bus.Subscribe<GameplaySignal::SaveLevelProgress>(
             [this](const GameplaySignal::SaveLevelProgress& s) { OnSaveLevelProgress(s); });
-        _onSaveDaily = bus.Subscribe<DailyChallengeSignals::SaveLevelWords>([this] { OnSaveLevelWordsForDaily(); });
+        _onSaveDaily =
+            bus.Subscribe<DailyChallengeSignals::SaveLevelWords>([this] { OnSaveLevelWordsForDaily(); });
     }
     void Unsubscribe() {
         _onSave.Unsubscribe();
@@ -101,7 +104,9 @@ public:
                 OnSaveLevelProgress(app::signals::GameplaySignal::SaveLevelProgress{progress.get()});
                 return;
             }
-            case levels::LevelType::DailyChallenge: OnSaveLevelWordsForDaily(); return;
+            case levels::LevelType::DailyChallenge:
+                OnSaveLevelWordsForDaily();
+                return;
             case levels::LevelType::BonusLevel:
                 detail::LogProgressDebug("Shuffle booster for bonus levels is not implemented.");
                 return;
@@ -111,7 +116,8 @@ public:
     // Saved words of the default level's progress, in order; empty without a saved list.
     std::vector<std::string> GetWordsFromSave() {
         auto progress = _user->LevelProgress();
-        return progress && progress->WordsData() ? WordsOf(*progress->WordsData()) : std::vector<std::string>{};
+        return progress && progress->WordsData() ? WordsOf(*progress->WordsData())
+                                                 : std::vector<std::string>{};
     }
     std::vector<std::string> GetWordsFromDailySave() {
         auto* day = _user->DailyChallengeData().GetLastSave();
@@ -136,7 +142,8 @@ public:
         auto* day = _user->DailyChallengeData().GetLastSave();
         if (!day || !day->WordsData() || day->WordsData()->empty()) return {};
         if (!SavedTilesFitLayout(*day->WordsData(), layoutWords)) {
-            detail::LogProgressError("Saved tiles of the daily challenge do not fit its layout; they are discarded");
+            detail::LogProgressError(
+                "Saved tiles of the daily challenge do not fit its layout; they are discarded");
             _user->SetWordDataForShuffleDaily({});
             return {};
         }
@@ -157,8 +164,9 @@ public:
         return {};
     }
 
-    // Lays the saved states onto the tiles built from the saved words, tile i from entry i. groupSize gives the
-    // number of words of a category (the badge's total); removeFromPlay takes a disabled tile out of play.
+    // Lays the saved states onto the tiles built from the saved words, tile i from entry i. groupSize gives
+    // the number of words of a category (the badge's total); removeFromPlay takes a disabled tile out of
+    // play.
     static engine::tasks::Task<void> SetupWordPresenters(std::vector<app::save::WordInfo> savedTiles,
                                                          std::vector<Tile*> tiles,
                                                          std::function<int(const std::string&)> groupSize,
@@ -177,7 +185,8 @@ public:
                 tile->Disabled();
                 if (removeFromPlay) removeFromPlay(tile);
             } else if (entry.GroupState) {
-                co_await tile->GroupView(entry.WordsCount, groupSize ? groupSize(entry.Category) : 0, false, false);
+                co_await tile->GroupView(entry.WordsCount, groupSize ? groupSize(entry.Category) : 0, false,
+                                         false);
             } else {
                 tile->Default();
             }

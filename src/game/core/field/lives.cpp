@@ -16,9 +16,12 @@ using levels::LevelType;
 namespace {
 const char* TypeName(LevelType type) {
     switch (type) {
-        case LevelType::Default: return "Default";
-        case LevelType::DailyChallenge: return "DailyChallenge";
-        case LevelType::BonusLevel: return "BonusLevel";
+        case LevelType::Default:
+            return "Default";
+        case LevelType::DailyChallenge:
+            return "DailyChallenge";
+        case LevelType::BonusLevel:
+            return "BonusLevel";
     }
     return nullptr;
 }
@@ -41,7 +44,9 @@ Lifes::Lifes(std::shared_ptr<engine::signals::SignalBus> signalBus, std::shared_
         [this](const GameplaySignal::TurnProcessed& s) { OnTurnProcessed(s); });
 }
 
-Lifes::~Lifes() { Dispose(); }
+Lifes::~Lifes() {
+    Dispose();
+}
 
 void Lifes::Dispose() {
     _onLevelLoaded.Unsubscribe();
@@ -49,11 +54,17 @@ void Lifes::Dispose() {
     _onTurnProcessed.Unsubscribe();
 }
 
-bool Lifes::TutorialActive() const { return !_user->IsTutorialFinished() || _user->IsTutorialFromSettings(); }
+bool Lifes::TutorialActive() const {
+    return !_user->IsTutorialFinished() || _user->IsTutorialFromSettings();
+}
 
-void Lifes::FireNoLivesLeft() { _signalBus->Fire(GameplaySignal::NoLivesLeft{}); }
+void Lifes::FireNoLivesLeft() {
+    _signalBus->Fire(GameplaySignal::NoLivesLeft{});
+}
 
-void Lifes::GrantLifes(int count) { _lifes.SetValue(std::max(0, score::SaturatingAdd(_lifes.Value(), count))); }
+void Lifes::GrantLifes(int count) {
+    _lifes.SetValue(std::max(0, score::SaturatingAdd(_lifes.Value(), count)));
+}
 
 void Lifes::OnLevelLoaded(const GameplaySignal::LevelLoaded& signal) {
     if (!signal.LevelInfo) {
@@ -64,7 +75,8 @@ void Lifes::OnLevelLoaded(const GameplaySignal::LevelLoaded& signal) {
     const LevelType type = signal.LevelInfo->levelType;
     switch (type) {
         case LevelType::BonusLevel:
-            _lifes.SetValue(std::max(0, _bonusLevelsSettingsConfigProvider->GetConfigInstance().MistakesLimit()));
+            _lifes.SetValue(
+                std::max(0, _bonusLevelsSettingsConfigProvider->GetConfigInstance().MistakesLimit()));
             return;
         case LevelType::DailyChallenge: {
             int lives = _dailySettingsConfigProvider->GetConfigInstance().Lifes();

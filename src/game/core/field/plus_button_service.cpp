@@ -63,11 +63,12 @@ bool PlusButtonService::IsPossibleAddWordsAutoTest(const levels::LevelInfo* leve
 }
 
 void PlusButtonService::UpdateView(int wordsPlus) {
-    _signalBus->Fire(PlusButtonSignal::PlusButtonUpdateView{_size >= _sizeOnPlus && wordsPlus > 0, wordsPlus});
+    _signalBus->Fire(
+        PlusButtonSignal::PlusButtonUpdateView{_size >= _sizeOnPlus && wordsPlus > 0, wordsPlus});
 }
 
-void PlusButtonService::OnPlusButtonClick(const levels::LevelInfo* level, const FieldRows& rows, int wordsPlus,
-                                          float spacing) {
+void PlusButtonService::OnPlusButtonClick(const levels::LevelInfo* level, const FieldRows& rows,
+                                          int wordsPlus, float spacing) {
     if (TutorialActive()) {
         _signalBus->Fire(TutorialSignals::StepCompleted{});
         return;
@@ -99,7 +100,8 @@ bool PlusButtonInterstitialTickableService::IsReady() {
     const auto now = _clock->LocalNow();
     const double elapsed = std::floor((now - _lastAdShowTime).TotalSeconds());
     const bool ready =
-        !_answered || elapsed >= _generalSettingsConfigProvider->GetConfigInstance().PlusButtonInterstitialInterval();
+        !_answered ||
+        elapsed >= _generalSettingsConfigProvider->GetConfigInstance().PlusButtonInterstitialInterval();
     if (ready) {
         _lastAdShowTime = now;
         _answered = true;

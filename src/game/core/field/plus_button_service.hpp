@@ -33,7 +33,8 @@ struct FieldRows {
     int activeRows = 0;      // rows whose scene object is active
 };
 
-// parent: the rectangle the rows are placed in; rows: the rows' scene objects (null entries count as inactive).
+// parent: the rectangle the rows are placed in; rows: the rows' scene objects (null entries count as
+// inactive).
 FieldRows MeasureRows(const engine::scene::RectTransform& parent,
                       const std::vector<const engine::scene::SceneObject*>& rows);
 // The same over the field's rows (Row components; a row counts as active when its scene object is).
@@ -43,10 +44,12 @@ class IPlusButtonService {
 public:
     virtual ~IPlusButtonService() = default;
     virtual bool IsEnabledPlusButton() const = 0;
-    // The auto-tester's room test; rowTemplateHeight is the height of a row template, none when it is missing.
+    // The auto-tester's room test; rowTemplateHeight is the height of a row template, none when it is
+    // missing.
     virtual bool IsPossibleAddWordsAutoTest(const levels::LevelInfo* level, const FieldRows& rows,
                                             std::optional<float> rowTemplateHeight) = 0;
-    virtual bool IsEnoughSpaceOnTheField(const levels::LevelInfo* level, const FieldRows& rows, float spacing) = 0;
+    virtual bool IsEnoughSpaceOnTheField(const levels::LevelInfo* level, const FieldRows& rows,
+                                         float spacing) = 0;
     // After a batch was revealed; wordsPlus is the number of batches the level still has.
     virtual void OnPlusButtonClick(const levels::LevelInfo* level, const FieldRows& rows, int wordsPlus,
                                    float spacing) = 0;
@@ -65,12 +68,14 @@ public:
     static constexpr int RowHeight = 100;
 
     using Dependencies = engine::di::Deps<engine::signals::SignalBus, app::save::User>;
-    PlusButtonService(std::shared_ptr<engine::signals::SignalBus> signalBus, std::shared_ptr<app::save::User> user);
+    PlusButtonService(std::shared_ptr<engine::signals::SignalBus> signalBus,
+                      std::shared_ptr<app::save::User> user);
 
     bool IsEnabledPlusButton() const override { return _isEnabledPlusButton; }
     bool IsPossibleAddWordsAutoTest(const levels::LevelInfo* level, const FieldRows& rows,
                                     std::optional<float> rowTemplateHeight) override;
-    bool IsEnoughSpaceOnTheField(const levels::LevelInfo* level, const FieldRows& rows, float spacing) override;
+    bool IsEnoughSpaceOnTheField(const levels::LevelInfo* level, const FieldRows& rows,
+                                 float spacing) override;
     void OnPlusButtonClick(const levels::LevelInfo* level, const FieldRows& rows, int wordsPlus,
                            float spacing) override;
     void OnWordsConnected(const levels::LevelInfo* level, const FieldRows& rows, int wordsPlus,
@@ -103,8 +108,9 @@ public:
 class PlusButtonInterstitialTickableService final : public IPlusButtonInterstitialTickableService {
 public:
     using Dependencies = engine::di::Deps<app::config::GeneralSettingsConfigProvider, platform::time::IClock>;
-    PlusButtonInterstitialTickableService(std::shared_ptr<app::config::GeneralSettingsConfigProvider> settings,
-                                          std::shared_ptr<platform::time::IClock> clock);
+    PlusButtonInterstitialTickableService(
+        std::shared_ptr<app::config::GeneralSettingsConfigProvider> settings,
+        std::shared_ptr<platform::time::IClock> clock);
     bool IsReady() override;
 
 private:

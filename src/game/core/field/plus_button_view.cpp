@@ -22,7 +22,8 @@ namespace {
 void Show(engine::scene::SceneObject* o, bool on) {
     if (o) o->SetActive(on);
 }
-engine::scene::SceneObject* ObjectAt(const nlohmann::json& f, const char* key, const engine::scene::TemplateContext& ctx) {
+engine::scene::SceneObject* ObjectAt(const nlohmann::json& f, const char* key,
+                                     const engine::scene::TemplateContext& ctx) {
     auto it = f.find(key);
     return it != f.end() && it->is_string() ? ctx.GetObject(it->get<std::string>()) : nullptr;
 }
@@ -39,7 +40,8 @@ void PlusButtonView::Deserialize(const nlohmann::json& f, const engine::scene::T
     if (auto it = f.find("plusCount"); it != f.end() && it->is_array())
         for (const auto& p : *it)
             if (p.is_string())
-                if (auto* t = ctx.GetComponent<engine::ui::Text>(p.get<std::string>())) plusCount.push_back(t);
+                if (auto* t = ctx.GetComponent<engine::ui::Text>(p.get<std::string>()))
+                    plusCount.push_back(t);
     enableState = ObjectAt(f, "enableState", ctx);
     disableState = ObjectAt(f, "disableState", ctx);
     enableStateTutorial = ComponentAt<engine::ui::Button>(f, "enableStateTutorial", ctx);
@@ -48,7 +50,8 @@ void PlusButtonView::Deserialize(const nlohmann::json& f, const engine::scene::T
     if (auto it = f.find("hintClip"); it != f.end() && it->is_string()) hintClip = it->get<std::string>();
 }
 
-void PlusButtonView::Inject(std::shared_ptr<app::save::User> user, std::shared_ptr<engine::signals::SignalBus> signalBus,
+void PlusButtonView::Inject(std::shared_ptr<app::save::User> user,
+                            std::shared_ptr<engine::signals::SignalBus> signalBus,
                             std::shared_ptr<app::save::ILevelLoaderState> levelLoader,
                             std::shared_ptr<IGamePlayService> gamePlayService,
                             std::shared_ptr<IPlusButtonService> plusButtonService) {
@@ -81,7 +84,8 @@ void PlusButtonView::OnEnable() {
     if (enableStateTutorial)
         _tutorialListener = enableStateTutorial->onClick.AddListener(
             [this] { _signalBus->Fire(PlusButtonSignal::PlusButtonClick{}); });
-    if (addWordsButton) _buttonListener = addWordsButton->onClick.AddListener([this] { AddWords().Forget(); });
+    if (addWordsButton)
+        _buttonListener = addWordsButton->onClick.AddListener([this] { AddWords().Forget(); });
 
     if (enableStateTutorial) Show(&enableStateTutorial->GetSceneObject(), false);
     Show(disableStateTutorial, false);
@@ -92,7 +96,8 @@ void PlusButtonView::OnEnable() {
 void PlusButtonView::OnDisable() {
     _subscriptions.clear();
     if (addWordsButton) addWordsButton->onClick.RemoveAllListeners();
-    if (enableStateTutorial && _tutorialListener) enableStateTutorial->onClick.RemoveListener(_tutorialListener);
+    if (enableStateTutorial && _tutorialListener)
+        enableStateTutorial->onClick.RemoveListener(_tutorialListener);
     _buttonListener = _tutorialListener = 0;
 }
 
@@ -119,7 +124,9 @@ void PlusButtonView::TutorialCheck() {
     if (!level) return;
     switch (level->levelType) {
         case LevelType::BonusLevel:
-        case LevelType::DailyChallenge: Apply(false, level->WordsPlus()); return;
+        case LevelType::DailyChallenge:
+            Apply(false, level->WordsPlus());
+            return;
         case LevelType::Default: {
             const int pluses = _user->HasLevelProgress() ? _user->LevelProgress()->Pluses() : 0;
             Apply(enabled, std::max(0, level->WordsPlus() - pluses));
@@ -132,9 +139,9 @@ void PlusButtonView::OnShowHand(int animationIndex, int shownAt) {
     if (animationIndex == shownAt) {
         if (enableStateTutorial) {
             Show(&enableStateTutorial->GetSceneObject(), true);
-            _signalBus->Fire(TutorialSignals::PlusButtonPositions{
-                std::shared_ptr<engine::scene::RectTransform>(std::shared_ptr<void>(),
-                                                              &enableStateTutorial->GetTransform())});
+            _signalBus->Fire(
+                TutorialSignals::PlusButtonPositions{std::shared_ptr<engine::scene::RectTransform>(
+                    std::shared_ptr<void>(), &enableStateTutorial->GetTransform())});
         }
     } else if (animationIndex > shownAt) {
         if (enableStateTutorial) Show(&enableStateTutorial->GetSceneObject(), false);
@@ -163,7 +170,8 @@ engine::tasks::Task<void> PlusButtonView::AddWords() {
     } else {
         // The field reveals the batch while the click is delivered and announces it.
         bool revealed = false;
-        auto added = _signalBus->Subscribe<PlusButtonSignal::AddWordOnPlusButton>([&revealed] { revealed = true; });
+        auto added =
+            _signalBus->Subscribe<PlusButtonSignal::AddWordOnPlusButton>([&revealed] { revealed = true; });
         _signalBus->Fire(PlusButtonSignal::PlusButtonClick{});
         added.Unsubscribe();
         if (life.expired()) co_return;

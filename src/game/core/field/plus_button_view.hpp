@@ -55,7 +55,9 @@ public:
                 std::shared_ptr<IGamePlayService> gamePlayService,
                 std::shared_ptr<IPlusButtonService> plusButtonService);
     // The gameplay screen's no-more-groups hint (HintNoMoreGroupsView.SetState); empty: there is none.
-    void SetNoMoreGroupsHint(std::function<void(bool)> setState) { _setNoMoreGroupsHint = std::move(setState); }
+    void SetNoMoreGroupsHint(std::function<void(bool)> setState) {
+        _setNoMoreGroupsHint = std::move(setState);
+    }
 
     // _isDisabled := !state.
     void UpdateState(bool state) { _isDisabled = !state; }

@@ -17,7 +17,9 @@ ComboService::ComboService(std::shared_ptr<engine::signals::SignalBus> signalBus
       _config(std::move(config)),
       _levelLoader(std::move(levelLoader)) {}
 
-ComboService::~ComboService() { Dispose(); }
+ComboService::~ComboService() {
+    Dispose();
+}
 
 void ComboService::Initialize() {
     Dispose();
@@ -25,11 +27,14 @@ void ComboService::Initialize() {
         [this](const ScoreComboSignals::AllSelectedWords& s) {
             UpdateCurrentChainScore(static_cast<int>(s.SelectedWordPresenters.size()));
         });
-    _onIncorrect = _signalBus->Subscribe<GameplaySignal::IncorrectWordSelected>([this] { _currentChainScore = 0; });
-    _onAllCorrect = _signalBus->Subscribe<GameplaySignal::AllCorrectWordsSelected>([this] { OnAllCorrectWordsSelected(); });
-    _onBroom = _signalBus->Subscribe<GameplaySignal::ClearBroomWords>([this](const GameplaySignal::ClearBroomWords& s) {
-        UpdateCurrentChainScore(static_cast<int>(s.CollectedWordsPresenters.size()) + 1);
-    });
+    _onIncorrect =
+        _signalBus->Subscribe<GameplaySignal::IncorrectWordSelected>([this] { _currentChainScore = 0; });
+    _onAllCorrect = _signalBus->Subscribe<GameplaySignal::AllCorrectWordsSelected>(
+        [this] { OnAllCorrectWordsSelected(); });
+    _onBroom = _signalBus->Subscribe<GameplaySignal::ClearBroomWords>(
+        [this](const GameplaySignal::ClearBroomWords& s) {
+            UpdateCurrentChainScore(static_cast<int>(s.CollectedWordsPresenters.size()) + 1);
+        });
 }
 
 void ComboService::Dispose() {

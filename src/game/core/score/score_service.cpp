@@ -16,14 +16,17 @@ ScoreService::ScoreService(std::shared_ptr<app::save::User> user,
       _config(std::move(config)),
       _clock(std::move(clock)) {}
 
-ScoreService::~ScoreService() { Dispose(); }
+ScoreService::~ScoreService() {
+    Dispose();
+}
 
 void ScoreService::Initialize() {
     Dispose();
     _onCompleted = _signalBus->Subscribe<GameplaySignal::LevelCompleted>([this] { OnLevelCompleted(); });
     _onLoaded = _signalBus->Subscribe<GameplaySignal::LevelLoaded>(
         [this](const GameplaySignal::LevelLoaded& s) { OnLevelLoaded(s); });
-    _onIncorrect = _signalBus->Subscribe<GameplaySignal::IncorrectWordSelected>([this] { OnIncorrectWordSelected(); });
+    _onIncorrect =
+        _signalBus->Subscribe<GameplaySignal::IncorrectWordSelected>([this] { OnIncorrectWordSelected(); });
     _onAllCorrect = _signalBus->Subscribe<GameplaySignal::AllCorrectWordsSelected>(
         [this](const GameplaySignal::AllCorrectWordsSelected& s) { OnAllCorrectWordsSelected(s); });
 }
@@ -35,7 +38,9 @@ void ScoreService::Dispose() {
     _onAllCorrect.Unsubscribe();
 }
 
-bool ScoreService::TutorialActive() const { return !_user->IsTutorialFinished() || _user->IsTutorialFromSettings(); }
+bool ScoreService::TutorialActive() const {
+    return !_user->IsTutorialFinished() || _user->IsTutorialFromSettings();
+}
 
 int ScoreService::ScoreValue() {
     auto& data = _user->ScoreData();
@@ -71,7 +76,9 @@ ScoreViewData ScoreService::MonthlyScore() {
     return {_monthlyNewState, entry ? entry->score : 0};
 }
 
-ScoreViewData ScoreService::AllTimeScore() { return {_allTimeNewState, _user->ScoreData().AllTimeScore()}; }
+ScoreViewData ScoreService::AllTimeScore() {
+    return {_allTimeNewState, _user->ScoreData().AllTimeScore()};
+}
 
 void ScoreService::OnLevelLoaded(const GameplaySignal::LevelLoaded& signal) {
     if (TutorialActive()) return;
@@ -96,7 +103,8 @@ void ScoreService::OnAllCorrectWordsSelected(const GameplaySignal::AllCorrectWor
     auto& data = _user->ScoreData();
     // The stored best only ever rises.
     if (_levelType != LevelType::Default) {
-        if (data.ComboBonusDailyMultiplier() < _comboMultiplayer) _user->SetupComboBonusDailyMultiplier(_comboMultiplayer);
+        if (data.ComboBonusDailyMultiplier() < _comboMultiplayer)
+            _user->SetupComboBonusDailyMultiplier(_comboMultiplayer);
     } else {
         if (data.ComboMultiplier() < _comboMultiplayer) _user->SetupComboMultiplier(_comboMultiplayer);
     }

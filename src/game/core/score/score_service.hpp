@@ -33,8 +33,9 @@ public:
 
 class ScoreService final : public IScoreService {
 public:
-    using Dependencies = engine::di::Deps<app::save::User, engine::signals::SignalBus, app::content::ComboSettings,
-                                          app::config::ScoreAndComboConfigProvider, platform::time::IClock>;
+    using Dependencies =
+        engine::di::Deps<app::save::User, engine::signals::SignalBus, app::content::ComboSettings,
+                         app::config::ScoreAndComboConfigProvider, platform::time::IClock>;
 
     ScoreService(std::shared_ptr<app::save::User> user, std::shared_ptr<engine::signals::SignalBus> signalBus,
                  std::shared_ptr<app::content::ComboSettings> comboSettings,

@@ -31,7 +31,8 @@ struct FakeTile {
         co_await engine::tasks::NextFrame();  // the badge animates before the next tile
         GroupState = true;
         CollectedWordsCount = collected;
-        look = "group " + std::to_string(collected) + "/" + std::to_string(total) + (playSfx || broom ? " !" : "");
+        look = "group " + std::to_string(collected) + "/" + std::to_string(total) +
+               (playSfx || broom ? " !" : "");
     }
 };
 
@@ -61,7 +62,8 @@ protected:
         t[1] = {"pear", "Fruits", false, true, false, false, 0, red};
         t[2] = {"plum", "Fruits", false, true, false, false, 0, red};
         t[3] = {"fig", "Fruits", false, false, true, false, 0, red};
-        t[4] = {"binTrashCan", "trashCategory", true, false, false, true, 0, engine::scene::Color(0, 0, 1, 1)};
+        t[4] = {
+            "binTrashCan", "trashCategory", true, false, false, true, 0, engine::scene::Color(0, 0, 1, 1)};
         t[5] = {"oak", "Trees", false, false, false, false, 0, engine::scene::Color(0, 1, 0, 1)};
         return t;
     }
@@ -71,7 +73,8 @@ protected:
         return out;
     }
     // Fresh tiles built from saved words, as the rows build them.
-    static std::vector<FakeTile> FreshTiles(const std::vector<std::string>& words, const std::vector<WordInfo>& saved) {
+    static std::vector<FakeTile> FreshTiles(const std::vector<std::string>& words,
+                                            const std::vector<WordInfo>& saved) {
         std::vector<FakeTile> out;
         for (std::size_t i = 0; i < words.size(); ++i) {
             FakeTile t;
@@ -88,9 +91,10 @@ protected:
 };
 
 TEST_F(FieldProgressTest, LevelLeftHalfWayResumesWithTilesGroupsLivesAndPluses) {
-    auto lifes = std::make_unique<Lifes>(bus, user, std::make_shared<app::config::GeneralSettingsConfigProvider>(settings),
-                                         std::make_shared<app::config::BonusLevelsSettingsConfigProvider>(settings),
-                                         std::make_shared<app::config::DailySettingsConfigProvider>(settings));
+    auto lifes = std::make_unique<Lifes>(
+        bus, user, std::make_shared<app::config::GeneralSettingsConfigProvider>(settings),
+        std::make_shared<app::config::BonusLevelsSettingsConfigProvider>(settings),
+        std::make_shared<app::config::DailySettingsConfigProvider>(settings));
     auto field = PlayedField();
     auto progress = MakeProgress(field, user);
     bus->Fire(GameplaySignal::LevelLoaded{level});
@@ -114,8 +118,8 @@ TEST_F(FieldProgressTest, LevelLeftHalfWayResumesWithTilesGroupsLivesAndPluses) 
     tessaline::testing::EngineDriver driver;
     const std::map<std::string, int> groupSizes{{"Fruits", 4}, {"trashCategory", 2}};
     auto task = Progress::SetupWordPresenters(
-        saved, Pointers(restored), [&](const std::string& c) { return groupSizes.at(c); }, /*hasActiveEvents*/ true,
-        [&](FakeTile* t) { std::erase(inPlay, t); });
+        saved, Pointers(restored), [&](const std::string& c) { return groupSizes.at(c); },
+        /*hasActiveEvents*/ true, [&](FakeTile* t) { std::erase(inPlay, t); });
     ASSERT_TRUE(driver.RunUntil([&] { return task.IsCompleted(); }));
 
     EXPECT_EQ(Infos(restored), Infos(field));
@@ -138,10 +142,10 @@ TEST_F(FieldProgressTest, LevelLeftHalfWayResumesWithTilesGroupsLivesAndPluses) 
     EXPECT_EQ(*record->WordsColorData().Find("Trees"), engine::scene::Color(0, 1, 0, 1));
 
     // The lives come back at load.
-    auto lifesAgain = std::make_unique<Lifes>(bus, reloaded,
-                                              std::make_shared<app::config::GeneralSettingsConfigProvider>(settings),
-                                              std::make_shared<app::config::BonusLevelsSettingsConfigProvider>(settings),
-                                              std::make_shared<app::config::DailySettingsConfigProvider>(settings));
+    auto lifesAgain = std::make_unique<Lifes>(
+        bus, reloaded, std::make_shared<app::config::GeneralSettingsConfigProvider>(settings),
+        std::make_shared<app::config::BonusLevelsSettingsConfigProvider>(settings),
+        std::make_shared<app::config::DailySettingsConfigProvider>(settings));
     bus->Fire(GameplaySignal::LevelLoaded{level});
     EXPECT_EQ(lifesAgain->Count().Value(), 2);
 }
@@ -184,7 +188,8 @@ TEST_F(FieldProgressTest, ShuffleSaveStoresTilesButKeepsTheStoredLives) {
 }
 
 TEST_F(FieldProgressTest, DailyChallengeSavesIntoItsDayRecordAndBonusSavesNothing) {
-    user->DailyChallengeData().UpdateChallengeData("daily-1", clock->Today(), app::save::DayChallengeState::Available);
+    user->DailyChallengeData().UpdateChallengeData("daily-1", clock->Today(),
+                                                   app::save::DayChallengeState::Available);
     auto field = PlayedField();
     auto progress = MakeProgress(field, user);
     LoadOfType(LevelType::DailyChallenge);

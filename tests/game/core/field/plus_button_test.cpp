@@ -18,7 +18,9 @@ protected:
         views = &Record<PlusButtonSignal::PlusButtonUpdateView>();
         steps = &Record<TutorialSignals::StepCompleted>();
     }
-    static FieldRows Rows(float height, int active, int all = -1) { return {height, all < 0 ? active : all, active}; }
+    static FieldRows Rows(float height, int active, int all = -1) {
+        return {height, all < 0 ? active : all, active};
+    }
 
     PlusButtonService service{bus, user};
     levels::LevelInfoPtr level;
@@ -35,16 +37,17 @@ TEST_F(PlusButtonServiceTest, RoomRuleComparesFreeHeightWithTheBatchRows) {
         float free, needed;
     };
     const Case cases[] = {
-        {900, 7, 8, false, 60, 200},   // 900 - 700 - 140
-        {900, 5, 8, true, 300, 200},
-        {680, 4, 8, true, 200, 200},   // equal counts as room
-        {900, 5, 6, true, 300, 100},   // 6 words need one row
-        {0, 0, 3, true, 0, 0},         // fewer than a row: needs nothing
+        {900, 7, 8, false, 60, 200},                               // 900 - 700 - 140
+        {900, 5, 8, true, 300, 200}, {680, 4, 8, true, 200, 200},  // equal counts as room
+        {900, 5, 6, true, 300, 100},                               // 6 words need one row
+        {0, 0, 3, true, 0, 0},                                     // fewer than a row: needs nothing
         {100, 1, 3, false, -20, 0},
     };
     for (const auto& c : cases) {
         level->wordsPerPlus = c.wordsPerPlus;
-        EXPECT_EQ(service.IsEnoughSpaceOnTheField(level.get(), Rows(c.height, c.activeRows, c.activeRows + 2), 20), c.room)
+        EXPECT_EQ(
+            service.IsEnoughSpaceOnTheField(level.get(), Rows(c.height, c.activeRows, c.activeRows + 2), 20),
+            c.room)
             << c.height << "/" << c.activeRows;
         EXPECT_EQ(service.IsEnabledPlusButton(), c.room);
         EXPECT_FLOAT_EQ(service.Size(), c.free);
@@ -92,8 +95,8 @@ TEST_F(PlusButtonServiceTest, AutoTesterRoomUsesTheRowTemplateHeight) {
 
 TEST_F(PlusButtonServiceTest, InterstitialIsReadyOncePerInterval) {
     Live().general_settings.plus_button_interstitial_interval = 60;
-    PlusButtonInterstitialTickableService gate(std::make_shared<app::config::GeneralSettingsConfigProvider>(settings),
-                                               clock);
+    PlusButtonInterstitialTickableService gate(
+        std::make_shared<app::config::GeneralSettingsConfigProvider>(settings), clock);
     EXPECT_TRUE(gate.IsReady());
     clock->Advance(TimeSpan::FromSeconds(30));
     EXPECT_FALSE(gate.IsReady());

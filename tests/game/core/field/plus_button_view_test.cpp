@@ -29,15 +29,18 @@ public:
     void FindAllMatchingWords(const std::vector<Presenter*>&, bool) override {}
     std::vector<std::string> GettingEnabledCategories() override { return {}; }
     app::save::OrderedMap<engine::scene::Color> GetGroupedCategoriesAndColors() override { return {}; }
-    std::vector<Presenter*> DrawLinesBetweenSelectedWords(std::vector<Presenter*> c, engine::scene::Color, int) override {
+    std::vector<Presenter*> DrawLinesBetweenSelectedWords(std::vector<Presenter*> c, engine::scene::Color,
+                                                          int) override {
         return c;
     }
     std::vector<Presenter*> DrawLinesBetweenSelectedWordsNewMechanic(const std::vector<Presenter*>& c,
-                                                                     engine::scene::Color, int, bool, bool) override {
+                                                                     engine::scene::Color, int, bool,
+                                                                     bool) override {
         return c;
     }
     void DrawLinesBetweenSelectedWords(const std::vector<Presenter*>&, engine::scene::Color) override {}
-    app::save::OrderedMap<std::vector<Presenter*>> FindAllMatchingWords(const std::vector<Presenter*>&, float) override {
+    app::save::OrderedMap<std::vector<Presenter*>> FindAllMatchingWords(const std::vector<Presenter*>&,
+                                                                        float) override {
         return {};
     }
     app::save::OrderedMap<std::vector<std::vector<Presenter*>>> FindAllMatchingWordsByCategories(
@@ -176,7 +179,8 @@ TEST_F(PlusButtonViewTest, NoMoreGroupsHintFollowsTheConnectablePairsAfterHalfAS
 }
 
 TEST_F(PlusButtonViewTest, TutorialHandShowsTheTutorialButtonAtItsStep) {
-    std::vector<TutorialSignals::PlusButtonPositions>& positions = Record<TutorialSignals::PlusButtonPositions>();
+    std::vector<TutorialSignals::PlusButtonPositions>& positions =
+        Record<TutorialSignals::PlusButtonPositions>();
     Enable();
     auto& tutorialButton = view->enableStateTutorial->GetSceneObject();
     bus->Fire(TutorialSignals::ShowHand(3));

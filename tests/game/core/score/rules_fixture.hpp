@@ -1,5 +1,6 @@
 #pragma once
-// A player save, the built-in remote settings, a declared signal bus and a manual clock for the rule services.
+// A player save, the built-in remote settings, a declared signal bus and a manual clock for the rule
+// services.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -30,7 +31,9 @@ public:
         signals.saveLevelProgress = [bus = bus](app::save::LevelProgress& p) {
             bus->Fire(app::signals::GameplaySignal::SaveLevelProgress{&p});
         };
-        signals.saveLevelWords = [bus = bus] { bus->Fire(app::signals::DailyChallengeSignals::SaveLevelWords{}); };
+        signals.saveLevelWords = [bus = bus] {
+            bus->Fire(app::signals::DailyChallengeSignals::SaveLevelWords{});
+        };
         made->SetSignals(std::move(signals));
         return made;
     }
@@ -61,7 +64,9 @@ public:
         return *list;
     }
 
-    static app::signals::PresenterList Tiles(int n) { return app::signals::PresenterList(static_cast<std::size_t>(n)); }
+    static app::signals::PresenterList Tiles(int n) {
+        return app::signals::PresenterList(static_cast<std::size_t>(n));
+    }
 
     std::shared_ptr<engine::signals::SignalBus> bus = std::make_shared<engine::signals::SignalBus>();
     std::shared_ptr<platform::time::ManualClock> clock = std::make_shared<platform::time::ManualClock>();

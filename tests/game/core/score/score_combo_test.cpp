@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "game/core/score/combo_service.hpp"
+#include "game/core/score/rules_fixture.hpp"
 #include "game/core/score/score_rules.hpp"
 #include "game/core/score/score_service.hpp"
-#include "game/core/score/rules_fixture.hpp"
 
 namespace tessaline::game::score {
 namespace {
@@ -19,8 +19,9 @@ TEST(ChainPrice, FollowsLengthTimesLengthLessOneFromThreeTiles) {
     struct Case {
         int words, base, price;
     };
-    for (const Case c : {Case{1, 1, 1}, Case{2, 1, 2}, Case{3, 1, 6}, Case{4, 1, 12}, Case{5, 1, 20}, Case{6, 1, 30},
-                         Case{2, 10, 20}, Case{3, 10, 60}, Case{0, 10, 0}, Case{100000, 100000, 2147483647}})
+    for (const Case c :
+         {Case{1, 1, 1}, Case{2, 1, 2}, Case{3, 1, 6}, Case{4, 1, 12}, Case{5, 1, 20}, Case{6, 1, 30},
+          Case{2, 10, 20}, Case{3, 10, 60}, Case{0, 10, 0}, Case{100000, 100000, 2147483647}})
         EXPECT_EQ(ChainPrice(c.words, c.base), c.price) << c.words << " x " << c.base;
 }
 
@@ -52,11 +53,11 @@ protected:
         Live().score_and_combo.enable = true;
         Live().score_and_combo.base_points = 10;
         comboSettings->comboMultiplayer = {{3, 2}, {4, 3}, {5, 5}};
-        combo = std::make_shared<ComboService>(bus, user, std::make_shared<app::config::ScoreAndComboConfigProvider>(settings),
-                                               loader);
-        scores = std::make_shared<ScoreService>(user, bus, comboSettings,
-                                                std::make_shared<app::config::ScoreAndComboConfigProvider>(settings),
-                                                clock);
+        combo = std::make_shared<ComboService>(
+            bus, user, std::make_shared<app::config::ScoreAndComboConfigProvider>(settings), loader);
+        scores = std::make_shared<ScoreService>(
+            user, bus, comboSettings, std::make_shared<app::config::ScoreAndComboConfigProvider>(settings),
+            clock);
         scores->Initialize();
         combo->Initialize();
     }
@@ -74,7 +75,8 @@ protected:
     }
     app::save::ScoreData& Data() { return user->ScoreData(); }
 
-    std::shared_ptr<app::content::ComboSettings> comboSettings = std::make_shared<app::content::ComboSettings>();
+    std::shared_ptr<app::content::ComboSettings> comboSettings =
+        std::make_shared<app::content::ComboSettings>();
     std::shared_ptr<ComboService> combo;
     std::shared_ptr<ScoreService> scores;
 };
@@ -219,8 +221,8 @@ TEST_F(ScoreComboTest, PeriodBestsAcrossMidnightAndWeekStart) {
     // The bests read back from the stored document after a restart.
     auto again = MakeWiredUser();
     again->Load();
-    ScoreService reloaded(again, bus, comboSettings, std::make_shared<app::config::ScoreAndComboConfigProvider>(settings),
-                          clock);
+    ScoreService reloaded(again, bus, comboSettings,
+                          std::make_shared<app::config::ScoreAndComboConfigProvider>(settings), clock);
     EXPECT_EQ(reloaded.TodayScore(), (ScoreViewData{false, 70}));
     EXPECT_EQ(reloaded.WeeklyScore(), (ScoreViewData{false, 70}));
     EXPECT_EQ(reloaded.MonthlyScore(), (ScoreViewData{false, 70}));
