@@ -1,6 +1,6 @@
 #pragma once
-// The game's screen table: each screen class -> the content key of its template (32 lower-case hex digits, the
-// catalog guid of the template entry). Filled once, in table order.
+// The game's screen table: each screen class -> the content key of its template (32 lower-case hex digits,
+// the catalog guid of the template entry). Filled once, in table order.
 #include "engine/scene/component_registry.hpp"
 #include "foundation/ui_core/screen_resources_tables.hpp"
 #include "foundation/utils/di/component_injectors.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 // Minimal stand-ins for the game's screens that are not built yet: a titled full-screen panel whose optional
-// "Panel/closeButton" hides the screen (a dialog closes with Cancel). Each keeps the class name the game uses, so
-// the screen table and the templates stay valid when a real screen replaces its stand-in.
+// "Panel/closeButton" hides the screen (a dialog closes with Cancel). Each keeps the class name the game
+// uses, so the screen table and the templates stay valid when a real screen replaces its stand-in.
 #include "engine/core/type_name.hpp"
 #include "engine/scene/component_registry.hpp"
 #include "foundation/ui_core/i_ui_service.hpp"
@@ -121,4 +121,5 @@ TESSALINE_PLACEHOLDER_NAME(CollectionsScreen)
 TESSALINE_PLACEHOLDER_NAME(CollectionImageScreen)
 TESSALINE_PLACEHOLDER_NAME(ServerErrorDialog)
 #undef TESSALINE_PLACEHOLDER_NAME
-TESSALINE_TYPE_NAME(tessaline::app::screens_placeholder::uiScreens::LoadingScreen, "tessaline.uiScreens.LoadingScreen");
+TESSALINE_TYPE_NAME(tessaline::app::screens_placeholder::uiScreens::LoadingScreen,
+                    "tessaline.uiScreens.LoadingScreen");

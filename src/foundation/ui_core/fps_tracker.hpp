@@ -1,7 +1,7 @@
 #pragma once
-// Writes the frame rate into the Text beside it: "FPS: " and the rate over the last refreshRate seconds of real
-// (unscaled) time, rounded to a whole number (halves to even). Runs when it starts and then every frame; the frame
-// that writes the text is not counted.
+// Writes the frame rate into the Text beside it: "FPS: " and the rate over the last refreshRate seconds of
+// real (unscaled) time, rounded to a whole number (halves to even). Runs when it starts and then every frame;
+// the frame that writes the text is not counted.
 #include "engine/scene/component.hpp"
 #include "engine/ui/text.hpp"
 

@@ -1,6 +1,6 @@
 #pragma once
-// Builds screens: finds and loads the template of a screen class once, keeps it for the run, and instantiates it
-// through the container so the new screen is injected.
+// Builds screens: finds and loads the template of a screen class once, keeps it for the run, and instantiates
+// it through the container so the new screen is injected.
 #include "engine/core/exceptions.hpp"
 #include "engine/scene/object_template.hpp"
 #include "engine/scene/scene_object.hpp"
@@ -14,8 +14,8 @@ class IUIScreenFactory {
 public:
     virtual ~IUIScreenFactory() = default;
 
-    // A new instance of the class's template under parent, named like the template and drawn above its earlier
-    // siblings. Finishes at once when the template is cached.
+    // A new instance of the class's template under parent, named like the template and drawn above its
+    // earlier siblings. Finishes at once when the template is cached.
     template <class TScreen>
     engine::tasks::Task<UIScreen*> Create(engine::scene::SceneObject* parent) {
         return Create(ScreenType::Of<TScreen>(), parent);

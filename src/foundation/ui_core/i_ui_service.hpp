@@ -1,14 +1,14 @@
 #pragma once
 // The screen service contracts. IUiService includes the three narrower ones, so one reference serves for all.
-// The typed operations are templates over a screen class; the registry is keyed by a screen's exact class, so a
-// screen of a class derived from TScreen never counts as a TScreen. Main thread only.
+// The typed operations are templates over a screen class; the registry is keyed by a screen's exact class, so
+// a screen of a class derived from TScreen never counts as a TScreen. Main thread only.
 //
-// Show of a class that is shown returns the shown instance unchanged (a payload is then dropped); otherwise the
-// factory creates one (the first creation of a class waits for its template; later ones finish at once, so a
-// show with a cached template has registered the screen before the call that starts it returns). Two first
-// shows of one class that overlap while its template loads share one creation and return the same instance.
-// Errors (no key, failed load, a wrong class) end the show; nothing is registered. The forms that do not wait
-// hand their errors to the tasks' unobserved-error handler.
+// Show of a class that is shown returns the shown instance unchanged (a payload is then dropped); otherwise
+// the factory creates one (the first creation of a class waits for its template; later ones finish at once,
+// so a show with a cached template has registered the screen before the call that starts it returns). Two
+// first shows of one class that overlap while its template loads share one creation and return the same
+// instance. Errors (no key, failed load, a wrong class) end the show; nothing is registered. The forms that
+// do not wait hand their errors to the tasks' unobserved-error handler.
 #include <functional>
 #include <optional>
 #include <typeindex>
@@ -52,12 +52,16 @@ public:
     // The payload reaches a newly created screen only, through its ShowAsync(payload, animate).
     template <class TScreen, class TPayload>
     engine::tasks::Task<TScreen*> ShowScreenAsync(TPayload payload, bool animate = true) {
-        ShowStep step = [payload = std::move(payload)](UIScreen& screen, bool anim) -> engine::tasks::Task<void> {
+        ShowStep step = [payload = std::move(payload)](UIScreen& screen,
+                                                       bool anim) -> engine::tasks::Task<void> {
             auto* typed = dynamic_cast<TScreen*>(&screen);
-            if (!typed) throw engine::InvalidCastException("The new screen is not a " + engine::FullTypeName<TScreen>());
+            if (!typed)
+                throw engine::InvalidCastException("The new screen is not a " +
+                                                   engine::FullTypeName<TScreen>());
             return typed->ShowAsync(payload, anim);
         };
-        engine::tasks::Task<UIScreen*> show = ShowScreenByTypeAsync(ScreenType::Of<TScreen>(), animate, std::move(step));
+        engine::tasks::Task<UIScreen*> show =
+            ShowScreenByTypeAsync(ScreenType::Of<TScreen>(), animate, std::move(step));
         UIScreen* screen = co_await show;
         co_return static_cast<TScreen*>(screen);
     }
@@ -70,7 +74,8 @@ public:
 
     virtual void PreloadScreenByType(ScreenType screen) = 0;
     // The shown screen of exactly that class, else a new one made and shown (step empty: ShowAsync(animate)).
-    virtual engine::tasks::Task<UIScreen*> ShowScreenByTypeAsync(ScreenType screen, bool animate, ShowStep step) = 0;
+    virtual engine::tasks::Task<UIScreen*> ShowScreenByTypeAsync(ScreenType screen, bool animate,
+                                                                 ShowStep step) = 0;
     virtual engine::tasks::Task<void> HideScreenByTypeAsync(std::type_index screen, bool animate) = 0;
 };
 
@@ -104,13 +109,14 @@ public:
 
 class IUiService : public IAsyncUIService, public ICommonUIService, public IUIServiceContainer {
 public:
-    // Does nothing when TScreen is shown; otherwise instantiates the template at once and runs Show(animate) (its
-    // fade-in is not waited for; OnShow runs at once).
+    // Does nothing when TScreen is shown; otherwise instantiates the template at once and runs Show(animate)
+    // (its fade-in is not waited for; OnShow runs at once).
     template <class TScreen>
     void ShowScreenByPrototype(const engine::scene::ObjectTemplate& prototype, bool animate = true) {
         if (IsScreenShownByType(typeid(TScreen))) return;
-        ShowPrototype(prototype, animate, [](UIScreen& s) { return dynamic_cast<TScreen*>(&s) != nullptr; },
-                      engine::FullTypeName<TScreen>());
+        ShowPrototype(
+            prototype, animate, [](UIScreen& s) { return dynamic_cast<TScreen*>(&s) != nullptr; },
+            engine::FullTypeName<TScreen>());
     }
     template <class TScreen>
     void ShowScreen(bool animate = true) {
@@ -126,10 +132,11 @@ public:
     }
     // Hides every registered screen (synchronous Hide each); the registry is empty when it returns.
     virtual void HideAllScreens(bool animate = true) = 0;
-    virtual void FadeIn(std::optional<Color> color = std::nullopt, std::optional<float> duration = std::nullopt,
+    virtual void FadeIn(std::optional<Color> color = std::nullopt,
+                        std::optional<float> duration = std::nullopt,
                         std::function<void()> onComplete = {}) = 0;
-    virtual void FadeOut(std::optional<Color> color = std::nullopt, std::optional<float> duration = std::nullopt,
-                         bool force = false) = 0;
+    virtual void FadeOut(std::optional<Color> color = std::nullopt,
+                         std::optional<float> duration = std::nullopt, bool force = false) = 0;
 
     virtual void ShowPrototype(const engine::scene::ObjectTemplate& prototype, bool animate,
                                std::function<bool(UIScreen&)> isClass, const std::string& className) = 0;

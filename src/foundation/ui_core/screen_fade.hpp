@@ -1,11 +1,14 @@
 #pragma once
-// The full-screen colour overlay behind the screen service's fades. Its object carries a canvas group and an image.
-// Two reusable fades of a nominal second, sped up to the asked duration (or fadeDuration):
-//   FadeIn   alpha 0 -> 1 in the given colour (else the authored one); blocks pointer input while it runs and lets it
-//            through once complete (the overlay then covers the screen). Each FadeIn's on_complete replaces the
-//            previous one's; FadeInAsync drops any earlier on_complete.
-//   FadeOut  alpha 1 -> 0, input passing through; hides the image at the end. Only while the image shows, or forced.
-// Starting one fade while the other runs completes the other first (its completion actions run). Main thread only.
+// The full-screen colour overlay behind the screen service's fades. Its object carries a canvas group and an
+// image. Two reusable fades of a nominal second, sped up to the asked duration (or fadeDuration):
+//   FadeIn   alpha 0 -> 1 in the given colour (else the authored one); blocks pointer input while it runs and
+//   lets it
+//            through once complete (the overlay then covers the screen). Each FadeIn's on_complete replaces
+//            the previous one's; FadeInAsync drops any earlier on_complete.
+//   FadeOut  alpha 1 -> 0, input passing through; hides the image at the end. Only while the image shows, or
+//   forced.
+// Starting one fade while the other runs completes the other first (its completion actions run). Main thread
+// only.
 #include <functional>
 #include <optional>
 

@@ -1,7 +1,7 @@
 #pragma once
-// Gathers every registered screen table into one class -> key map at start-up (Initialize, once). Within one table
-// a class listed twice keeps its later key; a class present in two tables is an error that ends the gathering
-// (InvalidOperationException, reported by the container as a start-up error). Main thread.
+// Gathers every registered screen table into one class -> key map at start-up (Initialize, once). Within one
+// table a class listed twice keeps its later key; a class present in two tables is an error that ends the
+// gathering (InvalidOperationException, reported by the container as a start-up error). Main thread.
 #include <map>
 #include <memory>
 

@@ -1,6 +1,7 @@
 #pragma once
-// The program's screen tables (screen class -> content key), registered before the container starts; the screen
-// resources resolver gathers them at start-up. Each module adds its tables under a source name (for messages).
+// The program's screen tables (screen class -> content key), registered before the container starts; the
+// screen resources resolver gathers them at start-up. Each module adds its tables under a source name (for
+// messages).
 #include <string>
 #include <typeindex>
 #include <utility>
@@ -23,7 +24,9 @@ using ScreenTable = std::vector<ScreenTableEntry>;
 
 class ScreenResourcesTables {
 public:
-    void Add(std::string source, ScreenTable table) { tables_.emplace_back(std::move(source), std::move(table)); }
+    void Add(std::string source, ScreenTable table) {
+        tables_.emplace_back(std::move(source), std::move(table));
+    }
     const std::vector<std::pair<std::string, ScreenTable>>& Tables() const { return tables_; }
 
 private:

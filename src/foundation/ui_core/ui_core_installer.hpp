@@ -1,8 +1,8 @@
 #pragma once
-// Binds the screen framework into the application container: the screen factory, the screen resources resolver
-// (start-up initialisable) and the screen service, taken from a new instance of the UI root template and created
-// when the container starts. The container must also serve scene::Scene, scene::ComponentRegistry and
-// utils::di::ComponentInjectors (the UI core components registered, see RegisterUiCoreComponents), and
+// Binds the screen framework into the application container: the screen factory, the screen resources
+// resolver (start-up initialisable) and the screen service, taken from a new instance of the UI root template
+// and created when the container starts. The container must also serve scene::Scene, scene::ComponentRegistry
+// and utils::di::ComponentInjectors (the UI core components registered, see RegisterUiCoreComponents), and
 // optionally ScreenResourcesTables.
 #include <memory>
 
@@ -28,6 +28,7 @@ private:
 };
 
 // UiService, ScreenFade and FpsTracker for templates and injection.
-void RegisterUiCoreComponents(engine::scene::ComponentRegistry& registry, utils::di::ComponentInjectors& injectors);
+void RegisterUiCoreComponents(engine::scene::ComponentRegistry& registry,
+                              utils::di::ComponentInjectors& injectors);
 
 }  // namespace tessaline::foundation::ui_core

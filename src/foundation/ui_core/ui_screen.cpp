@@ -11,13 +11,24 @@ namespace tessaline::foundation::ui_core {
 
 namespace tw = engine::tween;
 
-void UIScreen::Inject(std::shared_ptr<IUiService> uiService) { _ui_service = std::move(uiService); }
+void UIScreen::Inject(std::shared_ptr<IUiService> uiService) {
+    _ui_service = std::move(uiService);
+}
 
 void UIScreen::Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext&) {
     engine::scene::ReadField(fields, "fadeDuration", fadeDuration);
 }
 
-float UIScreen::GetAlpha() const { return _canvas_group ? _canvas_group->alpha : 0.f; }
+IUiService& UIScreen::RequireService() const {
+    if (!_ui_service)
+        throw engine::InvalidOperationException("The screen " + GetSceneObject().GetName() +
+                                                " was not injected with the screen service");
+    return *_ui_service;
+}
+
+float UIScreen::GetAlpha() const {
+    return _canvas_group ? _canvas_group->alpha : 0.f;
+}
 
 void UIScreen::SetAlpha(float alpha) {
     if (auto* cg = _canvas_group.Get()) cg->alpha = alpha;
@@ -49,8 +60,8 @@ void UIScreen::Awake() {
 }
 
 void UIScreen::Show(bool animate) {
-    _ui_service->RegisterScreen(*this);
-    if (animate)
+    RequireService().RegisterScreen(*this);
+    if (animate && _show_tween)
         _show_tween->Play();
     else
         SetAlpha(1.f);
@@ -58,13 +69,14 @@ void UIScreen::Show(bool animate) {
 }
 
 engine::tasks::Task<void> UIScreen::ShowAsync(bool animate) {
-    _ui_service->RegisterScreen(*this);
-    if (animate) {
+    RequireService().RegisterScreen(*this);
+    if (animate && _show_tween) {
         auto life = GetLifeToken();
         _show_tween->Play();
         engine::tasks::Task<void> fading = tw::AwaitCompletion(_show_tween);
         co_await fading;
-        if (life.expired()) throw engine::OperationCanceledException("The screen was destroyed during its show");
+        if (life.expired())
+            throw engine::OperationCanceledException("The screen was destroyed during its show");
     } else {
         SetAlpha(1.f);
     }

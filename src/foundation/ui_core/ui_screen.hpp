@@ -1,18 +1,19 @@
 #pragma once
-// Base of every screen and popup: a component on its own template, with a canvas group on its object (added when
-// the template has none). It registers with the screen service when its show begins and unregisters when its hide
-// begins, and fades itself in and out through the canvas group.
+// Base of every screen and popup: a component on its own template, with a canvas group on its object (added
+// when the template has none). It registers with the screen service when its show begins and unregisters when
+// its hide begins, and fades itself in and out through the canvas group.
 //
 // Set-up (Awake; a subclass that overrides it must call UIScreen::Awake): alpha becomes 0, the fade-in (alpha
-// 0 -> 1 over fadeDuration) and the hide sequence (alpha -> 0 over fadeDuration, then fadeDuration idle, then OnHide
-// and the destruction of the object) are built paused and linked to the object. fadeDuration is read only here.
+// 0 -> 1 over fadeDuration) and the hide sequence (alpha -> 0 over fadeDuration, then fadeDuration idle, then
+// OnHide and the destruction of the object) are built paused and linked to the object. fadeDuration is read
+// only here.
 //
 // A screen hides at most once: after its hide has begun, further Hide / HideAsync calls do nothing more
-// (HideAsync waits for the hide already running), so OnHide runs once. A hide that begins during the fade-in stops
-// the fade-in, and OnShow is then skipped. An error thrown by OnHide does not stop the destruction; it reaches
-// whoever waits for the hide (Hide(false) rethrows it; an animated Hide nobody waits for hands it to the tasks'
-// unobserved-error handler). Main thread only.
-// Injecting a screen class needs the complete IUiService: include "foundation/ui_core/i_ui_service.hpp" there.
+// (HideAsync waits for the hide already running), so OnHide runs once. A hide that begins during the fade-in
+// stops the fade-in, and OnShow is then skipped. An error thrown by OnHide does not stop the destruction; it
+// reaches whoever waits for the hide (Hide(false) rethrows it; an animated Hide nobody waits for hands it to
+// the tasks' unobserved-error handler). Main thread only. Injecting a screen class needs the complete
+// IUiService: include "foundation/ui_core/i_ui_service.hpp" there.
 #include <memory>
 
 #include "engine/di/deps.hpp"
@@ -38,7 +39,8 @@ public:
     void Show(bool animate = true);
     // As Show, but with animate OnShow runs after the fade-in has ended, and the task ends after OnShow.
     engine::tasks::Task<void> ShowAsync(bool animate = true);
-    // Unregisters; with animate starts the hide sequence and returns; without, runs OnHide and destroys at once.
+    // Unregisters; with animate starts the hide sequence and returns; without, runs OnHide and destroys at
+    // once.
     void Hide(bool animate = true);
     // As Hide; ends when the screen has run OnHide and been destroyed.
     engine::tasks::Task<void> HideAsync(bool animate = true);
@@ -57,6 +59,7 @@ protected:
     const std::shared_ptr<IUiService>& UIService() const { return _ui_service; }
 
 private:
+    IUiService& RequireService() const;
     void BeginHide(bool animate);
     void RunOnHide();
     void FinishHide();

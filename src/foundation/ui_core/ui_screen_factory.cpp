@@ -19,7 +19,8 @@ UiScreenFactory::UiScreenFactory(std::shared_ptr<engine::di::Container> containe
 }
 
 bool UiScreenFactory::IsInLoad(std::type_index type) const {
-    return std::find(_prototypes_in_load.begin(), _prototypes_in_load.end(), type) != _prototypes_in_load.end();
+    return std::find(_prototypes_in_load.begin(), _prototypes_in_load.end(), type) !=
+           _prototypes_in_load.end();
 }
 
 Task<UIScreen*> UiScreenFactory::Create(ScreenType screen, SceneObject* parent) {
@@ -30,7 +31,8 @@ Task<UIScreen*> UiScreenFactory::Create(ScreenType screen, SceneObject* parent) 
         found = true;
     } else if (IsInLoad(screen.type)) {
         const std::type_index type = screen.type;
-        Task<void> wait = engine::tasks::WaitUntil([this, type] { return IsCached(type) || !IsInLoad(type); });
+        Task<void> wait =
+            engine::tasks::WaitUntil([this, type] { return IsCached(type) || !IsInLoad(type); });
         co_await wait;
         if (auto it = _prototypes.find(screen.type); it != _prototypes.end()) {
             prototype = it->second;
@@ -53,7 +55,8 @@ Task<UIScreen*> UiScreenFactory::Create(ScreenType screen, SceneObject* parent) 
     co_return &created;
 }
 
-UIScreen& UiScreenFactory::CreateFromPrototype(const engine::scene::ObjectTemplate& prototype, SceneObject* parent) {
+UIScreen& UiScreenFactory::CreateFromPrototype(const engine::scene::ObjectTemplate& prototype,
+                                               SceneObject* parent) {
     return Instantiate(prototype, parent);
 }
 
@@ -82,7 +85,8 @@ Task<TemplatePtr> UiScreenFactory::LoadPrototype(ScreenType screen) {
     const auto key = _screen_resources_resolver->GetScreenGuidByType(screen.type);
     if (!key || key->empty()) co_return nullptr;
     ++_load_count;
-    // Named objects, not temporaries, across the await (g++ 12 mishandles temporaries in co_await expressions).
+    // Named objects, not temporaries, across the await (g++ 12 mishandles temporaries in co_await
+    // expressions).
     const assets::AssetReference reference{*key};
     Task<std::shared_ptr<engine::content::JsonAsset>> load =
         assets::AssetProvider::LoadAddressableAssetAsync<engine::content::JsonAsset>(reference);

@@ -1,11 +1,11 @@
 #pragma once
 // IUIScreenFactory over the screen resources resolver and the addressable content.
-//   Create: a cached template is used at once (finishing without waiting); while a preload of the class is loading,
-//   the creation checks once per frame until the template is cached (or the preload ended without caching it, in
-//   which case it loads the template itself); otherwise it loads the template and caches it (two such creations
-//   both load; the later result stays).
-//   A class without a key caches an empty entry: its creations fail (InvalidOperationException) without asking
-//   again. A failed load fails the creation or preload and caches nothing.
+//   Create: a cached template is used at once (finishing without waiting); while a preload of the class is
+//   loading, the creation checks once per frame until the template is cached (or the preload ended without
+//   caching it, in which case it loads the template itself); otherwise it loads the template and caches it
+//   (two such creations both load; the later result stays). A class without a key caches an empty entry: its
+//   creations fail (InvalidOperationException) without asking again. A failed load fails the creation or
+//   preload and caches nothing.
 // Main thread only.
 #include <map>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
-// A screen shown with a value. The screen service always shows it through ShowAsync(payload, animate); screens
-// override the payload forms to take the value. The base forms ignore it.
+// A screen shown with a value. The screen service always shows it through ShowAsync(payload, animate);
+// screens override the payload forms to take the value. The base forms ignore it.
 #include "foundation/ui_core/ui_screen.hpp"
 
 namespace tessaline::foundation::ui_core {

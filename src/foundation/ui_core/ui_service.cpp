@@ -15,10 +15,14 @@ namespace tessaline::foundation::ui_core {
 using engine::tasks::Task;
 
 namespace {
-std::shared_ptr<logging::ILogger> Log() { return logging::LogManager::GetLogger("UiService"); }
+std::shared_ptr<logging::ILogger> Log() {
+    return logging::LogManager::GetLogger("UiService");
+}
 }  // namespace
 
-void UiService::Inject(std::shared_ptr<IUIScreenFactory> factory) { _ui_screen_factory = std::move(factory); }
+void UiService::Inject(std::shared_ptr<IUIScreenFactory> factory) {
+    _ui_screen_factory = std::move(factory);
+}
 
 void UiService::Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) {
     std::string path;
@@ -40,7 +44,9 @@ void UiService::Prune() const {
     }
 }
 
-void UiService::PreloadScreenByType(ScreenType screen) { _ui_screen_factory->PreloadScreen(std::move(screen)).Forget(); }
+void UiService::PreloadScreenByType(ScreenType screen) {
+    _ui_screen_factory->PreloadScreen(std::move(screen)).Forget();
+}
 
 Task<UIScreen*> UiService::ShowScreenByTypeAsync(ScreenType screen, bool animate, ShowStep step) {
     Prune();
@@ -67,8 +73,8 @@ Task<UIScreen*> UiService::CreateAndShow(ScreenType screen, bool animate, ShowSt
     if (std::type_index(typeid(*created)) != screen.type) {
         const std::string actual = created->GetSceneObject().GetName();
         created->GetSceneObject().Destroy();
-        throw engine::InvalidCastException("The template of " + screen.name + " holds a screen of another class (" +
-                                           actual + ")");
+        throw engine::InvalidCastException("The template of " + screen.name +
+                                           " holds a screen of another class (" + actual + ")");
     }
     Task<void> show = step ? step(*created, animate) : created->ShowAsync(animate);
     co_await show;
@@ -144,7 +150,8 @@ Task<void> UiService::FadeInAsync(std::optional<Color> color, std::optional<floa
     co_await fading;
 }
 
-void UiService::FadeIn(std::optional<Color> color, std::optional<float> duration, std::function<void()> onComplete) {
+void UiService::FadeIn(std::optional<Color> color, std::optional<float> duration,
+                       std::function<void()> onComplete) {
     if (auto* fade = _screen_fade.Get())
         fade->FadeIn(color, duration, std::move(onComplete));
     else

@@ -1,7 +1,7 @@
 #pragma once
-// The screen service: a component on the UI root template, created once when the application container starts.
-// Screens are created under the screen parent, fade themselves, and are destroyed after their hide; the service
-// only keeps the registry of shown screens (one per exact class) and drives the fade overlay.
+// The screen service: a component on the UI root template, created once when the application container
+// starts. Screens are created under the screen parent, fade themselves, and are destroyed after their hide;
+// the service only keeps the registry of shown screens (one per exact class) and drives the fade overlay.
 // Template fields (paths inside the UI root template): "screenParent", "screenFade", "camera", "canvas".
 #include <memory>
 
@@ -24,7 +24,8 @@ public:
     engine::tasks::Task<void> FadeInAsync(std::optional<Color> color = std::nullopt,
                                           std::optional<float> duration = std::nullopt) override;
     void PreloadScreenByType(ScreenType screen) override;
-    engine::tasks::Task<UIScreen*> ShowScreenByTypeAsync(ScreenType screen, bool animate, ShowStep step) override;
+    engine::tasks::Task<UIScreen*> ShowScreenByTypeAsync(ScreenType screen, bool animate,
+                                                         ShowStep step) override;
     engine::tasks::Task<void> HideScreenByTypeAsync(std::type_index screen, bool animate) override;
 
     // ICommonUIService

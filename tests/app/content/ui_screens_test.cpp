@@ -26,7 +26,8 @@ std::shared_ptr<uc::ScreenResourcesResolver> GameResolver() {
 
 TEST(UIScreensTest, TheTableHoldsOneKeyPerScreenClass) {
     auto resolver = GameResolver();
-    EXPECT_EQ(resolver->GetScreenGuidByType(typeid(screens::PauseDialog)), "eb3c571a31c113941811e91e7b949d59");
+    EXPECT_EQ(resolver->GetScreenGuidByType(typeid(screens::PauseDialog)),
+              "eb3c571a31c113941811e91e7b949d59");
     EXPECT_EQ(resolver->GetScreenGuidByType(typeid(screens::uiScreens::LoadingScreen)),
               "4a2846687cb95e54ab3efe32f63f8550");
     EXPECT_EQ(tessaline::engine::FullTypeName<screens::uiScreens::LoadingScreen>(),
@@ -48,10 +49,11 @@ TEST(UIScreensTest, TheTableHoldsOneKeyPerScreenClass) {
 class ShippedScreensTest : public ::testing::Test {
 protected:
     ShippedScreensTest()
-        : h(tessaline::testing::ShippedContentRoot(), [](auto& registry, auto& injectors, auto& tables, auto&) {
-              UIScreens::RegisterScreenComponents(registry, injectors);
-              UIScreens::RegisterInto(tables);
-          }) {}
+        : h(tessaline::testing::ShippedContentRoot(),
+            [](auto& registry, auto& injectors, auto& tables, auto&) {
+                UIScreens::RegisterScreenComponents(registry, injectors);
+                UIScreens::RegisterInto(tables);
+            }) {}
     tessaline::testing::UiCoreHarness h;
 };
 
@@ -83,7 +85,10 @@ TEST_F(ShippedScreensTest, APlaceholderClosesWithItsButton) {
     auto show = h.ui->ShowScreenAsync<screens::PauseDialog>(false);
     h.driver.RunUntil([&] { return show.IsCompleted(); }, 10);
     ASSERT_TRUE(show.IsCompletedSuccessfully());
-    auto* button = show.Result()->GetSceneObject().Find("Panel/closeButton")->GetComponent<tessaline::engine::ui::Button>();
+    auto* button = show.Result()
+                       ->GetSceneObject()
+                       .Find("Panel/closeButton")
+                       ->GetComponent<tessaline::engine::ui::Button>();
     ASSERT_NE(button, nullptr);
     button->onClick.Invoke();
     EXPECT_FALSE(h.ui->IsScreenShown<screens::PauseDialog>());

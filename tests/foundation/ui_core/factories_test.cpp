@@ -58,7 +58,8 @@ public:
     std::shared_ptr<Greeting> greeting;
 };
 
-constexpr const char* kThing = R"({"name": "Thing", "components": [{"type": "Receiver"}, {"type": "Bystander"}],
+constexpr const char* kThing =
+    R"({"name": "Thing", "components": [{"type": "Receiver"}, {"type": "Bystander"}],
   "children": [{"name": "child", "components": [{"type": "Greeter"}]}]})";
 
 class FactoriesTest : public ::testing::Test {
@@ -81,7 +82,9 @@ protected:
     ~FactoriesTest() override { tessaline::engine::content::ContentSystem::SetCurrent(nullptr); }
 
     std::shared_ptr<di::Container> Container() { return {std::shared_ptr<void>(), container.get()}; }
-    std::shared_ptr<const sc::ObjectTemplate> Thing() { return sc::ObjectTemplate::ParseText(kThing, "Thing"); }
+    std::shared_ptr<const sc::ObjectTemplate> Thing() {
+        return sc::ObjectTemplate::ParseText(kThing, "Thing");
+    }
 
     tessaline::engine::content::test::TempContent dir;
     std::unique_ptr<tessaline::engine::content::ContentSystem> content;

@@ -74,10 +74,30 @@ TEST_F(ScreenBaseTest, DialogResultsAreReportedOnceHoweverTheDialogIsHidden) {
         {"Hide", [](TestDialog& d) { d.Hide(true); }, 1, 0},
         {"HideScreen", [this](TestDialog&) { Ui().HideScreen<TestDialog>(); }, 1, 0},
         {"HideAllScreens", [this](TestDialog&) { Ui().HideAllScreens(); }, 1, 0},
-        {"Confirm twice", [](TestDialog& d) { d.Confirm(); d.Confirm(); }, 1, 0},
-        {"Cancel then Confirm", [](TestDialog& d) { d.Cancel(); d.Confirm(); }, 0, 1},
-        {"Confirm then HideAllScreens", [this](TestDialog& d) { d.Confirm(); Ui().HideAllScreens(false); }, 1, 0},
-        {"Cancel then Hide(false)", [](TestDialog& d) { d.Cancel(); d.Hide(false); }, 0, 1},
+        {"Confirm twice",
+         [](TestDialog& d) {
+             d.Confirm();
+             d.Confirm();
+         },
+         1, 0},
+        {"Cancel then Confirm",
+         [](TestDialog& d) {
+             d.Cancel();
+             d.Confirm();
+         },
+         0, 1},
+        {"Confirm then HideAllScreens",
+         [this](TestDialog& d) {
+             d.Confirm();
+             Ui().HideAllScreens(false);
+         },
+         1, 0},
+        {"Cancel then Hide(false)",
+         [](TestDialog& d) {
+             d.Cancel();
+             d.Hide(false);
+         },
+         0, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);

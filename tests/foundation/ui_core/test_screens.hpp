@@ -6,10 +6,10 @@
 
 #include "engine/content/content_fixture.hpp"
 #include "foundation/ui_core/i_ui_service.hpp"
+#include "foundation/ui_core/ui_core_fixture.hpp"
 #include "foundation/ui_core/ui_dialog.hpp"
 #include "foundation/ui_core/ui_screen.hpp"
 #include "foundation/ui_core/ui_screen_payloaded.hpp"
-#include "foundation/ui_core/ui_core_fixture.hpp"
 
 namespace ui_core_test {
 
@@ -64,8 +64,10 @@ public:
 inline std::string ScreenTemplate(const std::string& type, float fadeDuration = -1) {
     std::string fields = fadeDuration >= 0 ? ", \"fadeDuration\": " + std::to_string(fadeDuration) : "";
     return R"({"name": ")" + type + R"(", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1]},
-      "components": [{"type": "CanvasGroup"}, {"type": ")" + type + "\"" + fields + R"(}],
-      "children": [{"name": "title", "components": [{"type": "Text", "text": ")" + type + R"("}]}]})";
+      "components": [{"type": "CanvasGroup"}, {"type": ")" +
+           type + "\"" + fields + R"(}],
+      "children": [{"name": "title", "components": [{"type": "Text", "text": ")" +
+           type + R"("}]}]})";
 }
 
 // Content with one template per test class, under keys "key-<Class>"; BrokenScreen's key has no entry.

@@ -1,7 +1,7 @@
 #pragma once
-// A headless screen framework: manual-clock frame loop, a scene updated and cleaned each frame, a tween manager
-// on the loop, a content system over a given root, and a started container with UICoreInstaller over the shipped
-// UI root template.
+// A headless screen framework: manual-clock frame loop, a scene updated and cleaned each frame, a tween
+// manager on the loop, a content system over a given root, and a started container with UICoreInstaller over
+// the shipped UI root template.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -24,12 +24,15 @@
 
 namespace tessaline::testing {
 
-inline std::filesystem::path ShippedContentRoot() { return std::filesystem::path(TESSALINE_SOURCE_DIR) / "content"; }
+inline std::filesystem::path ShippedContentRoot() {
+    return std::filesystem::path(TESSALINE_SOURCE_DIR) / "content";
+}
 
 class UiCoreHarness {
 public:
-    using Setup = std::function<void(engine::scene::ComponentRegistry&, foundation::utils::di::ComponentInjectors&,
-                                     foundation::ui_core::ScreenResourcesTables&, engine::di::Container&)>;
+    using Setup =
+        std::function<void(engine::scene::ComponentRegistry&, foundation::utils::di::ComponentInjectors&,
+                           foundation::ui_core::ScreenResourcesTables&, engine::di::Container&)>;
 
     UiCoreHarness(const std::filesystem::path& contentRoot, const Setup& setup) {
         engine::tween::TweenManager::SetCurrent(&tweens);
@@ -75,7 +78,8 @@ public:
     EngineDriver driver;
     engine::tween::TweenManager tweens;
     std::shared_ptr<engine::scene::Scene> scene = std::make_shared<engine::scene::Scene>();
-    std::shared_ptr<engine::scene::ComponentRegistry> registry = std::make_shared<engine::scene::ComponentRegistry>();
+    std::shared_ptr<engine::scene::ComponentRegistry> registry =
+        std::make_shared<engine::scene::ComponentRegistry>();
     std::shared_ptr<foundation::utils::di::ComponentInjectors> injectors =
         std::make_shared<foundation::utils::di::ComponentInjectors>();
     std::shared_ptr<foundation::ui_core::ScreenResourcesTables> tables =

@@ -146,7 +146,8 @@ TEST_F(ScreenTest, ACreationErrorReachesTheCallerAndRegistersNothing) {
         std::function<Task<void>()> show;
         int loadsAfterSecondTry;
     };
-    // No key: one empty entry is cached, no load is made. A failed load caches nothing: each show loads again.
+    // No key: one empty entry is cached, no load is made. A failed load caches nothing: each show loads
+    // again.
     const Case cases[] = {
         {"no key", [this] { return Discard(Ui().ShowScreenAsync<NoKeyScreen>()); }, 0},
         {"failed load", [this] { return Discard(Ui().ShowScreenAsync<BrokenScreen>()); }, 2},
@@ -173,7 +174,8 @@ TEST_F(ScreenTest, ACreationErrorReachesTheCallerAndRegistersNothing) {
 }
 
 TEST_F(ScreenTest, ShowByPrototypeRunsOnShowAtOnceShowAsyncAfterTheFade) {
-    auto prototype = tessaline::engine::scene::ObjectTemplate::ParseText(ScreenTemplate("OtherScreen"), "OtherScreen");
+    auto prototype =
+        tessaline::engine::scene::ObjectTemplate::ParseText(ScreenTemplate("OtherScreen"), "OtherScreen");
     Ui().ShowScreenByPrototype<OtherScreen>(*prototype, true);
     auto* byPrototype = Shown<OtherScreen>();
     ASSERT_NE(byPrototype, nullptr);
