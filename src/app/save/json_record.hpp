@@ -166,15 +166,19 @@ Json ToJson(const T& value) {
         return ToJson(*value);
     } else if constexpr (IsVector<T>::value) {
         Json arr = Json::array();
-        for (const auto& e : value) arr.push_back(ToJson(e));
+        auto& items = arr.get_ref<Json::array_t&>();
+        items.reserve(value.size());
+        for (const auto& e : value) items.push_back(ToJson(e));
         return arr;
     } else if constexpr (IsOrderedMap<T>::value) {
         Json obj = Json::object();
         for (const auto& [k, v] : value) obj[k] = ToJson(v);
         return obj;
     } else if constexpr (JsonRecord<T>) {
+        // Keys of a record are distinct, so members are appended without a lookup.
         Json obj = Json::object();
-        T::Fields(value, [&obj](const char* key, const auto& member) { obj[key] = ToJson(member); });
+        auto& members = obj.get_ref<Json::object_t&>();
+        T::Fields(value, [&members](const char* key, const auto& member) { members.emplace_back(key, ToJson(member)); });
         return obj;
     } else {
         static_assert(sizeof(T) == 0, "no JSON form for this type");
