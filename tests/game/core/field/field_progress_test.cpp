@@ -2,7 +2,11 @@
 
 #include <map>
 
+#include "engine/render/scene_frame_driver.hpp"
 #include "game/core/field/field_progress.hpp"
+#include "game/core/field/field_progress_hooks.hpp"
+#include "game/core/field/field_scene.hpp"
+#include "game/core/field/field_test_support.hpp"
 #include "game/core/field/lives.hpp"
 #include "game/core/score/rules_fixture.hpp"
 #include "support/engine/engine_driver.hpp"
@@ -240,6 +244,85 @@ TEST_F(FieldProgressTest, RestoreStopsAtTheShorterOfTilesAndSavedEntries) {
     auto task = Progress::SetupWordPresenters(saved, Pointers(few), {}, false, {});
     ASSERT_TRUE(driver.RunUntil([&] { return task.IsCompleted(); }));
     EXPECT_EQ(few[1].look, "disabled");
+}
+
+// The real play field: a level left with a group and two merged-away tiles is laid out again the same way.
+class FieldProgressOnTheFieldTest : public rules_testing::RulesFixture {
+protected:
+    FieldProgressOnTheFieldTest() {
+        loader->ids[1] = "hand-made";
+        user->SetLevelIndex(1);
+        level = test::MakeLevel(
+            {{"fruit", {"apple", "pear", "plum", "fig"}}, {"tree", {"oak", "ash", "elm", "yew"}}}, 4, 8);
+        loader->loaded = level;
+    }
+    void BuildField() {
+        frames.reset();
+        if (field) {
+            scene.DestroyImmediate(*field->canvas);
+            scene.DestroyImmediate(*field->camera);
+            field.reset();
+        }
+        FieldSceneOptions options;
+        options.signalBus = bus;
+        options.configure = [this](FieldManagerContext& ctx) {
+            ctx.hasLevelProgress = [this] { return user->HasLevelProgress(); };
+            ctx.levelProgress = [this] { return user->LevelProgress(); };
+            ConnectFieldProgress(ctx, [this] { return field ? field->manager : nullptr; }, {});
+        };
+        field = BuildFieldScene(scene, options);
+        ASSERT_NE(field, nullptr);
+        frames = std::make_unique<engine::render::SceneFrameDriver>(driver.Loop(), scene);
+        progress =
+            std::make_unique<FieldProgress>(user, loader, FieldTiles([this] { return field->manager; }));
+        progress->Subscribe(*bus);
+    }
+    std::vector<WordInfo> FieldInfos() {
+        std::vector<WordInfo> out;
+        for (auto* t : field->manager->AllWordPresenters()) out.push_back(ToWordInfo(*t));
+        return out;
+    }
+    Presenter* Tile(const std::string& word) {
+        for (auto* t : field->manager->AllWordPresenters())
+            if (t->Word == word) return t;
+        return nullptr;
+    }
+
+    tessaline::testing::EngineDriver driver;
+    engine::scene::Scene scene;
+    std::unique_ptr<FieldScene> field;
+    std::unique_ptr<engine::render::SceneFrameDriver> frames;
+    std::unique_ptr<FieldProgress> progress;
+    levels::LevelInfoPtr level;
+};
+
+TEST_F(FieldProgressOnTheFieldTest, ResumedLevelLaysOutTheSavedTiles) {
+    BuildField();
+    field->Load(level);
+    driver.RunFrames(3);
+    ASSERT_EQ(field->manager->AllWordPresenters().size(), 8u);
+    auto group = Tile("apple")->GroupView(3, 4, false, false);
+    driver.RunFrames(1);
+    Tile("pear")->Disabled();
+    Tile("plum")->Disabled();
+    user->OnTurnEnded();
+    const auto played = FieldInfos();
+    ASSERT_TRUE(user->LevelProgress()->WordsData());
+
+    // Restart: a new save object over the stored document and a new field.
+    progress.reset();
+    user = MakeWiredUser();
+    user->Load();
+    BuildField();
+    field->Load(level);
+    ASSERT_TRUE(driver.RunUntil([&] { return !field->manager->IsSetupRunning(); }));
+    driver.RunFrames(3);
+    EXPECT_EQ(FieldInfos(), played);
+    EXPECT_EQ(Tile("apple")->CurrentState, WordState::GroupView);
+    EXPECT_TRUE(Tile("pear")->IsDisabled);
+    const auto& inPlay = field->manager->WordPresenters();
+    EXPECT_EQ(std::count(inPlay.begin(), inPlay.end(), Tile("pear")), 0);
+    EXPECT_EQ(std::count(inPlay.begin(), inPlay.end(), Tile("apple")), 1);
 }
 
 }  // namespace
