@@ -99,7 +99,9 @@ void FieldScene::Load(levels::LevelInfoPtr levelInfo) {
     level = levelInfo;
     signalBus->Fire(app::signals::GameplaySignal::LevelLoaded{std::move(levelInfo)});
     // The set-up runs synchronously up to its frame wait: lay the new rows out before the pair search.
-    if (canvas) engine::ui::LayoutRebuilder::ForceRebuild(canvas->GetScene());
+    if (!canvas) return;
+    if (auto* c = canvas->GetComponent<engine::ui::Canvas>()) c->ApplyScreen();
+    engine::ui::LayoutRebuilder::ForceRebuild(canvas->GetScene());
 }
 
 std::unique_ptr<FieldScene> BuildFieldScene(engine::scene::Scene& scene, FieldSceneOptions options) {
@@ -144,6 +146,7 @@ std::unique_ptr<FieldScene> BuildFieldScene(engine::scene::Scene& scene, FieldSc
     canvas.renderMode = engine::ui::Canvas::RenderMode::Camera;
     canvas.worldCamera = engine::scene::ObjectPtr<engine::ui::Camera>(&camera);
     field->canvas = &canvasObject;
+    field->camera = &cameraObject;
 
     field->service = std::make_shared<GamePlayService>(GamePlayServiceContext{
         field->signalBus, [f = field.get()] { return f->level; }, {}, field->colorConfig, {}});
@@ -172,6 +175,7 @@ std::unique_ptr<FieldScene> BuildFieldScene(engine::scene::Scene& scene, FieldSc
     if (field->manager && field->manager->rowPool) field->manager->rowPool->Configure(templates);
     if (field->manager && field->manager->wordPool) field->manager->wordPool->Configure(templates);
     field->service->SetScene(scene);
+    canvas.ApplyScreen();
     engine::ui::LayoutRebuilder::ForceRebuild(scene);
     return field;
 }

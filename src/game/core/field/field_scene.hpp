@@ -38,6 +38,7 @@ struct FieldSceneOptions {
 };
 
 struct FieldScene {
+    engine::scene::SceneObject* camera = nullptr;
     engine::scene::SceneObject* canvas = nullptr;
     engine::scene::SceneObject* game = nullptr;
     GamePlayFieldManager* manager = nullptr;

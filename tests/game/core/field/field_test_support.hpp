@@ -46,6 +46,13 @@ inline levels::LevelInfoPtr MakeLevel(const std::vector<std::pair<std::string, s
 class FieldFixture : public ::testing::Test {
 protected:
     void Build(bool newControlLogic, bool tutorial = false) {
+        // One field per scene: a rebuilt field replaces the previous one.
+        frames.reset();
+        if (field) {
+            scene.DestroyImmediate(*field->canvas);
+            scene.DestroyImmediate(*field->camera);
+            field.reset();
+        }
         FieldSceneOptions options;
         options.settings.new_control_logic = newControlLogic;
         options.tutorialActive = tutorial;

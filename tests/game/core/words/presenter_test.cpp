@@ -1,0 +1,154 @@
+// Word tiles on a laid-out field: state looks, the colour table, group badges and delayed looks.
+#include "../field/field_test_support.hpp"
+#include "engine/core/exceptions.hpp"
+#include "game/core/field/word_pool.hpp"
+#include "game/core/words/garbage_word_presenter.hpp"
+#include "game/core/words/group_state.hpp"
+
+namespace tessaline::game::test {
+namespace {
+
+class PresenterTest : public FieldFixture {
+protected:
+    void SetUp() override {
+        Build(false);
+        played = false;
+        field->manager->Inject([&] {
+            auto ctx = field->manager->Context();
+            ctx.presenterServices.AnimationPlayed = [this] { return played; };
+            ctx.presenterServices.SetUpAnimationPlayedState = [this](bool v) { played = v; };
+            ctx.presenterServices.PlaySfx = [this](const std::string& id, float) { sounds.push_back(id); };
+            return ctx;
+        }());
+        Load(MakeLevel({{"fruit", {"apple", "pear", "plum", "fig"}},
+                        {"trashCategory", {"sock", "can", "cup", "lidTrashCan"}}},
+                       4, 8));
+    }
+    bool played = false;
+    std::vector<std::string> sounds;
+};
+
+TEST_F(PresenterTest, StateColoursFollowTheTable) {
+    Presenter* t = Tile("apple");
+    const auto& c = *field->wordConfig;
+    t->CategoryColor = {0.5f, 0.1f, 0.1f, 1};
+    struct Case {
+        WordState state;
+        engine::scene::Color background, text;
+    };
+    const Case cases[] = {
+        {WordState::Default, c.defaultColor, c.textColor},
+        {WordState::Selected, c.selectedColor, c.defaultColor},
+        {WordState::Incorrect, c.incorrectColor, c.defaultColor},
+        {WordState::Booster, c.correctedColor, c.textColor},
+        {WordState::Disabled, c.defaultColor, t->CategoryColor},
+        {WordState::GroupView, c.defaultColor, t->CategoryColor},
+        {WordState::Completed, c.correctedColor, c.defaultColor},
+        {WordState::BroomBooster, c.broomBoosterColor, c.textColor},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(WordStateName(k.state));
+        const ColorState s = t->GetPresenterColors(k.state);
+        EXPECT_EQ(s.BackgroundColor, k.background);
+        EXPECT_EQ(s.TextColor, k.text);
+    }
+    // A group tile's default text takes the category colour; no colour given (alpha 0) falls back.
+    t->GroupState = true;
+    EXPECT_EQ(t->GetPresenterColors(WordState::Default).TextColor, t->CategoryColor);
+    t->CategoryColor = engine::scene::Color::Clear();
+    EXPECT_EQ(t->GetPresenterColors(WordState::Default).TextColor, c.textColor);
+    try {
+        t->GetPresenterColors(WordState::QuoteBubbleState);
+        ADD_FAILURE();
+    } catch (const engine::InvalidOperationException& e) {
+        EXPECT_STREQ(e.what(), "QuoteBubbleState presenter state is not implemented!");
+    }
+}
+
+TEST_F(PresenterTest, DisabledKeepsTheLastStateAndSelectedIsIdempotent) {
+    Presenter* t = Tile("pear");
+    t->Selected();
+    EXPECT_EQ(t->CurrentState, WordState::Selected);
+    t->backgroundImage->color = {0, 0, 0, 1};
+    t->Selected();  // already selected: no repaint
+    EXPECT_EQ(t->backgroundImage->color, (engine::scene::Color{0, 0, 0, 1}));
+    t->Disabled();
+    EXPECT_TRUE(t->IsDisabled);
+    EXPECT_EQ(t->CurrentState, WordState::Selected);
+    EXPECT_FALSE(t->collider->IsActiveSelf());
+}
+
+TEST_F(PresenterTest, TheWrongLookEndsAfter600MsUnlessTheTileLeftPlayOrWasReused) {
+    Presenter* a = Tile("apple");
+    Presenter* b = Tile("pear");
+    Presenter* c = Tile("plum");
+    a->Incorrect().Forget();
+    b->Incorrect().Forget();
+    c->Incorrect().Forget();
+    EXPECT_EQ(a->CurrentState, WordState::Incorrect);
+    b->Disabled();
+    // c goes back to the pool and is handed out again for another word.
+    field->manager->wordPool->ReturnWordPresenterToPool(*c);
+    c->Clear();
+    c->CurrentState = WordState::Selected;
+    driver.RunFor(650);
+    EXPECT_EQ(a->CurrentState, WordState::Default);
+    EXPECT_TRUE(b->IsDisabled);
+    EXPECT_EQ(c->CurrentState, WordState::Selected);
+}
+
+TEST_F(PresenterTest, AGroupBadgeCountsAndACompleteGroupIsAnnouncedAfter500Ms) {
+    Presenter* t = Tile("apple");
+    std::vector<Presenter*> completed;
+    auto sub = field->signalBus->Subscribe<app::signals::GameplaySignal::WordsGroupCompleted>(
+        [&](const app::signals::GameplaySignal::WordsGroupCompleted& s) { completed.push_back(s.WordPresenter.get()); });
+    t->GroupView(3, 5, true, false).Forget();
+    EXPECT_TRUE(t->GroupState);
+    EXPECT_EQ(t->CollectedWordsCount, 3);
+    EXPECT_EQ(t->groupStateView->LabelText(), "3/5");
+    EXPECT_EQ(sounds.size(), 1u);
+    EXPECT_TRUE(played);  // the first group ever shows the celebration
+    EXPECT_TRUE(t->winAnimationView->IsActiveSelf());
+    Presenter* u = Tile("pear");
+    u->GroupView(4, 4, true, false).Forget();
+    EXPECT_EQ(sounds.size(), 1u);  // a complete group plays no merge sound
+    EXPECT_TRUE(u->IsDisabled);
+    EXPECT_FALSE(u->winAnimationView->IsActiveSelf());
+    driver.RunFor(450);
+    EXPECT_TRUE(completed.empty());
+    driver.RunFor(100);
+    ASSERT_EQ(completed.size(), 1u);
+    EXPECT_EQ(completed[0], u);
+}
+
+TEST_F(PresenterTest, TrashBadgesCountTheTrashWordOneMoreAndTheCanPlaysTheCorrectSound) {
+    auto* word = dynamic_cast<GarbageWordPresenter*>(Tile("sock"));
+    auto* can = dynamic_cast<GarbageWordPresenter*>(Tile("lidTrashCan"));
+    ASSERT_TRUE(word && can);
+    word->GroupView(2, 3, true, false).Forget();
+    EXPECT_EQ(word->GroupCount(), 4);
+    EXPECT_EQ(word->groupStateView->LabelText(), "2");
+    sounds.clear();
+    can->GroupView(3, 3, true, false).Forget();
+    EXPECT_EQ(can->GroupCount(), 3);
+    ASSERT_EQ(sounds.size(), 1u);
+    EXPECT_EQ(sounds[0], "Answer/Correct");
+}
+
+TEST_F(PresenterTest, AReborrowedTileComesBackCleared) {
+    auto* pool = field->manager->wordPool;
+    Presenter* t = Tile("apple");
+    t->GroupView(1, 4, false, false).Forget();
+    t->IsDisabled = true;
+    field->signalBus->Fire<app::signals::GameplaySignal::LevelUnloaded>();
+    Presenter* again = nullptr;
+    for (int i = 0; i < 64 && again != t; ++i) again = &pool->GetWordPresenterFromPool();
+    ASSERT_EQ(again, t);
+    EXPECT_FALSE(t->GroupState);
+    EXPECT_FALSE(t->IsDisabled);
+    EXPECT_EQ(t->CurrentState, WordState::Default);
+    EXPECT_EQ(t->LocalizedWord(), "");
+}
+
+}  // namespace
+}  // namespace tessaline::game::test
