@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/device/coroutine_runner.hpp"
+#include "app/device/device_components.hpp"
+#include "engine/scene/template_context.hpp"
 #include "app/device/ui_device_components.hpp"
 #include "../save/user_fixture.hpp"
 #include "engine/tasks/scheduler.hpp"
@@ -118,6 +120,30 @@ TEST(CoroutineRunner, AFailingRoutineIsLoggedAndEnds) {
     driver.RunFrames(2);
     EXPECT_TRUE(h.IsDone());
     EXPECT_TRUE(driver.UnobservedErrors().empty());
+}
+
+}  // namespace
+}  // namespace tessaline::app::device
+
+namespace tessaline::app::device {
+namespace {
+
+TEST(DeviceComponents, TemplatesCreateTheButtonSoundWithItsReferenceAndInjectIt) {
+    engine::scene::ComponentRegistry registry;
+    foundation::utils::di::ComponentInjectors injectors;
+    RegisterDeviceComponents(registry, injectors);
+    EXPECT_TRUE(registry.Contains("UIHapticButton"));
+    EXPECT_TRUE(registry.Contains("LocalizationDebugButton"));
+    auto component = registry.Create("UIButtonSound");
+    ASSERT_TRUE(component);
+    EXPECT_TRUE(injectors.IsInjectable(*component));
+    auto* sound = dynamic_cast<UIButtonSound*>(component.get());
+    ASSERT_TRUE(sound);
+    engine::scene::Scene scene;
+    engine::scene::TemplateContext ctx(scene.CreateObject("Root"));
+    sound->Deserialize(nlohmann::json::parse(R"({"sfx": {"id": "UI/Button Click", "volume": 0.5}})"), ctx);
+    EXPECT_EQ(sound->sfx.Id(), "UI/Button Click");
+    EXPECT_FLOAT_EQ(sound->sfx.Volume(), 0.5f);
 }
 
 }  // namespace
