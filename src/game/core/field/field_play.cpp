@@ -1,0 +1,615 @@
+#include "game/core/field/field_play.hpp"
+
+#include <algorithm>
+
+#include "app/content/level_log.hpp"
+#include "app/wiring/feature_signals.hpp"
+#include "app/wiring/gameplay_signals.hpp"
+#include "engine/core/exceptions.hpp"
+#include "engine/input/pointer_input.hpp"
+#include "engine/physics2d/physics_2d.hpp"
+#include "engine/scene/scene.hpp"
+#include "engine/tasks/scheduler.hpp"
+#include "engine/ui/camera.hpp"
+#include "game/core/field/game_field.hpp"
+#include "game/core/field/game_play_field_manager.hpp"
+#include "game/core/field/plus_button_service.hpp"
+#include "game/core/field/row.hpp"
+#include "game/core/words/presenter.hpp"
+#include "game/core/words/word_types.hpp"
+
+namespace tessaline::game {
+
+namespace sig = app::signals;
+namespace tasks = engine::tasks;
+using levels::LevelType;
+
+namespace {
+const levels::LevelLog kLog("FieldPlay");
+
+sig::PresenterList Handles(const std::vector<Presenter*>& tiles) {
+    sig::PresenterList out;
+    out.reserve(tiles.size());
+    for (Presenter* t : tiles) out.push_back(PresenterHandle(t));
+    return out;
+}
+
+bool IsGroupTile(const Presenter* t) { return t && (t->GroupState || t->QuoteState); }
+
+// Counts a running turn for as long as it lives.
+struct TurnScope {
+    int& count;
+    explicit TurnScope(int& c) : count(c) { ++count; }
+    ~TurnScope() { --count; }
+};
+}  // namespace
+
+void FieldPlay::Attach(GamePlayFieldManager& manager, FieldPlayContext context) {
+    const bool wasEnabled = !_subscriptions.empty();
+    if (wasEnabled) OnDisable();
+    _manager = &manager;
+    _context = std::move(context);
+    _signalBus = manager.Context().signalBus;
+    _boosters = _context.boosters ? _context.boosters : std::make_shared<BoosterGamePlayManager>(_signalBus);
+    if (IsActiveAndEnabled()) OnEnable();
+}
+
+void FieldPlay::OnEnable() {
+    if (!_manager || !_signalBus || !_subscriptions.empty()) return;
+    auto& bus = *_signalBus;
+    _boosters->Initialize();
+    _subscriptions.push_back(bus.Subscribe<sig::PlusButtonSignal::PlusButtonClick>([this] { OnPlusButtonClick(); }));
+    _subscriptions.push_back(bus.Subscribe<sig::BoosterSignal::BoosterApplied>([this] { OnBoosterApplied(); }));
+    _subscriptions.push_back(bus.Subscribe<sig::ShuffleBoosterSignals::ShuffleWords>([this] { OnShuffleWords(); }));
+    _subscriptions.push_back(bus.Subscribe<sig::GameplaySignal::ClearBroomWords>(
+        [this](const sig::GameplaySignal::ClearBroomWords& s) {
+            std::vector<Presenter*> swept;
+            for (const auto& p : s.CollectedWordsPresenters)
+                if (p) swept.push_back(p.get());
+            ClearBroomWords(s.TrashWordPresenter.get(), swept);
+        }));
+    // A level cleared or loaded forgets the hint on show.
+    _subscriptions.push_back(bus.Subscribe<sig::GameplaySignal::LevelLoaded>([this] { _boosters->Clear(); }));
+    _subscriptions.push_back(bus.Subscribe<sig::GameplaySignal::LevelUnloaded>([this] {
+        _boosters->Clear();
+        _cancellationTokenSource.Cancel();
+    }));
+}
+
+void FieldPlay::OnDisable() {
+    _subscriptions.clear();
+    if (_boosters) _boosters->Dispose();
+    _cancellationTokenSource.Cancel();
+}
+
+// ---- helpers
+
+bool FieldPlay::TutorialActive() const {
+    const auto& c = _manager->Context();
+    return c.isTutorialActive && c.isTutorialActive();
+}
+
+int FieldPlay::LifeCount() const {
+    const auto& c = _manager->Context();
+    return c.generalSettings ? c.generalSettings().life_count : 0;
+}
+
+bool FieldPlay::NewTutorial() const {
+    const auto& c = _manager->Context();
+    return c.generalSettings && c.generalSettings().new_tutorial;
+}
+
+void FieldPlay::Haptic() const {
+    if (_context.haptic) _context.haptic();
+}
+
+void FieldPlay::Fire(auto&& signal) const {
+    if (_signalBus) _signalBus->Fire(signal);
+}
+
+template <class S>
+void FieldPlay::Fire() const {
+    if (_signalBus) _signalBus->Fire<S>();
+}
+
+engine::scene::Color FieldPlay::Color(engine::scene::Color app::content::GameplayWordConfig::*member) const {
+    return _context.wordConfig ? (*_context.wordConfig).*member : engine::scene::Color::White();
+}
+
+void FieldPlay::StartTask(tasks::Task<void> task) {
+    if (!task.IsCompleted()) task.Forget();
+}
+
+bool FieldPlay::AnyTileInPlay() const { return !_manager->WordPresenters().empty(); }
+
+// ---- the chain under the pointer
+
+bool FieldPlay::UpdateCheck() const {
+    if (!_manager) return false;
+    if (_context.dialogsClosed && !_context.dialogsClosed()) return false;
+    if (_manager->IsBlockAfterSelected()) return false;
+    // Lives gate play outside the tutorial only, so the first tutorial can always be finished; a count below
+    // 0 counts as none left.
+    if (_context.lives && !TutorialActive() && _context.lives() <= 0) return false;
+    return true;
+}
+
+Presenter* FieldPlay::TileUnderPointer(engine::scene::Vector2 screenPoint) const {
+    auto& scene = GetSceneObject().GetScene();
+    auto* camera = engine::ui::Camera::GetMain(scene);
+    if (!camera) return nullptr;
+    const auto world = camera->ScreenToWorldPoint({screenPoint.x, screenPoint.y, 0});
+    auto* shape = engine::physics2d::Physics2D::OverlapPoint(scene, {world.x, world.y});
+    if (!shape) return nullptr;
+    return shape->GetSceneObject().GetComponentInParent<Presenter>();
+}
+
+void FieldPlay::Update() {
+    if (!_manager) return;
+    if (TutorialActive()) _manager->BlockInteractions(false);
+    const auto& pointer = engine::input::PointerInput::For(GetSceneObject().GetScene()).GetSnapshot();
+    if (pointer.held && UpdateCheck()) {
+        if (_boosters->IsBroomBoosterUsed) return;
+        if (_boosters->IsBoosterUsed) {
+            Fire(sig::BoosterSignal::BoosterChangedState{false});
+            _boosters->CheckBoosterState();
+        }
+        if (Presenter* tile = TileUnderPointer(pointer.position); tile && !_manager->IsBlockAfterSelected()) {
+            Fire(sig::BoosterSignal::BoosterChangedState{false});
+            if (_context.tutorial.skipGroupPanelView) _context.tutorial.skipGroupPanelView();
+            HandleWordSelection(tile);
+        }
+    }
+    if (pointer.up && UpdateCheck()) {
+        if (!_manager->SelectedWords().empty()) {
+            StartTask(CheckWordsOnUnselect());
+            Fire(sig::GameplaySignal::HideOnceAnimation{});
+        } else if (TutorialActive() && !NewTutorial()) {
+            Fire<sig::GameplaySignal::UnselectedWords>();
+        }
+    }
+}
+
+void FieldPlay::HandleWordSelection(Presenter* tile) {
+    auto& chain = _manager->SelectedWords();
+    auto service = _manager->Context().gamePlayService;
+    const int max = _manager->MaxSelectedElementsInChair();
+    const auto selected = Color(&app::content::GameplayWordConfig::selectedColor);
+    if (tile) {
+        auto it = std::find(chain.begin(), chain.end(), tile);
+        if (it != chain.end() && chain.size() >= 2 && tile != chain.back()) {
+            const auto index = static_cast<size_t>(it - chain.begin());
+            Haptic();
+            Fire<sig::LineRendererSignal::Clear>();
+            const bool newMechanic = TutorialActive() ? NewTutorial() : _manager->IsNewControlLogic();
+            if (newMechanic) {
+                std::vector<Presenter*> keep(chain.begin(), chain.begin() + static_cast<long>(index) + 1);
+                for (Presenter* t : chain)
+                    if (std::find(keep.begin(), keep.end(), t) == keep.end()) t->Default();
+                chain = service ? service->DrawLinesBetweenSelectedWordsNewMechanic(keep, selected, max, false, false)
+                                : keep;
+            } else {
+                for (size_t i = index; i < chain.size(); ++i) chain[i]->Default();
+                chain.erase(chain.begin() + static_cast<long>(index), chain.end());
+                if (!chain.empty() && service) chain = service->DrawLinesBetweenSelectedWords(chain, selected, max);
+            }
+            Fire(sig::ScoreComboSignals::AllSelectedWords{Handles(chain)});
+        }
+    }
+    if (!tile || std::find(chain.begin(), chain.end(), tile) != chain.end()) return;
+    if (static_cast<int>(chain.size()) >= max) return;
+    if (IsGroupTile(tile))
+        Fire(sig::GameplaySignal::GroupStateWordSelected{PresenterHandle(tile), Handles(chain)});
+    else
+        Fire<sig::GameplaySignal::SingleStateWordSelected>();
+    chain.push_back(tile);
+    if (_context.tutorial.setSelectedWords) _context.tutorial.setSelectedWords(chain);
+    CheckOnceSelect(tile);
+    if (_context.tutorial.validateTutorialSelection && _context.tutorial.validateTutorialSelection())
+        std::erase(chain, tile);
+    else
+        Haptic();
+    if (!chain.empty() && service) {
+        chain = _manager->IsNewControlLogic()
+                    ? service->DrawLinesBetweenSelectedWordsNewMechanic(chain, selected, max, false, false)
+                    : service->DrawLinesBetweenSelectedWords(chain, selected, max);
+    }
+    Fire<sig::GameplaySignal::SelectedWords>();
+    Fire(sig::ScoreComboSignals::AllSelectedWords{Handles(chain)});
+}
+
+void FieldPlay::CheckOnceSelect(Presenter* tile) {
+    const auto& chain = _manager->SelectedWords();
+    if (chain.size() == 1 && IsGroupTile(tile))
+        Fire<sig::GameplaySignal::ShowOnceAnimation>();
+    else if (chain.size() > 1)
+        Fire(sig::GameplaySignal::HideOnceAnimation{std::make_shared<sig::PresenterList>(Handles(chain))});
+}
+
+void FieldPlay::OnPause(bool isPause) {
+    if (!isPause && _manager && !_manager->SelectedWords().empty()) StartTask(CheckWordsOnUnselect());
+}
+
+// ---- release, matching and groups
+
+tasks::Task<void> FieldPlay::CheckWordsOnUnselect() {
+    TurnScope turn(_runningTurns);
+    _cancellationTokenSource.Cancel();
+    _cancellationTokenSource = tasks::CancellationTokenSource::CreateLinkedTokenSource(
+        std::vector<tasks::CancellationToken>{_manager->LevelToken()});
+    const auto token = _cancellationTokenSource.Token();
+    const auto levelToken = _manager->LevelToken();
+    try {
+        Fire(sig::PlusButtonSignal::PlusButtonInteractable{false});
+        auto& chain = _manager->SelectedWords();
+        _selectedWordLast = chain.empty() ? nullptr : chain.back();
+        if (chain.size() < 2) {
+            Fire(sig::PlusButtonSignal::PlusButtonInteractable{true});
+            Fire<sig::GameplaySignal::UnselectedWords>();
+            _manager->BlockInteractions(false);
+            Reset();
+        } else {
+            _manager->BlockInteractions(true);
+            const auto copy = chain;
+            co_await CheckWordsChain();
+            if (levelToken.IsCancellationRequested()) co_return;
+            if (TutorialActive()) Fire(sig::TutorialSignals::EndStep(Handles(copy)));
+        }
+        co_await tasks::Delay(Delay, token);
+        Fire(sig::BoosterSignal::BoosterChangedState{true});
+        _manager->BlockInteractions(false);
+    } catch (const engine::OperationCanceledException&) {
+        // A later release, or the end of the level, took over.
+    } catch (const std::exception& e) {
+        kLog.Error("Chain release failed: {}", e.what());
+        _manager->BlockInteractions(false);
+    }
+}
+
+void FieldPlay::Reset() {
+    Fire<sig::LineRendererSignal::Clear>();
+    auto& chain = _manager->SelectedWords();
+    for (Presenter* t : chain)
+        if (t) t->Default();
+    chain.clear();
+}
+
+bool FieldPlay::IsSelectedWordsFromOneCategory(const std::string& category) const {
+    const auto& chain = _manager->SelectedWords();
+    return std::all_of(chain.begin(), chain.end(), [&](const Presenter* t) { return t->Category == category; });
+}
+
+tasks::Task<void> FieldPlay::CheckWordsChain() {
+    const auto token = _manager->LevelToken();
+    auto& chain = _manager->SelectedWords();
+    if (chain.empty()) co_return;
+    const std::string category = chain.front()->Category;
+    // A chain whose first tile has no category of the level never merges.
+    const int* known = category.empty() ? nullptr : _manager->Categories().Find(category);
+    const int total = known ? *known : 0;
+    const int groups = static_cast<int>(std::count_if(chain.begin(), chain.end(), [](const Presenter* t) { return t->GroupState; }));
+    Haptic();
+    if (known && (IsSelectedWordsFromOneCategory(category) || _manager->IsFinished())) {
+        Fire<sig::GameplaySignal::SelectionEnded>();
+        co_await ProcessGroupSelection(total, groups);
+    } else {
+        if (_selectedWordLast) _selectedWordLast->PlayIncorrectAnimation();
+        for (Presenter* t : chain) StartTask(t->Incorrect());
+        if (LifeCount() > 0) {
+            const auto type = _manager->LevelInfo() ? _manager->LevelInfo()->GetLevelType() : LevelType::Default;
+            Fire(sig::GameplaySignal::TurnProcessed{false, type});
+            Fire<sig::GameplaySignal::TurnEnded>();
+        }
+        Fire<sig::GameplaySignal::IncorrectWordSelected>();
+        const auto c = Color(&app::content::GameplayWordConfig::incorrectColor);
+        Fire(sig::LineRendererSignal::SetColor{sig::ColorRgba{c.r, c.g, c.b, c.a}});
+        _manager->ClearSelectedWords();
+        co_await tasks::Delay(Delay, token);
+    }
+    if (token.IsCancellationRequested()) co_return;
+    if (!TutorialActive() && AnyTileInPlay()) {
+        co_await tasks::DelayFrame(DelaySmall, token);
+        _manager->FindAllMatchingWords();
+        co_await CheckMatchingWords();
+    }
+}
+
+tasks::Task<void> FieldPlay::ProcessGroupSelection(int total, int groups) {
+    const auto& chain = _manager->SelectedWords();
+    int collected = 0;
+    for (const Presenter* t : chain) collected += t->GroupState ? t->CollectedWordsFromGroup : 1;
+    (void)groups;
+    co_await ProcessWordsCollection(collected, total);
+}
+
+tasks::Task<void> FieldPlay::ProcessWordsCollection(int collected, int total) {
+    TurnScope turn(_runningTurns);
+    const auto token = _manager->LevelToken();
+    // A mixed chain accepted on a field without moves can overfill its group; it still completes.
+    const bool completed = collected >= total;
+    if (_context.tutorial.checkWordsFromGroupCollectedTutorial && _context.tutorial.checkWordsFromGroupCollectedTutorial())
+        co_return;
+    if (TutorialActive()) Fire(sig::TutorialSignals::StepCompleted{});
+    const std::vector<Presenter*> chain = _manager->SelectedWords();
+    Presenter* last = _selectedWordLast ? _selectedWordLast : (chain.empty() ? nullptr : chain.back());
+    Fire(sig::GameplaySignal::AllCorrectWordsSelected{Handles(chain)});
+    Fire(sig::GameplaySignal::CorrectWordSelected{PresenterHandle(last)});
+    co_await SelectedWordsRemoved(collected, total);
+    if (LifeCount() > 0) Fire<sig::GameplaySignal::TurnEnded>();
+    if (completed && last) {
+        const std::string category = last->Category;
+        std::erase_if(_manager->MutableWordPresenters(), [&](const Presenter* t) { return t->Category == category; });
+    }
+    if (_context.tryToCollectResources) _context.tryToCollectResources(chain);
+    _manager->ClearSelectedWords();
+    try {
+        if (!TutorialActive()) co_await tasks::Delay(Delay, token);
+        _manager->CheckRowHide(false);
+        if (!TutorialActive()) co_await tasks::Delay(Delay, token);
+        if (completed) CheckForLevelCompletion();
+    } catch (const engine::OperationCanceledException&) {
+        // The level was left during the merge.
+    }
+}
+
+tasks::Task<void> FieldPlay::SelectedWordsRemoved(int collected, int total) {
+    const auto& chain = _manager->SelectedWords();
+    if (chain.empty()) co_return;
+    if (TutorialActive())
+        for (Presenter* t : chain) t->SetColliderState(false);
+    Presenter* last = chain.back();
+    bool trashCan = false;
+    for (Presenter* t : chain) {
+        trashCan = trashCan || t->IsTrashCan;
+        if (t == last) continue;
+        std::erase(_manager->MutableWordPresenters(), t);
+        t->AnimationDisabled();
+    }
+    if (trashCan) last->SetTrashCan();
+    StartTask(last->GroupView(std::min(collected, total), total, true, false));
+}
+
+// ---- batches, moves left and the win
+
+bool FieldPlay::RoomForBatch() {
+    IGameField* field = _manager->ActiveGameField();
+    if (!_context.plusButtonService) return true;
+    if (!field || !field->RowsParent()) return false;
+    return _context.plusButtonService->IsEnoughSpaceOnTheField(
+        _manager->LevelInfo().get(), field::MeasureRows(*field->RowsParent(), _manager->CreatedRowsWithWordPresenter()),
+        field->Spacing());
+}
+
+tasks::Task<void> FieldPlay::CheckMatchingWords() {
+    if (TutorialActive()) co_return;
+    const auto token = _manager->LevelToken();
+    try {
+        co_await MovesLeftDecision(token);
+        co_await tasks::DelayFrame(1, token);
+        Fire(sig::PlusButtonSignal::PlusButtonInteractable{true});
+    } catch (const engine::OperationCanceledException&) {
+    }
+}
+
+tasks::Task<void> FieldPlay::MovesLeftDecision(tasks::CancellationToken token) {
+    auto service = _manager->Context().gamePlayService;
+    if (!service) co_return;
+    const bool room = RoomForBatch();
+    const bool pairs = !service->AllMatchingWords().Empty();
+    if (_manager->WordsPlus() > 0) {
+        if (pairs) {
+            Fire(sig::PlusButtonSignal::PlusButtonInteractable{true});
+        } else if (room) {
+            if (_context.isGameplayScreenShown)
+                co_await tasks::WaitUntil([this] { return _context.isGameplayScreenShown(); }, token);
+            Fire<sig::GameplaySignal::NoMoreGroups>();
+        } else {
+            _manager->SetFinished(true);
+            service->FinishedGame();
+        }
+        co_return;
+    }
+    const auto enabled = service->GettingEnabledWordPresenters(service->GettingEnableRows(_manager->CreatedRowsWithWordPresenter()));
+    if (!pairs && !enabled.empty()) {
+        _manager->SetFinished(true);
+        service->FinishedGame();
+    }
+}
+
+void FieldPlay::CheckForLevelCompletion() {
+    if (TutorialActive() || _manager->WordsPlus() > 0) return;
+    auto service = _manager->Context().gamePlayService;
+    if (service &&
+        !service->GettingEnabledWordPresenters(service->GettingEnableRows(_manager->CreatedRowsWithWordPresenter())).empty())
+        return;
+    const auto& level = _manager->LevelInfo();
+    if (level && level->GetLevelType() == LevelType::Default && _context.storeWinScreenEventInfo)
+        _context.storeWinScreenEventInfo();
+    Fire(sig::GameplaySignal::LevelCompleted{level});
+}
+
+void FieldPlay::OnPlusButtonClick() { StartTask(OnPlusButtonClickAsync()); }
+
+tasks::Task<void> FieldPlay::OnPlusButtonClickAsync() {
+    TurnScope turn(_runningTurns);
+    const auto token = _manager->LevelToken();
+    const auto level = _manager->LevelInfo();
+    if (!level) co_return;
+    _boosters->CheckBoosterState();
+    // A click with no batch left reveals nothing (the tutorial's button can still fire one).
+    if (_manager->WordsPlus() <= 0) co_return;
+    IGameField* field = _manager->ActiveGameField();
+    auto measure = [&] {
+        return field && field->RowsParent()
+                   ? field::MeasureRows(*field->RowsParent(), _manager->CreatedRowsWithWordPresenter())
+                   : field::FieldRows{};
+    };
+    const float spacing = field ? field->Spacing() : 0.f;
+    if (_context.plusButtonService &&
+        !_context.plusButtonService->UpdatedFieldSizeAndView(level.get(), measure(), _manager->WordsPlus(), spacing))
+        co_return;
+    _manager->GenerateWordsInRows(level->WordsPerPlus(), true, level->WordsPlus() - _manager->WordsPlus() + 1, false);
+    _manager->BlockInteractions(false);
+    _manager->SetWordsPlus(_manager->WordsPlus() - 1);
+    _manager->SetAddWordsOnPlus(_manager->AddWordsOnPlus() + 1);
+    if (_context.plusButtonService)
+        _context.plusButtonService->OnPlusButtonClick(level.get(), measure(), _manager->WordsPlus(), spacing);
+    Fire(sig::PlusButtonSignal::AddWordOnPlusButton{_manager->AddWordsOnPlus()});
+    if (_context.rowsAddedEvent) _context.rowsAddedEvent();
+    try {
+        co_await tasks::DelayFrame(1, token);
+        if (level->GetLevelType() == LevelType::DailyChallenge) Fire<sig::DailyChallengeSignals::GameFieldUpdated>();
+        Fire<sig::GameplaySignal::TurnEnded>();
+        _manager->SetBoosterIterator(0);
+        co_await tasks::DelayFrame(1, token);
+        _manager->FindAllMatchingWords();
+        co_await tasks::Delay(100, token);
+        if (TutorialActive()) co_return;
+        if (!_context.gameOnPlus || !_context.gameOnPlus()) co_return;
+        if (!_context.interstitialIsReady || !_context.interstitialIsReady()) co_return;
+        const int index = _context.levelIndex ? _context.levelIndex() : 0;
+        const int threshold = _context.plusButtonInterstitialLevels ? _context.plusButtonInterstitialLevels() : 0;
+        if (index < threshold || !_context.showPlusInterstitial) co_return;
+        co_await _context.showPlusInterstitial();
+    } catch (const engine::OperationCanceledException&) {
+    }
+}
+
+// ---- boosters
+
+void FieldPlay::OnBoosterApplied() {
+    _boosters->IsBoosterUsed = true;
+    CheckMatchingWordsOnBooster();
+}
+
+void FieldPlay::CheckMatchingWordsOnBooster() {
+    FindNotUsingBoosterWords();
+    if (_boosters->WordsByHintBoosterUsed().empty()) StartTask(CheckMatchingWords());
+}
+
+void FieldPlay::FindNotUsingBoosterWords() {
+    auto service = _manager->Context().gamePlayService;
+    if (!service) return;
+    const auto& map = service->AllMatchingWords();
+    if (map.Empty()) return;
+    const int size = static_cast<int>(map.Size());
+    int iterator = _manager->BoosterIterator();
+    if (iterator >= size || iterator < 0) iterator = 0;
+    std::vector<Presenter*> pair = map.Entries()[static_cast<size_t>(iterator)].second;
+    if (std::any_of(pair.begin(), pair.end(), [](const Presenter* t) { return !t || t->IsDisabled; })) {
+        iterator = (iterator + 1) % size;
+        pair = map.Entries()[static_cast<size_t>(iterator)].second;
+    }
+    _boosters->ApplyBooster(pair);
+    const auto color = Color(&app::content::GameplayWordConfig::correctedColor);
+    if (_manager->IsNewControlLogic())
+        service->DrawLinesBetweenSelectedWordsNewMechanic(pair, color, _manager->MaxSelectedElementsInChair(), false, true);
+    else
+        service->DrawLinesBetweenSelectedWords(_boosters->WordsByHintBoosterUsed(), color);
+    _manager->SetBoosterIterator(iterator + 1);
+}
+
+void FieldPlay::ClearBroomWords(Presenter* trashCan, const std::vector<Presenter*>& swept) {
+    if (!trashCan) {
+        kLog.Error("A broom sweep ended without a trash can");
+        _boosters->ResetBroomBooster();
+        return;
+    }
+    int collected = trashCan->CollectedWordsCount;
+    for (const Presenter* t : swept) collected += t->CollectedWordsCount > 1 ? t->CollectedWordsCount : 1;
+    const int* known = _manager->Categories().Find(trashCan->Category);
+    const int total = known ? *known : 0;
+    StartTask(trashCan->GroupView(std::min(collected, total), total, true, false));
+    _boosters->ResetBroomBooster();
+    _selectedWordLast = trashCan;
+    auto& chain = _manager->SelectedWords();
+    chain.insert(chain.end(), swept.begin(), swept.end());
+    chain.push_back(trashCan);
+    if (_context.tutorial.setSelectedWords) _context.tutorial.setSelectedWords(chain);
+    StartTask(ProcessWordsCollection(collected, total));
+    if (!TutorialActive() && AnyTileInPlay()) {
+        _manager->FindAllMatchingWords();
+        StartTask(CheckMatchingWords());
+    }
+    Fire(sig::BoosterSignal::BoosterChangedState{true});
+}
+
+std::vector<std::vector<Presenter*>> FieldPlay::GetSortedWords() const {
+    std::vector<std::string> order;
+    std::vector<std::vector<Presenter*>> groups;
+    for (Presenter* t : _manager->AllWordPresenters()) {
+        if (!t || t->IsDisabled || !t->GetSceneObject().IsActiveInHierarchy()) continue;
+        auto it = std::find(order.begin(), order.end(), t->Category);
+        if (it == order.end()) {
+            order.push_back(t->Category);
+            groups.push_back({t});
+        } else {
+            groups[static_cast<size_t>(it - order.begin())].push_back(t);
+        }
+    }
+    return groups;
+}
+
+void FieldPlay::OnShuffleWords() {
+    const auto groups = GetSortedWords();
+    if (_context.newShuffleLogic && _context.newShuffleLogic())
+        ShuffleWithoutPositionChange(groups);
+    else
+        ShuffleWithPositionChange(groups);
+}
+
+void FieldPlay::ShuffleWithoutPositionChange(const std::vector<std::vector<Presenter*>>& groups) {
+    std::vector<Presenter*> regrouped;
+    for (const auto& g : groups) regrouped.insert(regrouped.end(), g.begin(), g.end());
+    auto& all = _manager->MutableAllWordPresenters();
+    std::vector<engine::scene::Vector3> positions;
+    std::vector<size_t> slots;
+    for (size_t i = 0; i < all.size(); ++i) {
+        Presenter* t = all[i];
+        if (!t || t->IsDisabled || !t->GetSceneObject().IsActiveInHierarchy()) continue;
+        slots.push_back(i);
+        positions.push_back(t->GetTransform().GetPosition());
+    }
+    for (size_t k = 0; k < slots.size() && k < regrouped.size(); ++k) {
+        all[slots[k]] = regrouped[k];
+        regrouped[k]->GetTransform().SetPosition(positions[k]);
+    }
+    if (_context.saveLevelProgress) _context.saveLevelProgress();
+    const auto level = _manager->LevelInfo();
+    if (level && level->GetLevelType() == LevelType::Default && _context.reloadLevel) {
+        // The tiles above belong to the field being unloaded: the pair search waits for the new field and
+        // runs on its own tiles.
+        auto waitForField = [](FieldPlay* self, std::vector<std::vector<Presenter*>>) -> tasks::Task<void> {
+            const auto token = self->_manager->LevelToken();
+            try {
+                co_await tasks::WaitWhile([self] { return self->_manager->IsSetupRunning(); }, token);
+                co_await tasks::DelayFrame(1, token);
+                self->_manager->FindAllMatchingWords();
+                auto service = self->_manager->Context().gamePlayService;
+                if (service && service->AllMatchingWords().Empty())
+                    self->ShuffleWithPositionChange(self->GetSortedWords());
+            } catch (const engine::OperationCanceledException&) {
+            }
+        };
+        _context.reloadLevel();
+        StartTask(waitForField(this, groups));
+        return;
+    }
+    _manager->FindAllMatchingWords();
+    auto service = _manager->Context().gamePlayService;
+    if (service && service->AllMatchingWords().Empty()) ShuffleWithPositionChange(groups);
+}
+
+void FieldPlay::ShuffleWithPositionChange(const std::vector<std::vector<Presenter*>>& groups) {
+    auto& all = _manager->MutableAllWordPresenters();
+    for (const auto& g : groups)
+        for (Presenter* t : g) {
+            auto it = std::find(all.begin(), all.end(), t);
+            if (it == all.end()) continue;
+            all.erase(it);
+            all.push_back(t);
+        }
+    if (_context.saveLevelProgress) _context.saveLevelProgress();
+}
+
+}  // namespace tessaline::game

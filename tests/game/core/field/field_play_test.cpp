@@ -1,0 +1,319 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "game/core/field/broom_sweep.hpp"
+#include "game/core/field/row.hpp"
+#include "support/game/field_play_fixture.hpp"
+
+namespace tessaline::game::testing {
+namespace {
+
+namespace sig = app::signals;
+using G = sig::GameplaySignal;
+
+class FieldPlayTest : public FieldPlayFixture {
+protected:
+    bool Contains(const std::vector<std::string>& list, const std::string& word) const {
+        return std::find(list.begin(), list.end(), word) != list.end();
+    }
+    bool AnyInPlay(const std::string& prefix) const {
+        for (const auto& w : InPlay())
+            if (w.rfind(prefix, 0) == 0) return true;
+        return false;
+    }
+    void Tap(const std::string& word) {
+        engine::input::ScriptedPointer pointer(engine::input::PointerInput::For(scene));
+        pointer.Press(engine::ui::GetScreenCenter(Tile(word)->GetSceneObject()));
+        driver.RunFrames(1);
+        pointer.Release();
+        driver.RunFrames(1);
+        Settle();
+    }
+    // Two categories of four words on two rows, no batches.
+    levels::LevelInfoPtr TwoRows() {
+        return MakePlayLevel("two-rows", {{"Fruits", {"apple", "pear", "plum", "fig"}}, {"Tools", {"saw", "drill", "axe", "file"}}},
+                             4, 8, 4);
+    }
+};
+
+TEST_F(FieldPlayTest, CorrectChainsMergeIntoAGroupCompleteTheCategoryAndWinTheLevel) {
+    Build();
+    Load(TwoRows());
+    auto& correct = Record<G::CorrectWordSelected>();
+    auto& groupsCompleted = Record<G::WordsGroupCompleted>();
+    auto& completed = Record<G::LevelCompleted>();
+    auto& movesLeft = Record<G::MovesLeft>();
+
+    Drag({"apple", "pear"});
+    Presenter* pear = Tile("pear");
+    ASSERT_EQ(correct.size(), 1u);
+    EXPECT_EQ(correct[0].WordPresenter.get(), pear);
+    EXPECT_TRUE(pear->GroupState);
+    EXPECT_EQ(pear->CollectedWordsCount, 2);
+    EXPECT_TRUE(Tile("apple")->IsDisabled);
+    EXPECT_FALSE(Contains(InPlay(), "apple"));
+    EXPECT_TRUE(Contains(InPlay(), "pear"));
+    EXPECT_EQ(Lives(), 3);
+
+    // The group tile with the other two words: 2 + 2 = 4 completes the category, which leaves play.
+    Drag({"pear", "plum", "fig"});
+    EXPECT_EQ(Tile("fig")->CollectedWordsCount, 4);
+    EXPECT_FALSE(Contains(InPlay(), "fig"));
+    EXPECT_FALSE(Contains(InPlay(), "pear"));
+    EXPECT_EQ(groupsCompleted.size(), 1u);
+    EXPECT_TRUE(completed.empty());
+
+    Drag({"saw", "drill", "axe", "file"});
+    ASSERT_EQ(completed.size(), 1u);
+    EXPECT_EQ(completed[0].LevelInfo, Manager()->LevelInfo());
+    EXPECT_TRUE(movesLeft.empty());
+    EXPECT_TRUE(InPlay().empty());
+}
+
+TEST_F(FieldPlayTest, WrongChainsCostLivesAndAtNoneLeftTheFieldStopsTakingInput) {
+    Build();
+    Load(TwoRows());
+    auto& incorrect = Record<G::IncorrectWordSelected>();
+    auto& noLives = Record<G::NoLivesLeft>();
+    for (int expected : {2, 1, 0}) {
+        Drag({"apple", "saw"});
+        EXPECT_EQ(Lives(), expected);
+    }
+    EXPECT_EQ(incorrect.size(), 3u);
+    EXPECT_EQ(noLives.size(), 1u);
+    EXPECT_TRUE(Contains(InPlay(), "apple"));
+    EXPECT_TRUE(Contains(InPlay(), "saw"));
+    EXPECT_FALSE(Tile("apple")->GroupState);
+    // At 0 lives no tile reacts.
+    Drag({"apple", "pear"});
+    EXPECT_FALSE(Tile("pear")->GroupState);
+    EXPECT_TRUE(Manager()->SelectedWords().empty());
+}
+
+TEST_F(FieldPlayTest, AChainOfOneTileCostsNothingAndOnlyResets) {
+    Build();
+    Load(TwoRows());
+    auto& unselected = Record<G::UnselectedWords>();
+    auto& turns = Record<G::TurnProcessed>();
+    Tap("apple");
+    EXPECT_EQ(unselected.size(), 1u);
+    EXPECT_TRUE(turns.empty());
+    EXPECT_EQ(Lives(), 3);
+    EXPECT_EQ(Tile("apple")->CurrentState, WordState::Default);
+    EXPECT_TRUE(Manager()->SelectedWords().empty());
+}
+
+// One category of each pair on the first row; their partners wait in the one batch.
+levels::LevelInfoPtr Batched() {
+    return MakePlayLevel("batched",
+                         {{"A", {"a1", "a2"}}, {"B", {"b1", "b2"}}, {"C", {"c1", "c2"}}, {"D", {"d1", "d2"}}}, 4, 4, 4,
+                         {"a2", "b2", "c2", "d2", "a1", "b1", "c1", "d1"});
+}
+
+TEST_F(FieldPlayTest, WithoutPairsABatchIsAskedForWhenThereIsRoomAndTheFieldEndsWhenThereIsNone) {
+    struct Case {
+        const char* name;
+        bool room;
+        size_t noMoreGroups, movesLeft;
+    };
+    for (const Case c : {Case{"room", true, 1, 0}, Case{"no room", false, 0, 1}}) {
+        SCOPED_TRACE(c.name);
+        plusButton->room = c.room;
+        Build();
+        Load(Batched());
+        ASSERT_TRUE(Service().AllMatchingWords().Empty());
+        auto& noMore = Record<G::NoMoreGroups>();
+        auto& moves = Record<G::MovesLeft>();
+        gameplayScreenShown = false;
+        Drag({"a1", "b1"}, false);
+        driver.RunFor(1500);
+        // NoMoreGroups waits for the gameplay screen.
+        EXPECT_TRUE(noMore.empty());
+        gameplayScreenShown = true;
+        Settle();
+        EXPECT_EQ(noMore.size(), c.noMoreGroups);
+        EXPECT_EQ(moves.size(), c.movesLeft);
+        EXPECT_EQ(Manager()->IsFinished(), !c.room);
+        subscriptions.clear();
+    }
+    // A field declared without moves takes a mixed chain as a group of its first tile's category.
+    Drag({"a1", "b1"});
+    EXPECT_TRUE(Tile("b1")->GroupState);
+}
+
+TEST_F(FieldPlayTest, PlusClickRevealsTheNextBatchAndTheLastMovesAreJudged) {
+    Build();
+    Load(Batched());
+    auto& added = Record<sig::PlusButtonSignal::AddWordOnPlusButton>();
+    auto& turns = Record<G::TurnEnded>();
+    EXPECT_TRUE(Tile("a1")->GetSceneObject().IsActiveInHierarchy());
+    EXPECT_FALSE(Tile("a2")->GetSceneObject().IsActiveInHierarchy());
+    bus->Fire<sig::PlusButtonSignal::PlusButtonClick>();
+    Settle();
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added[0].Count, 1);
+    EXPECT_EQ(Manager()->WordsPlus(), 0);
+    EXPECT_EQ(turns.size(), 1u);
+    EXPECT_TRUE(Tile("a2")->GetSceneObject().IsActiveInHierarchy());
+    EXPECT_FALSE(Service().AllMatchingWords().Empty());
+    // No batch left: a second click reveals nothing.
+    bus->Fire<sig::PlusButtonSignal::PlusButtonClick>();
+    Settle();
+    EXPECT_EQ(added.size(), 1u);
+    EXPECT_EQ(Manager()->WordsPlus(), 0);
+}
+
+TEST_F(FieldPlayTest, NoPairAndNoBatchWithTilesLeftFiresMovesLeft) {
+    Build();
+    // Categories of one word each: nothing can ever be chained.
+    Load(MakePlayLevel("stuck", {{"A", {"a1"}}, {"B", {"b1"}}, {"C", {"c1"}}, {"D", {"d1"}}}, 4, 4, 4));
+    ASSERT_EQ(Manager()->WordsPlus(), 0);
+    auto& moves = Record<G::MovesLeft>();
+    Drag({"a1", "b1"});
+    EXPECT_EQ(moves.size(), 1u);
+    EXPECT_TRUE(Manager()->IsFinished());
+}
+
+TEST_F(FieldPlayTest, HintsWalkThroughThePairsAndATouchWithdrawsThem) {
+    Build();
+    Load(MakePlayLevel("hints", {{"A", {"a1", "a2"}}, {"B", {"b1", "b2"}}}, 4, 4, 4, {"a1", "a2", "b1", "b2"}));
+    ASSERT_EQ(Service().AllMatchingWords().Size(), 2u);
+    std::vector<std::vector<std::string>> shown;
+    for (int i = 0; i < 3; ++i) {
+        bus->Fire<sig::BoosterSignal::BoosterApplied>();
+        std::vector<std::string> pair;
+        for (auto* t : play->Boosters().WordsByHintBoosterUsed()) {
+            pair.push_back(t->Word);
+            EXPECT_EQ(t->CurrentState, WordState::Booster);
+        }
+        shown.push_back(pair);
+        auto hinted = play->Boosters().WordsByHintBoosterUsed();
+        Tap("b2");
+        EXPECT_FALSE(play->Boosters().IsBoosterUsed);
+        for (auto* t : hinted) EXPECT_EQ(t->CurrentState, WordState::Default);
+    }
+    EXPECT_EQ(shown, (std::vector<std::vector<std::string>>{{"a1", "a2"}, {"b1", "b2"}, {"a1", "a2"}}));
+}
+
+TEST_F(FieldPlayTest, BroomSweepsTheTrashIntoTheTrashCanOnTheSchedule) {
+    Build();
+    Load(MakePlayLevel("trash", {{kTrashCategory, {"rag", "tin", "peel", "binTrashCan"}}, {"A", {"a1", "a2", "a3", "a4"}}},
+                       4, 8, 4));
+    ASSERT_TRUE(Tile("binTrashCan")->IsTrashCan);
+    BroomSweep broom(*Manager(), {bus, nullptr, {}});
+    ASSERT_FALSE(broom.IsCanBroomBoosterUsing());
+    EXPECT_EQ(broom.MarkedWords().size(), 3u);
+    auto& cleared = Record<G::ClearBroomWords>();
+    auto& unblocked = Record<G::UnblockPauseButton>();
+    bus->Fire<sig::BroomBoosterSignal::BoosterApplied>();
+    EXPECT_TRUE(play->Boosters().IsBroomBoosterUsed);
+    auto sweep = broom.OnBroomBoosterUsedAsync();
+    driver.RunFor(770);
+    EXPECT_TRUE(cleared.empty());
+    driver.RunFor(40);
+    ASSERT_EQ(cleared.size(), 1u);
+    EXPECT_EQ(cleared[0].CollectedWordsPresenters.size(), 3u);
+    EXPECT_TRUE(unblocked.empty());
+    driver.RunFor(700);
+    EXPECT_EQ(unblocked.size(), 1u);
+    EXPECT_TRUE(sweep.IsCompleted());
+    Settle();
+    EXPECT_FALSE(play->Boosters().IsBroomBoosterUsed);
+    EXPECT_EQ(Tile("binTrashCan")->CollectedWordsCount, 3);
+    EXPECT_FALSE(AnyInPlay("rag") || AnyInPlay("tin") || AnyInPlay("peel") || AnyInPlay("bin"));
+    // Nothing left to sweep.
+    EXPECT_TRUE(broom.IsCanBroomBoosterUsing());
+}
+
+TEST_F(FieldPlayTest, BroomCheckWithTheTrashCanStillHiddenMarksNothing) {
+    Build();
+    Load(MakePlayLevel("hidden-can", {{kTrashCategory, {"rag", "tin", "peel", "binTrashCan"}}, {"A", {"a1", "a2", "a3", "a4"}}},
+                       4, 4, 4, {"peel", "binTrashCan", "a3", "a4", "rag", "tin", "a1", "a2"}));
+    BroomSweep broom(*Manager(), {bus, nullptr, {}});
+    EXPECT_TRUE(broom.IsCanBroomBoosterUsing());
+    for (const char* w : {"rag", "tin"}) {
+        EXPECT_FALSE(Tile(w)->IsDisabled) << w;
+        EXPECT_NE(Tile(w)->CurrentState, WordState::BroomBooster) << w;
+    }
+    EXPECT_TRUE(broom.MarkedWords().empty());
+}
+
+TEST_F(FieldPlayTest, LeavingTheLevelMidSweepEndsTheSweepAndReleasesThePauseButton) {
+    Build();
+    Load(MakePlayLevel("trash", {{kTrashCategory, {"rag", "tin", "binTrashCan"}}, {"A", {"a1", "a2", "a3", "a4", "a5"}}},
+                       4, 8, 4));
+    auto boosters = std::shared_ptr<BoosterGamePlayManager>(&play->Boosters(), [](BoosterGamePlayManager*) {});
+    BroomSweep broom(*Manager(), {bus, boosters, {}});
+    ASSERT_FALSE(broom.IsCanBroomBoosterUsing());
+    auto& unblocked = Record<G::UnblockPauseButton>();
+    bus->Fire<sig::BroomBoosterSignal::BoosterApplied>();
+    auto sweep = broom.OnBroomBoosterUsedAsync();
+    driver.RunFor(550);
+    bus->Fire<G::LevelUnloaded>();
+    driver.RunFrames(2);
+    EXPECT_TRUE(sweep.IsCompleted());
+    EXPECT_EQ(unblocked.size(), 1u);
+    EXPECT_FALSE(play->Boosters().IsBroomBoosterUsed);
+    EXPECT_EQ(broom.FinishedFlights(), 0);
+}
+
+TEST_F(FieldPlayTest, ShuffleRegroupsTheSavedOrder) {
+    Build();
+    Load(MakePlayLevel("mixed", {{"A", {"a1", "a2"}}, {"B", {"b1", "b2"}}}, 4, 4, 4, {"a1", "b1", "a2", "b2"}));
+    Drag({"a1", "b1"});  // a wrong turn saves the tiles
+    auto order = [this] {
+        std::vector<std::string> out;
+        for (const auto& w : *user->LevelProgress()->WordsData()) out.push_back(w.Word);
+        return out;
+    };
+    // Old logic: the shown tiles follow the others by category; the field on screen stays.
+    bus->Fire<sig::ShuffleBoosterSignals::ShuffleWords>();
+    EXPECT_EQ(order(), (std::vector<std::string>{"a1", "a2", "b1", "b2"}));
+    // New logic: the level is laid out again from the regrouped order.
+    newShuffleLogic = true;
+    bus->Fire<sig::ShuffleBoosterSignals::ShuffleWords>();
+    Settle();
+    std::vector<std::string> words;
+    for (auto* t : Manager()->AllWordPresenters()) words.push_back(t->Word);
+    EXPECT_EQ(words, (std::vector<std::string>{"a1", "a2", "b1", "b2"}));
+    EXPECT_FALSE(Service().AllMatchingWords().Empty());
+    EXPECT_EQ(Lives(), 2);
+}
+
+TEST_F(FieldPlayTest, ALevelLeftHalfWayResumesWithTheSameTilesGroupsLivesAndPluses) {
+    Build();
+    // Shown first: a1 a2 b1 c1; the batch holds a3 b2 c2 d1.
+    auto level = MakePlayLevel("resume", {{"A", {"a1", "a2", "a3"}}, {"B", {"b1", "b2"}}, {"C", {"c1", "c2"}}, {"D", {"d1"}}},
+                               4, 4, 4, {"a3", "b2", "c2", "d1", "a1", "a2", "b1", "c1"});
+    Load(level);
+    bus->Fire<sig::PlusButtonSignal::PlusButtonClick>();
+    Settle();
+    user->OnPlusClick(levels::LevelType::Default);  // the plus-button view counts the batch
+    Drag({"a1", "a2"});
+    Drag({"b1", "c1"});
+    ASSERT_TRUE(Tile("a2")->GroupState);
+    ASSERT_EQ(Lives(), 2);
+    std::vector<app::save::WordInfo> before;
+    for (auto* t : Manager()->AllWordPresenters()) before.push_back(field::ToWordInfo(*t));
+
+    // The game restarts over the same save.
+    Build();
+    Load(level);
+    std::vector<app::save::WordInfo> after;
+    for (auto* t : Manager()->AllWordPresenters()) after.push_back(field::ToWordInfo(*t));
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(Lives(), 2);
+    EXPECT_EQ(Manager()->WordsPlus(), 0);
+    EXPECT_TRUE(Tile("a2")->GroupState);
+    EXPECT_EQ(Tile("a2")->CollectedWordsCount, 2);
+    EXPECT_FALSE(Contains(InPlay(), "a1"));
+    EXPECT_TRUE(Tile("d1")->GetSceneObject().IsActiveInHierarchy());
+    // Play goes on from the restored group: 2 + 1 completes the category.
+    Drag({"a2", "a3"});
+    EXPECT_EQ(Tile("a3")->CollectedWordsCount, 3);
+    EXPECT_FALSE(Contains(InPlay(), "a3"));
+}
+
+}  // namespace
+}  // namespace tessaline::game::testing

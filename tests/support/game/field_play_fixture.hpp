@@ -1,0 +1,222 @@
+#pragma once
+// A playable field for tests: the shipped "Game" template laid out in a headless scene on the engine driver's
+// manual clock, with the rules of play (FieldPlay), the player save over an in-memory store, lives and the
+// field progress wired to one signal bus as the game wires them. Levels are loaded into the real field and
+// played through the scripted pointer: Drag presses on the first tile's centre, moves over the others and
+// releases. Header-only; include from any test program that links the game core.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/save/user_fixture.hpp"
+#include "app/save/user_signal_binding.hpp"
+#include "app/wiring/feature_signals.hpp"
+#include "app/wiring/gameplay_signals.hpp"
+#include "app/wiring/signal_bus_installer.hpp"
+#include "engine/input/pointer_input.hpp"
+#include "engine/render/scene_frame_driver.hpp"
+#include "engine/scene/scene.hpp"
+#include "engine/ui/layout_rebuilder.hpp"
+#include "engine/ui/screen_point.hpp"
+#include "game/core/field/field_play.hpp"
+#include "game/core/field/field_progress.hpp"
+#include "game/core/field/field_progress_hooks.hpp"
+#include "game/core/field/field_scene.hpp"
+#include "game/core/field/game_play_field_manager.hpp"
+#include "game/core/field/game_play_service.hpp"
+#include "game/core/field/lives.hpp"
+#include "game/core/field/plus_button_service.hpp"
+#include "game/core/words/presenter.hpp"
+#include "game/core/words/word_types.hpp"
+#include "support/engine/engine_driver.hpp"
+
+namespace tessaline::game::testing {
+
+// A default level of one word group: each category with its words (a trash-can key such as "binTrashCan" is
+// listed in its category without the marker); the seed lists the words in `order` (default: category by
+// category). Batches of wordsPerPlus words follow the wordsOnStart words.
+inline levels::LevelInfoPtr MakePlayLevel(
+    const std::string& id, const std::vector<std::pair<std::string, std::vector<std::string>>>& categories,
+    int columns, int wordsOnStart, int wordsPerPlus = 4, std::vector<std::string> order = {}, int maxChain = 10) {
+    auto level = std::make_shared<levels::LevelInfo>(id);
+    std::vector<levels::Category> cats;
+    for (const auto& [name, words] : categories) {
+        std::vector<std::string> listed;
+        for (const auto& w : words) listed.push_back(RemoveAll(w, kTrashCanMarker));
+        cats.emplace_back("g", "1", name, listed);
+    }
+    if (order.empty())
+        for (const auto& [name, words] : categories) order.insert(order.end(), words.begin(), words.end());
+    const int total = static_cast<int>(order.size());
+    const int plus = wordsPerPlus > 0 ? std::max(0, (total - wordsOnStart + wordsPerPlus - 1) / wordsPerPlus) : 0;
+    level->LevelInfoInitialize({levels::WordGroup("group", cats)}, wordsPerPlus, plus, wordsOnStart, columns, maxChain,
+                               1, levels::LevelType::Default);
+    level->AddSeed(levels::Seed(1, order));
+    return level;
+}
+
+// The plus button's room rule, set by the test.
+class ScriptedPlusButtonService : public field::IPlusButtonService {
+public:
+    bool room = true;
+    int clicks = 0;
+    bool IsEnabledPlusButton() const override { return true; }
+    bool IsPossibleAddWordsAutoTest(const levels::LevelInfo*, const field::FieldRows&, std::optional<float>) override {
+        return room;
+    }
+    bool IsEnoughSpaceOnTheField(const levels::LevelInfo*, const field::FieldRows&, float) override { return room; }
+    void OnPlusButtonClick(const levels::LevelInfo*, const field::FieldRows&, int, float) override { ++clicks; }
+    void OnWordsConnected(const levels::LevelInfo*, const field::FieldRows&, int, float) override {}
+    bool UpdatedFieldSizeAndView(const levels::LevelInfo*, const field::FieldRows&, int, float) override { return room; }
+};
+
+class FieldPlayFixture : public ::testing::Test, public app::save::testing::UserFixture {
+protected:
+    FieldPlayFixture() {
+        app::wiring::SignalBusInstaller::DeclareSignals(*bus);
+        Live().general_settings.life_count = 3;
+        user = std::shared_ptr<app::save::User>(MakeUser().release());
+        app::save::UserSignals signals;
+        signals.saveLevelProgress = [b = bus](app::save::LevelProgress& p) {
+            b->Fire(app::signals::GameplaySignal::SaveLevelProgress{&p});
+        };
+        user->SetSignals(std::move(signals));
+        user->SetIsTutorialFinished(true);
+        // The save and the lives hear a load before the field does.
+        userBinding = std::make_unique<app::save::UserSignalBinding>(user, bus);
+        lifes = std::make_unique<field::Lifes>(
+            bus, user, std::make_shared<app::config::GeneralSettingsConfigProvider>(settings),
+            std::make_shared<app::config::BonusLevelsSettingsConfigProvider>(settings),
+            std::make_shared<app::config::DailySettingsConfigProvider>(settings));
+    }
+    ~FieldPlayFixture() override { DestroyField(); }
+
+    // Builds the field (once per test, or again to model a restart of the game over the same save).
+    void Build(bool newControlLogic = true) {
+        DestroyField();
+        Live().general_settings.new_control_logic = newControlLogic;
+        progress = std::make_unique<field::FieldProgress>(user, loader, field::FieldTiles([this] { return Manager(); }));
+        progress->Subscribe(*bus);
+        FieldSceneOptions options;
+        options.signalBus = bus;
+        options.configure = [this](FieldManagerContext& c) {
+            auto general = std::make_shared<app::config::GeneralSettingsConfigProvider>(settings);
+            c.generalSettings = [general] { return general->GetConfigInstance(); };
+            c.isTutorialActive = [u = user] { return !u->IsTutorialFinished() || u->IsTutorialFromSettings(); };
+            c.isTutorialFromSettings = [u = user] { return u->IsTutorialFromSettings(); };
+            c.hasLevelProgress = [u = user] { return u->HasLevelProgress(); };
+            c.levelProgress = [u = user] { return u->LevelProgress(); };
+            field::ConnectFieldProgress(c, [this] { return Manager(); }, {});
+        };
+        field = BuildFieldScene(scene, options);
+        ASSERT_NE(field, nullptr);
+        frames = std::make_unique<engine::render::SceneFrameDriver>(driver.Loop(), scene);
+        play = &field->game->AddComponent<FieldPlay>();
+        FieldPlayContext context;
+        context.wordConfig = field->wordConfig;
+        context.plusButtonService = plusButton;
+        context.lives = [this] { return lifes->Count().Value(); };
+        context.isGameplayScreenShown = [this] { return gameplayScreenShown; };
+        context.newShuffleLogic = [this] { return newShuffleLogic; };
+        context.saveLevelProgress = [this] { progress->SaveLevelProgress(); };
+        context.reloadLevel = [this] {
+            bus->Fire<app::signals::GameplaySignal::LevelUnloaded>();
+            Load(loader->loaded, false);
+        };
+        if (configurePlay) configurePlay(context);
+        play->Attach(*field->manager, std::move(context));
+    }
+
+    // Loads the level as the current default level of the save and runs the frames of its set-up.
+    void Load(levels::LevelInfoPtr level, bool runFrames = true) {
+        loader->ids[1] = level->Id();
+        user->SetLevelIndex(1);
+        loader->loaded = level;
+        field->Load(level);
+        if (runFrames) Settle();
+    }
+
+    // Runs frames until no turn is in progress and the set-up is done, then a few more.
+    void Settle(int maxFrames = 600) {
+        driver.RunUntil([this] { return !play->IsTurnRunning() && !Manager()->IsSetupRunning(); }, maxFrames);
+        driver.RunFrames(2);
+        engine::ui::LayoutRebuilder::ForceRebuild(scene);
+    }
+
+    // Presses on the first word's tile, moves over the others, releases, and lets the turn finish.
+    void Drag(const std::vector<std::string>& words, bool settle = true) {
+        engine::input::ScriptedPointer pointer(engine::input::PointerInput::For(scene));
+        for (size_t i = 0; i < words.size(); ++i) {
+            Presenter* tile = Tile(words[i]);
+            ASSERT_NE(tile, nullptr) << words[i];
+            const auto at = engine::ui::GetScreenCenter(tile->GetSceneObject());
+            if (i == 0)
+                pointer.Press(at);
+            else
+                pointer.Move(at);
+            driver.RunFrames(1);
+        }
+        pointer.Release();
+        driver.RunFrames(1);
+        if (settle) Settle();
+    }
+
+    GamePlayFieldManager* Manager() const { return field ? field->manager : nullptr; }
+    GamePlayService& Service() { return *field->service; }
+    Presenter* Tile(const std::string& word) const {
+        for (auto* t : Manager()->AllWordPresenters())
+            if (t->Word == word) return t;
+        return nullptr;
+    }
+    // Words of the tiles still in play, in field order.
+    std::vector<std::string> InPlay() const {
+        std::vector<std::string> out;
+        for (auto* t : Manager()->WordPresenters()) out.push_back(t->Word);
+        return out;
+    }
+    int Lives() const { return lifes->Count().Value(); }
+
+    template <class S>
+    std::vector<S>& Record() {
+        auto list = std::make_shared<std::vector<S>>();
+        subscriptions.push_back(bus->Subscribe<S>([list](const S& s) { list->push_back(s); }));
+        records.push_back(list);
+        return *list;
+    }
+
+    void DestroyField() {
+        frames.reset();
+        if (field) {
+            bus->Fire<app::signals::GameplaySignal::LevelUnloaded>();
+            scene.DestroyImmediate(*field->canvas);
+            scene.DestroyImmediate(*field->camera);
+            field.reset();
+        }
+        if (progress) progress->Unsubscribe();
+        progress.reset();
+        play = nullptr;
+    }
+
+    std::shared_ptr<engine::signals::SignalBus> bus = std::make_shared<engine::signals::SignalBus>();
+    std::shared_ptr<app::save::User> user;
+    std::unique_ptr<app::save::UserSignalBinding> userBinding;
+    std::unique_ptr<field::Lifes> lifes;
+    std::unique_ptr<field::FieldProgress> progress;
+    std::shared_ptr<ScriptedPlusButtonService> plusButton = std::make_shared<ScriptedPlusButtonService>();
+    bool gameplayScreenShown = true;
+    bool newShuffleLogic = false;
+    std::function<void(FieldPlayContext&)> configurePlay;
+
+    tessaline::testing::EngineDriver driver;
+    engine::scene::Scene scene;
+    std::unique_ptr<FieldScene> field;
+    std::unique_ptr<engine::render::SceneFrameDriver> frames;
+    FieldPlay* play = nullptr;
+    std::vector<engine::signals::Subscription> subscriptions;
+    std::vector<std::shared_ptr<void>> records;
+};
+
+}  // namespace tessaline::game::testing
