@@ -99,8 +99,10 @@ engine::tasks::Task<void> GamePlayFieldManager::OnLevelLoadedAsync(levels::Level
             kLog.Error("A level was loaded without a level record");
             co_return;
         }
-        if (auto reason = levels::CheckLevelPlayable(*levelInfo)) {
-            kLog.Error("Level {} cannot be laid out: {}", levelInfo->Id(), *reason);
+        // Only what the layout cannot work without: a column count and a seed.
+        if (levelInfo->ColumnGrid() < 1 || levelInfo->Seeds().empty()) {
+            kLog.Error("Level {} cannot be laid out: columnGrid {} and {} seeds", levelInfo->Id(),
+                       levelInfo->ColumnGrid(), levelInfo->Seeds().size());
             Clear();
             _levelInfo = levelInfo;
             co_return;
