@@ -1,8 +1,22 @@
 #pragma once
-// The three level-play states in their least form: they show the gameplay screen on entry and, on exit, hide
-// the pause dialog and fire GameplaySignal.PauseDialogClosed. Loading the level and the win and loss roads come
-// with the level-play states of the gameplay subsystem.
+// The level-play states: GameplayState (default levels), DailyChallengeState (the level of a daily day) and
+// BonusLevelState (a bonus quote level). Each loads its level on entry, shows the gameplay screen, resets the
+// attempt timer and, while current, listens for the field's outcomes: a win (GameplaySignal.LevelCompleted)
+// leads after the win animation to the level kind's bookkeeping and its result state; a loss by lives or by
+// moves puts up the fail or no-more-moves screen, whose buttons decide what follows. The work after a win is
+// not tied to the state: once started it runs to its result state even when the state is left meanwhile.
+#include <memory>
+#include <optional>
+
+#include "app/config/config_providers.hpp"
+#include "app/save/user.hpp"
 #include "app/states/base_game_state.hpp"
+#include "app/states/level_play_ports.hpp"
+#include "app/states/tickable_manager.hpp"
+#include "app/wiring/gameplay_signals.hpp"
+#include "engine/di/deps.hpp"
+#include "engine/signals/signal_bus.hpp"
+#include "game/core/levels/level_loader.hpp"
 
 namespace tessaline::app::states {
 
@@ -10,10 +24,134 @@ class LevelPlayStateBase : public BaseGameState {
 public:
     engine::tasks::Task<void> OnEnter() override;
     void OnExit() override;
+
+    virtual void OnLevelCompleted(const signals::GameplaySignal::LevelCompleted& signal) = 0;
+    virtual void OnNoLivesLeft() = 0;
+    virtual void OnMovesLeft() = 0;
+
+    // Milliseconds of the pause for the win animation.
+    static constexpr int kWinPauseMs = 1500;
+
+protected:
+    explicit LevelPlayStateBase(std::shared_ptr<TickableManager> tickableManager)
+        : _tickableManager(std::move(tickableManager)) {}
+    // Loads the level; false when there is none to play (no gameplay screen then).
+    virtual bool LoadLevelOnEnter() = 0;
+    virtual void BeforeExit() {}
+
+    float ReadAttemptTime() { return _tickableManager ? _tickableManager->GetElapsedTime() : 0.0f; }
+    void ShowLossScreen(const char* screen, bool animate) { UIService->ShowScreen(screen, animate); }
+
+    std::shared_ptr<TickableManager> _tickableManager;
+
+private:
+    void Subscribe();
+    void Unsubscribe();
+
+    std::optional<engine::signals::Subscription> _completed;
+    std::optional<engine::signals::Subscription> _noLives;
+    std::optional<engine::signals::Subscription> _movesLeft;
 };
 
-class GameplayState : public LevelPlayStateBase {};
-class DailyChallengeState : public LevelPlayStateBase {};
-class BonusLevelState : public LevelPlayStateBase {};
+class GameplayState : public LevelPlayStateBase {
+public:
+    static constexpr int AnimationCompleteDelay = 100;  // milliseconds
+
+    using Dependencies =
+        engine::di::Deps<save::User, levels::ILevelLoader, config::GeneralSettingsConfigProvider,
+                         engine::di::Optional<TickableManager>, engine::di::Optional<ILevelPlayAds>,
+                         engine::di::Optional<IAnalyticsByLevelTypeService>, engine::di::Optional<IBonusLevelPlay>,
+                         engine::di::Optional<ILevelPlayEvents>, engine::di::Optional<IPopupOrderService>>;
+    GameplayState(std::shared_ptr<save::User> user, std::shared_ptr<levels::ILevelLoader> levelLoader,
+                  std::shared_ptr<config::GeneralSettingsConfigProvider> generalSettings,
+                  std::shared_ptr<TickableManager> tickableManager = nullptr,
+                  std::shared_ptr<ILevelPlayAds> ads = nullptr,
+                  std::shared_ptr<IAnalyticsByLevelTypeService> analytics = nullptr,
+                  std::shared_ptr<IBonusLevelPlay> bonusLevelManager = nullptr,
+                  std::shared_ptr<ILevelPlayEvents> eventService = nullptr,
+                  std::shared_ptr<IPopupOrderService> popupOrderService = nullptr);
+    // The least form for screen-only use: no level road.
+    GameplayState() : LevelPlayStateBase(nullptr) {}
+
+    void LoadLevel();
+    void OnLevelCompleted(const signals::GameplaySignal::LevelCompleted& signal) override;
+    void OnNoLivesLeft() override;
+    void OnMovesLeft() override;
+    void OnLevelCompletedAction();
+    engine::tasks::Task<void> OnLevelCompletedActionAsync();
+
+protected:
+    bool LoadLevelOnEnter() override;
+    void BeforeExit() override;
+
+private:
+    std::shared_ptr<save::User> _user;
+    std::shared_ptr<levels::ILevelLoader> _levelLoader;
+    std::shared_ptr<config::GeneralSettingsConfigProvider> _generalSettings;
+    std::shared_ptr<ILevelPlayAds> _ads;
+    std::shared_ptr<IAnalyticsByLevelTypeService> _analytics;
+    std::shared_ptr<IBonusLevelPlay> _bonusLevelManager;
+    std::shared_ptr<ILevelPlayEvents> _eventService;
+    std::shared_ptr<IPopupOrderService> _popupOrderService;
+};
+
+class DailyChallengeState : public LevelPlayStateBase {
+public:
+    static constexpr float LevelCompletedInterval = 1.5f;  // seconds
+
+    using Dependencies = engine::di::Deps<engine::di::Optional<levels::ILevelLoader>,
+                                          engine::di::Optional<IDailyChallengePlay>,
+                                          engine::di::Optional<TickableManager>, engine::di::Optional<ILevelPlayAds>,
+                                          engine::di::Optional<IAnalyticsByLevelTypeService>>;
+    DailyChallengeState(std::shared_ptr<levels::ILevelLoader> levelLoader,
+                        std::shared_ptr<IDailyChallengePlay> dailyChallengeManager,
+                        std::shared_ptr<TickableManager> tickableManager = nullptr,
+                        std::shared_ptr<ILevelPlayAds> ads = nullptr,
+                        std::shared_ptr<IAnalyticsByLevelTypeService> analytics = nullptr);
+    DailyChallengeState() : LevelPlayStateBase(nullptr) {}
+
+    void OnLevelCompleted(const signals::GameplaySignal::LevelCompleted& signal) override;
+    void OnNoLivesLeft() override;
+    void OnMovesLeft() override;
+    engine::tasks::Task<void> LevelComplete();
+
+protected:
+    bool LoadLevelOnEnter() override;
+
+private:
+    void BankPlayTime();
+
+    std::shared_ptr<levels::ILevelLoader> _levelLoader;
+    std::shared_ptr<IDailyChallengePlay> _dailyChallengeManager;
+    std::shared_ptr<ILevelPlayAds> _ads;
+    std::shared_ptr<IAnalyticsByLevelTypeService> _analytics;
+};
+
+class BonusLevelState : public LevelPlayStateBase {
+public:
+    static constexpr int LevelCompletedInterval = 1500;  // milliseconds
+
+    using Dependencies = engine::di::Deps<engine::di::Optional<levels::ILevelLoader>,
+                                          engine::di::Optional<IBonusLevelPlay>,
+                                          engine::di::Optional<TickableManager>, engine::di::Optional<ILevelPlayAds>>;
+    BonusLevelState(std::shared_ptr<levels::ILevelLoader> levelLoader,
+                    std::shared_ptr<IBonusLevelPlay> bonusLevelManager,
+                    std::shared_ptr<TickableManager> tickableManager = nullptr,
+                    std::shared_ptr<ILevelPlayAds> ads = nullptr);
+    BonusLevelState() : LevelPlayStateBase(nullptr) {}
+
+    void OnLevelCompleted(const signals::GameplaySignal::LevelCompleted& signal) override;
+    void OnNoLivesLeft() override;
+    void OnMovesLeft() override;
+    engine::tasks::Task<void> WaitAndCompleteBonusLevel(levels::LevelInfoPtr levelInfo);
+
+protected:
+    bool LoadLevelOnEnter() override;
+
+private:
+    std::shared_ptr<levels::ILevelLoader> _levelLoader;
+    std::shared_ptr<IBonusLevelPlay> _bonusLevelManager;
+    std::shared_ptr<ILevelPlayAds> _ads;
+};
 
 }  // namespace tessaline::app::states

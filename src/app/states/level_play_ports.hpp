@@ -1,0 +1,78 @@
+#pragma once
+// What the level-play states ask of the services around a level (ads, analytics, events, popups, bonus and
+// daily managers). The services live in higher layers and bind these ports; a port that is not bound is
+// skipped by the states.
+#include <string>
+
+#include "engine/tasks/task.hpp"
+#include "game/core/levels/level_loader_ports.hpp"
+
+namespace tessaline::app::states {
+
+enum class InterstitialPlacement { GameFinish, GameFinishDaily };
+
+struct InterstitialRequest {
+    InterstitialPlacement placement = InterstitialPlacement::GameFinish;
+    bool plusButton = false;
+    std::string levelId;  // daily levels only
+    int levelNumber = 0;  // daily levels only: the day's level index + 1
+};
+
+// The ads front (AdsServiceDecorator).
+class ILevelPlayAds {
+public:
+    virtual ~ILevelPlayAds() = default;
+    // True when an interstitial was shown.
+    virtual engine::tasks::Task<bool> ShowInterstitialAsync(InterstitialRequest request) = 0;
+};
+
+class IAnalyticsByLevelTypeService {
+public:
+    virtual ~IAnalyticsByLevelTypeService() = default;
+    // The finish-level analytics of the loaded level's kind.
+    virtual void FinishLevelEvent() = 0;
+};
+
+// The live-event front (IEventService) as the play states see it.
+class ILevelPlayEvents {
+public:
+    virtual ~ILevelPlayEvents() = default;
+    virtual bool HasEventInfo() const = 0;
+    // The running event's start popup was shown (false without an event).
+    virtual bool StartPopupShowed() const = 0;
+    virtual void TryCollectResourcesForStage(bool multiplied) = 0;
+};
+
+class IPopupOrderService {
+public:
+    virtual ~IPopupOrderService() = default;
+    // The like, rate-us and bonus-offer chain.
+    virtual engine::tasks::Task<void> TryToShowPopups() = 0;
+};
+
+// BonusLevelManager as the play states see it.
+class IBonusLevelPlay {
+public:
+    virtual ~IBonusLevelPlay() = default;
+    virtual void OnDefaultLevelFinished() = 0;
+    // The bonus level id at NextBonusLevelIndex of the live bonus sequence; empty when there is none.
+    virtual std::string NextBonusLevelId() = 0;
+    virtual void CompleteBonusLevel(const levels::LevelInfoPtr& levelInfo) = 0;
+};
+
+// DailyChallengeManager as the play states see it.
+class IDailyChallengePlay {
+public:
+    virtual ~IDailyChallengePlay() = default;
+    // Answers the level of the day record of the selected date (none when the save has no record).
+    virtual levels::IDailyChallengeLevelSource& LevelSource() = 0;
+    virtual float AnalyticsPlayTime() const = 0;
+    virtual void SetupPlayTime(float seconds) = 0;
+    virtual void ClearLastSave() = 0;
+    virtual void SetSkipEventState(bool value) = 0;
+    // The current day record's level id and level index.
+    virtual std::string ActualLevelId() const = 0;
+    virtual int ActualLevelIndex() const = 0;
+};
+
+}  // namespace tessaline::app::states
