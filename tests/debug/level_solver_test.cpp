@@ -79,3 +79,23 @@ TEST(Autoplay, MissingServicesStopBeforePlaying) {
 
 }  // namespace
 }  // namespace tessaline::debug
+
+#include "debug/levels_auto_test_log.hpp"
+
+namespace tessaline::debug {
+namespace {
+
+TEST(LevelsAutoTestLog, SeedLinesAndTheLevelLine) {
+    EXPECT_EQ(LevelsAutoTestLog::SeedLine(12, 8.0f), "\n Seed id: 12, success trying: 80%");
+    const std::string seeds = LevelsAutoTestLog::SeedLine(11, 10.0f) + LevelsAutoTestLog::SeedLine(12, 8.0f) +
+                              LevelsAutoTestLog::SeedLine(13, 3.0f);
+    EXPECT_EQ(LevelsAutoTestLog::LevelLine("level-a", 2.1f, 3, seeds),
+              "Trying count <color=#00FFFF>\"10\"</color> Level id: <color=#00FFFF>\"level-a\"</color>  "
+              "Patency: <color=#00FFFF>\"70\" %</color>\n" +
+                  seeds + " \n");
+    // No seeds: a rate of 0, never NaN.
+    EXPECT_NE(LevelsAutoTestLog::LevelLine("x", 0.0f, 0, "").find("\"0\" %"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tessaline::debug
