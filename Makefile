@@ -1,4 +1,5 @@
-JOBS ?= $(shell nproc)
+# One compile job per core, but no more than one per 2 GiB of available memory (ASan builds are large).
+JOBS ?= $(shell n=$$(nproc); m=$$(awk '/MemAvailable/ {print int($$2/2097152)}' /proc/meminfo); [ $$m -lt 1 ] && m=1; [ $$m -lt $$n ] && n=$$m; echo $$n)
 ARGS ?=
 
 .PHONY: deps run test build release debug asan bench clean
