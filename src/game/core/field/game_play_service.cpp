@@ -8,6 +8,7 @@
 #include "app/content/level_log.hpp"
 #include "app/wiring/feature_signals.hpp"
 #include "app/wiring/gameplay_signals.hpp"
+#include "engine/physics2d/geometry.hpp"
 #include "engine/physics2d/physics_2d.hpp"
 #include "engine/scene/rect_transform.hpp"
 #include "engine/scene/scene.hpp"
@@ -327,16 +328,22 @@ void GamePlayService::FindAllMatchingWords(const std::vector<Presenter*>& tiles,
     struct Shape {
         Collider2D* collider;
         Presenter* owner;
+        bool capsule;
+        Vector2 a, b;  // capsule core, world
+        float r;
         float bounds[4];
-        bool bounded;
     };
     std::vector<Shape> shapes;
     for (Collider2D* c : _scene->Extension<engine::physics2d::ColliderRegistry>().colliders) {
-        if (!c) continue;
+        if (!c || c->IsDestroyed()) continue;
         Presenter* owner = c->GetSceneObject().GetComponentInParent<Presenter>();
         if (!owner) continue;
-        Shape s{c, owner, {0, 0, 0, 0}, false};
-        s.bounded = ShapeBounds(c, s.bounds);
+        Shape s{c, owner, false, {}, {}, 0, {0, 0, 0, 0}};
+        if (auto* cap = dynamic_cast<engine::physics2d::CapsuleCollider2D*>(c)) {
+            s.capsule = true;
+            cap->GetWorldShape(s.a, s.b, s.r);
+            ShapeBounds(c, s.bounds);
+        }
         shapes.push_back(s);
     }
     std::unordered_map<Presenter*, std::vector<AnchorPoint>> anchors;
@@ -345,18 +352,52 @@ void GamePlayService::FindAllMatchingWords(const std::vector<Presenter*>& tiles,
         if (it == anchors.end()) it = anchors.emplace(p, p->Points()).first;
         return it->second;
     };
-    constexpr float slack = 1e-4f;
+    namespace g = engine::physics2d::geometry;
+    // Distance between two segments (0 when they cross).
+    auto segmentDistance = [](Vector2 p, Vector2 q, Vector2 a, Vector2 b) {
+        const float d1 = g::Cross(q - p, a - p), d2 = g::Cross(q - p, b - p);
+        const float d3 = g::Cross(b - a, p - a), d4 = g::Cross(b - a, q - a);
+        if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0))) return 0.f;
+        return std::min(std::min(g::DistanceToSegment(a, p, q), g::DistanceToSegment(b, p, q)),
+                        std::min(g::DistanceToSegment(p, a, b), g::DistanceToSegment(q, a, b)));
+    };
+    constexpr float slack = 1e-3f;
+    std::array<Vector2, SamplesOnLine> samples{};
     auto linkIsClean = [&](Vector3 p, Vector3 q, Presenter* a, Presenter* b) {
         const float minX = std::min(p.x, q.x) - Radius - slack, maxX = std::max(p.x, q.x) + Radius + slack;
         const float minY = std::min(p.y, q.y) - Radius - slack, maxY = std::max(p.y, q.y) + Radius + slack;
-        std::vector<Vector3> samples;
+        bool sampled = false;
         for (const Shape& s : shapes) {
             if (s.owner == a || s.owner == b) continue;
-            if (s.bounded && (s.bounds[2] < minX || s.bounds[0] > maxX || s.bounds[3] < minY || s.bounds[1] > maxY))
+            if (s.capsule) {
+                if (s.bounds[2] < minX || s.bounds[0] > maxX || s.bounds[3] < minY || s.bounds[1] > maxY) continue;
+                // No sample of the link can come within reach of the shape.
+                if (segmentDistance(p.XY(), q.XY(), s.a, s.b) > s.r + Radius + slack) continue;
+            }
+            if (!sampled) {
+                // The same points as GetRandomPointsOnLine, without a list per link.
+                const Vector3 d = q - p;
+                for (int i = 0; i < SamplesOnLine; ++i)
+                    samples[static_cast<size_t>(i)] = (p + d * (static_cast<float>(i) / (SamplesOnLine - 1))).XY();
+                sampled = true;
+            }
+            if (!s.capsule) {
+                for (const auto& pt : samples)
+                    if (s.collider->OverlapCircle(pt, Radius)) return false;
                 continue;
-            if (samples.empty()) samples = GetRandomPointsOnLine(p, q);
-            for (const auto& pt : samples)
-                if (s.collider->OverlapCircle(pt.XY(), Radius)) return false;
+            }
+            // Any sample may hit; start from the one nearest the shape, where a hit is likeliest. The capsule's
+            // own overlap test, on its shape taken once per search.
+            const Vector2 d = q.XY() - p.XY();
+            const float len2 = d.Dot(d);
+            const Vector2 centre = (s.a + s.b) * 0.5f;
+            const float t = len2 > 0 ? std::clamp((centre - p.XY()).Dot(d) / len2, 0.f, 1.f) : 0.f;
+            const int first = static_cast<int>(std::lround(t * (SamplesOnLine - 1)));
+            for (int k = 0; k < 2 * SamplesOnLine; ++k) {
+                const int i = first + ((k & 1) ? -(k + 1) / 2 : k / 2);
+                if (i < 0 || i >= SamplesOnLine) continue;
+                if (g::DistanceToSegment(samples[static_cast<size_t>(i)], s.a, s.b) <= s.r + Radius) return false;
+            }
         }
         return true;
     };
