@@ -62,7 +62,8 @@ bool StartGameService::Try(const char* part, F&& f) {
 }
 
 void StartGameService::Initialize() {
-    auto flag = _isInitializeFinished;
+    // The subscription ends before the flag (Dispose, or member order at destruction).
+    bool* flag = _isInitializeFinished.get();
     _initializeFinishedSubscription =
         _signalBus->Subscribe<signals::GameplaySignal::InitializeFinished>([flag] { *flag = true; });
     Init().Forget();

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/wiring/feature_signals.hpp"
+#include "app/wiring/signal_bus_installer.hpp"
+
+namespace tessaline::app::signals {
+namespace {
+
+TEST(TutorialSignals, StepCompletedReportsTheHandAnnouncedLast) {
+    TutorialSignals::AnimationIndex = 0;
+    EXPECT_EQ(TutorialSignals::StepCompleted().AnimationIndex, 0);
+    TutorialSignals::ShowHand two(2);
+    TutorialSignals::ShowHand five(5);
+    EXPECT_EQ(TutorialSignals::StepCompleted().AnimationIndex, 5);
+    TutorialSignals::ShowHandVersion3 three(3, "apple");
+    EXPECT_EQ(TutorialSignals::StepCompleted().AnimationIndex, 3);
+    EXPECT_EQ(two.AnimationIndex, 2);
+}
+
+TEST(TutorialSignals, WordListsAreCopiedButTheClueListIsShared) {
+    PresenterList words(2);
+    TutorialSignals::WordsPositions positions(words, true);
+    TutorialSignals::EndStep end(words);
+    words.push_back(nullptr);
+    EXPECT_EQ(positions.WordPresenters.size(), 2u);
+    EXPECT_EQ(end.WordPresenters.size(), 2u);
+
+    auto clues = std::make_shared<DailyChallengeSignals::ClueList>();
+    DailyChallengeSignals::ActiveCluesUpdated updated{clues};
+    clues->push_back(nullptr);
+    EXPECT_EQ(updated.Clues->size(), 1u);
+}
+
+TEST(SignalBus, DeclaredSignalsFireSilentlyWithoutHandlersAndInOrderWithThem) {
+    engine::signals::SignalBus bus;
+    wiring::SignalBusInstaller::DeclareSignals(bus);
+    EXPECT_NO_THROW(bus.Fire<GameplaySignal::OnLevelGenerated>());
+    EXPECT_NO_THROW(bus.Fire<GameplaySignal::PauseDialogClosed>());
+    std::vector<int> order;
+    const EventsSignal::ContentDownloaded* seen = nullptr;
+    auto first = bus.Subscribe<EventsSignal::ContentDownloaded>([&](const EventsSignal::ContentDownloaded& s) {
+        order.push_back(1);
+        seen = &s;
+    });
+    auto second = bus.Subscribe<EventsSignal::ContentDownloaded>([&](const EventsSignal::ContentDownloaded& s) {
+        order.push_back(2);
+        EXPECT_EQ(&s, seen);
+    });
+    bus.Fire(EventsSignal::ContentDownloaded{true, "garden"});
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+}
+
+}  // namespace
+}  // namespace tessaline::app::signals
