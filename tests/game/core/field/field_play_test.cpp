@@ -104,6 +104,81 @@ TEST_F(FieldPlayTest, AChainOfOneTileCostsNothingAndOnlyResets) {
     EXPECT_TRUE(Manager()->SelectedWords().empty());
 }
 
+TEST_F(FieldPlayTest, ReturningToAnEarlierTileCutsTheChainBack) {
+    struct Case {
+        bool newLogic;
+        std::vector<const char*> path;
+        const char* back;
+        std::vector<std::string> expected;
+        size_t reselected;  // selection signals fired by the return
+    };
+    const Case cases[] = {
+        {true, {"apple", "pear", "plum"}, "pear", {"apple", "pear"}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.newLogic ? "new control logic" : "old control logic");
+        Build(c.newLogic);
+        Load(TwoRows());
+        auto& single = Record<G::SingleStateWordSelected>();
+        engine::input::ScriptedPointer pointer(engine::input::PointerInput::For(scene));
+        auto at = [this](const char* w) { return engine::ui::GetScreenCenter(Tile(w)->GetSceneObject()); };
+        for (size_t i = 0; i < c.path.size(); ++i) {
+            if (i == 0)
+                pointer.Press(at(c.path[i]));
+            else
+                pointer.Move(at(c.path[i]));
+            driver.RunFrames(1);
+        }
+        ASSERT_EQ(Manager()->SelectedWords().size(), c.path.size());
+        const size_t before = single.size();
+        pointer.Move(at(c.back));
+        driver.RunFrames(1);
+        std::vector<std::string> chain;
+        for (auto* t : Manager()->SelectedWords()) chain.push_back(t->Word);
+        EXPECT_EQ(chain, c.expected);
+        EXPECT_EQ(Tile(c.path.back())->CurrentState, WordState::Default);
+        EXPECT_EQ(single.size() - before, c.reselected);
+        pointer.Release();
+        driver.RunFrames(1);
+        Settle();
+        EXPECT_EQ(Tile(c.expected.back().c_str())->CollectedWordsCount, c.expected.size() > 1 ? 2 : 0);
+        subscriptions.clear();
+    }
+}
+
+TEST_F(FieldPlayTest, TheChainStopsAtTheLevelsLimit) {
+    Build();
+    Load(MakePlayLevel("limit", {{"Fruits", {"apple", "pear", "plum", "fig"}}, {"Tools", {"saw", "drill", "axe", "file"}}},
+                       4, 8, 4, {}, 3));
+    engine::input::ScriptedPointer pointer(engine::input::PointerInput::For(scene));
+    pointer.Press(engine::ui::GetScreenCenter(Tile("apple")->GetSceneObject()));
+    driver.RunFrames(1);
+    for (const char* w : {"pear", "plum", "fig"}) {
+        pointer.Move(engine::ui::GetScreenCenter(Tile(w)->GetSceneObject()));
+        driver.RunFrames(1);
+    }
+    EXPECT_EQ(Manager()->SelectedWords().size(), 3u);
+    pointer.Release();
+    driver.RunFrames(1);
+    Settle();
+    EXPECT_EQ(Tile("plum")->CollectedWordsCount, 3);
+    EXPECT_FALSE(Tile("fig")->GroupState);
+}
+
+TEST_F(FieldPlayTest, LeavingTheLevelDuringAMergeLeavesNothingForTheNextLevel) {
+    Build();
+    Load(MakePlayLevel("short", {{"Fruits", {"apple", "pear"}}, {"Tools", {"saw", "drill"}}}, 4, 4, 4));
+    auto& completed = Record<G::LevelCompleted>();
+    Drag({"saw", "drill"});
+    Drag({"apple", "pear"}, false);
+    bus->Fire<G::LevelUnloaded>();
+    Load(TwoRows());
+    driver.RunFor(2000);
+    EXPECT_TRUE(completed.empty());
+    EXPECT_FALSE(Manager()->IsBlockAfterSelected());
+    EXPECT_EQ(InPlay().size(), 8u);
+}
+
 // One category of each pair on the first row; their partners wait in the one batch.
 levels::LevelInfoPtr Batched() {
     return MakePlayLevel("batched",
