@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
     cli.add_option("--log-level", options.logLevel, "trace, debug, info, warning, error, critical, off");
     cli.add_option("--content", options.contentRoot, "Content folder (default: the source tree's content/)");
     cli.add_flag("--stats", options.stats, "Print start-up and frame figures");
+    cli.add_option("--screenshot", options.screenshot, "Headless: write the last frame to this PNG file");
     CLI11_PARSE(cli, argc, argv);
 
     if (!options.headless) options.eventSource = std::make_shared<engine::loop::SdlEventSource>();

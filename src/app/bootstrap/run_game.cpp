@@ -6,6 +6,8 @@
 #include "app/states/app_state_machine.hpp"
 #include "app/states/menu_states.hpp"
 #include "app/wiring/composition_root.hpp"
+#include "app/wiring/presentation.hpp"
+#include "engine/loop/sdl_event_source.hpp"
 #include "engine/content/content_system.hpp"
 #include "engine/loop/frame_clock.hpp"
 #include "foundation/logging/log_extensions.hpp"
@@ -59,6 +61,16 @@ int RunGame(const GameOptions& options) {
     const std::filesystem::path contentRoot =
         options.contentRoot.empty() ? std::filesystem::path(TESSALINE_SOURCE_DIR) / "content" : options.contentRoot;
 
+    wiring::Presentation presentation(loop, contentRoot);
+    if (!options.headless) {
+        auto sdlEvents = std::dynamic_pointer_cast<engine::loop::SdlEventSource>(options.eventSource);
+        if (!sdlEvents || !presentation.OpenWindow(*sdlEvents)) {
+            LogError(log, "No window could be opened; run with --headless");
+            LogManager::Close();
+            return 1;
+        }
+    }
+
     auto entryLog = LogManager::GetLogger<ApplicationEntryPoint>();
     LogDebug(entryLog, "Additional reserved memory: {0} MB", kReservedMemory);
     LogDebug(entryLog, "Application installing started!");
@@ -76,6 +88,7 @@ int RunGame(const GameOptions& options) {
     instances.sdkPaths.dataDir = folder->Root();
     instances.sdkPaths.settingsDir = contentRoot / "platform";
     instances.dataDir = folder->Root();
+    instances.presentation = presentation.Installer();
     auto store = instances.store;
 
     int exitCode = 0;
@@ -108,6 +121,12 @@ int RunGame(const GameOptions& options) {
             run.maxFrames = options.frames > 0 ? options.frames : 0;
             run.targetFrameRate = options.headless ? 0 : 60;
             loop.Run(run);
+            if (!options.screenshot.empty()) {
+                if (presentation.SaveScreenshot(options.screenshot))
+                    LogInformation(log, "Screenshot written to {0}", options.screenshot);
+                else
+                    exitCode = 1;
+            }
         }
         context.Dispose();
     }

@@ -17,6 +17,7 @@ struct GameOptions {
     std::string logLevel = "info";
     std::filesystem::path contentRoot;   // empty: <source>/content
     bool stats = false;                  // print the time from process start to the main menu
+    std::string screenshot;              // headless: write the last frame to this PNG
     std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
     // Window mode: the platform event source (SDL); null headless.
     std::shared_ptr<engine::loop::IPlatformEventSource> eventSource;

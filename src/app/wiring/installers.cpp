@@ -42,6 +42,10 @@
 #include "services/backend/i_ua_service.hpp"
 #include "services/backend/i_user_service.hpp"
 
+#include "app/content/ui_screens.hpp"
+#include "app/states/ui_service_screen_flow.hpp"
+#include "foundation/ui_core/i_ui_service.hpp"
+
 namespace tessaline::app::wiring {
 
 namespace di = engine::di;
@@ -53,9 +57,19 @@ void PlatformInstaller::InstallBindings(di::Container& c) {
     c.Bind<platform::time::IClock>().FromInstance(_instances.clock);
     c.Bind<engine::loop::ApplicationNotices>().FromInstance(_instances.notices);
     if (_instances.content) c.Bind<engine::content::ContentSystem>().FromInstance(_instances.content);
-    std::shared_ptr<states::IScreenFlow> screens = _instances.screens;
-    if (!screens) screens = std::make_shared<states::RecordingScreenFlow>();
-    c.Bind<states::IScreenFlow>().FromInstance(screens);
+    if (_instances.presentation) c.Install(*_instances.presentation);
+    if (_instances.screens) {
+        c.Bind<states::IScreenFlow>().FromInstance(_instances.screens);
+    } else if (_instances.presentation) {
+        c.Bind<states::IScreenFlow>()
+            .FromMethod([](di::InjectContext& ctx) -> std::shared_ptr<states::IScreenFlow> {
+                return std::make_shared<states::UiServiceScreenFlow>(
+                    ctx.container.Resolve<foundation::ui_core::IUiService>(), content::UIScreens::Table());
+            })
+            .AsSingle();
+    } else {
+        c.Bind<states::IScreenFlow>().FromInstance(std::make_shared<states::RecordingScreenFlow>());
+    }
 
     const auto paths = _instances.sdkPaths;
     c.Bind<sdk::social::SocialSdk>().FromInstance(std::make_shared<sdk::social::SocialSdk>(paths));

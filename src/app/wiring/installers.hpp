@@ -23,7 +23,8 @@ struct PlatformInstances {
     std::shared_ptr<platform::time::IClock> clock;
     std::shared_ptr<engine::loop::ApplicationNotices> notices;
     std::shared_ptr<engine::content::ContentSystem> content;  // may be null: no catalog checks, no assets
-    std::shared_ptr<states::IScreenFlow> screens;             // null: the recording least form
+    std::shared_ptr<states::IScreenFlow> screens;             // null: the screen service, else the recording form
+    std::shared_ptr<engine::di::Installer> presentation;      // scene and screen framework; null: no screens
     platform::sdk::SdkPaths sdkPaths;
     std::optional<std::filesystem::path> dataDir;              // remote-configuration cache; none: no cache
 };
