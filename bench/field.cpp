@@ -35,7 +35,8 @@ struct FullField {
         }
         std::shuffle(order.begin(), order.end(), std::mt19937(5));
         auto level = std::make_shared<levels::LevelInfo>("bench");
-        level->LevelInfoInitialize({levels::WordGroup("group", cats)}, 4, 0, 64, 4, 10, 1, levels::LevelType::Default);
+        level->LevelInfoInitialize({levels::WordGroup("group", cats)}, 4, 0, 64, 4, 10, 1,
+                                   levels::LevelType::Default);
         level->AddSeed(levels::Seed(1, order));
         field->Load(level);
         engine::ui::LayoutRebuilder::ForceRebuild(scene);

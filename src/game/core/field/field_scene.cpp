@@ -114,14 +114,18 @@ std::unique_ptr<FieldScene> BuildFieldScene(engine::scene::Scene& scene, FieldSc
     }
     field->settings = std::make_shared<app::config::GeneralSettingsConfig>(options.settings);
     field->tutorialActive = std::make_shared<bool>(options.tutorialActive);
-    field->wordConfig = ReadAsset(content / "config" / "gameplay_word_config.json", app::content::GameplayWordConfig{});
-    field->colorConfig = ReadAsset(content / "config" / "color_category_config.json", app::content::ColorCategoryConfig{});
+    field->wordConfig =
+        ReadAsset(content / "config" / "gameplay_word_config.json", app::content::GameplayWordConfig{});
+    field->colorConfig =
+        ReadAsset(content / "config" / "color_category_config.json", app::content::ColorCategoryConfig{});
 
     std::string error;
-    auto gameTmpl = engine::scene::ObjectTemplate::LoadFile((content / "resources" / "Game.json").string(), &error);
+    auto gameTmpl =
+        engine::scene::ObjectTemplate::LoadFile((content / "resources" / "Game.json").string(), &error);
     PoolTemplates templates;
     auto load = [&](const char* name) {
-        auto t = engine::scene::ObjectTemplate::LoadFile((content / "templates" / "game" / name).string(), &error);
+        auto t =
+            engine::scene::ObjectTemplate::LoadFile((content / "templates" / "game" / name).string(), &error);
         if (!t) kLog.Error("Template {} unreadable: {}", name, error);
         return t;
     };
@@ -160,11 +164,14 @@ std::unique_ptr<FieldScene> BuildFieldScene(engine::scene::Scene& scene, FieldSc
     if (options.configure) options.configure(ctx);
 
     const engine::scene::TemplateInstantiator instantiator(Registry());
-    auto& game = instantiator.Instantiate(*gameTmpl, scene, &canvasObject, [&](engine::scene::SceneObject& root) {
-        if (auto* m = root.GetComponent<GamePlayFieldManager>()) m->Inject(ctx);
-        for (auto* l : root.GetComponentsInChildren<LineRendererManager>(true)) l->Inject(field->signalBus);
-        for (auto* g : root.GetComponentsInChildren<GameFieldLogic>(true)) g->SetSignalBus(field->signalBus);
-    });
+    auto& game =
+        instantiator.Instantiate(*gameTmpl, scene, &canvasObject, [&](engine::scene::SceneObject& root) {
+            if (auto* m = root.GetComponent<GamePlayFieldManager>()) m->Inject(ctx);
+            for (auto* l : root.GetComponentsInChildren<LineRendererManager>(true))
+                l->Inject(field->signalBus);
+            for (auto* g : root.GetComponentsInChildren<GameFieldLogic>(true))
+                g->SetSignalBus(field->signalBus);
+        });
     field->game = &game;
     field->manager = game.GetComponent<GamePlayFieldManager>();
     field->lines = game.GetComponentInChildren<LineRendererManager>(true);
@@ -180,8 +187,9 @@ std::unique_ptr<FieldScene> BuildFieldScene(engine::scene::Scene& scene, FieldSc
     return field;
 }
 
-engine::scene::SceneObject* BuildFieldSceneForScreenshot(engine::scene::Scene& scene, engine::loop::FrameLoop& loop,
-                                                         int levelIndex, const std::filesystem::path& contentDir) {
+engine::scene::SceneObject* BuildFieldSceneForScreenshot(engine::scene::Scene& scene,
+                                                         engine::loop::FrameLoop& loop, int levelIndex,
+                                                         const std::filesystem::path& contentDir) {
     const auto content = ContentDir(contentDir);
     const auto dir = content / "levels";
     std::string error;
@@ -203,11 +211,12 @@ engine::scene::SceneObject* BuildFieldSceneForScreenshot(engine::scene::Scene& s
             return nullptr;
         }
         auto soLevels = std::make_shared<configs::SOLevels>(*levels);
-        levels::LevelGenerator generator(
-            *settings, std::make_shared<levels::PatternGenerator>(std::make_shared<configs::SOPatternDatabase>(*patterns)),
-            soLevels, std::make_shared<configs::SOWordDatabase>(*words),
-            std::make_shared<configs::SOQuotesDatabase>(*quotes),
-            std::make_shared<levels::LevelFile>(levels::LevelFile::InMemory()));
+        levels::LevelGenerator generator(*settings,
+                                         std::make_shared<levels::PatternGenerator>(
+                                             std::make_shared<configs::SOPatternDatabase>(*patterns)),
+                                         soLevels, std::make_shared<configs::SOWordDatabase>(*words),
+                                         std::make_shared<configs::SOQuotesDatabase>(*quotes),
+                                         std::make_shared<levels::LevelFile>(levels::LevelFile::InMemory()));
         generator.SetRandomSeed(static_cast<std::uint32_t>(levelIndex));
         level = generator.GenerateLevel("screenshot-level-" + std::to_string(levelIndex), false);
     }

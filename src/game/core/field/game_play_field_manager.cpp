@@ -45,7 +45,8 @@ std::vector<std::string> WordsOf(const std::optional<std::vector<app::save::Word
 
 void GamePlayFieldManager::Deserialize(const nlohmann::json& f, const engine::scene::TemplateContext& ctx) {
     if (auto p = PathOf(f, "scrollRect"); !p.empty()) scrollRect = ctx.GetObject(p);
-    if (auto p = PathOf(f, "gameFieldHandler"); !p.empty()) gameFieldHandler = ctx.GetComponent<GameFieldHandler>(p);
+    if (auto p = PathOf(f, "gameFieldHandler"); !p.empty())
+        gameFieldHandler = ctx.GetComponent<GameFieldHandler>(p);
     if (auto p = PathOf(f, "rowPool"); !p.empty()) rowPool = ctx.GetComponent<RowPool>(p);
     if (auto p = PathOf(f, "wordPool"); !p.empty()) wordPool = ctx.GetComponent<WordPool>(p);
     if (auto it = f.find("offset"); it != f.end() && it->is_number()) offset = it->get<float>();
@@ -53,10 +54,13 @@ void GamePlayFieldManager::Deserialize(const nlohmann::json& f, const engine::sc
     if (auto it = f.find("rectTransform"); it != f.end() && it->is_array())
         for (auto& p : *it)
             if (p.is_string())
-                if (auto* o = ctx.GetObject(p.get<std::string>())) rectTransform.push_back(&o->GetTransform());
+                if (auto* o = ctx.GetObject(p.get<std::string>()))
+                    rectTransform.push_back(&o->GetTransform());
 }
 
-void GamePlayFieldManager::Inject(FieldManagerContext context) { _context = std::move(context); }
+void GamePlayFieldManager::Inject(FieldManagerContext context) {
+    _context = std::move(context);
+}
 
 IGameField* GamePlayFieldManager::ActiveGameField() {
     if (!_activeGameField && gameFieldHandler) _activeGameField = gameFieldHandler->GetDefaultGameField();
@@ -64,19 +68,25 @@ IGameField* GamePlayFieldManager::ActiveGameField() {
 }
 
 void GamePlayFieldManager::OnEnable() {
-    const bool small = _context.isDeviceHasNonStandardResolution && _context.isDeviceHasNonStandardResolution();
-    for (auto* r : rectTransform) r->SetLocalScale(small ? engine::scene::Vector3(Size, Size, Size) : engine::scene::Vector3(1, 1, 1));
+    const bool small =
+        _context.isDeviceHasNonStandardResolution && _context.isDeviceHasNonStandardResolution();
+    for (auto* r : rectTransform)
+        r->SetLocalScale(small ? engine::scene::Vector3(Size, Size, Size) : engine::scene::Vector3(1, 1, 1));
     _isNewControlLogic = Settings().new_control_logic;
     if (auto& bus = _context.signalBus) {
-        _subscriptions.push_back(bus->Subscribe<sig::GameplaySignal::OpenFullField>([this] { OnOpenFullField(); }));
+        _subscriptions.push_back(
+            bus->Subscribe<sig::GameplaySignal::OpenFullField>([this] { OnOpenFullField(); }));
         _subscriptions.push_back(bus->Subscribe<sig::GameplaySignal::LevelLoaded>(
             [this](const sig::GameplaySignal::LevelLoaded& s) { OnLevelLoaded(s.LevelInfo); }));
-        _subscriptions.push_back(bus->Subscribe<sig::GameplaySignal::LevelUnloaded>([this] { OnLevelUnloaded(); }));
+        _subscriptions.push_back(
+            bus->Subscribe<sig::GameplaySignal::LevelUnloaded>([this] { OnLevelUnloaded(); }));
         bus->Fire<sig::LineRendererSignal::Clear>();
     }
 }
 
-void GamePlayFieldManager::OnDisable() { _subscriptions.clear(); }
+void GamePlayFieldManager::OnDisable() {
+    _subscriptions.clear();
+}
 
 // ---- level set-up
 
@@ -114,7 +124,8 @@ engine::tasks::Task<void> GamePlayFieldManager::OnLevelLoadedAsync(levels::Level
                 for (const auto& word : category.Words())
                     if (!_wordToCategoryMap.Contains(word)) _wordToCategoryMap.Set(word, category.Name());
         if (_context.gamePlayService) _categories = _context.gamePlayService->GetAllCategoriesFromLevel();
-        if (gameFieldHandler) _activeGameField = gameFieldHandler->SwitchEnvironment(levelInfo->GetLevelType());
+        if (gameFieldHandler)
+            _activeGameField = gameFieldHandler->SwitchEnvironment(levelInfo->GetLevelType());
         SetupTutorialBackground();
         Clear();
         // Clear cancels the running set-up's source; this set-up keeps its own token.
@@ -123,9 +134,15 @@ engine::tasks::Task<void> GamePlayFieldManager::OnLevelLoadedAsync(levels::Level
             if (auto progress = HasLevelProgress() ? Progress() : nullptr)
                 _wordsPlus = std::max(0, _wordsPlus - progress->Pluses());
         switch (levelInfo->GetLevelType()) {
-            case LevelType::Default: co_await HandleDefaultLevel(token); break;
-            case LevelType::DailyChallenge: co_await HandleDailyChallengeLevel(token); break;
-            case LevelType::BonusLevel: GenerateWordsInRows(levelInfo->WordsOnStart(), false, 0, false); break;
+            case LevelType::Default:
+                co_await HandleDefaultLevel(token);
+                break;
+            case LevelType::DailyChallenge:
+                co_await HandleDailyChallengeLevel(token);
+                break;
+            case LevelType::BonusLevel:
+                GenerateWordsInRows(levelInfo->WordsOnStart(), false, 0, false);
+                break;
         }
         if (token.IsCancellationRequested()) co_return;
         if (auto& bus = _context.signalBus) {
@@ -135,9 +152,11 @@ engine::tasks::Task<void> GamePlayFieldManager::OnLevelLoadedAsync(levels::Level
             bus->Fire(sig::GameplaySignal::OnGameFieldReady{handle});
         }
         if (TutorialActive()) {
-            if (_context.tutorialInitialize) _context.tutorialInitialize(_allWordPresenters, _wordPresenters, ActiveGameField());
+            if (_context.tutorialInitialize)
+                _context.tutorialInitialize(_allWordPresenters, _wordPresenters, ActiveGameField());
         } else if (_context.updatedFieldSizeAndView) {
-            _context.updatedFieldSizeAndView(*levelInfo, GetTransform(), _createdRowsWithWordPresenter, _wordsPlus,
+            _context.updatedFieldSizeAndView(*levelInfo, GetTransform(), _createdRowsWithWordPresenter,
+                                             _wordsPlus,
                                              ActiveGameField() ? ActiveGameField()->Spacing() : 0.f);
         }
         if (_context.gamePlayService) _context.gamePlayService->SetUpRows(_createdRowsWithWordPresenter);
@@ -159,22 +178,26 @@ engine::tasks::Task<void> GamePlayFieldManager::HandleDefaultLevel(engine::tasks
     } else {
         GenerateWordsInRows(_levelInfo->WordsOnStart(), false, 0, true);
         const int revealed = std::min(progress->Pluses(), _levelInfo->WordsPlus());
-        for (int phase = 1; phase <= revealed; ++phase) GenerateWordsInRows(_levelInfo->WordsPerPlus(), true, phase, true);
+        for (int phase = 1; phase <= revealed; ++phase)
+            GenerateWordsInRows(_levelInfo->WordsPerPlus(), true, phase, true);
         if (_context.setupWordPresenters) co_await _context.setupWordPresenters(*progress->WordsData());
         if (token.IsCancellationRequested()) co_return;
     }
     if (progress) progress->IncrementAttempts();
-    if (_context.events.tryToShowGameplayTutorial) _context.events.tryToShowGameplayTutorial(_allWordPresenters);
+    if (_context.events.tryToShowGameplayTutorial)
+        _context.events.tryToShowGameplayTutorial(_allWordPresenters);
     CheckRowHide(true);
 }
 
-engine::tasks::Task<void> GamePlayFieldManager::HandleDailyChallengeLevel(engine::tasks::CancellationToken token) {
+engine::tasks::Task<void> GamePlayFieldManager::HandleDailyChallengeLevel(
+    engine::tasks::CancellationToken token) {
     auto saved = _context.dailySavedWords ? _context.dailySavedWords() : std::nullopt;
     if (!saved || saved->empty()) {
         GenerateWordsInRows(_levelInfo->WordsOnStart(), false, 0, false);
         co_return;
     }
-    const int pluses = std::clamp(_context.dailyPluses ? _context.dailyPluses() : 0, 0, _levelInfo->WordsPlus());
+    const int pluses =
+        std::clamp(_context.dailyPluses ? _context.dailyPluses() : 0, 0, _levelInfo->WordsPlus());
     _wordsPlus = _levelInfo->WordsPlus() - pluses;
     GenerateWordsInRows(_levelInfo->WordsOnStart(), false, 0, false);
     for (int i = 0; i < pluses; ++i) GenerateWordsInRows(_levelInfo->WordsPerPlus(), false, 0, false);
@@ -211,7 +234,8 @@ void GamePlayFieldManager::Clear() {
     // Tiles made but never placed in a row.
     if (wordPool)
         for (Presenter* p : _allWordPresenters)
-            if (p->GetSceneObject().GetParent() == wordPool->globalParent) wordPool->ReturnWordPresenterToPool(*p);
+            if (p->GetSceneObject().GetParent() == wordPool->globalParent)
+                wordPool->ReturnWordPresenterToPool(*p);
     _createdRows.clear();
     _createdRowsWithWordPresenter.clear();
     _wordPresenters.clear();
@@ -241,7 +265,9 @@ std::vector<std::string> GamePlayFieldManager::SelectWords() {
     const levels::Seed* seed = nullptr;
     std::vector<std::string> saved;
     switch (_levelInfo->GetLevelType()) {
-        case LevelType::BonusLevel: seed = _levelInfo->GetBonusLevelSeed(); break;
+        case LevelType::BonusLevel:
+            seed = _levelInfo->GetBonusLevelSeed();
+            break;
         case LevelType::DailyChallenge:
             seed = _levelInfo->GetDailyChallengeSeed();
             if (_context.dailySavedWords) saved = WordsOf(_context.dailySavedWords());
@@ -249,7 +275,8 @@ std::vector<std::string> GamePlayFieldManager::SelectWords() {
         case LevelType::Default: {
             const bool fromSettings = _context.isTutorialFromSettings && _context.isTutorialFromSettings();
             auto progress = Progress();
-            seed = _levelInfo->GetSeed(fromSettings ? 0 : (progress ? progress->SeedId() : _levelInfo->SeedId()));
+            seed = _levelInfo->GetSeed(fromSettings ? 0
+                                                    : (progress ? progress->SeedId() : _levelInfo->SeedId()));
             if (progress && !TutorialActive()) saved = WordsOf(progress->WordsData());
             break;
         }
@@ -271,7 +298,8 @@ void GamePlayFieldManager::GenerateWordsInRows(int wordsCountVisibility, bool pl
     FillWordsList(words);
     const int columns = ColumnGrid();
     if (words.empty() || columns <= 0) return;
-    const int rowCount = static_cast<int>(std::ceil(static_cast<float>(_allWordPresenters.size()) / static_cast<float>(columns)));
+    const int rowCount = static_cast<int>(
+        std::ceil(static_cast<float>(_allWordPresenters.size()) / static_cast<float>(columns)));
     const int visibleRows = std::min(wordsCountVisibility / columns, rowCount);
     if (_createdRows.empty() && _createdRowsWithWordPresenter.empty()) {
         for (int index = 0; index < rowCount; ++index) {
@@ -293,7 +321,8 @@ void GamePlayFieldManager::GenerateWordsInRows(int wordsCountVisibility, bool pl
     const size_t take = std::min(static_cast<size_t>(std::max(visibleRows, 0)), _createdRows.size());
     _createdRows.erase(_createdRows.begin(), _createdRows.begin() + static_cast<long>(take));
     for (Row* r : _createdRows) r->GetSceneObject().SetActive(false);
-    if (_context.gamePlayService) _context.gamePlayService->FinalizeSetup(_createdRowsWithWordPresenter, _wordsWithCategory);
+    if (_context.gamePlayService)
+        _context.gamePlayService->FinalizeSetup(_createdRowsWithWordPresenter, _wordsWithCategory);
 }
 
 void GamePlayFieldManager::FillWordsList(const std::vector<std::string>& words) {
@@ -323,7 +352,8 @@ Presenter& GamePlayFieldManager::CreateWordPresenter(const std::string& word, co
     return wordPool->GetWordPresenterTutorialFromPool();
 }
 
-void GamePlayFieldManager::SetupWordPresenter(Presenter& tile, const std::string& word, const std::string& category) {
+void GamePlayFieldManager::SetupWordPresenter(Presenter& tile, const std::string& word,
+                                              const std::string& category) {
     PresenterServices services = _context.presenterServices;
     if (!services.SignalBus) services.SignalBus = _context.signalBus;
     if (!services.IsTutorialActive) services.IsTutorialActive = _context.isTutorialActive;
@@ -352,7 +382,8 @@ Row& GamePlayFieldManager::CreateRow() {
 
 void GamePlayFieldManager::SetupWordsWithCategory() {
     auto progress = HasLevelProgress() ? Progress() : nullptr;
-    const bool savedTiles = progress && progress->WordsData() && _levelInfo->GetLevelType() == LevelType::Default;
+    const bool savedTiles =
+        progress && progress->WordsData() && _levelInfo->GetLevelType() == LevelType::Default;
     for (Presenter* tile : _wordPresenters) {
         if (tile->Category.empty()) continue;
         auto* list = _wordsWithCategory.Find(tile->Category);
@@ -387,10 +418,12 @@ void GamePlayFieldManager::ActivateRowsWithAnimation(int phase, bool loadLevelPr
     }
     const int columns = std::max(ColumnGrid(), 1);
     // The batch is exactly the rows this reveal shows (WordsPerPlus div columns).
-    const size_t batchRows = std::min(_createdRows.size(), static_cast<size_t>(std::max(_levelInfo->WordsPerPlus() / columns, 0)));
+    const size_t batchRows =
+        std::min(_createdRows.size(), static_cast<size_t>(std::max(_levelInfo->WordsPerPlus() / columns, 0)));
     std::vector<Presenter*> batch;
     for (size_t i = 0; i < batchRows; ++i)
-        batch.insert(batch.end(), _createdRows[i]->WordPresenters().begin(), _createdRows[i]->WordPresenters().end());
+        batch.insert(batch.end(), _createdRows[i]->WordPresenters().begin(),
+                     _createdRows[i]->WordPresenters().end());
     for (Row* r : _createdRows) {
         r->GetSceneObject().SetActive(true);
         r->Clear();
@@ -399,8 +432,8 @@ void GamePlayFieldManager::ActivateRowsWithAnimation(int phase, bool loadLevelPr
     SetUpEventWords(batch, true, loadLevelProgress, phase);
 }
 
-void GamePlayFieldManager::SetUpEventWords(const std::vector<Presenter*>& tiles, bool plus, bool loadLevelProgress,
-                                           int phase) {
+void GamePlayFieldManager::SetUpEventWords(const std::vector<Presenter*>& tiles, bool plus,
+                                           bool loadLevelProgress, int phase) {
     const auto& ev = _context.events;
     if (!ev.canPlaceResources || !ev.canPlaceResources()) return;
     if (!_levelInfo || _levelInfo->GetLevelType() != LevelType::Default || TutorialActive()) return;
@@ -410,7 +443,9 @@ void GamePlayFieldManager::SetUpEventWords(const std::vector<Presenter*>& tiles,
     if (loadLevelProgress) return;
     int currentPhase = HasLevelProgress() ? phase : 0;
     if (!HasLevelProgress() && plus) currentPhase = _levelInfo->WordsPlus() - _wordsPlus;
-    const int n = ev.distributeResources ? ev.distributeResources(_levelInfo->Id(), currentPhase, _levelInfo->WordsPlus()) : 0;
+    const int n = ev.distributeResources
+                      ? ev.distributeResources(_levelInfo->Id(), currentPhase, _levelInfo->WordsPlus())
+                      : 0;
     std::vector<Presenter*> copy = tiles;
     for (int k = 0; k < n && !copy.empty(); ++k) {
         const int count = static_cast<int>(copy.size());
@@ -432,8 +467,8 @@ void GamePlayFieldManager::CheckRowHide(bool onLoadedSave) {
 void GamePlayFieldManager::OnWordConnected() {
     IGameField* field = ActiveGameField();
     if (_context.onWordsConnected && _levelInfo && field && field->RowsParent())
-        _context.onWordsConnected(*_levelInfo, *field->RowsParent(), _createdRowsWithWordPresenter, _wordsPlus,
-                                  field->Spacing());
+        _context.onWordsConnected(*_levelInfo, *field->RowsParent(), _createdRowsWithWordPresenter,
+                                  _wordsPlus, field->Spacing());
 }
 
 void GamePlayFieldManager::OnOpenFullField() {

@@ -68,7 +68,8 @@ struct FieldManagerContext {
                        int wordsPlus, float spacing)>
         updatedFieldSizeAndView, onWordsConnected;
     // Field tutorial (TutorialGamePlayManager.Initialize).
-    std::function<void(const std::vector<Presenter*>& all, const std::vector<Presenter*>& inPlay, IGameField*)>
+    std::function<void(const std::vector<Presenter*>& all, const std::vector<Presenter*>& inPlay,
+                       IGameField*)>
         tutorialInitialize;
     FieldEventHooks events;
     // Extra per-tile set-up (quote database hooks of quote tiles), run before Initialize.
@@ -94,7 +95,9 @@ public:
     void Inject(FieldManagerContext context);
 
     // IGamePlayFieldHandler
-    const std::vector<Row*>& CreatedRowsWithWordPresenter() const override { return _createdRowsWithWordPresenter; }
+    const std::vector<Row*>& CreatedRowsWithWordPresenter() const override {
+        return _createdRowsWithWordPresenter;
+    }
     void BlockInteractions(bool on) override { _isBlockAfterSelected = on; }
 
     IGameField* ActiveGameField();
@@ -146,7 +149,8 @@ protected:
     void OnDisable() override;
 
 private:
-    engine::tasks::Task<void> OnLevelLoadedAsync(levels::LevelInfoPtr levelInfo, engine::tasks::CancellationToken token);
+    engine::tasks::Task<void> OnLevelLoadedAsync(levels::LevelInfoPtr levelInfo,
+                                                 engine::tasks::CancellationToken token);
     engine::tasks::Task<void> HandleDefaultLevel(engine::tasks::CancellationToken token);
     engine::tasks::Task<void> HandleDailyChallengeLevel(engine::tasks::CancellationToken token);
     void SetupTutorialBackground();

@@ -25,7 +25,9 @@ LineRenderer& LineRendererPool::CreateNewObject() {
     return line;
 }
 
-void LineRendererPool::SetupSettings(LineRenderer& line) { line.SetWidth(Width); }
+void LineRendererPool::SetupSettings(LineRenderer& line) {
+    line.SetWidth(Width);
+}
 
 LineRenderer& LineRendererPool::GetLineRendererFromPool() {
     for (auto* l : _usingObjects)
@@ -54,7 +56,8 @@ void LineRendererPool::ReturnLineRenderersToPool() {
 }
 
 void LineRendererManager::Deserialize(const nlohmann::json& f, const engine::scene::TemplateContext& ctx) {
-    if (auto it = f.find("poolParent"); it != f.end() && it->is_string()) poolParent = ctx.GetObject(it->get<std::string>());
+    if (auto it = f.find("poolParent"); it != f.end() && it->is_string())
+        poolParent = ctx.GetObject(it->get<std::string>());
     if (auto it = f.find("poolSize"); it != f.end() && it->is_number_integer()) poolSize = it->get<int>();
     if (auto it = f.find("tutorialLineRenderer"); it != f.end() && it->is_string())
         tutorialLineRenderer = ctx.GetComponent<LineRenderer>(it->get<std::string>());
@@ -72,9 +75,10 @@ void LineRendererManager::OnEnable() {
         _pool.ReturnLineRenderersToPool();
         _lineRenderers.clear();
     }));
-    _subscriptions.push_back(_signalBus->Subscribe<sig::LineRendererSignal::ClearTutorialLines>(clearTutorial));
     _subscriptions.push_back(
-        _signalBus->Subscribe<sig::LineRendererSignal::SetColor>([this](const sig::LineRendererSignal::SetColor& s) {
+        _signalBus->Subscribe<sig::LineRendererSignal::ClearTutorialLines>(clearTutorial));
+    _subscriptions.push_back(_signalBus->Subscribe<sig::LineRendererSignal::SetColor>(
+        [this](const sig::LineRendererSignal::SetColor& s) {
             for (auto* l : _lineRenderers) l->SetColor({s.Color.r, s.Color.g, s.Color.b, s.Color.a});
         }));
     _subscriptions.push_back(_signalBus->Subscribe<sig::LineRendererSignal::SetParameters>(
@@ -99,6 +103,8 @@ void LineRendererManager::OnEnable() {
     }
 }
 
-void LineRendererManager::OnDisable() { _subscriptions.clear(); }
+void LineRendererManager::OnDisable() {
+    _subscriptions.clear();
+}
 
 }  // namespace tessaline::game

@@ -44,7 +44,8 @@ void RowPool::Configure(PoolTemplates templates) {
 
 Row& RowPool::Make(bool tutorial) {
     const auto& tmpl = tutorial ? _templates.rowTutorial : _templates.row;
-    if (!tmpl || !_templates.instantiate) throw engine::InvalidOperationException("RowPool has no row template");
+    if (!tmpl || !_templates.instantiate)
+        throw engine::InvalidOperationException("RowPool has no row template");
     SceneObject& o = _templates.instantiate(*tmpl, tutorial ? *parentTutorial : *parent);
     Row* row = o.GetComponent<Row>();
     if (!row) row = &o.AddComponent<Row>();
@@ -60,8 +61,12 @@ Row& RowPool::Borrow(bool tutorial) {
     return Make(tutorial);
 }
 
-Row& RowPool::GetRowFromPool() { return Borrow(false); }
-Row& RowPool::GetRowTutorialFromPool() { return Borrow(true); }
+Row& RowPool::GetRowFromPool() {
+    return Borrow(false);
+}
+Row& RowPool::GetRowTutorialFromPool() {
+    return Borrow(true);
+}
 
 void RowPool::Return(Row& row) {
     row.GetSceneObject().SetActive(false);
@@ -70,8 +75,12 @@ void RowPool::Return(Row& row) {
     row.GetSceneObject().SetParent(tutorial ? parentTutorial : parent);
 }
 
-void RowPool::ReturnRowToPool(Row& row) { Return(row); }
-void RowPool::ReturnRowTutorialToPool(Row& row) { Return(row); }
+void RowPool::ReturnRowToPool(Row& row) {
+    Return(row);
+}
+void RowPool::ReturnRowTutorialToPool(Row& row) {
+    Return(row);
+}
 
 // ---- WordPool
 
@@ -94,16 +103,24 @@ void WordPool::Configure(PoolTemplates templates) {
 
 std::vector<Presenter*>& WordPool::List(Kind kind) {
     switch (kind) {
-        case Kind::Plain: return _pooledObjects;
-        case Kind::Tutorial: return _pooledTutorialObjects;
-        case Kind::Quote: return _pooledQuoteWordPresenter;
-        case Kind::Garbage: return _pooledGarbageWordPresenter;
+        case Kind::Plain:
+            return _pooledObjects;
+        case Kind::Tutorial:
+            return _pooledTutorialObjects;
+        case Kind::Quote:
+            return _pooledQuoteWordPresenter;
+        case Kind::Garbage:
+            return _pooledGarbageWordPresenter;
     }
     return _pooledObjects;
 }
-const std::vector<Presenter*>& WordPool::List(Kind kind) const { return const_cast<WordPool*>(this)->List(kind); }
+const std::vector<Presenter*>& WordPool::List(Kind kind) const {
+    return const_cast<WordPool*>(this)->List(kind);
+}
 
-SceneObject& WordPool::Parking(Kind kind) const { return kind == Kind::Tutorial ? *parentTutorial : *parent; }
+SceneObject& WordPool::Parking(Kind kind) const {
+    return kind == Kind::Tutorial ? *parentTutorial : *parent;
+}
 
 WordPool::Kind WordPool::KindOf(const Presenter& tile) const {
     auto it = _kinds.find(&tile);
@@ -113,15 +130,25 @@ WordPool::Kind WordPool::KindOf(const Presenter& tile) const {
 Presenter& WordPool::Make(Kind kind, SceneObject& under) {
     const std::shared_ptr<const engine::scene::ObjectTemplate>* tmpl = nullptr;
     switch (kind) {
-        case Kind::Plain: tmpl = &_templates.word; break;
-        case Kind::Tutorial: tmpl = &_templates.wordTutorial; break;
-        case Kind::Quote: tmpl = &_templates.quoteWord; break;
-        case Kind::Garbage: tmpl = &_templates.garbageWord; break;
+        case Kind::Plain:
+            tmpl = &_templates.word;
+            break;
+        case Kind::Tutorial:
+            tmpl = &_templates.wordTutorial;
+            break;
+        case Kind::Quote:
+            tmpl = &_templates.quoteWord;
+            break;
+        case Kind::Garbage:
+            tmpl = &_templates.garbageWord;
+            break;
     }
-    if (!*tmpl || !_templates.instantiate) throw engine::InvalidOperationException("WordPool has no tile template");
+    if (!*tmpl || !_templates.instantiate)
+        throw engine::InvalidOperationException("WordPool has no tile template");
     SceneObject& o = _templates.instantiate(**tmpl, under);
     Presenter* p = o.GetComponent<Presenter>();
-    if (!p) throw engine::InvalidOperationException("Tile template " + (*tmpl)->GetName() + " has no Presenter");
+    if (!p)
+        throw engine::InvalidOperationException("Tile template " + (*tmpl)->GetName() + " has no Presenter");
     List(kind).push_back(p);
     _kinds[p] = kind;
     return *p;
@@ -152,7 +179,11 @@ void WordPool::Return(Presenter& tile) {
     tile.GetSceneObject().SetParent(&Parking(KindOf(tile)));
 }
 
-void WordPool::ReturnWordPresenterToPool(Presenter& tile) { Return(tile); }
-void WordPool::ReturnWordPresenterTutorialToPool(Presenter& tile) { Return(tile); }
+void WordPool::ReturnWordPresenterToPool(Presenter& tile) {
+    Return(tile);
+}
+void WordPool::ReturnWordPresenterTutorialToPool(Presenter& tile) {
+    Return(tile);
+}
 
 }  // namespace tessaline::game

@@ -16,9 +16,9 @@ class EventResourceComponent : public engine::scene::Component {
 public:
     static constexpr int SortOrder = 15;
 
-    engine::scene::SceneObject* eventView = nullptr;   // icon object
+    engine::scene::SceneObject* eventView = nullptr;  // icon object
     engine::ui::Image* resourceIcon = nullptr;
-    engine::ui::Text* indicatorText = nullptr;          // "+N"
+    engine::ui::Text* indicatorText = nullptr;  // "+N"
 
     int Phase() const { return _phase; }
     bool IsEventShown() const { return _isEvent; }

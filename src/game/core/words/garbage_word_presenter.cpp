@@ -24,7 +24,8 @@ void GarbageWordPresenter::Deserialize(const nlohmann::json& f, const engine::sc
 void GarbageWordPresenter::Initialize(const WordInit& init) {
     if (canvasGroup) canvasGroup->alpha = 1;
     _collectedWordsCount = 0;
-    if (auto* canvas = GetSceneObject().GetComponent<engine::ui::Canvas>()) GetSceneObject().GetScene().Destroy(*canvas);
+    if (auto* canvas = GetSceneObject().GetComponent<engine::ui::Canvas>())
+        GetSceneObject().GetScene().Destroy(*canvas);
     Presenter::Initialize(init);
     SetBackground();
 }
@@ -39,7 +40,8 @@ void GarbageWordPresenter::SetBackground() {
     }
 }
 
-engine::tasks::Task<void> GarbageWordPresenter::GroupView(int collected, int total, bool playSFX, bool broom) {
+engine::tasks::Task<void> GarbageWordPresenter::GroupView(int collected, int total, bool playSFX,
+                                                          bool broom) {
     SetBackground();
     _collectedWordsCount = collected;
     _wordsGroupCount = IsTrashCan ? total : total + 1;

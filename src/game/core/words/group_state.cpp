@@ -29,7 +29,9 @@ void GroupState::Deserialize(const nlohmann::json& f, const engine::scene::Templ
     if (auto p = PathOf(f, "wordsGroupMerged"); !p.empty()) wordsGroupMerged = p;
 }
 
-Presenter* GroupState::Owner() const { return GetSceneObject().GetComponentInParent<Presenter>(); }
+Presenter* GroupState::Owner() const {
+    return GetSceneObject().GetComponentInParent<Presenter>();
+}
 
 void GroupState::PlaySound(const std::string& id, float volume) const {
     auto* owner = Owner();
@@ -39,7 +41,8 @@ void GroupState::PlaySound(const std::string& id, float volume) const {
 void GroupState::Initialize(const GroupInfo& info) {
     if (groupIcon) groupIcon->sprite = info.CategoryIcon;
     if (text)
-        text->SetText(std::to_string(info.CollectedWordsCount) + Slash + std::to_string(info.WordsGroupCount));
+        text->SetText(std::to_string(info.CollectedWordsCount) + Slash +
+                      std::to_string(info.WordsGroupCount));
     if (info.CollectedWordsCount != info.WordsGroupCount && info.PlaySfx) PlaySound(wordsGroupMerged, 1.f);
 }
 
@@ -52,12 +55,24 @@ void GroupStateView::SetColor(WordState state) {
     if (groupIcon) groupIcon->color = c.TextColor;
 }
 
-void GroupStateView::Selected() { SetColor(WordState::Selected), ShowBody(true); }
-void GroupStateView::Completed() { SetColor(WordState::Completed), ShowBody(true); }
-void GroupStateView::Default() { SetColor(WordState::Default), ShowBody(true); }
-void GroupStateView::Incorrect() { SetColor(WordState::Incorrect), ShowBody(true); }
-void GroupStateView::Booster() { SetColor(WordState::Booster), ShowBody(true); }
-void GroupStateView::Disabled() { SetColor(WordState::Disabled), ShowBody(false); }
+void GroupStateView::Selected() {
+    SetColor(WordState::Selected), ShowBody(true);
+}
+void GroupStateView::Completed() {
+    SetColor(WordState::Completed), ShowBody(true);
+}
+void GroupStateView::Default() {
+    SetColor(WordState::Default), ShowBody(true);
+}
+void GroupStateView::Incorrect() {
+    SetColor(WordState::Incorrect), ShowBody(true);
+}
+void GroupStateView::Booster() {
+    SetColor(WordState::Booster), ShowBody(true);
+}
+void GroupStateView::Disabled() {
+    SetColor(WordState::Disabled), ShowBody(false);
+}
 
 void GarbageGroupStateView::Deserialize(const nlohmann::json& f, const engine::scene::TemplateContext& ctx) {
     GroupStateView::Deserialize(f, ctx);

@@ -23,7 +23,7 @@ public:
     engine::ui::Image* groupIcon = nullptr;
     engine::scene::SceneObject* groupState = nullptr;  // the badge body
     engine::ui::Image* backGroundImage = nullptr;
-    std::string wordsGroupMerged = "Answer/Merged";   // sound id
+    std::string wordsGroupMerged = "Answer/Merged";  // sound id
 
     void Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) override;
 

@@ -43,7 +43,8 @@ T* ComponentAt(const nlohmann::json& fields, const char* key, const engine::scen
     return ctx.GetComponent<T>(it->get<std::string>());
 }
 
-SceneObject* ObjectAt(const nlohmann::json& fields, const char* key, const engine::scene::TemplateContext& ctx) {
+SceneObject* ObjectAt(const nlohmann::json& fields, const char* key,
+                      const engine::scene::TemplateContext& ctx) {
     auto it = fields.find(key);
     if (it == fields.end() || !it->is_string()) return nullptr;
     return ctx.GetObject(it->get<std::string>());
@@ -62,12 +63,14 @@ std::vector<SceneObject*> ObjectsAt(const nlohmann::json& fields, const char* ke
 
 void ReadSize(const nlohmann::json& fields, const char* key, engine::scene::Vector2& out) {
     auto it = fields.find(key);
-    if (it != fields.end() && it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number())
+    if (it != fields.end() && it->is_array() && it->size() == 2 && (*it)[0].is_number() &&
+        (*it)[1].is_number())
         out = {(*it)[0].get<float>(), (*it)[1].get<float>()};
 }
 
 std::string ToLowerAscii(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
@@ -94,17 +97,23 @@ void Presenter::Deserialize(const nlohmann::json& f, const engine::scene::Templa
     groupStateView = ComponentAt<game::GroupState>(f, "groupStateView", ctx);
     outlineView = ObjectAt(f, "outlineView", ctx);
     eventResourceComponent = ComponentAt<EventResourceComponent>(f, "eventResourceComponent", ctx);
-    if (auto it = f.find("animationDuration"); it != f.end() && it->is_number()) animationDuration = it->get<float>();
-    if (!capsuleCollider2D && collider) capsuleCollider2D = collider->GetComponent<engine::physics2d::CapsuleCollider2D>();
+    if (auto it = f.find("animationDuration"); it != f.end() && it->is_number())
+        animationDuration = it->get<float>();
+    if (!capsuleCollider2D && collider)
+        capsuleCollider2D = collider->GetComponent<engine::physics2d::CapsuleCollider2D>();
 }
 
-void Presenter::SetServices(PresenterServices services) { _services = std::move(services); }
+void Presenter::SetServices(PresenterServices services) {
+    _services = std::move(services);
+}
 
 const app::content::GameplayWordConfig& Presenter::WordConfig() const {
     return _services.GameplayWordConfig ? *_services.GameplayWordConfig : FallbackWordConfig();
 }
 
-const std::string& Presenter::LocalizedWord() const { return _label; }
+const std::string& Presenter::LocalizedWord() const {
+    return _label;
+}
 
 std::vector<AnchorPoint> Presenter::PointsFor(bool newControlLogic) const {
     const auto& list = newControlLogic ? pointsNewControlMechanic : points;
@@ -117,23 +126,34 @@ std::vector<AnchorPoint> Presenter::PointsFor(bool newControlLogic) const {
     return out;
 }
 
-std::vector<AnchorPoint> Presenter::Points() const { return PointsFor(_services.NewControlLogic()); }
+std::vector<AnchorPoint> Presenter::Points() const {
+    return PointsFor(_services.NewControlLogic());
+}
 
 ColorState Presenter::GetPresenterColors(WordState state) const {
     const auto& c = WordConfig();
     const Color baseText = (CategoryColor.a == 0.f || QuoteWord) ? c.textColor : CategoryColor;
     switch (state) {
-        case WordState::Default: return {c.defaultColor, GroupState ? baseText : c.textColor};
-        case WordState::Selected: return {c.selectedColor, c.defaultColor};
-        case WordState::Incorrect: return {c.incorrectColor, c.defaultColor};
-        case WordState::Booster: return {c.correctedColor, c.textColor};
+        case WordState::Default:
+            return {c.defaultColor, GroupState ? baseText : c.textColor};
+        case WordState::Selected:
+            return {c.selectedColor, c.defaultColor};
+        case WordState::Incorrect:
+            return {c.incorrectColor, c.defaultColor};
+        case WordState::Booster:
+            return {c.correctedColor, c.textColor};
         case WordState::Disabled:
-        case WordState::GroupView: return {c.defaultColor, baseText};
-        case WordState::Completed: return {c.correctedColor, c.defaultColor};
-        case WordState::BroomBooster: return {c.broomBoosterColor, c.textColor};
-        default: break;
+        case WordState::GroupView:
+            return {c.defaultColor, baseText};
+        case WordState::Completed:
+            return {c.correctedColor, c.defaultColor};
+        case WordState::BroomBooster:
+            return {c.broomBoosterColor, c.textColor};
+        default:
+            break;
     }
-    throw engine::InvalidOperationException(fmt::format("{0} presenter state is not implemented!", WordStateName(state)));
+    throw engine::InvalidOperationException(
+        fmt::format("{0} presenter state is not implemented!", WordStateName(state)));
 }
 
 void Presenter::ApplyColors(const ColorState& colors) {
@@ -236,9 +256,12 @@ engine::tasks::Task<void> Presenter::Incorrect() {
     Default();
 }
 
-void Presenter::PlayIncorrectAnimation() { Show(heartBrokenAnimation, true); }
+void Presenter::PlayIncorrectAnimation() {
+    Show(heartBrokenAnimation, true);
+}
 
-engine::tasks::Task<void> Presenter::GroupView(int collectedWordsCount, int wordsGroupCount, bool playSFX, bool) {
+engine::tasks::Task<void> Presenter::GroupView(int collectedWordsCount, int wordsGroupCount, bool playSFX,
+                                               bool) {
     GroupInfo info{collectedWordsCount, wordsGroupCount,
                    _services.GetGroupIcon ? _services.GetGroupIcon(Category) : std::string(), playSFX};
     if (groupStateView) groupStateView->Initialize(info);
@@ -264,7 +287,8 @@ engine::tasks::Task<void> Presenter::Group(int collected, int total) {
     auto life = GetLifeToken();
     co_await engine::tasks::Delay(AnimationDuration);
     if (life.expired() || generation != _generation) co_return;
-    if (_services.SignalBus) _services.SignalBus->Fire(sig::GameplaySignal::WordsGroupCompleted{PresenterHandle(this)});
+    if (_services.SignalBus)
+        _services.SignalBus->Fire(sig::GameplaySignal::WordsGroupCompleted{PresenterHandle(this)});
     SetUpWinAnimation();
 }
 
@@ -303,7 +327,9 @@ void Presenter::Clear() {
     if (eventResourceComponent) eventResourceComponent->Clear();
 }
 
-void Presenter::SetTrashCan() { IsTrashCan = GroupState = true; }
+void Presenter::SetTrashCan() {
+    IsTrashCan = GroupState = true;
+}
 
 void Presenter::SetColliderState(bool on) {
     if (collider)
@@ -312,7 +338,9 @@ void Presenter::SetColliderState(bool on) {
         capsuleCollider2D->SetEnabled(on);
 }
 
-void Presenter::SetOutlineState(bool on) { Show(outlineView, on); }
+void Presenter::SetOutlineState(bool on) {
+    Show(outlineView, on);
+}
 
 void Presenter::SetUpEventView() {
     IsEvent = true;
@@ -331,6 +359,8 @@ void Presenter::OnEnable() {
             [this] { Show(heartBrokenAnimation, false); });
 }
 
-void Presenter::OnDisable() { _hideHeart = {}; }
+void Presenter::OnDisable() {
+    _hideHeart = {};
+}
 
 }  // namespace tessaline::game

@@ -38,7 +38,7 @@ public:
     using Color = engine::scene::Color;
     using Vector2 = engine::scene::Vector2;
 
-    static constexpr int AnimationDuration = 500;       // ms before a completed group is announced
+    static constexpr int AnimationDuration = 500;        // ms before a completed group is announced
     static constexpr int AnimationIncorrectDelay = 600;  // ms of the wrong look
 
     // Authored.

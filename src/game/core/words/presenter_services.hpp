@@ -28,7 +28,9 @@ struct PresenterServices {
     // Text of a "WordDatabase" entry (key in lower case); empty: the label shows the key itself.
     std::function<std::string(const std::string& key)> LocalizeWord;
 
-    bool NewControlLogic() const { return GeneralSettingsConfig && GeneralSettingsConfig().new_control_logic; }
+    bool NewControlLogic() const {
+        return GeneralSettingsConfig && GeneralSettingsConfig().new_control_logic;
+    }
     bool GameField() const { return GeneralSettingsConfig && GeneralSettingsConfig().game_field; }
     bool TutorialActive() const { return IsTutorialActive && IsTutorialActive(); }
 };

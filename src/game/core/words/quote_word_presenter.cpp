@@ -66,7 +66,8 @@ void QuoteWordPresenter::SetState(WordState state) {
         Show(generalWordState, false);
         if (quoteGroupView) {
             quoteGroupView->GetSceneObject().SetActive(true);
-            quoteGroupView->InitializeQuoteView(GetQuoteIcon ? GetQuoteIcon(_layout.QuoteName()) : std::string());
+            quoteGroupView->InitializeQuoteView(GetQuoteIcon ? GetQuoteIcon(_layout.QuoteName())
+                                                             : std::string());
         }
         return;
     }
@@ -93,14 +94,20 @@ engine::scene::Color QuoteWordPresenter::GetQuoteColor(WordState state) const {
     switch (state) {
         case WordState::Default:
         case WordState::Disabled:
-        case WordState::GroupView: return c.defaultColor;
-        case WordState::Selected: return c.selectedColor;
-        case WordState::Incorrect: return c.incorrectColor;
+        case WordState::GroupView:
+            return c.defaultColor;
+        case WordState::Selected:
+            return c.selectedColor;
+        case WordState::Incorrect:
+            return c.incorrectColor;
         case WordState::Booster:
-        case WordState::Completed: return c.correctedColor;
-        default: break;
+        case WordState::Completed:
+            return c.correctedColor;
+        default:
+            break;
     }
-    throw engine::InvalidOperationException(fmt::format("{0} presenter state is not implemented!", WordStateName(state)));
+    throw engine::InvalidOperationException(
+        fmt::format("{0} presenter state is not implemented!", WordStateName(state)));
 }
 
 void QuoteWordPresenter::OnAllCorrectWordsSelected(const std::vector<Presenter*>& chain) {

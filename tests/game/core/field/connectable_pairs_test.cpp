@@ -11,7 +11,9 @@
 namespace tessaline::game::test {
 namespace {
 
-std::string T(int i) { return "t" + std::to_string(i); }
+std::string T(int i) {
+    return "t" + std::to_string(i);
+}
 
 // 16 tiles t0..t15 in field order (row i div 4); category "x" holds `pair`, "y" the rest.
 levels::LevelInfoPtr Grid(std::vector<int> pair) {
@@ -56,7 +58,8 @@ TEST_P(ConnectablePairsTest, AThirdTileOnTheLinkBlocksThePair) {
         // The literal scan agrees.
         const auto fast = PairKeys();
         Service().FindAllMatchingWordsReference(
-            Service().GettingEnabledWordPresenters(Service().GettingEnableRows(Manager().CreatedRowsWithWordPresenter())),
+            Service().GettingEnabledWordPresenters(
+                Service().GettingEnableRows(Manager().CreatedRowsWithWordPresenter())),
             newLogic);
         EXPECT_EQ(PairKeys(), fast);
     }
@@ -78,7 +81,9 @@ TEST_P(ConnectablePairsTest, PairsAreListedOnceInInputOrderAndEqualKeysKeepTheFi
 }
 
 INSTANTIATE_TEST_SUITE_P(BothControlLogics, ConnectablePairsTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? std::string("New") : std::string("Old"); });
+                         [](const auto& info) {
+                             return info.param ? std::string("New") : std::string("Old");
+                         });
 
 class PairSearchEquivalenceTest : public FieldFixture {};
 
@@ -99,8 +104,8 @@ TEST_F(PairSearchEquivalenceTest, TheQuickSearchFindsExactlyTheLiteralScansPairs
         std::shuffle(order.begin(), order.end(), rng);
         Load(MakeLevel(cats, 4, 64, 4, order));
         for (int k = 0; k < 6; ++k) Manager().AllWordPresenters()[rng() % 64]->Disabled();
-        auto tiles =
-            Service().GettingEnabledWordPresenters(Service().GettingEnableRows(Manager().CreatedRowsWithWordPresenter()));
+        auto tiles = Service().GettingEnabledWordPresenters(
+            Service().GettingEnableRows(Manager().CreatedRowsWithWordPresenter()));
         Service().FindAllMatchingWords(tiles, true);
         const MatchingWordsMap fast = Service().AllMatchingWords();
         Service().FindAllMatchingWordsReference(tiles, true);
@@ -112,8 +117,8 @@ TEST_F(PairSearchEquivalenceTest, TheQuickSearchFindsExactlyTheLiteralScansPairs
 TEST_F(PairSearchEquivalenceTest, GeneratedLevelsOpenedInFullAgree) {
     const auto& shipped = levels::test::Shipped::Get();
     auto generator = std::make_shared<levels::LevelGenerator>(
-        shipped.generator, std::make_shared<levels::PatternGenerator>(shipped.patterns), shipped.levels, shipped.words,
-        shipped.quotes, std::make_shared<levels::LevelFile>(levels::LevelFile::InMemory()));
+        shipped.generator, std::make_shared<levels::PatternGenerator>(shipped.patterns), shipped.levels,
+        shipped.words, shipped.quotes, std::make_shared<levels::LevelFile>(levels::LevelFile::InMemory()));
     generator->SetRandomSeed(3);
     Build(true);
     for (int i = 0; i < 3; ++i) {
@@ -122,8 +127,8 @@ TEST_F(PairSearchEquivalenceTest, GeneratedLevelsOpenedInFullAgree) {
         Load(level);
         field->signalBus->Fire<app::signals::GameplaySignal::OpenFullField>();
         engine::ui::LayoutRebuilder::ForceRebuild(scene);
-        auto tiles =
-            Service().GettingEnabledWordPresenters(Service().GettingEnableRows(Manager().CreatedRowsWithWordPresenter()));
+        auto tiles = Service().GettingEnabledWordPresenters(
+            Service().GettingEnableRows(Manager().CreatedRowsWithWordPresenter()));
         EXPECT_EQ(tiles.size(), Manager().AllWordPresenters().size());
         Service().FindAllMatchingWords(tiles, true);
         const MatchingWordsMap fast = Service().AllMatchingWords();
@@ -137,7 +142,8 @@ protected:
     void SetUpLine(bool newLogic) {
         Build(newLogic);
         points = 0;
-        subs.push_back(field->signalBus->Subscribe<app::signals::LineRendererSignal::SetParameters>([this] { ++points; }));
+        subs.push_back(field->signalBus->Subscribe<app::signals::LineRendererSignal::SetParameters>(
+            [this] { ++points; }));
         Load(Grid({0, 1, 2, 3}));
     }
     int points = 0;
@@ -189,8 +195,8 @@ TEST_F(SelectionLineTest, NewLogicInsertsTheTilesOfTheShortestLinkAndCutsToTheLi
 
 TEST_F(SelectionLineTest, NewLogicLeavesTheHintedPairsLookAlone) {
     SetUpLine(true);
-    auto chain = Service().DrawLinesBetweenSelectedWordsNewMechanic({Tile("t4"), Tile("t5")}, {0, 1, 0, 1}, 10, false,
-                                                                     true);
+    auto chain = Service().DrawLinesBetweenSelectedWordsNewMechanic({Tile("t4"), Tile("t5")}, {0, 1, 0, 1},
+                                                                    10, false, true);
     EXPECT_EQ(chain.size(), 2u);
     EXPECT_EQ(Tile("t4")->CurrentState, WordState::Default);
     EXPECT_EQ(Tile("t5")->CurrentState, WordState::Default);

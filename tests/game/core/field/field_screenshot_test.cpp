@@ -23,10 +23,12 @@ TEST(FieldScreenshotTest, LevelFiveIsLaidOutWithLabelledTilesAndDrawsToAPng) {
         ++shown;
     }
     EXPECT_GE(shown, 8);
-    const auto path = std::filesystem::temp_directory_path() / ("tessaline-field-" + std::to_string(::getpid()) + ".png");
+    const auto path =
+        std::filesystem::temp_directory_path() / ("tessaline-field-" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(engine::render::SaveScreenshot(scene, path.string(), 540, 960));
     EXPECT_GT(std::filesystem::file_size(path), 1000u);
-    if (const char* keep = std::getenv("TESSALINE_KEEP_FIELD_PNG")) std::filesystem::copy_file(path, keep, std::filesystem::copy_options::overwrite_existing);
+    if (const char* keep = std::getenv("TESSALINE_KEEP_FIELD_PNG"))
+        std::filesystem::copy_file(path, keep, std::filesystem::copy_options::overwrite_existing);
     std::filesystem::remove(path);
 }
 

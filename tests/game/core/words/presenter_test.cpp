@@ -101,7 +101,9 @@ TEST_F(PresenterTest, AGroupBadgeCountsAndACompleteGroupIsAnnouncedAfter500Ms) {
     Presenter* t = Tile("apple");
     std::vector<Presenter*> completed;
     auto sub = field->signalBus->Subscribe<app::signals::GameplaySignal::WordsGroupCompleted>(
-        [&](const app::signals::GameplaySignal::WordsGroupCompleted& s) { completed.push_back(s.WordPresenter.get()); });
+        [&](const app::signals::GameplaySignal::WordsGroupCompleted& s) {
+            completed.push_back(s.WordPresenter.get());
+        });
     t->GroupView(3, 5, true, false).Forget();
     EXPECT_TRUE(t->GroupState);
     EXPECT_EQ(t->CollectedWordsCount, 3);
