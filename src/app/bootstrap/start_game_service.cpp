@@ -1,6 +1,8 @@
 #include "app/bootstrap/error_text.hpp"
 #include "app/bootstrap/start_game_service.hpp"
 
+#include <functional>
+
 #include <nlohmann/json.hpp>
 
 #include "app/bootstrap/initialization_state.hpp"
@@ -94,7 +96,10 @@ tasks::Task<void> StartGameService::Init() {
     auto flag = _isInitializeFinished;
     auto self = this;
     try {
-        co_await tasks::WaitUntil([flag, self] { return *flag || self->SequenceFinished(); });
+        // Named, not a temporary inside co_await: g++ 12 destroys such temporaries twice.
+        std::function<bool()> finished = [flag, self] { return *flag || self->SequenceFinished(); };
+        auto wait = tasks::WaitUntil(finished);
+        co_await wait;
     } catch (const engine::OperationCanceledException&) {
         co_return;
     }
@@ -193,7 +198,9 @@ tasks::Task<void> StartGameService::ShowUpdateScreen() {
         co_await ui->HideScreenAsync("LoadingScreen", true);
     }
     co_await tasks::Delay(SmallDelay);
-    co_await tasks::WaitUntil([popup] { return popup->Closed(); });
+    std::function<bool()> closed = [popup] { return popup->Closed(); };
+    auto waitClosed = tasks::WaitUntil(closed);
+    co_await waitClosed;
 }
 
 tasks::Task<void> StartGameService::ShowMainMenuScreen() {

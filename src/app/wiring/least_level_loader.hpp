@@ -30,7 +30,8 @@ public:
     int levelsOnDeviceInitialized = 0;
 
 private:
-    std::shared_ptr<levels::ILevelLoaderUser> _user;
+    // Weak: the user adapter holds the save, which holds this loader.
+    std::weak_ptr<levels::ILevelLoaderUser> _user;
 };
 
 }  // namespace tessaline::app::wiring
