@@ -43,6 +43,9 @@
 #include "services/backend/i_user_service.hpp"
 
 #include "app/content/ui_screens.hpp"
+#include "app/device/coroutine_runner.hpp"
+#include "app/device/device_service.hpp"
+#include "app/device/haptic_service.hpp"
 #include "app/states/ui_service_screen_flow.hpp"
 #include "foundation/ui_core/i_ui_service.hpp"
 
@@ -199,7 +202,9 @@ void ProjectServicesInstaller::InstallBindings(di::Container& c) {
     // InstallAssetProvider
     c.Bind<foundation::assets::IAssetProvider>().To<foundation::assets::ContentAssetProvider>().AsSingle();
     // InstallHapticService
-    c.Bind<IHapticStartup>().To<LeastHapticStartup>().AsSingle();
+    c.Bind<device::HapticService, device::IHapticService, IHapticStartup>().To<device::HapticService>().AsSingle();
+    c.Bind<device::IDeviceService>().To<device::AndroidDeviceService>().AsSingle();
+    c.Bind<device::ICoroutineRunner>().To<device::CoroutineRunner>().AsSingle();
     // InstallAnalyticsService
     c.Bind<backend::AnalyticsServiceWrapper>().ToSelf().AsSingle();
     c.Bind<screens::IUpdatePopupService>().To<screens::LeastUpdatePopupService>().AsSingle();
