@@ -43,6 +43,7 @@
 #include "services/backend/i_user_service.hpp"
 
 #include "app/content/ui_screens.hpp"
+#include "app/save/user_signal_binding.hpp"
 #include "app/device/coroutine_runner.hpp"
 #include "app/device/device_service.hpp"
 #include "app/device/haptic_service.hpp"
@@ -147,6 +148,7 @@ void ProjectStartServicesInstaller::InstallBindings(di::Container& c) {
     }).AsSingle();
     // The player save has Dispose but not the container's disposable contract; this gives it the call.
     c.Bind<UserDisposer, di::IDisposable>().To<UserDisposer>().AsSingle();
+    c.Bind<save::UserSignalBinding>().ToSelf().AsSingle().NonLazy();
     c.Bind<states::StateFactory<states::BaseGameState>>().ToSelf().AsSingle();
     c.Bind<states::AppStateMachine, di::IInitializable>().To<states::AppStateMachine>().AsSingle();
 }
