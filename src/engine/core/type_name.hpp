@@ -20,27 +20,24 @@ struct TypeNameOf {
     }
 };
 
-// "tessaline::game::Foo" -> namespace-qualified name with '.' separators: "tessaline.game.Foo".
-template <class T>
-std::string FullTypeName() {
-    std::string s{TypeNameOf<T>::Get()};
+// "tessaline::game::Foo" -> the same name with '.' separators: "tessaline.game.Foo".
+inline std::string DottedTypeName(std::string_view cppName) {
     std::string out;
-    out.reserve(s.size());
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == ':' && i + 1 < s.size() && s[i + 1] == ':') {
+    out.reserve(cppName.size());
+    for (size_t i = 0; i < cppName.size(); ++i) {
+        if (cppName[i] == ':' && i + 1 < cppName.size() && cppName[i + 1] == ':') {
             out += '.';
             ++i;
         } else {
-            out += s[i];
+            out += cppName[i];
         }
     }
     return out;
 }
 
-// The simple name: the last segment outside template arguments ("tessaline.game.Foo" -> "Foo").
-template <class T>
-std::string ShortTypeName() {
-    std::string full = FullTypeName<T>();
+// The simple name of a dotted name: the last segment outside template arguments
+// ("tessaline.game.Foo" -> "Foo").
+inline std::string ShortOfDottedName(const std::string& full) {
     int depth = 0;
     size_t cut = 0;
     for (size_t i = 0; i < full.size(); ++i) {
@@ -50,6 +47,16 @@ std::string ShortTypeName() {
         else if (c == '.' && depth == 0) cut = i + 1;
     }
     return full.substr(cut);
+}
+
+template <class T>
+std::string FullTypeName() {
+    return DottedTypeName(TypeNameOf<T>::Get());
+}
+
+template <class T>
+std::string ShortTypeName() {
+    return ShortOfDottedName(FullTypeName<T>());
 }
 
 }  // namespace tessaline::engine
