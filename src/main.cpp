@@ -1,10 +1,13 @@
 // The tessaline executable: parses the options and runs the game in a window or headless.
 #include <CLI/CLI.hpp>
 #include <chrono>
+#include <iostream>
 #include <memory>
 #include <string>
 
 #include "app/bootstrap/run_game.hpp"
+#include "composition/drivers.hpp"
+#include "composition/game_installers.hpp"
 #include "engine/loop/sdl_event_source.hpp"
 
 int main(int argc, char** argv) {
@@ -20,7 +23,14 @@ int main(int argc, char** argv) {
     cli.add_option("--content", options.contentRoot, "Content folder (default: the source tree's content/)");
     cli.add_flag("--stats", options.stats, "Print start-up and frame figures");
     cli.add_option("--screenshot", options.screenshot, "Headless: write the last frame to this PNG file");
+    bool autoplay = false;
+    int levels = 1;
+    cli.add_flag("--autoplay", autoplay, "Play levels with no player and print a line per level");
+    cli.add_option("--levels", levels, "Autoplay: how many levels")->check(CLI::PositiveNumber);
     CLI11_PARSE(cli, argc, argv);
+
+    options.gameInstallers = composition::GameInstallers;
+    if (autoplay) options.driver = composition::AutoplayDriver(levels, std::cout);
 
     if (!options.headless) options.eventSource = std::make_shared<engine::loop::SdlEventSource>();
     return app::bootstrap::RunGame(options);

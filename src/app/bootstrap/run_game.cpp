@@ -89,6 +89,10 @@ int RunGame(const GameOptions& options) {
     instances.sdkPaths.settingsDir = contentRoot / "platform";
     instances.dataDir = folder->Root();
     instances.presentation = presentation.Installer();
+    if (options.gameInstallers) {
+        GameEnvironment environment{folder->Root(), contentRoot, options.headless};
+        instances.gameInstallers = options.gameInstallers(environment);
+    }
     auto store = instances.store;
 
     int exitCode = 0;
@@ -117,10 +121,19 @@ int RunGame(const GameOptions& options) {
                                 static_cast<long long>(ms), static_cast<long long>(loop.GetTime().frameCount()));
                 }
             });
-            engine::loop::FrameLoop::RunOptions run;
-            run.maxFrames = options.frames > 0 ? options.frames : 0;
-            run.targetFrameRate = options.headless ? 0 : 60;
-            loop.Run(run);
+            if (options.driver) {
+                try {
+                    exitCode = options.driver(context.Container(), loop, presentation.Scene());
+                } catch (const std::exception& e) {
+                    LogCritical(log, "The run failed: {0}", e.what());
+                    exitCode = 1;
+                }
+            } else {
+                engine::loop::FrameLoop::RunOptions run;
+                run.maxFrames = options.frames > 0 ? options.frames : 0;
+                run.targetFrameRate = options.headless ? 0 : 60;
+                loop.Run(run);
+            }
             if (!options.screenshot.empty()) {
                 if (presentation.SaveScreenshot(options.screenshot))
                     LogInformation(log, "Screenshot written to {0}", options.screenshot);

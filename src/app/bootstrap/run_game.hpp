@@ -3,12 +3,29 @@
 // frames. Returns the process exit code.
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/di/container.hpp"
+#include "engine/di/installer.hpp"
 #include "engine/loop/frame_loop.hpp"
+#include "engine/scene/scene.hpp"
 
 namespace tessaline::app::bootstrap {
+
+// What the game's own installers may need of the run.
+struct GameEnvironment {
+    std::filesystem::path dataDir;      // the persistent folder in use
+    std::filesystem::path contentRoot;  // the content folder in use
+    bool headless = false;
+};
+
+using GameInstallersFactory =
+    std::function<std::vector<std::shared_ptr<engine::di::Installer>>(const GameEnvironment&)>;
+// Runs instead of the plain frame run once the context started; its result is the exit code.
+using GameDriver = std::function<int(engine::di::Container&, engine::loop::FrameLoop&, engine::scene::Scene&)>;
 
 struct GameOptions {
     std::string dataDir;                 // empty: the default persistent folder
@@ -21,6 +38,8 @@ struct GameOptions {
     std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
     // Window mode: the platform event source (SDL); null headless.
     std::shared_ptr<engine::loop::IPlatformEventSource> eventSource;
+    GameInstallersFactory gameInstallers;  // none: the app's least forms only
+    GameDriver driver;                     // none: frames until --frames or quit
 };
 
 int RunGame(const GameOptions& options);

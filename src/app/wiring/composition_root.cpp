@@ -8,10 +8,13 @@ namespace tessaline::app::wiring {
 
 ProjectContext::ProjectContext(PlatformInstances instances) : _container(std::make_unique<engine::di::Container>()) {
     auto& c = *_container;
+    auto game = std::move(instances.gameInstallers);
     PlatformInstaller platform(std::move(instances));
     c.Install(platform);
     c.Install<foundation::app_events::ApplicationEventSystemInstaller>();
     c.Install<foundation::utils::session_tracker::SessionTrackerInstaller>();
+    for (const auto& installer : game)
+        if (installer) c.Install(*installer);
     c.Install<ProjectInstaller>();
     c.Install<SignalBusInstaller>();
     c.Install<ServicesInstaller>();

@@ -103,6 +103,12 @@ private:
     std::shared_ptr<save::User> _user;
 };
 
+// The app's least forms stand in only where no game installer bound the contract.
+template <class Contract>
+bool Unbound(const di::Container& c) {
+    return !c.HasBinding<Contract>();
+}
+
 template <class P>
 void BindProvider(di::Container& c) {
     c.Bind<P>().FromMethod([](di::InjectContext& ctx) {
@@ -199,8 +205,10 @@ void BootstrapInstaller::InstallBindings(di::Container& c) {
 void ProjectServicesInstaller::InstallBindings(di::Container& c) {
     using namespace services;
     // InstallIAP
-    c.Bind<ads::IIAPManager>().To<ads::LeastIAPManager>().AsSingle();
-    c.Bind<ads::AdsServiceDecorator, di::IInitializable, di::IDisposable>().To<ads::AdsServiceDecorator>().AsSingle();
+    if (Unbound<ads::IIAPManager>(c))
+        c.Bind<ads::IIAPManager>().To<ads::LeastIAPManager>().AsSingle();
+    if (Unbound<ads::AdsServiceDecorator>(c))
+        c.Bind<ads::AdsServiceDecorator, di::IInitializable, di::IDisposable>().To<ads::AdsServiceDecorator>().AsSingle();
     // InstallAssetProvider
     c.Bind<foundation::assets::IAssetProvider>().To<foundation::assets::ContentAssetProvider>().AsSingle();
     // InstallHapticService
@@ -209,37 +217,53 @@ void ProjectServicesInstaller::InstallBindings(di::Container& c) {
     c.Bind<device::ICoroutineRunner>().To<device::CoroutineRunner>().AsSingle();
     // InstallAnalyticsService
     c.Bind<backend::AnalyticsServiceWrapper>().ToSelf().AsSingle();
-    c.Bind<screens::IUpdatePopupService>().To<screens::LeastUpdatePopupService>().AsSingle();
+    if (Unbound<screens::IUpdatePopupService>(c))
+        c.Bind<screens::IUpdatePopupService>().To<screens::LeastUpdatePopupService>().AsSingle();
     // InstallLocalizationService
-    c.Bind<ILanguageStartup>().To<LeastLanguageStartup>().AsSingle();
+    if (Unbound<ILanguageStartup>(c))
+        c.Bind<ILanguageStartup>().To<LeastLanguageStartup>().AsSingle();
     // InstallLevelLoader
-    c.Bind<levels::ILevelLoader, save::ILevelLoaderState>().To<LeastLevelLoader>().AsSingle();
-    c.Bind<levels::ILevelLoaderUser>().To<UserLevelLoaderAdapter>().AsSingle();
+    if (Unbound<levels::ILevelLoader>(c))
+        c.Bind<levels::ILevelLoader, save::ILevelLoaderState>().To<LeastLevelLoader>().AsSingle();
+    if (Unbound<levels::ILevelLoaderUser>(c))
+        c.Bind<levels::ILevelLoaderUser>().To<UserLevelLoaderAdapter>().AsSingle();
     // InstallNotifications
-    c.Bind<features::events::INotificationService>().To<features::events::LeastNotificationService>().AsSingle();
+    if (Unbound<features::events::INotificationService>(c))
+        c.Bind<features::events::INotificationService>().To<features::events::LeastNotificationService>().AsSingle();
     c.Bind<features::events::NotificationManager, di::IInitializable, di::IDisposable>()
         .To<features::events::NotificationManager>()
         .AsSingle();
-    c.Bind<screens::IPlayerProfileService>().To<screens::LeastPlayerProfileService>().AsSingle();
-    c.Bind<backend::IUAService>().To<backend::LeastUAService>().AsSingle();
+    if (Unbound<screens::IPlayerProfileService>(c))
+        c.Bind<screens::IPlayerProfileService>().To<screens::LeastPlayerProfileService>().AsSingle();
+    if (Unbound<backend::IUAService>(c))
+        c.Bind<backend::IUAService>().To<backend::LeastUAService>().AsSingle();
     // InstallAdsIndefierService
     c.Bind<ads::AdsIdentifierService>().To<ads::AdsIdentifierService>().AsSingle();
-    c.Bind<game::IndicatorService>().ToSelf().AsSingle();
+    if (Unbound<game::IndicatorService>(c))
+        c.Bind<game::IndicatorService>().ToSelf().AsSingle();
     // InstallEventService
     c.Bind<features::events::EventResourceLoader>().ToSelf().AsSingle();
-    c.Bind<features::events::IEventService>().To<features::events::LeastEventService>().AsSingle();
+    if (Unbound<features::events::IEventService>(c))
+        c.Bind<features::events::IEventService>().To<features::events::LeastEventService>().AsSingle();
     c.Bind<debug::GameDebugger, di::IDisposable>().To<debug::GameDebugger>().AsSingle();
     // InstallScoreService
-    c.Bind<game::IScoreService>().To<game::LeastScoreService>().AsSingle();
-    c.Bind<game::IComboService>().To<game::LeastComboService>().AsSingle();
+    if (Unbound<game::IScoreService>(c))
+        c.Bind<game::IScoreService>().To<game::LeastScoreService>().AsSingle();
+    if (Unbound<game::IComboService>(c))
+        c.Bind<game::IComboService>().To<game::LeastComboService>().AsSingle();
 
     // Module services the start-up steps call.
-    c.Bind<ads::IDependedNetwork>().To<ads::LeastDependedNetwork>().AsSingle();
+    if (Unbound<ads::IDependedNetwork>(c))
+        c.Bind<ads::IDependedNetwork>().To<ads::LeastDependedNetwork>().AsSingle();
     c.Bind<ads::AdsInitializingService>().ToSelf().AsSingle();
-    c.Bind<ads::IConsentService>().To<ads::LeastConsentService>().AsSingle();
-    c.Bind<backend::IAppsflyerService>().To<backend::LeastAppsflyerService>().AsSingle();
-    c.Bind<backend::IInHouseAnalyticsInitializer>().To<backend::LeastInHouseAnalyticsInitializer>().AsSingle();
-    c.Bind<IObjectTemplates>().To<LeastObjectTemplates>().AsSingle();
+    if (Unbound<ads::IConsentService>(c))
+        c.Bind<ads::IConsentService>().To<ads::LeastConsentService>().AsSingle();
+    if (Unbound<backend::IAppsflyerService>(c))
+        c.Bind<backend::IAppsflyerService>().To<backend::LeastAppsflyerService>().AsSingle();
+    if (Unbound<backend::IInHouseAnalyticsInitializer>(c))
+        c.Bind<backend::IInHouseAnalyticsInitializer>().To<backend::LeastInHouseAnalyticsInitializer>().AsSingle();
+    if (Unbound<IObjectTemplates>(c))
+        c.Bind<IObjectTemplates>().To<LeastObjectTemplates>().AsSingle();
 }
 
 void HttpServiceProviderInstaller::InstallBindings(di::Container& c) {
@@ -256,10 +280,14 @@ void ProjectInstaller::InstallBindings(di::Container& c) {
 
 void ServicesInstaller::InstallBindings(di::Container& c) {
     using namespace services::backend;
-    c.Bind<ILoginService>().To<LeastLoginService>().AsSingle();
-    c.Bind<ILoginWatchdog>().To<LeastLoginWatchdog>().AsSingle();
-    c.Bind<IUserService>().To<LeastUserService>().AsSingle();
-    c.Bind<INetworkQualityService>().To<LeastNetworkQualityService>().AsSingle();
+    if (Unbound<ILoginService>(c))
+        c.Bind<ILoginService>().To<LeastLoginService>().AsSingle();
+    if (Unbound<ILoginWatchdog>(c))
+        c.Bind<ILoginWatchdog>().To<LeastLoginWatchdog>().AsSingle();
+    if (Unbound<IUserService>(c))
+        c.Bind<IUserService>().To<LeastUserService>().AsSingle();
+    if (Unbound<INetworkQualityService>(c))
+        c.Bind<INetworkQualityService>().To<LeastNetworkQualityService>().AsSingle();
     c.Bind<IRemoteSegmentationInitialization<config::RemoteSettingsRoot>>().FromMethod([](di::InjectContext& ctx) {
         return std::make_shared<LeastRemoteSegmentationInitialization>(
             ctx.container.Resolve<config::RemoteSegmentationService>());

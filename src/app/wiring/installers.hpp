@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/states/i_screen_flow.hpp"
 #include "engine/content/content_system.hpp"
@@ -27,6 +28,9 @@ struct PlatformInstances {
     std::shared_ptr<engine::di::Installer> presentation;      // scene and screen framework; null: no screens
     platform::sdk::SdkPaths sdkPaths;
     std::optional<std::filesystem::path> dataDir;              // remote-configuration cache; none: no cache
+    // The game's own installers (levels, field and rules, screens, ...), installed after the foundation modules
+    // and before ProjectInstaller. A contract they bind is not bound again by the app's least forms.
+    std::vector<std::shared_ptr<engine::di::Installer>> gameInstallers;
 };
 
 class PlatformInstaller : public engine::di::Installer {

@@ -1,5 +1,6 @@
 #include "support/app/app_context_fixture.hpp"
 
+#include "composition/game_installers.hpp"
 #include "engine/content/content_system.hpp"
 
 namespace tessaline::testing {
@@ -23,6 +24,7 @@ void AppContextFixture::Build() {
     instances.sdkPaths.dataDir = data.Path();
     instances.sdkPaths.settingsDir = content / "platform";
     instances.dataDir = data.Path();
+    if (fullGame) instances.gameInstallers = composition::GameInstallers({data.Path(), content, true});
     _context = std::make_unique<app::wiring::ProjectContext>(std::move(instances));
 }
 

@@ -56,6 +56,8 @@ public:
     ScratchFolder data;
     // Content root of the context (the source tree's content unless set before Build).
     std::filesystem::path contentRoot = std::filesystem::path(TESSALINE_SOURCE_DIR) / "content";
+    // True: the game's own installers too (the running game's bindings); false: the app's least forms only.
+    bool fullGame = false;
 
 private:
     std::unique_ptr<EngineDriver> _driver = std::make_unique<EngineDriver>();
