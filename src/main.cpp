@@ -8,6 +8,7 @@
 #include "app/bootstrap/run_game.hpp"
 #include "composition/drivers.hpp"
 #include "composition/game_installers.hpp"
+#include "composition/game_screens.hpp"
 #include "engine/loop/sdl_event_source.hpp"
 
 int main(int argc, char** argv) {
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     cli.add_option("--levels", levels, "Autoplay: how many levels")->check(CLI::PositiveNumber);
     CLI11_PARSE(cli, argc, argv);
 
+    composition::UseGameScreens();
     options.gameInstallers = composition::GameInstallers;
     if (autoplay) options.driver = composition::AutoplayDriver(levels, std::cout);
 

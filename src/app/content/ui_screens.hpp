@@ -1,6 +1,12 @@
 #pragma once
 // The game's screen table: each screen class -> the content key of its template (32 lower-case hex digits,
-// the catalog guid of the template entry). Filled once, in table order.
+// the catalog guid of the template entry), in table order. Every class starts as a stand-in; a real screen
+// class of the same simple name takes its slot with Use<T>() before the presentation is built.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/type_name.hpp"
 #include "engine/scene/component_registry.hpp"
 #include "foundation/ui_core/screen_resources_tables.hpp"
 #include "foundation/utils/di/component_injectors.hpp"
@@ -11,6 +17,14 @@ class UIScreens {
 public:
     UIScreens() = delete;
 
+    using Registrar =
+        std::function<void(engine::scene::ComponentRegistry&, foundation::utils::di::ComponentInjectors&)>;
+    struct Slot {
+        foundation::ui_core::ScreenTableEntry entry;
+        std::string name;  // simple class name, the key states ask for
+        Registrar registrar;
+    };
+
     // Adds the table to the tables the screen resources resolver gathers at start-up.
     static void RegisterInto(foundation::ui_core::ScreenResourcesTables& tables);
     // The screen classes of the table, for templates and injection.
@@ -18,7 +32,19 @@ public:
                                          foundation::utils::di::ComponentInjectors& injectors);
     static const foundation::ui_core::ScreenTable& Table() { return _ui_screens_info(); }
 
+    // The real class for the slot of the same simple name; a name not in the table is ignored.
+    template <class TScreen>
+    static void Use() {
+        UseScreen(foundation::ui_core::ScreenType::Of<TScreen>(), engine::ShortTypeName<TScreen>(),
+                  [](engine::scene::ComponentRegistry& registry, foundation::utils::di::ComponentInjectors& injectors) {
+                      foundation::utils::di::RegisterComponent<TScreen>(registry, injectors);
+                  });
+    }
+
 private:
+    static std::vector<Slot>& Slots();
+    static bool& Dirty();
+    static void UseScreen(foundation::ui_core::ScreenType type, const std::string& name, Registrar registrar);
     static const foundation::ui_core::ScreenTable& _ui_screens_info();
 };
 

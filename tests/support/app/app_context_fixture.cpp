@@ -1,6 +1,7 @@
 #include "support/app/app_context_fixture.hpp"
 
 #include "composition/game_installers.hpp"
+#include "composition/game_screens.hpp"
 #include "engine/content/content_system.hpp"
 
 namespace tessaline::testing {
@@ -11,6 +12,7 @@ AppContextFixture::~AppContextFixture() {
     _tick = {};
     if (_context) _context->Dispose();
     _context.reset();
+    _presentation.reset();
 }
 
 void AppContextFixture::Build() {
@@ -20,7 +22,13 @@ void AppContextFixture::Build() {
     instances.notices = std::shared_ptr<engine::loop::ApplicationNotices>(std::shared_ptr<void>(), &_driver->Notices());
     const auto content = contentRoot;
     instances.content = std::make_shared<engine::content::ContentSystem>(content);
-    instances.screens = screens;
+    if (withPresentation) {
+        composition::UseGameScreens();
+        _presentation = std::make_unique<app::wiring::Presentation>(_driver->Loop(), content);
+        instances.presentation = _presentation->Installer();
+    } else {
+        instances.screens = screens;
+    }
     instances.sdkPaths.dataDir = data.Path();
     instances.sdkPaths.settingsDir = content / "platform";
     instances.dataDir = data.Path();

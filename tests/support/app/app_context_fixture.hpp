@@ -13,6 +13,7 @@
 
 #include "app/states/recording_screen_flow.hpp"
 #include "app/wiring/composition_root.hpp"
+#include "app/wiring/presentation.hpp"
 #include "platform/storage/memory_key_value_store.hpp"
 #include "platform/time/manual_clock.hpp"
 #include "support/engine/engine_driver.hpp"
@@ -58,9 +59,14 @@ public:
     std::filesystem::path contentRoot = std::filesystem::path(TESSALINE_SOURCE_DIR) / "content";
     // True: the game's own installers too (the running game's bindings); false: the app's least forms only.
     bool fullGame = false;
+    // True: the real scene and screen service (the game's screen classes, headless) instead of the recording
+    // screen flow; Screens() is then unusable.
+    bool withPresentation = false;
+    app::wiring::Presentation* Presentation() { return _presentation.get(); }
 
 private:
     std::unique_ptr<EngineDriver> _driver = std::make_unique<EngineDriver>();
+    std::unique_ptr<app::wiring::Presentation> _presentation;
     std::unique_ptr<app::wiring::ProjectContext> _context;
     engine::loop::PhaseHandle _tick;
 };
