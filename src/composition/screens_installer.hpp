@@ -1,5 +1,5 @@
 #pragma once
-// The screens and level-play services: gameplay screen, main menu, results, player profile.
+// The gameplay screen and the level-play services: in-level UI, level-play ports, play timers.
 #include "app/bootstrap/run_game.hpp"
 #include "engine/di/installer.hpp"
 
