@@ -1,0 +1,28 @@
+#include "screens/controls/localized_text.hpp"
+
+#include "foundation/localization/localization_entry_extensions.hpp"
+#include "foundation/logging/log_extensions.hpp"
+#include "foundation/logging/log_manager.hpp"
+
+namespace tessaline::screens {
+
+
+engine::tasks::Task<std::string> LocalizedOrKey(std::string key) {
+    std::string text;
+    try {
+        text = co_await foundation::localization::LocalizationEntryExtensions::GetLocalizedString(key);
+    } catch (const std::exception& e) {
+        foundation::logging::LogWarning(foundation::logging::LogManager::GetLogger("ScreenTexts"),
+                                        "Lookup of \"{0}\" failed: {1}", key, e.what());
+    }
+    co_return text.empty() ? key : text;
+}
+
+std::string FormatArg(std::string text, const std::string& value) {
+    static const std::string token = "{0}";
+    for (size_t at = text.find(token); at != std::string::npos; at = text.find(token, at + value.size()))
+        text.replace(at, token.size(), value);
+    return text;
+}
+
+}  // namespace tessaline::screens

@@ -1,0 +1,49 @@
+#pragma once
+// The two notices that something could not be reached. CheckInternetConnectionDialog (no network): its
+// `cancel` button fires GameplaySignal.OnCloseCheckConnectionScreen, starts the closing and stops taking taps.
+// ServerErrorDialog (network, but the content could not be fetched): `cancel` closes it; no signal. Either
+// closes once, however often it is tapped.
+#include <memory>
+
+#include "engine/di/deps.hpp"
+#include "engine/signals/signal_bus.hpp"
+#include "engine/ui/button.hpp"
+#include "foundation/ui_core/i_ui_service.hpp"
+#include "screens/controls/button_binding.hpp"
+#include "screens/dialogs/ui_quorvel_dialog.hpp"
+
+namespace tessaline::screens {
+
+class NoticeDialog : public UIQuorvelDialog {
+public:
+    using Dependencies = engine::di::Deps<foundation::ui_core::IUiService, engine::signals::SignalBus>;
+    void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService,
+                std::shared_ptr<engine::signals::SignalBus> signalBus);
+
+    // Authored: {"cancel": "<path of the button>"}.
+    engine::scene::ObjectPtr<engine::ui::Button> cancel;
+    void Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) override;
+
+    void OnCancelClick();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    virtual void BeforeClose() {}
+
+    std::shared_ptr<engine::signals::SignalBus> _signalBus;
+
+private:
+    ButtonBinding _cancelBinding;
+    bool _closed = false;
+};
+
+class CheckInternetConnectionDialog final : public NoticeDialog {
+protected:
+    void BeforeClose() override;
+};
+
+class ServerErrorDialog final : public NoticeDialog {};
+
+}  // namespace tessaline::screens
+

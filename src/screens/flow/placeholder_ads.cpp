@@ -1,0 +1,84 @@
+#include "screens/flow/placeholder_ads.hpp"
+
+#include "engine/scene/scene.hpp"
+#include "engine/tasks/scheduler.hpp"
+#include "engine/ui/canvas.hpp"
+#include "foundation/logging/log_extensions.hpp"
+#include "foundation/logging/log_manager.hpp"
+#include "screens/controls/ui_build.hpp"
+#include "screens/dialogs/notice_dialogs.hpp"
+
+namespace tessaline::screens {
+
+namespace {
+auto Log() { return foundation::logging::LogManager::GetLogger<PlaceholderAds>(); }
+}  // namespace
+
+PlaceholderAds::PlaceholderAds(std::shared_ptr<foundation::ui_core::IUiService> uiService)
+    : _uiService(std::move(uiService)) {}
+
+PlaceholderAds::~PlaceholderAds() {
+    if (auto* overlay = _overlay.Get()) overlay->Destroy();
+    if (_result) _result->TrySetResult(false);
+}
+
+engine::tasks::Task<bool> PlaceholderAds::ShowInterstitialAsync(InterstitialPlacement placement) {
+    requests.push_back(std::string("interstitial:") + ToString(placement));
+    if (!showInterstitials || adsRemoved) co_return false;
+    co_return co_await ShowPlaceholder("Advertisement", 0);
+}
+
+engine::tasks::Task<bool> PlaceholderAds::ShowRewardedVideoAsync(std::string placement, bool usePreviousLevelIndex) {
+    (void)usePreviousLevelIndex;
+    requests.push_back("rewarded:" + placement);
+    if (!rewardedAvailable) {
+        foundation::logging::LogWarning(Log(), "No rewarded video for {0}", placement);
+        co_return false;
+    }
+    co_return co_await ShowPlaceholder("Rewarded video", rewardedDurationMs);
+}
+
+void PlaceholderAds::ShowNoInternetConnectionPopupForRewardCheck() {
+    if (rewardedAvailable || !_uiService) return;
+    _uiService->ShowScreen<CheckInternetConnectionDialog>(false);
+}
+
+engine::tasks::Task<bool> PlaceholderAds::ShowPlaceholder(std::string title, int closeAfterMs) {
+    auto* canvas = _uiService ? _uiService->UIRootCanvas() : nullptr;
+    if (!canvas || _result) co_return !_result;  // no scene: earned at once; one placeholder at a time
+
+    using namespace ui_build;
+    auto& overlay = Stretched(canvas->GetSceneObject(), kOverlayName);
+    overlay.SetAsLastSibling();
+    AddImage(overlay, Hex("#101418F2"));
+    AddText(Placed(overlay, "title", {0.5f, 0.62f}, {0, 0}, {900, 140}), title, 80, Hex("#FFFFFF"), true);
+    AddText(Placed(overlay, "note", {0.5f, 0.55f}, {0, 0}, {900, 100}), "Placeholder ad", 48, Hex("#C8D2DC"));
+    auto& close = Placed(overlay, "closeButton", {0.5f, 0.3f}, {0, 0}, {560, 150});
+    AddButton(close, "Close", Hex("#FFFFFF"), Hex("#292B38")).onClick.AddListener([this] { CloseOverlay(); });
+    close.SetActive(closeAfterMs <= 0);
+    _overlay = &overlay;
+    _result.emplace();
+    auto task = _result->GetTask();
+
+    if (closeAfterMs > 0) {
+        engine::scene::ObjectPtr<engine::scene::SceneObject> button = &close;
+        [](engine::scene::ObjectPtr<engine::scene::SceneObject> b, int ms) -> engine::tasks::Task<void> {
+            co_await engine::tasks::Delay(ms, {}, engine::tasks::DelayType::Unscaled);
+            if (auto* o = b.Get()) o->SetActive(true);
+        }(button, closeAfterMs).Forget();
+    }
+    co_return co_await task;
+}
+
+void PlaceholderAds::CloseOverlay() { Finish(true); }
+
+void PlaceholderAds::Finish(bool earned) {
+    if (auto* overlay = _overlay.Get()) overlay->Destroy();
+    _overlay = nullptr;
+    if (!_result) return;
+    auto result = std::move(*_result);
+    _result.reset();
+    result.TrySetResult(earned);
+}
+
+}  // namespace tessaline::screens

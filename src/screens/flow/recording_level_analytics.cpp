@@ -1,0 +1,133 @@
+#include "screens/flow/recording_level_analytics.hpp"
+
+#include <algorithm>
+
+#include "foundation/logging/log_extensions.hpp"
+#include "foundation/logging/log_manager.hpp"
+
+namespace tessaline::screens {
+
+namespace {
+const char* LevelTypeName(levels::LevelType type) {
+    switch (type) {
+        case levels::LevelType::Default: return "Default";
+        case levels::LevelType::DailyChallenge: return "DailyChallenge";
+        case levels::LevelType::BonusLevel: return "BonusLevel";
+    }
+    return "Unknown";
+}
+}  // namespace
+
+const char* ToString(InterstitialPlacement placement) {
+    switch (placement) {
+        case InterstitialPlacement::GameOnPlus: return "GameOnPlus";
+        case InterstitialPlacement::MainStart: return "MainStart";
+        case InterstitialPlacement::PauseMain: return "PauseMain";
+        case InterstitialPlacement::ResultMain: return "ResultMain";
+        case InterstitialPlacement::MainContinue: return "MainContinue";
+        case InterstitialPlacement::PauseRestart: return "PauseRestart";
+        case InterstitialPlacement::ResultStart: return "ResultStart";
+        case InterstitialPlacement::OutMovesRestart: return "OutMovesRestart";
+        case InterstitialPlacement::OutLivesRestart: return "OutLivesRestart";
+        case InterstitialPlacement::PauseBackGame: return "PauseBackGame";
+    }
+    return "Unknown";
+}
+
+const char* ToString(StartLevelPlacement placement) {
+    switch (placement) {
+        case StartLevelPlacement::NoLives: return "NoLives";
+        case StartLevelPlacement::NoMoves: return "NoMoves";
+        case StartLevelPlacement::Pause: return "Pause";
+        case StartLevelPlacement::Win: return "Win";
+        case StartLevelPlacement::Main: return "Main";
+    }
+    return "Unknown";
+}
+
+const char* ToString(app::save::Placement placement) {
+    switch (placement) {
+        case app::save::Placement::NoLives: return "NoLives";
+        case app::save::Placement::NoMoves: return "NoMoves";
+        case app::save::Placement::Pause: return "Pause";
+    }
+    return "Unknown";
+}
+
+RecordingLevelAnalytics::RecordingLevelAnalytics(std::shared_ptr<levels::ILevelLoader> levelLoader,
+                                                 std::shared_ptr<app::save::User> user)
+    : _levelLoader(std::move(levelLoader)), _user(std::move(user)) {}
+
+nlohmann::ordered_json RecordingLevelAnalytics::LevelParameters(std::optional<levels::LevelType> fallbackType) const {
+    nlohmann::ordered_json p;
+    auto level = _levelLoader ? _levelLoader->LevelInfo() : nullptr;
+    if (level) {
+        p["level_type"] = LevelTypeName(level->levelType);
+        p["level_id"] = level->id;
+    } else if (fallbackType) {
+        p["level_type"] = LevelTypeName(*fallbackType);
+    }
+    p["level_order"] = _user ? _user->LevelIndex() : 0;
+    return p;
+}
+
+void RecordingLevelAnalytics::Record(std::string name, nlohmann::ordered_json parameters) {
+    foundation::logging::LogInformation(foundation::logging::LogManager::GetLogger<RecordingLevelAnalytics>(),
+                                        "{0} {1}", name, parameters.dump());
+    _events.push_back({std::move(name), std::move(parameters)});
+}
+
+int RecordingLevelAnalytics::Count(const std::string& name) const {
+    return static_cast<int>(std::count_if(_events.begin(), _events.end(), [&](const Event& e) { return e.name == name; }));
+}
+
+void RecordingLevelAnalytics::StartLevelEvent(StartLevelPlacement placement) {
+    auto p = LevelParameters();
+    p["placement"] = ToString(placement);
+    Record("g_start_level", std::move(p));
+}
+
+void RecordingLevelAnalytics::FailLevelEvent(app::save::Placement placement, levels::LevelType currentLevelType) {
+    auto p = LevelParameters(currentLevelType);
+    p["placement"] = ToString(placement);
+    Record("g_fail_level", std::move(p));
+}
+
+void RecordingLevelAnalytics::FailDailyLevelOnExit(const app::save::FailShowedInfo& info) {
+    nlohmann::ordered_json p;
+    p["level_type"] = "DailyChallenge";
+    if (info.LevelInfo) p["level_id"] = info.LevelInfo->id;
+    p["placement"] = ToString(info.FailScreenPlacement);
+    Record("g_fail_level", std::move(p));
+}
+
+void RecordingLevelAnalytics::ContinueGame(const std::string& levelId) {
+    auto p = LevelParameters();
+    p["level_id"] = levelId;
+    Record("g_continue_game", std::move(p));
+}
+
+void RecordingLevelAnalytics::SecondChanceShowEvent() { Record("g_second_chance_show", LevelParameters()); }
+
+void RecordingLevelAnalytics::SecondChanceActionEvent() { Record("g_second_chance_action", LevelParameters()); }
+
+void RecordingLevelAnalytics::g_shuffle_show(const ShuffleParams& params) {
+    nlohmann::ordered_json p;
+    p["level_order"] = params.levelOrder;
+    p["level_id"] = params.levelId;
+    p["random_level"] = params.randomLevel;
+    p["ads_removed"] = params.adsRemoved;
+    Record("g_shuffle_show", std::move(p));
+}
+
+void RecordingLevelAnalytics::g_shuffle_action(const ShuffleParams& params, ShuffleAction action) {
+    nlohmann::ordered_json p;
+    p["action"] = action == ShuffleAction::Shuffle ? "Shuffle" : "Restart";
+    p["level_order"] = params.levelOrder;
+    p["level_id"] = params.levelId;
+    p["random_level"] = params.randomLevel;
+    p["ads_removed"] = params.adsRemoved;
+    Record("g_shuffle_action", std::move(p));
+}
+
+}  // namespace tessaline::screens

@@ -1,0 +1,147 @@
+#include "screens/menus/main_menu_screen.hpp"
+
+#include "app/states/level_play_states.hpp"
+#include "app/wiring/gameplay_signals.hpp"
+#include "foundation/logging/log_extensions.hpp"
+#include "foundation/logging/log_manager.hpp"
+#include "screens/controls/template_refs.hpp"
+
+namespace tessaline::screens {
+
+namespace {
+auto Log() { return foundation::logging::LogManager::GetLogger<MainMenuScreen>(); }
+
+// Runs after the screen is gone: it holds the services, never the screen.
+engine::tasks::Task<void> StartLevel(bool isNew, std::shared_ptr<app::save::User> user,
+                                     std::shared_ptr<app::states::IScreenFlow> screenFlow,
+                                     std::shared_ptr<app::states::AppStateMachine> machine,
+                                     std::shared_ptr<ILevelAnalytics> analytics, std::shared_ptr<IScreenAds> ads) {
+    if (isNew) {
+        user->ClearLevelProgress();
+        screenFlow->HideAllScreens(false);
+        machine->Enter<app::states::GameplayState>();
+        analytics->StartLevelEvent(StartLevelPlacement::Main);
+        co_await ads->ShowInterstitialAsync(InterstitialPlacement::MainStart);
+    } else {
+        auto progress = user->LevelProgress();
+        analytics->ContinueGame(progress && progress->LevelId() ? *progress->LevelId() : std::string());
+        screenFlow->HideAllScreens(false);
+        machine->Enter<app::states::GameplayState>();
+        co_await ads->ShowInterstitialAsync(InterstitialPlacement::MainContinue);
+    }
+}
+}  // namespace
+
+void MainMenuScreen::Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService,
+                            std::shared_ptr<app::save::User> user,
+                            std::shared_ptr<engine::signals::SignalBus> signalBus,
+                            std::shared_ptr<app::states::AppStateMachine> appStateMachine,
+                            std::shared_ptr<app::states::IScreenFlow> screenFlow,
+                            std::shared_ptr<ILevelAnalytics> analytics, std::shared_ptr<IScreenAds> ads,
+                            std::shared_ptr<app::config::ScoreAndComboConfigProvider> scoreAndComboConfigProvider,
+                            std::shared_ptr<app::states::IDailyChallengePlay> dailyChallengeManager) {
+    UIScreen::Inject(std::move(uiService));
+    _user = std::move(user);
+    _signalBus = std::move(signalBus);
+    _appStateMachine = std::move(appStateMachine);
+    _screenFlow = std::move(screenFlow);
+    _analytics = std::move(analytics);
+    _ads = std::move(ads);
+    _scoreAndComboConfigProvider = std::move(scoreAndComboConfigProvider);
+    _dailyChallengeManager = std::move(dailyChallengeManager);
+}
+
+void MainMenuScreen::Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) {
+    UIScreen::Deserialize(fields, ctx);
+    playGameButton = RefComponent<NewGameButtonSecond>(fields, "playGameButton", ctx);
+    settingsButton = RefComponent<engine::ui::Button>(fields, "settingsButton", ctx);
+    forceDailyView = RefObject(fields, "forceDailyView", ctx);
+    notForceDailyView = RefObject(fields, "notForceDailyView", ctx);
+    dailyCompletedView = RefObject(fields, "dailyCompletedView", ctx);
+    dailyDisabled = RefObject(fields, "dailyDisabled", ctx);
+    logo = RefObject(fields, "logo", ctx);
+    logoUp = RefObject(fields, "logoUp", ctx);
+    bestScoreView = RefObject(fields, "bestScoreView", ctx);
+    bestScoreText = RefComponent<engine::ui::Text>(fields, "bestScoreText", ctx);
+    noAdsButtons = RefObjects(fields, "noAdsButtons", ctx);
+}
+
+void MainMenuScreen::OnShow() {
+    _cancellation.emplace();
+    _starting = false;
+    if (_dailyChallengeManager) _dailyChallengeManager->ClearLastSave();
+    CheckLevelProgressOnStart();
+    _signalBus->Fire<app::signals::GameplaySignal::MenuScreenLoaded>();
+    if (auto* play = playGameButton.Get()) play->SetButtonText();
+    SetDailyViews();
+    SetLogo();
+    SetBestScore();
+
+    _playBinding.Bind(playGameButton ? playGameButton->Button() : nullptr, *this, [this] { StartGame(); });
+    _settingsBinding.Bind(settingsButton.Get(), *this, [this] { OnSettingsButtonClick(); });
+
+    _screenFlow->HideScreen("GameplayUi", true);
+    if (_ads->IsAdsRemoved())
+        for (auto& button : noAdsButtons) SetActive(button, false);
+}
+
+void MainMenuScreen::OnHide() {
+    _playBinding.Unbind();
+    _settingsBinding.Unbind();
+    if (_cancellation) _cancellation->Cancel();
+    _cancellation.reset();
+}
+
+void MainMenuScreen::CheckLevelProgressOnStart() {
+    const auto info = _user->FailShowedInfo();
+    if (_user->FailShowed()) {
+        _user->SetFailShowed(false);
+        if (info) {
+            _analytics->FailLevelEvent(info->FailScreenPlacement, levels::LevelType::Default);
+        } else {
+            foundation::logging::LogWarning(Log(), "A pending fail without its record; not reported");
+        }
+        _user->ClearLevelProgress();
+    }
+    if (info && info->LevelInfo && info->LevelInfo->levelType == levels::LevelType::DailyChallenge) {
+        _analytics->FailDailyLevelOnExit(*info);
+        if (_dailyChallengeManager) _dailyChallengeManager->ClearLastSave();
+    }
+    if (info) _user->SetFailShowedInfo(nullptr);
+}
+
+void MainMenuScreen::SetDailyViews() {
+    // Without the daily challenge the feature counts as not activated.
+    const bool activated = false;
+    SetActive(forceDailyView, false);
+    SetActive(notForceDailyView, false);
+    SetActive(dailyCompletedView, false);
+    SetActive(dailyDisabled, !activated);
+    if (auto* play = playGameButton.Get()) play->SetButtonText();
+}
+
+void MainMenuScreen::SetLogo() {
+    const bool dailyOrEvent = false;
+    SetActive(logo, dailyOrEvent);
+    SetActive(logoUp, !dailyOrEvent);
+}
+
+void MainMenuScreen::SetBestScore() {
+    const bool shown = _scoreAndComboConfigProvider->GetConfigInstance().Enable() && _user->LevelIndex() >= 2;
+    SetActive(bestScoreView, shown);
+    if (shown)
+        if (auto* text = bestScoreText.Get()) text->SetText(std::to_string(_user->ScoreData().AllTimeScore()));
+}
+
+void MainMenuScreen::StartGame() {
+    if (_starting) return;
+    _starting = true;
+    if (auto* play = playGameButton.Get())
+        if (auto* button = play->Button()) button->SetInteractable(false);
+    const bool isNew = NewGameButtonSecond::IsNewLevel(*_user);
+    StartLevel(isNew, _user, _screenFlow, _appStateMachine, _analytics, _ads).Forget();
+}
+
+void MainMenuScreen::OnSettingsButtonClick() { _screenFlow->ShowScreen("SettingsScreen", true); }
+
+}  // namespace tessaline::screens

@@ -1,0 +1,85 @@
+#pragma once
+// The hub screen of the main-menu state. Each opening settles what a level left behind on a fail or
+// no-more-moves screen (the pending fail of the save: reported once, level progress cleared), fires
+// GameplaySignal.MenuScreenLoaded, refreshes the play label and chooses the daily views and the logo. The play
+// button starts the current default level afresh or continues it; it runs once per opening however often it
+// is tapped. The settings button opens SettingsScreen.
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/config/config_providers.hpp"
+#include "app/save/user.hpp"
+#include "app/states/app_state_machine.hpp"
+#include "app/states/i_screen_flow.hpp"
+#include "app/states/level_play_ports.hpp"
+#include "engine/di/deps.hpp"
+#include "engine/scene/object_ptr.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/signals/signal_bus.hpp"
+#include "engine/tasks/cancellation.hpp"
+#include "engine/ui/text.hpp"
+#include "foundation/ui_core/i_ui_service.hpp"
+#include "foundation/ui_core/ui_screen.hpp"
+#include "screens/controls/button_binding.hpp"
+#include "screens/controls/new_game_button.hpp"
+#include "screens/screen_ports.hpp"
+
+namespace tessaline::screens {
+
+class MainMenuScreen final : public foundation::ui_core::UIScreen {
+public:
+    static constexpr int DailyChallengeTutorialTimeOutValue = 500;  // ms
+
+    using Dependencies =
+        engine::di::Deps<foundation::ui_core::IUiService, app::save::User, engine::signals::SignalBus,
+                         app::states::AppStateMachine, app::states::IScreenFlow, ILevelAnalytics, IScreenAds,
+                         app::config::ScoreAndComboConfigProvider,
+                         engine::di::Optional<app::states::IDailyChallengePlay>>;
+    void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService, std::shared_ptr<app::save::User> user,
+                std::shared_ptr<engine::signals::SignalBus> signalBus,
+                std::shared_ptr<app::states::AppStateMachine> appStateMachine,
+                std::shared_ptr<app::states::IScreenFlow> screenFlow, std::shared_ptr<ILevelAnalytics> analytics,
+                std::shared_ptr<IScreenAds> ads,
+                std::shared_ptr<app::config::ScoreAndComboConfigProvider> scoreAndComboConfigProvider,
+                std::shared_ptr<app::states::IDailyChallengePlay> dailyChallengeManager);
+
+    // Authored references (paths in the template).
+    engine::scene::ObjectPtr<NewGameButtonSecond> playGameButton;
+    engine::scene::ObjectPtr<engine::ui::Button> settingsButton;
+    engine::scene::ObjectPtr<engine::scene::SceneObject> forceDailyView, notForceDailyView, dailyCompletedView,
+        dailyDisabled, logo, logoUp, bestScoreView;
+    engine::scene::ObjectPtr<engine::ui::Text> bestScoreText;
+    std::vector<engine::scene::ObjectPtr<engine::scene::SceneObject>> noAdsButtons;
+
+    void StartGame();
+    void OnSettingsButtonClick();
+    // The pending fail left by a fail or no-more-moves screen, settled once.
+    void CheckLevelProgressOnStart();
+
+    void Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) override;
+
+protected:
+    void OnShow() override;
+    void OnHide() override;
+
+private:
+    void SetDailyViews();
+    void SetLogo();
+    void SetBestScore();
+
+    std::shared_ptr<app::save::User> _user;
+    std::shared_ptr<engine::signals::SignalBus> _signalBus;
+    std::shared_ptr<app::states::AppStateMachine> _appStateMachine;
+    std::shared_ptr<app::states::IScreenFlow> _screenFlow;
+    std::shared_ptr<ILevelAnalytics> _analytics;
+    std::shared_ptr<IScreenAds> _ads;
+    std::shared_ptr<app::config::ScoreAndComboConfigProvider> _scoreAndComboConfigProvider;
+    std::shared_ptr<app::states::IDailyChallengePlay> _dailyChallengeManager;
+
+    std::optional<engine::tasks::CancellationTokenSource> _cancellation;
+    ButtonBinding _playBinding, _settingsBinding;
+    bool _starting = false;
+};
+
+}  // namespace tessaline::screens
