@@ -1,7 +1,20 @@
 #pragma once
-// The play field and the rules of play: field services, score, combo, lives, plus button, boosters.
+// The play field and the rules of play: field services, score, combo, lives, plus button, boosters, and the
+// built-in "Game" object that carries the field in the running game's scene.
+#include <memory>
+#include <string>
+
 #include "app/bootstrap/run_game.hpp"
+#include "app/bootstrap/startup_ports.hpp"
+#include "engine/di/container.hpp"
 #include "engine/di/installer.hpp"
+#include "game/core/field/field_progress.hpp"
+#include "game/core/field/field_scene.hpp"
+
+namespace tessaline::game {
+class FieldPlay;
+class GamePlayFieldManager;
+}  // namespace tessaline::game
 
 namespace tessaline::composition {
 
@@ -12,6 +25,34 @@ public:
 
 private:
     app::bootstrap::GameEnvironment _environment;
+};
+
+// The built-in templates of the start-up. "Game" builds the play field once into the scene bound in the
+// container (none bound: nothing is built and that is logged), with FieldPlay on the "Game" object and every
+// collaborator of the field and the rules taken from the container; the field then follows the level loader
+// through the signal bus. Other resources are only logged. Main loop only; the container outlives this object.
+class GameObjectTemplates final : public app::bootstrap::IObjectTemplates {
+public:
+    GameObjectTemplates(engine::di::Container& container, std::filesystem::path contentRoot);
+    ~GameObjectTemplates() override;
+
+    void Instantiate(const std::string& resourcePath) override;
+
+    // Null until "Game" was instantiated.
+    game::FieldScene* Field() const { return _field.get(); }
+    game::GamePlayFieldManager* Manager() const;
+    game::FieldPlay* Play() const { return _play; }
+    game::field::FieldProgress* Progress() const { return _progress.get(); }
+
+private:
+    void BuildGame();
+
+    engine::di::Container& _container;
+    std::filesystem::path _contentRoot;
+    std::shared_ptr<engine::scene::Scene> _scene;
+    std::unique_ptr<game::field::FieldProgress> _progress;
+    std::unique_ptr<game::FieldScene> _field;
+    game::FieldPlay* _play = nullptr;
 };
 
 }  // namespace tessaline::composition

@@ -129,6 +129,7 @@ engine::tasks::Task<void> GamePlayFieldManager::OnLevelLoadedAsync(levels::Level
         SetupTutorialBackground();
         Clear();
         // Clear cancels the running set-up's source; this set-up keeps its own token.
+        if (levelInfo->GetLevelType() == LevelType::Default) DiscardUnfitSavedWords();
         _wordsPlus = levelInfo->WordsPlus();
         if (levelInfo->GetLevelType() == LevelType::Default)
             if (auto progress = HasLevelProgress() ? Progress() : nullptr)
@@ -168,6 +169,14 @@ engine::tasks::Task<void> GamePlayFieldManager::OnLevelLoadedAsync(levels::Level
     } catch (const std::exception& e) {
         kLog.Error("Level set-up failed: {}", e.what());
     }
+}
+
+void GamePlayFieldManager::DiscardUnfitSavedWords() {
+    if (!_context.savedWords || TutorialActive()) return;
+    auto progress = HasLevelProgress() ? Progress() : nullptr;
+    if (!progress || !progress->WordsData()) return;
+    const levels::Seed* seed = _levelInfo->GetSeed(progress->SeedId());
+    _context.savedWords(seed ? seed->Words() : std::vector<std::string>{});
 }
 
 engine::tasks::Task<void> GamePlayFieldManager::HandleDefaultLevel(engine::tasks::CancellationToken token) {

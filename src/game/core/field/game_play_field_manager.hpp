@@ -57,6 +57,10 @@ struct FieldManagerContext {
     // User.HasLevelProgress and User.LevelProgress (null while a daily or bonus level is loaded).
     std::function<bool()> hasLevelProgress;
     std::function<std::shared_ptr<app::save::LevelProgress>()> levelProgress;
+    // The saved words of the default level checked against the words of its layout
+    // (FieldProgress.GetWordsFromSave): a list that does not fit is discarded with the progress and an empty
+    // list comes back. Empty member: the saved list is taken as it is.
+    std::function<std::vector<std::string>(const std::vector<std::string>& layoutWords)> savedWords;
     // The last day record's saved tiles and revealed batches (daily challenge).
     std::function<std::optional<std::vector<app::save::WordInfo>>()> dailySavedWords;
     std::function<int()> dailyPluses;
@@ -152,6 +156,8 @@ private:
     engine::tasks::Task<void> OnLevelLoadedAsync(levels::LevelInfoPtr levelInfo,
                                                  engine::tasks::CancellationToken token);
     engine::tasks::Task<void> HandleDefaultLevel(engine::tasks::CancellationToken token);
+    // Drops a saved tile list that does not fit the level's layout, so the level lays out fresh.
+    void DiscardUnfitSavedWords();
     engine::tasks::Task<void> HandleDailyChallengeLevel(engine::tasks::CancellationToken token);
     void SetupTutorialBackground();
     std::vector<std::string> SelectWords();
