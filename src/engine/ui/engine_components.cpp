@@ -2,6 +2,7 @@
 
 #include "engine/physics2d/collider_2d.hpp"
 #include "engine/scene/component_registry.hpp"
+#include "engine/ui/app_version.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/camera.hpp"
 #include "engine/ui/canvas.hpp"
@@ -10,6 +11,7 @@
 #include "engine/ui/input_field.hpp"
 #include "engine/ui/layout_group.hpp"
 #include "engine/ui/line_renderer.hpp"
+#include "engine/ui/rect_drawer.hpp"
 #include "engine/ui/rect_mask_2d.hpp"
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
@@ -36,6 +38,8 @@ void RegisterEngineComponents(scene::ComponentRegistry& r) {
     r.Register<VerticalLayoutGroup>();
     r.Register<GridLayoutGroup>();
     r.Register<ContentSizeFitter>();
+    r.Register<AppVersion>();
+    r.Register<RectDrawer>();
     r.Register<physics2d::BoxCollider2D>();
     r.Register<physics2d::CircleCollider2D>();
     r.Register<physics2d::CapsuleCollider2D>();

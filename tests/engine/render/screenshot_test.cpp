@@ -4,11 +4,13 @@
 
 #include <filesystem>
 
+#include "engine/render/camera_snapshot.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/render/draw_list_builder.hpp"
 #include "engine/render/screenshot.hpp"
 #include "engine/scene/rect_transform.hpp"
 #include "engine/scene/scene.hpp"
+#include "engine/ui/camera.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/canvas_group.hpp"
 #include "engine/ui/image.hpp"
@@ -157,6 +159,46 @@ TEST_F(ScreenshotTest, DrawListFollowsHierarchyOrderAndSkipsInvisible) {
     red->fillAmount = 0;
     DrawListBuilder::Build(scene, list);
     EXPECT_EQ(list.commands.size(), 2u);
+}
+
+}  // namespace
+}  // namespace tessaline::engine::render
+
+namespace tessaline::engine::render {
+namespace {
+
+// The snapshot is the camera's frame at its pixel size, bottom row first, in ARGB, with a bottom-left pivot.
+TEST_F(ScreenshotTest, CameraSnapshotIsTheFrameBottomUpInArgb) {
+    scene.SetWindowSize(270, 480);
+    auto& cameraObject = scene.CreateObject("Camera");
+    auto& camera = cameraObject.AddComponent<ui::Camera>();
+    auto sprite = TakeSnapshot(camera);
+    ASSERT_TRUE(sprite.has_value());
+    ASSERT_NE(sprite->texture, nullptr);
+    const Texture2D& t = *sprite->texture;
+    EXPECT_EQ(t.width, 270);
+    EXPECT_EQ(t.height, 480);
+    EXPECT_EQ(sprite->rect.width, 270.f);
+    EXPECT_EQ(sprite->rect.height, 480.f);
+    EXPECT_EQ(sprite->pivot.x, 0.f);
+    EXPECT_EQ(sprite->pivot.y, 0.f);
+
+    // The red panel sits in the upper half of the frame: window row 90 is texture row 480 - 1 - 90.
+    const std::uint32_t red = t.GetPixel(135 - 75, 480 - 1 - 90);
+    EXPECT_EQ(red >> 24, 0xFFu);
+    EXPECT_GT((red >> 16) & 0xFF, 240u);
+    EXPECT_LT(red & 0xFF, 15u);
+    // The same column low in the window shows the blue background, not the panel.
+    const std::uint32_t low = t.GetPixel(135 - 75, 90);
+    EXPECT_LT((low >> 16) & 0xFF, 15u);
+    EXPECT_GT(low & 0xFF, 240u);
+    EXPECT_EQ(t.GetPixel(-1, 0), 0u);
+}
+
+TEST_F(ScreenshotTest, CameraSnapshotOfAnEmptyScreenGivesNothing) {
+    scene.SetWindowSize(0, 0);
+    auto& camera = scene.CreateObject("Camera").AddComponent<ui::Camera>();
+    EXPECT_FALSE(TakeSnapshot(camera).has_value());
 }
 
 }  // namespace

@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "engine/loop/frame_stats.hpp"
+
+namespace tessaline::engine::loop {
+namespace {
+
+TEST(FrameStats, NearestRankPercentile) {
+    struct Case {
+        std::vector<double> values;
+        double p;
+        double expected;
+    };
+    const std::vector<Case> cases = {
+        {{}, 50, 0},
+        {{7}, 50, 7},
+        {{7}, 99, 7},
+        {{4, 1, 3, 2}, 50, 2},   // rank 2 of 4, whatever the input order
+        {{4, 1, 3, 2}, 51, 3},   // rank ceil(2.04) = 3
+        {{4, 1, 3, 2}, 100, 4},
+        {{4, 1, 3, 2}, 0, 1},    // clamped to the first rank
+        {{5, 5, 1}, 50, 5},
+    };
+    for (const auto& c : cases) EXPECT_EQ(NearestRankPercentile(c.values, c.p), c.expected) << "p=" << c.p;
+
+    // p99 of 100 frames is the 99th smallest: one slow frame in a hundred does not set it.
+    std::vector<double> frames(100, 1.0);
+    frames[37] = 50.0;
+    EXPECT_EQ(NearestRankPercentile(frames, 99), 1.0);
+    EXPECT_EQ(NearestRankPercentile(frames, 100), 50.0);
+}
+
+TEST(FrameStats, CountsEveryFrameOfTheLoopUntilDetached) {
+    FrameLoop loop(std::make_unique<ManualFrameClock>());
+    FrameStats stats;
+    stats.Attach(loop);
+    for (int i = 0; i < 5; ++i) loop.RunFrame();
+    ASSERT_EQ(stats.FrameCount(), 5u);
+    for (double ms : stats.FrameMilliseconds()) EXPECT_GE(ms, 0.0);
+    EXPECT_LE(stats.PercentileMilliseconds(50), stats.PercentileMilliseconds(99));
+
+    stats.Detach();
+    loop.RunFrame();
+    EXPECT_EQ(stats.FrameCount(), 5u);
+    EXPECT_GT(FrameStats::PeakResidentBytes(), 0u);
+}
+
+}  // namespace
+}  // namespace tessaline::engine::loop

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/application.hpp"
+#include "engine/scene/component_registry.hpp"
+#include "engine/scene/object_template.hpp"
+#include "engine/scene/scene.hpp"
+#include "engine/scene/template_instantiator.hpp"
+#include "engine/ui/app_version.hpp"
+#include "engine/ui/engine_components.hpp"
+#include "engine/ui/rect_drawer.hpp"
+#include "engine/ui/text.hpp"
+
+namespace tessaline::engine::ui {
+namespace {
+
+using scene::SceneObject;
+
+class TemplateComponents : public ::testing::Test {
+protected:
+    void SetUp() override { RegisterEngineComponents(registry); }
+    SceneObject& Make(const char* json) {
+        auto tmpl = scene::ObjectTemplate::ParseText(json, "T");
+        EXPECT_NE(tmpl, nullptr);
+        return scene::TemplateInstantiator(registry).Instantiate(*tmpl, s);
+    }
+    scene::ComponentRegistry registry;
+    scene::Scene s;
+};
+
+// The version label replaces the authored text, also when AppVersion is listed before its text.
+TEST_F(TemplateComponents, AppVersionWritesTheVersionOverTheAuthoredText) {
+    auto& o = Make(R"({"name": "Version", "components": [{"type": "AppVersion"},
+                                                          {"type": "Text", "text": "v0.0"}]})");
+    ASSERT_NE(o.GetComponent<Text>(), nullptr);
+    EXPECT_EQ(o.GetComponent<Text>()->GetText(), "v" + ApplicationVersion());
+    EXPECT_EQ(ApplicationVersion().empty(), false);
+}
+
+TEST_F(TemplateComponents, AppVersionWithoutATextLeavesTheObjectAlone) {
+    auto& o = Make(R"({"name": "Version", "components": [{"type": "AppVersion"}]})");
+    EXPECT_NE(o.GetComponent<AppVersion>(), nullptr);
+    s.DestroyPending();
+    EXPECT_NE(s.Find("Version"), nullptr);
+}
+
+// The rectangle outline is an editing aid: the component reads its colour and is gone after its first frame.
+TEST_F(TemplateComponents, RectDrawerRemovesItselfWhenItComesToLife) {
+    auto& o = Make(R"({"name": "Box", "components": [{"type": "RectDrawer", "color": [1, 0, 0, 0.5]}]})");
+    auto* drawer = o.GetComponent<RectDrawer>();
+    ASSERT_NE(drawer, nullptr);
+    EXPECT_TRUE(drawer->IsDestroyed());
+    EXPECT_FLOAT_EQ(drawer->color.r, 1.f);
+    EXPECT_FLOAT_EQ(drawer->color.a, 0.5f);
+    s.DestroyPending();
+    EXPECT_EQ(o.GetComponent<RectDrawer>(), nullptr);
+
+    RectDrawer defaults;
+    EXPECT_FLOAT_EQ(defaults.color.r, 0.25f);
+    EXPECT_FLOAT_EQ(defaults.color.g, 0.9f);
+    EXPECT_FLOAT_EQ(defaults.color.b, 1.f);
+    EXPECT_FLOAT_EQ(defaults.color.a, 0.1f);
+}
+
+}  // namespace
+}  // namespace tessaline::engine::ui
