@@ -10,6 +10,7 @@
 #include "engine/loop/sdl_event_source.hpp"
 #include "engine/content/content_system.hpp"
 #include "engine/loop/frame_clock.hpp"
+#include "engine/loop/frame_stats.hpp"
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_level.hpp"
 #include "foundation/logging/log_manager.hpp"
@@ -25,6 +26,13 @@ namespace {
 constexpr int kReservedMemory = 10;
 
 struct ApplicationEntryPoint {};
+
+void PrintFrameStats(const engine::loop::FrameStats& stats) {
+    std::printf("Frames: %zu, CPU time per frame p50 %.3f ms, p99 %.3f ms; peak memory %.1f MB\n",
+                stats.FrameCount(), stats.PercentileMilliseconds(50), stats.PercentileMilliseconds(99),
+                static_cast<double>(engine::loop::FrameStats::PeakResidentBytes()) / (1024.0 * 1024.0));
+    std::fflush(stdout);
+}
 
 }  // namespace
 
@@ -121,6 +129,8 @@ int RunGame(const GameOptions& options) {
                                 static_cast<long long>(ms), static_cast<long long>(loop.GetTime().frameCount()));
                 }
             });
+            engine::loop::FrameStats frameStats;
+            if (options.stats) frameStats.Attach(loop);
             if (options.driver) {
                 try {
                     exitCode = options.driver(context.Container(), loop, presentation.Scene());
@@ -133,6 +143,10 @@ int RunGame(const GameOptions& options) {
                 run.maxFrames = options.frames > 0 ? options.frames : 0;
                 run.targetFrameRate = options.headless ? 0 : 60;
                 loop.Run(run);
+            }
+            if (options.stats) {
+                frameStats.Detach();
+                PrintFrameStats(frameStats);
             }
             if (!options.screenshot.empty()) {
                 if (presentation.SaveScreenshot(options.screenshot))

@@ -33,7 +33,7 @@ struct GameOptions {
     long long frames = 0;                // > 0: stop after this many frames
     std::string logLevel = "info";
     std::filesystem::path contentRoot;   // empty: <source>/content
-    bool stats = false;                  // print the time from process start to the main menu
+    bool stats = false;                  // print the time to the main menu and the per-frame figures
     std::string screenshot;              // headless: write the last frame to this PNG
     std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
     // Window mode: the platform event source (SDL); null headless.
