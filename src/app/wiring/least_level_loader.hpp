@@ -1,7 +1,7 @@
 #pragma once
-// Least level loader for the composition root until the word game core's LevelLoader is wired with its
-// content (level lists, word and pattern databases, level file): it keeps the player save, answers no level
-// and counts the calls. It also serves the player save's view of the loader.
+// Least level loader for an app-only context (no game installers; the running game binds the word game
+// core's LevelLoader in the composition layer): it keeps the player save, answers no level and counts the
+// calls. It also serves the player save's view of the loader.
 #include <memory>
 #include <string>
 

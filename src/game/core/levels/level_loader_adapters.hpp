@@ -10,16 +10,18 @@
 
 namespace tessaline::levels {
 
+// Holds the save weakly: the save holds the loader (its ILevelLoaderState), which holds this adapter. Once the
+// save is gone every question answers "nothing stored" and writes are dropped.
 class UserLevelLoaderAdapter : public ILevelLoaderUser {
 public:
-    explicit UserLevelLoaderAdapter(std::shared_ptr<app::save::User> user) : _user(std::move(user)) {}
-    bool HasLevelProgress() const override { return _user->HasLevelProgress(); }
-    void SetUpAnimationPlayedState(bool value) override { _user->SetUpAnimationPlayedState(value); }
-    bool IsTutorialFinished() const override { return _user->IsTutorialFinished(); }
+    explicit UserLevelLoaderAdapter(const std::shared_ptr<app::save::User>& user) : _user(user) {}
+    bool HasLevelProgress() const override;
+    void SetUpAnimationPlayedState(bool value) override;
+    bool IsTutorialFinished() const override;
     std::optional<std::string> LevelIdOfProgressWithTiles() const override;
 
 private:
-    std::shared_ptr<app::save::User> _user;
+    std::weak_ptr<app::save::User> _user;
 };
 
 class ProviderLevelLoaderSettings : public ILevelLoaderSettings {

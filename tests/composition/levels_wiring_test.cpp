@@ -1,0 +1,117 @@
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "app/save/level_loader_state.hpp"
+#include "app/states/app_state_machine.hpp"
+#include "app/states/menu_states.hpp"
+#include "app/wiring/gameplay_signals.hpp"
+#include "engine/signals/signal_bus.hpp"
+#include "game/core/levels/level_ids.hpp"
+#include "game/core/levels/level_loader.hpp"
+#include "support/app/app_context_fixture.hpp"
+
+namespace tessaline::composition {
+namespace {
+
+using testing::AppContextFixture;
+
+std::vector<std::string> ShippedSequence() {
+    std::ifstream in(std::filesystem::path(TESSALINE_SOURCE_DIR) / "content/levels/default_level_sequence.json");
+    return nlohmann::json::parse(nlohmann::json::parse(in).at("sequence").get<std::string>())
+        .get<std::vector<std::string>>();
+}
+
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// The real loader behind both contracts, started by the start-up step.
+std::shared_ptr<levels::LevelLoader> StartedLoader(AppContextFixture& app) {
+    app.fullGame = true;
+    app.Start();
+    auto loader = std::dynamic_pointer_cast<levels::LevelLoader>(app.Container().Resolve<levels::ILevelLoader>());
+    EXPECT_NE(loader, nullptr);
+    if (!loader) return nullptr;
+    EXPECT_EQ(std::dynamic_pointer_cast<levels::LevelLoader>(app.Container().Resolve<app::save::ILevelLoaderState>()),
+              loader);
+    return loader;
+}
+
+TEST(LevelsWiring, FreshSaveIsHandedTheTutorialLevelAndTheAuthoredSequence) {
+    AppContextFixture app;
+    auto loader = StartedLoader(app);
+    ASSERT_NE(loader, nullptr);
+    // A new player is led to the first tutorial once the start-up steps (the loader's among them) are done.
+    ASSERT_TRUE(app.Driver().RunUntil([&] { return app.Screens().IsScreenShown("TutorialScreen"); }, 900));
+    EXPECT_TRUE(std::filesystem::exists(app.data.Path() / "Levels.json"));
+
+    std::vector<levels::LevelInfoPtr> announced;
+    auto subscription = app.Container().Resolve<engine::signals::SignalBus>()->Subscribe<
+        app::signals::GameplaySignal::LevelLoaded>([&](const app::signals::GameplaySignal::LevelLoaded& s) { announced.push_back(s.LevelInfo); });
+    loader->LoadLevel(0);
+    ASSERT_TRUE(loader->HasLevelLoaded());
+    EXPECT_EQ(loader->LevelInfo()->id, levels::kNewTutorialLevelId);  // "new_tutorial" is on by default
+    EXPECT_FALSE(loader->LevelInfo()->wordGroups.empty());
+    ASSERT_EQ(announced.size(), 1u);
+    EXPECT_EQ(announced[0], loader->LevelInfo());
+    EXPECT_EQ(app.store->GetInt(levels::LevelLoader::kLastLevelPosKey, -1), 0);
+
+    const auto sequence = ShippedSequence();
+    ASSERT_GE(sequence.size(), 2u);
+    auto first = loader->GetLevel(1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->id, sequence[1]);
+    EXPECT_FALSE(loader->IsGenerated());
+    EXPECT_FALSE(first->isGenerated);
+}
+
+TEST(LevelsWiring, LevelsPastTheSequenceAreGeneratedAndResumeUnchangedAfterARestart) {
+    const int past = static_cast<int>(ShippedSequence().size());
+    std::shared_ptr<platform::storage::MemoryKeyValueStore> store;
+    std::string levelFile;
+    nlohmann::ordered_json generated;
+    {
+        AppContextFixture app;
+        app.store->SetString("user", R"({"tutorial_finished": true})");
+        auto loader = StartedLoader(app);
+        ASSERT_NE(loader, nullptr);
+        auto machine = app.Container().Resolve<app::states::AppStateMachine>();
+        ASSERT_TRUE(app.Driver().RunUntil([&] { return machine->IsCurrent<app::states::MainMenuState>(); }, 900));
+
+        auto level = loader->GetLevel(past);
+        ASSERT_NE(level, nullptr);
+        EXPECT_TRUE(loader->IsGenerated());
+        EXPECT_EQ(level->id, levels::GeneratedLevelId(past));
+        EXPECT_TRUE(level->isGenerated);
+        EXPECT_FALSE(level->wordGroups.empty());
+        EXPECT_FALSE(level->seeds.empty());
+        generated = levels::LevelInfoToJson(*level);
+        store = app.store;
+        levelFile = ReadAll(app.data.Path() / "Levels.json");
+        ASSERT_NE(levelFile.find(level->id), std::string::npos);
+    }
+
+    AppContextFixture again;
+    again.store = store;
+    {
+        std::ofstream out(again.data.Path() / "Levels.json", std::ios::binary);
+        out << levelFile;
+    }
+    auto loader = StartedLoader(again);
+    ASSERT_NE(loader, nullptr);
+    auto machine = again.Container().Resolve<app::states::AppStateMachine>();
+    ASSERT_TRUE(again.Driver().RunUntil([&] { return machine->IsCurrent<app::states::MainMenuState>(); }, 900));
+    auto level = loader->GetLevel(past);
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(levels::LevelInfoToJson(*level), generated);
+}
+
+}  // namespace
+}  // namespace tessaline::composition
