@@ -13,6 +13,7 @@
 #include "app/content/pattern_database.hpp"
 #include "app/content/quote_database.hpp"
 #include "app/content/word_database.hpp"
+#include "app/utils/string_extensions.hpp"
 #include "game/core/levels/level_generator.hpp"
 #include "game/core/levels/level_ids.hpp"
 #include "game/core/levels/pattern_generator.hpp"
@@ -53,7 +54,7 @@ struct Checker {
         report.errors.push_back(fmt::format(f, std::forward<A>(a)...));
     }
 
-    void Words(const configs::SOWordDatabase& db, const ojson& texts) {
+    void Words(const configs::SOWordDatabase& db, const ojson& texts, const ojson& chipTexts) {
         std::unordered_map<std::string, std::string> owner;  // lower-case word -> category
         for (const auto& c : db.wordDatabaseFromJson) {
             ++report.categories;
@@ -70,6 +71,12 @@ struct Checker {
                 Fail("word database: category '{}' has {} words, not 8 to 16", c.name, c.words.size());
             if (!texts.contains(Lower(c.name)))
                 Fail("localisation: no English text for the category '{}' (key '{}')", c.name, Lower(c.name));
+            // Category chips look the name up in the default table, without a trailing number.
+            const auto chipKey = Lower(app::utils::StringExtensions::WithoutNumbersAtTheEnd(c.name));
+            auto chip = chipTexts.find(chipKey);
+            if (chip == chipTexts.end() || !chip->is_string() || chip->get<std::string>().empty())
+                Fail("localisation: no chip text for the category '{}' (key '{}' of the default table)", c.name,
+                     chipKey);
             for (const auto& w : c.words) {
                 ++report.words;
                 if (w.empty() || w.find("TrashCan") != std::string::npos || w.find("Quote") != std::string::npos) {
@@ -251,6 +258,31 @@ struct Checker {
     }
 };
 
+// The English default string table named by locales.json ("defaultTable", "Strings" when absent).
+ojson ReadDefaultTable(const std::filesystem::path& folder, LevelContentReport& report) {
+    std::string error;
+    std::string table = "Strings";
+    if (auto locales = configs::ReadLevelContentJson(folder / "locales.json", &error); locales && locales->is_object()) {
+        if (auto t = locales->find("defaultTable"); t != locales->end() && t->is_string()) table = t->get<std::string>();
+    } else {
+        report.errors.push_back("localisation: locales.json: " + (error.empty() ? "not an object" : error));
+    }
+    const bool plainName = !table.empty() && std::all_of(table.begin(), table.end(), [](unsigned char ch) {
+        return std::isalnum(ch) || ch == '_' || ch == '-';
+    });
+    if (!plainName) {
+        report.errors.push_back("localisation: the default table name '" + table + "' is not a plain name");
+        return ojson::object();
+    }
+    error.clear();
+    auto texts = configs::ReadLevelContentJson(folder / "en" / (table + ".json"), &error);
+    if (!texts || !texts->is_object()) {
+        report.errors.push_back("localisation: " + table + ".json: " + (error.empty() ? "not an object" : error));
+        return ojson::object();
+    }
+    return std::move(*texts);
+}
+
 }  // namespace
 
 LevelContentReport ValidateLevelContent(const std::filesystem::path& dir) {
@@ -263,6 +295,7 @@ LevelContentReport ValidateLevelContent(const std::filesystem::path& dir) {
         report.errors.push_back("localisation: " + (error.empty() ? "WordDatabase.json is not an object" : error));
         texts = ojson::object();
     }
+    auto chipTexts = ReadDefaultTable(dir / "localization", report);
     auto words = configs::SOWordDatabase::LoadFile(levelsDir / "word_database.json", &error);
     auto patterns = configs::SOPatternDatabase::LoadFile(levelsDir / "pattern_database.json", &error);
     auto quotes = configs::SOQuotesDatabase::LoadFile(levelsDir / "quotes_database.json", &error);
@@ -272,7 +305,7 @@ LevelContentReport ValidateLevelContent(const std::filesystem::path& dir) {
     if (!quotes) report.errors.push_back("quotes_database.json: cannot be read");
     if (!levels) report.errors.push_back("levels.json: cannot be read");
     if (!words || !patterns || !quotes || !levels) return report;
-    check.Words(*words, *texts);
+    check.Words(*words, *texts, chipTexts);
     check.Patterns(*patterns);
     check.Quotes(*quotes);
     check.Levels(*levels);

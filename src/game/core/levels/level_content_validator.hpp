@@ -19,7 +19,8 @@ struct LevelContentReport {
 };
 
 // contentDir holds levels/ (levels.json, word_database.json, pattern_database.json, quotes_database.json and the
-// generator settings) and localization/en/WordDatabase.json.
+// generator settings) and localization/ (locales.json, en/WordDatabase.json with the word texts, and the English
+// default table with the category chip names).
 LevelContentReport ValidateLevelContent(const std::filesystem::path& contentDir);
 
 }  // namespace tessaline::levels

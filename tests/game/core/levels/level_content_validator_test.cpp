@@ -28,8 +28,8 @@ public:
         namespace fs = std::filesystem;
         fs::copy(test::ShippedContent() / "levels", _dir.Path() / "levels", fs::copy_options::recursive);
         fs::create_directories(_dir.Path() / "localization" / "en");
-        fs::copy(test::ShippedContent() / "localization" / "en" / "WordDatabase.json",
-                 _dir.Path() / "localization" / "en" / "WordDatabase.json");
+        for (const char* file : {"locales.json", "en/WordDatabase.json", "en/Strings.json"})
+            fs::copy(test::ShippedContent() / "localization" / file, _dir.Path() / "localization" / file);
     }
     void Edit(const std::string& relative, const std::function<void(ojson&)>& change) {
         auto path = _dir.Path() / relative;
@@ -50,6 +50,8 @@ TEST(LevelContentValidator, ABrokenCopyFailsWithTheReason) {
         const char* reason;
     } cases[] = {
         {"localization/en/WordDatabase.json", [](ojson& j) { j.erase("brie"); }, "no English text for the word 'Brie'"},
+        {"localization/en/Strings.json", [](ojson& j) { j.erase("cheeses"); },
+         "no chip text for the category 'Cheeses' (key 'cheeses'"},
         {"levels/word_database.json", [](ojson& j) { j["wordDatabaseFromJson"][0]["words"].push_back("Cod"); },
          "the word 'Cod' is in both"},
         {"levels/word_database.json",
