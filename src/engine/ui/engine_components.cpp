@@ -7,6 +7,7 @@
 #include "engine/ui/camera.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/canvas_group.hpp"
+#include "engine/ui/destroy_in_production_build.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/input_field.hpp"
 #include "engine/ui/layout_group.hpp"
@@ -40,6 +41,7 @@ void RegisterEngineComponents(scene::ComponentRegistry& r) {
     r.Register<ContentSizeFitter>();
     r.Register<AppVersion>();
     r.Register<RectDrawer>();
+    r.Register<DestroyInProductionBuild>();
     r.Register<physics2d::BoxCollider2D>();
     r.Register<physics2d::CircleCollider2D>();
     r.Register<physics2d::CapsuleCollider2D>();

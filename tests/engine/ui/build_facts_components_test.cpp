@@ -6,6 +6,7 @@
 #include "engine/scene/scene.hpp"
 #include "engine/scene/template_instantiator.hpp"
 #include "engine/ui/app_version.hpp"
+#include "engine/ui/destroy_in_production_build.hpp"
 #include "engine/ui/engine_components.hpp"
 #include "engine/ui/rect_drawer.hpp"
 #include "engine/ui/text.hpp"
@@ -59,6 +60,14 @@ TEST_F(TemplateComponents, RectDrawerRemovesItselfWhenItComesToLife) {
     EXPECT_FLOAT_EQ(defaults.color.g, 0.9f);
     EXPECT_FLOAT_EQ(defaults.color.b, 1.f);
     EXPECT_FLOAT_EQ(defaults.color.a, 0.1f);
+}
+
+// The desktop build is no phone release build: a marked object is kept.
+TEST_F(TemplateComponents, DesktopBuildKeepsObjectsMarkedForRemovalInProduction) {
+    Make(R"({"name": "DebugPanel", "components": [{"type": "DestroyInProductionBuild"}]})");
+    s.Update();
+    s.DestroyPending();
+    EXPECT_NE(s.Find("DebugPanel"), nullptr);
 }
 
 }  // namespace
