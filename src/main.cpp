@@ -7,6 +7,7 @@
 
 #include "app/bootstrap/run_game.hpp"
 #include "composition/drivers.hpp"
+#include "composition/field_screenshot_driver.hpp"
 #include "composition/game_installers.hpp"
 #include "composition/game_screens.hpp"
 #include "engine/loop/sdl_event_source.hpp"
@@ -28,11 +29,15 @@ int main(int argc, char** argv) {
     int levels = 1;
     cli.add_flag("--autoplay", autoplay, "Play levels with no player and print a line per level");
     cli.add_option("--levels", levels, "Autoplay: how many levels")->check(CLI::PositiveNumber);
+    int level = -1;
+    cli.add_option("--level", level, "Debug, with --screenshot: lay out the field of this level index")
+        ->check(CLI::NonNegativeNumber);
     CLI11_PARSE(cli, argc, argv);
 
     composition::UseGameScreens();
     options.gameInstallers = composition::GameInstallers;
     if (autoplay) options.driver = composition::AutoplayDriver(levels, std::cout);
+    if (level >= 0) options.driver = composition::FieldScreenshotDriver(level, options.contentRoot);
 
     if (!options.headless) options.eventSource = std::make_shared<engine::loop::SdlEventSource>();
     return app::bootstrap::RunGame(options);

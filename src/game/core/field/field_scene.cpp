@@ -8,6 +8,7 @@
 #include "app/content/pattern_database.hpp"
 #include "app/content/quote_database.hpp"
 #include "app/content/word_database.hpp"
+#include "app/wiring/feature_signals.hpp"
 #include "app/wiring/gameplay_signals.hpp"
 #include "app/wiring/signal_bus_installer.hpp"
 #include "engine/loop/frame_loop.hpp"
@@ -22,12 +23,20 @@
 #include "game/core/field/game_play_field_manager.hpp"
 #include "game/core/field/game_play_service.hpp"
 #include "game/core/field/line_renderer_manager.hpp"
+#include "game/core/field/plus_button_view.hpp"
 #include "game/core/field/row.hpp"
 #include "game/core/field/row_pool.hpp"
 #include "game/core/field/word_pool.hpp"
 #include "game/core/levels/level_file.hpp"
 #include "game/core/levels/level_generator.hpp"
 #include "game/core/levels/pattern_generator.hpp"
+#include "game/core/views/app_version.hpp"
+#include "game/core/views/background.hpp"
+#include "game/core/views/fps_tracker.hpp"
+#include "game/core/views/level_number_presenter.hpp"
+#include "game/core/views/paginator.hpp"
+#include "game/core/views/platform_specific_text.hpp"
+#include "game/core/views/rotate_forever.hpp"
 #include "game/core/words/event_resource_component.hpp"
 #include "game/core/words/flow_layout_group.hpp"
 #include "game/core/words/garbage_word_presenter.hpp"
@@ -93,6 +102,14 @@ void RegisterFieldComponents(engine::scene::ComponentRegistry& r) {
     r.Register<GamePlayFieldManager>();
     r.Register<LineRendererManager>();
     r.Register<FlowLayoutGroup>();
+    r.Register<field::PlusButtonView>();
+    r.Register<views::LevelNumberPresenter>();
+    r.Register<views::Background>();
+    r.Register<views::Paginator>();
+    r.Register<views::AppVersion>();
+    r.Register<views::FpsTracker>();
+    r.Register<views::PlatformSpecificText>();
+    r.Register<views::RotateForever>();
 }
 
 void FieldScene::Load(levels::LevelInfoPtr levelInfo) {
@@ -171,6 +188,9 @@ std::unique_ptr<FieldScene> BuildFieldScene(engine::scene::Scene& scene, FieldSc
                 l->Inject(field->signalBus);
             for (auto* g : root.GetComponentsInChildren<GameFieldLogic>(true))
                 g->SetSignalBus(field->signalBus);
+            // The plus button follows the field's signals; the player save is the game's to hand in.
+            for (auto* v : root.GetComponentsInChildren<field::PlusButtonView>(true))
+                v->Inject(nullptr, field->signalBus, nullptr, field->service, nullptr);
         });
     field->game = &game;
     field->manager = game.GetComponent<GamePlayFieldManager>();
@@ -230,6 +250,8 @@ engine::scene::SceneObject* BuildFieldSceneForScreenshot(engine::scene::Scene& s
     FieldScene* field = built.get();
     field->canvas->AddComponent<FieldSceneOwner>().field = std::move(built);
     field->Load(level);
+    // What the plus-button rules show at a level's start: every batch left.
+    field->signalBus->Fire(app::signals::PlusButtonSignal::PlusButtonUpdateView{true, level->WordsPlus()});
     for (int i = 0; i < 4; ++i) loop.RunFrame();
     engine::ui::LayoutRebuilder::ForceRebuild(scene);
     return field->canvas;

@@ -13,6 +13,7 @@
 #include "engine/scene/rect_transform.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/ui/camera.hpp"
+#include "game/core/field/link_grid.hpp"
 #include "game/core/field/row.hpp"
 #include "game/core/words/presenter.hpp"
 
@@ -377,18 +378,32 @@ void GamePlayService::FindAllMatchingWords(const std::vector<Presenter*>& tiles,
                         std::min(g::DistanceToSegment(p, a, b), g::DistanceToSegment(q, a, b)));
     };
     constexpr float slack = 1e-3f;
+    // Capsules in a grid by their bounds grown by the probe's reach: a link meets only the capsules of the
+    // cells it crosses. Other shapes have no cheap bound and are probed for every link.
+    std::vector<size_t> unbounded, gridded;
+    std::vector<LinkGrid::Box> boxes;
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        const Shape& s = shapes[i];
+        if (!s.capsule) {
+            unbounded.push_back(i);
+            continue;
+        }
+        const float grow = Radius + slack;
+        boxes.push_back({s.bounds[0] - grow, s.bounds[1] - grow, s.bounds[2] + grow, s.bounds[3] + grow});
+        gridded.push_back(i);
+    }
+    LinkGrid grid;
+    grid.Build(std::move(boxes));
     std::array<Vector2, SamplesOnLine> samples{};
     auto linkIsClean = [&](Vector3 p, Vector3 q, Presenter* a, Presenter* b) {
-        const float minX = std::min(p.x, q.x) - Radius - slack, maxX = std::max(p.x, q.x) + Radius + slack;
-        const float minY = std::min(p.y, q.y) - Radius - slack, maxY = std::max(p.y, q.y) + Radius + slack;
         bool sampled = false;
-        for (const Shape& s : shapes) {
-            if (s.owner == a || s.owner == b) continue;
+        // False when the shape has a sample of the link within reach.
+        auto clear = [&](size_t shape) {
+            const Shape& s = shapes[shape];
+            if (s.owner == a || s.owner == b) return true;
             if (s.capsule) {
-                if (s.bounds[2] < minX || s.bounds[0] > maxX || s.bounds[3] < minY || s.bounds[1] > maxY)
-                    continue;
                 // No sample of the link can come within reach of the shape.
-                if (segmentDistance(p.XY(), q.XY(), s.a, s.b) > s.r + Radius + slack) continue;
+                if (segmentDistance(p.XY(), q.XY(), s.a, s.b) > s.r + Radius + slack) return true;
             }
             if (!sampled) {
                 // The same points as GetRandomPointsOnLine, without a list per link.
@@ -401,7 +416,7 @@ void GamePlayService::FindAllMatchingWords(const std::vector<Presenter*>& tiles,
             if (!s.capsule) {
                 for (const auto& pt : samples)
                     if (s.collider->OverlapCircle(pt, Radius)) return false;
-                continue;
+                return true;
             }
             // Any sample may hit; start from the one nearest the shape, where a hit is likeliest. The
             // capsule's own overlap test, on its shape taken once per search.
@@ -416,8 +431,11 @@ void GamePlayService::FindAllMatchingWords(const std::vector<Presenter*>& tiles,
                 if (g::DistanceToSegment(samples[static_cast<size_t>(i)], s.a, s.b) <= s.r + Radius)
                     return false;
             }
-        }
-        return true;
+            return true;
+        };
+        for (size_t shape : unbounded)
+            if (!clear(shape)) return false;
+        return grid.ForEachNear(p.XY(), q.XY(), [&](size_t k) { return clear(gridded[k]); });
     };
     for (const auto& list : GroupByCategory(tiles)) {
         for (size_t i = 0; i + 1 < list.size(); ++i)

@@ -13,6 +13,7 @@
 
 #include "app/save/level_loader_state.hpp"
 #include "app/save/user.hpp"
+#include "engine/di/deps.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/signals/signal_bus.hpp"
@@ -35,6 +36,9 @@ class PlusButtonView : public engine::scene::Component {
 public:
     static constexpr int DelayForCheck = 500;
     static constexpr int DelayReserve = 1000;
+
+    using Dependencies = engine::di::Deps<app::save::User, engine::signals::SignalBus,
+                                          app::save::ILevelLoaderState, IGamePlayService, IPlusButtonService>;
 
     // Authored.
     engine::ui::Button* addWordsButton = nullptr;

@@ -6,6 +6,7 @@
 #include "engine/render/screenshot.hpp"
 #include "engine/scene/scene.hpp"
 #include "game/core/field/field_scene.hpp"
+#include "game/core/field/plus_button_view.hpp"
 #include "game/core/words/presenter.hpp"
 #include "support/engine/engine_driver.hpp"
 
@@ -23,6 +24,13 @@ TEST(FieldScreenshotTest, LevelFiveIsLaidOutWithLabelledTilesAndDrawsToAPng) {
         ++shown;
     }
     EXPECT_GE(shown, 8);
+    // The plus button shows the batches left.
+    auto* plus = root->GetComponentInChildren<field::PlusButtonView>(true);
+    ASSERT_NE(plus, nullptr);
+    ASSERT_EQ(plus->plusCount.size(), 1u);
+    EXPECT_FALSE(plus->plusCount[0]->GetText().empty());
+    ASSERT_NE(plus->enableState, nullptr);
+    EXPECT_TRUE(plus->enableState->IsActiveInHierarchy());
     const auto path =
         std::filesystem::temp_directory_path() / ("tessaline-field-" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(engine::render::SaveScreenshot(scene, path.string(), 540, 960));
