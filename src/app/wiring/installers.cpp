@@ -242,7 +242,8 @@ void ProjectServicesInstaller::InstallBindings(di::Container& c) {
     if (Unbound<game::IndicatorService>(c))
         c.Bind<game::IndicatorService>().ToSelf().AsSingle();
     // InstallEventService
-    c.Bind<features::events::EventResourceLoader>().ToSelf().AsSingle();
+    if (Unbound<features::events::EventResourceLoader>(c))
+        c.Bind<features::events::EventResourceLoader>().ToSelf().AsSingle();
     if (Unbound<features::events::IEventService>(c))
         c.Bind<features::events::IEventService>().To<features::events::LeastEventService>().AsSingle();
     c.Bind<debug::GameDebugger, di::IDisposable>().To<debug::GameDebugger>().AsSingle();
