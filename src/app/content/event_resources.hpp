@@ -1,12 +1,18 @@
 #pragma once
 
-// Pictures of the live events and of the collections gallery. Atlases are named by their content address;
-// sprites by their names inside the atlas. Loading the atlases is the content system's part.
+// Pictures of the live events and of the collections gallery. An atlas is a JSON asset of the content catalog
+// ({"sprites": [names]}); a sprite is named by its name inside the atlas. Atlas loads and releases go through
+// the content system, on the main loop.
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/content/presentation_json.hpp"
+#include "engine/content/content_system.hpp"
+#include "engine/core/exceptions.hpp"
+#include "engine/tasks/task.hpp"
 #include "fmt/format.h"
 
 namespace tessaline::app::content {
@@ -22,6 +28,57 @@ struct EventStage {
         v("stickerPosition", s.stickerPosition);
         v("layer", s.layer);
     }
+};
+
+// A sprite atlas: the names of the sprites it carries.
+struct SpriteAtlas {
+    using JsonRecordTag = void;
+    std::vector<std::string> sprites;
+
+    // The sprite of that name, or "" (no sprite) when the atlas does not carry it.
+    std::string GetSprite(const std::string& name) const {
+        return std::find(sprites.begin(), sprites.end(), name) != sprites.end() ? name : std::string();
+    }
+    template <class S, class V>
+    static void Fields(S& s, V&& v) {
+        v("sprites", s.sprites);
+    }
+};
+
+// The load handle of one referenced atlas.
+class AtlasReference {
+public:
+    // Loads the atlas at `address`; throws when the load fails or the content is not an atlas (the handle is
+    // then released).
+    engine::tasks::Task<std::shared_ptr<SpriteAtlas>> Load(engine::content::ContentSystem& content,
+                                                           std::string address) {
+        Release();
+        _handle = content.LoadAssetAsync<engine::content::JsonAsset>(address);
+        std::shared_ptr<engine::content::JsonAsset> json;
+        try {
+            json = co_await _handle.Task();
+        } catch (...) {
+            Release();
+            throw;
+        }
+        save::JsonReader reader;
+        auto atlas = std::make_shared<SpriteAtlas>();
+        const bool isObject = json->Json().is_object();
+        if (isObject) save::FillFromJson(json->Json(), *atlas, reader);
+        if (!isObject || !reader.Ok()) {
+            Release();
+            throw engine::FormatException("The content at \"" + address + "\" is not a sprite atlas");
+        }
+        co_return atlas;
+    }
+    // Releases the referenced asset when the load handle is valid; otherwise nothing.
+    void Release() {
+        if (_handle.IsValid()) _handle.Release();
+    }
+    bool HandleIsValid() const { return _handle.IsValid(); }
+
+private:
+    engine::content::AssetHandle<engine::content::JsonAsset> _handle;
 };
 
 // One per event, loaded by the event's "resources_id".
@@ -41,21 +98,54 @@ struct EventResources {
     static std::string UnlockedStickerSprite(int index) { return fmt::format("{0}_sticker_unlock", index + 1); }
     static std::string LockedStickerSprite(int index) { return fmt::format("{0}_sticker_lock", index + 1); }
 
+    // Sprites of the loaded atlas: "" (no sprite) before a load, after a failed one, or when the atlas lacks it.
+    std::string Background() const { return Sprite(BackgroundSprite()); }
+    std::string LevelResource() const { return Sprite(LevelResourceSprite()); }
+    std::string GetUnlockedSticker(int index) const { return Sprite(UnlockedStickerSprite(index)); }
+    std::string GetLockedSticker(int index) const { return Sprite(LockedStickerSprite(index)); }
+    const std::shared_ptr<SpriteAtlas>& EventResourcesAtlas() const { return _eventResourcesAtlas; }
+
+    // Loads the atlas and keeps it; a failure throws and leaves the kept atlas as it was.
+    engine::tasks::Task<void> LoadAtlas(engine::content::ContentSystem& content) {
+        _eventResourcesAtlas = co_await _atlasReference.Load(content, eventResourcesAtlasAsset);
+    }
+    // Releases the atlas asset when its load handle is valid; the kept atlas stays.
+    void ReleaseAtlas() { _atlasReference.Release(); }
+    bool AtlasHandleIsValid() const { return _atlasReference.HandleIsValid(); }
+
     template <class S, class V>
     static void Fields(S& s, V&& v) {
         v("eventResourcesAtlasAsset", s.eventResourcesAtlasAsset);
         v("stages", s.stages);
     }
+
+private:
+    std::string Sprite(const std::string& name) const {
+        return _eventResourcesAtlas ? _eventResourcesAtlas->GetSprite(name) : std::string();
+    }
+    std::shared_ptr<SpriteAtlas> _eventResourcesAtlas;
+    AtlasReference _atlasReference;
 };
 
 struct EventsSharedResourcesConfig {
     using JsonRecordTag = void;
     std::string eventsSharedResourcesAtlas;  // address of the shared sprite atlas
+
     bool Valid() const { return !eventsSharedResourcesAtlas.empty(); }
+    const std::shared_ptr<SpriteAtlas>& EventsSharedResourcesAtlas() const { return _resourcesAtlas; }
+    engine::tasks::Task<void> LoadAtlas(engine::content::ContentSystem& content) {
+        _resourcesAtlas = co_await _atlasReference.Load(content, eventsSharedResourcesAtlas);
+    }
+    void ReleaseAtlas() { _atlasReference.Release(); }
+
     template <class S, class V>
     static void Fields(S& s, V&& v) {
         v("eventsSharedResourcesAtlas", s.eventsSharedResourcesAtlas);
     }
+
+private:
+    std::shared_ptr<SpriteAtlas> _resourcesAtlas;
+    AtlasReference _atlasReference;
 };
 
 struct TabScreenImageData {

@@ -33,7 +33,11 @@ std::vector<std::string> LevelSequenceFromRemote(std::string_view text, const st
         }
         ids.push_back(e.get<std::string>());
     }
-    if (ids.empty()) return authoredIds();
+    if (ids.empty()) {
+        // An array written with blanks inside the brackets would leave no level to play.
+        log.Warning("Remote level order \"{}\" is empty; using the authored order", std::string(text));
+        return authoredIds();
+    }
     return ids;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
-// Logging for the level content and the level code: one named channel per class, routed through the default
-// logger (the log manager installs its sinks there).
+// Logging for the level content and the level code: one log-manager logger per class name.
+#include <string>
 #include <string_view>
 
 #include <fmt/format.h>
-#include <spdlog/spdlog.h>
+
+#include "foundation/logging/log_extensions.hpp"
+#include "foundation/logging/log_manager.hpp"
 
 namespace tessaline::levels {
 
@@ -14,18 +16,23 @@ public:
 
     template <class... A>
     void Warning(fmt::format_string<A...> f, A&&... a) const {
-        spdlog::default_logger_raw()->warn("[{}] {}", _name, fmt::format(f, std::forward<A>(a)...));
+        Write(foundation::logging::LogLevel::Warning, fmt::format(f, std::forward<A>(a)...));
     }
     template <class... A>
     void Error(fmt::format_string<A...> f, A&&... a) const {
-        spdlog::default_logger_raw()->error("[{}] {}", _name, fmt::format(f, std::forward<A>(a)...));
+        Write(foundation::logging::LogLevel::Error, fmt::format(f, std::forward<A>(a)...));
     }
     template <class... A>
     void Info(fmt::format_string<A...> f, A&&... a) const {
-        spdlog::default_logger_raw()->info("[{}] {}", _name, fmt::format(f, std::forward<A>(a)...));
+        Write(foundation::logging::LogLevel::Information, fmt::format(f, std::forward<A>(a)...));
     }
 
 private:
+    // The logger is asked per line: it stays valid across a restart of the log manager.
+    void Write(foundation::logging::LogLevel level, const std::string& message) const {
+        foundation::logging::LogWithLevel(foundation::logging::LogManager::GetLogger(_name), level, message);
+    }
+
     std::string_view _name;
 };
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/config/test_log_capture.hpp"
+
 #include "app/content/level_database.hpp"
 #include "app/content/level_records.hpp"
 #include "app/content/pattern_database.hpp"
@@ -164,6 +166,11 @@ TEST(LevelSequence, RemoteOrderOverridesOnlyWhenSet) {
         {"[\"b\", \"b\", \"\"]", {"b", "b", ""}},
     };
     for (const auto& c : cases) EXPECT_EQ(db.GetDefaultLevelSequence(std::string_view(c.remote)), c.expected) << c.remote;
+    {
+        tests::LogCapture log;
+        db.GetDefaultLevelSequence(std::string_view("[ ]"));
+        EXPECT_EQ(log.Count("warning", "Remote level order \"[ ]\" is empty"), 1);
+    }
 
     struct Section {
         std::string sequence;

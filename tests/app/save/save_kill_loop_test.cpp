@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <random>
 #include <thread>
 
@@ -52,21 +53,32 @@ std::string ExpectedDocument(UserFixture& f, int index) {
 
 TEST(SaveKillLoop, EveryKillLeavesTheLastOrTheNextDocument) {
     UserFixture f;
-    char dirTemplate[] = "/tmp/gamedata-kill-XXXXXX";
-    ASSERT_NE(mkdtemp(dirTemplate), nullptr);
-    const std::filesystem::path dir(dirTemplate);
+    // A killed process loses nothing of what it wrote to the page cache, so the files may live in memory
+    // (/dev/shm) where syncing costs nothing; /tmp otherwise.
+    const bool inMemory = access("/dev/shm", W_OK) == 0;
+    char dirTemplate[] = "/dev/shm/gamedata-kill-XXXXXX";
+    char tmpTemplate[] = "/tmp/gamedata-kill-XXXXXX";
+    char* made = mkdtemp(inMemory ? dirTemplate : tmpTemplate);
+    ASSERT_NE(made, nullptr);
+    const std::filesystem::path dir(made);
     const auto path = dir / "prefs.sqlite";
+    constexpr int kKills = 200;
     std::mt19937 rng(12345);
-    std::uniform_int_distribution<int> pause(0, 20000);
+    // A save (write and durable flush) takes a few milliseconds: pauses of up to 4 ms land the kills all over it.
+    std::uniform_int_distribution<int> pause(0, 4000);
+    std::map<int, std::string> expected;
+    auto expectedText = [&](int index) -> const std::string& {
+        auto it = expected.find(index);
+        if (it == expected.end()) it = expected.emplace(index, ExpectedDocument(f, index)).first;
+        return it->second;
+    };
     {
         platform::storage::SqliteKeyValueStore seed(path);
-        seed.SetString(kUserKey, ExpectedDocument(f, 0));
+        seed.SetString(kUserKey, expectedText(0));
         ASSERT_TRUE(seed.Flush());
     }
     int lastReported = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(19);
-    int kills = 0;
-    for (; kills < 200 && std::chrono::steady_clock::now() < deadline; ++kills) {
+    for (int kills = 0; kills < kKills; ++kills) {
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         pid_t child = fork();
@@ -100,12 +112,10 @@ TEST(SaveKillLoop, EveryKillLeavesTheLastOrTheNextDocument) {
         int stored = doc["current_level_index"].get<int>();
         ASSERT_TRUE(stored == lastReported || stored == lastReported + 1)
             << "kill " << kills << ": stored " << stored << ", last reported " << lastReported;
-        ASSERT_TRUE(store.GetString(kUserKey) == ExpectedDocument(f, stored)) << "kill " << kills;
+        ASSERT_TRUE(store.GetString(kUserKey) == expectedText(stored)) << "kill " << kills;
         lastReported = stored;
     }
-    EXPECT_GE(kills, 50);
-    RecordProperty("kills", kills);
-    std::printf("kills: %d, last document index: %d\n", kills, lastReported);
+    std::printf("kills: %d, last document index: %d\n", kKills, lastReported);
     EXPECT_GT(lastReported, 0);
     std::filesystem::remove_all(dir);
 }
