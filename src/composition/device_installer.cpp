@@ -54,11 +54,14 @@ std::shared_ptr<T> BoundOrBind(di::Container& c, Make make) {
 
 void DeviceInstaller::InstallBindings(di::Container& c) {
     const auto& root = _environment.contentRoot;
-    auto resources = BoundOrBind<Resources>(c, [&] { return std::make_shared<Resources>(root / "resources"); });
-    auto localization =
-        BoundOrBind<LocalizationSettings>(c, [&] { return std::make_shared<LocalizationSettings>(root / "localization"); });
-    if (!c.HasBinding<app::device::SystemLanguage>()) c.Bind<app::device::SystemLanguage>().ToSelf().AsSingle();
-    c.Bind<DeviceCurrents, di::IDisposable>().FromInstance(std::make_shared<DeviceCurrents>(resources, localization));
+    auto resources =
+        BoundOrBind<Resources>(c, [&] { return std::make_shared<Resources>(root / "resources"); });
+    auto localization = BoundOrBind<LocalizationSettings>(
+        c, [&] { return std::make_shared<LocalizationSettings>(root / "localization"); });
+    if (!c.HasBinding<app::device::SystemLanguage>())
+        c.Bind<app::device::SystemLanguage>().ToSelf().AsSingle();
+    c.Bind<DeviceCurrents, di::IDisposable>().FromInstance(
+        std::make_shared<DeviceCurrents>(resources, localization));
 
     // The audio device is opened only with a window; headless, or when no device opens, sound goes to the
     // silent backend.

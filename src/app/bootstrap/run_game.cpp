@@ -7,10 +7,10 @@
 #include "app/states/menu_states.hpp"
 #include "app/wiring/composition_root.hpp"
 #include "app/wiring/presentation.hpp"
-#include "engine/loop/sdl_event_source.hpp"
 #include "engine/content/content_system.hpp"
 #include "engine/loop/frame_clock.hpp"
 #include "engine/loop/frame_stats.hpp"
+#include "engine/loop/sdl_event_source.hpp"
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_level.hpp"
 #include "foundation/logging/log_manager.hpp"
@@ -43,7 +43,8 @@ int RunGame(const GameOptions& options) {
     if (!options.dataDir.empty()) dataDir = options.dataDir;
     auto folder = platform::files::DataFolder::Create(dataDir);
     if (!folder) {
-        std::fprintf(stderr, "cannot use the data folder %s\n", platform::files::DataFolder::Resolve(dataDir).c_str());
+        std::fprintf(stderr, "cannot use the data folder %s\n",
+                     platform::files::DataFolder::Resolve(dataDir).c_str());
         return 1;
     }
     auto level = ParseLogLevel(options.logLevel);
@@ -66,8 +67,9 @@ int RunGame(const GameOptions& options) {
     LogManager::AttachToQuitNotice(loop.Notices());
     if (options.eventSource) loop.SetEventSource(options.eventSource);
 
-    const std::filesystem::path contentRoot =
-        options.contentRoot.empty() ? std::filesystem::path(TESSALINE_SOURCE_DIR) / "content" : options.contentRoot;
+    const std::filesystem::path contentRoot = options.contentRoot.empty()
+                                                  ? std::filesystem::path(TESSALINE_SOURCE_DIR) / "content"
+                                                  : options.contentRoot;
 
     wiring::Presentation presentation(loop, contentRoot);
     if (!options.headless) {
@@ -84,9 +86,11 @@ int RunGame(const GameOptions& options) {
     LogDebug(entryLog, "Application installing started!");
 
     wiring::PlatformInstances instances;
-    instances.store = std::make_shared<platform::storage::SqliteKeyValueStore>(folder->PathOf("prefs.sqlite"));
+    instances.store =
+        std::make_shared<platform::storage::SqliteKeyValueStore>(folder->PathOf("prefs.sqlite"));
     instances.clock = std::make_shared<platform::time::SystemClock>();
-    instances.notices = std::shared_ptr<engine::loop::ApplicationNotices>(std::shared_ptr<void>(), &loop.Notices());
+    instances.notices =
+        std::shared_ptr<engine::loop::ApplicationNotices>(std::shared_ptr<void>(), &loop.Notices());
     try {
         instances.content = std::make_shared<engine::content::ContentSystem>(contentRoot);
         engine::content::ContentSystem::SetCurrent(instances.content.get());
@@ -126,7 +130,8 @@ int RunGame(const GameOptions& options) {
                                         std::chrono::steady_clock::now() - options.processStart)
                                         .count();
                     std::printf("MainMenuState entered: %lld ms after process start, frame %lld\n",
-                                static_cast<long long>(ms), static_cast<long long>(loop.GetTime().frameCount()));
+                                static_cast<long long>(ms),
+                                static_cast<long long>(loop.GetTime().frameCount()));
                 }
             });
             engine::loop::FrameStats frameStats;

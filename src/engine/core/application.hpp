@@ -9,6 +9,8 @@
 namespace tessaline::engine {
 
 // The application's version text ("1.0.0"); a build may set it with the TESSALINE_APP_VERSION definition.
-inline std::string ApplicationVersion() { return TESSALINE_APP_VERSION; }
+inline std::string ApplicationVersion() {
+    return TESSALINE_APP_VERSION;
+}
 
 }  // namespace tessaline::engine

@@ -19,7 +19,9 @@ void FrameStats::Attach(FrameLoop& loop) {
     });
 }
 
-double FrameStats::PercentileMilliseconds(double p) const { return NearestRankPercentile(frames_, p); }
+double FrameStats::PercentileMilliseconds(double p) const {
+    return NearestRankPercentile(frames_, p);
+}
 
 double FrameStats::ThreadCpuMilliseconds() {
     timespec ts{};

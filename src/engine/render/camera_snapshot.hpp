@@ -25,14 +25,15 @@ struct Texture2D {
     // x from the left, y from the bottom; 0 outside the texture.
     std::uint32_t GetPixel(int x, int y) const {
         if (x < 0 || y < 0 || x >= width || y >= height) return 0;
-        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                      static_cast<std::size_t>(x)];
     }
 };
 
 struct Sprite {
     std::shared_ptr<const Texture2D> texture;
-    scene::Rect rect;       // part of the texture, pixels from the bottom-left
-    scene::Vector2 pivot;   // normalised within rect: (0, 0) is the bottom-left corner
+    scene::Rect rect;      // part of the texture, pixels from the bottom-left
+    scene::Vector2 pivot;  // normalised within rect: (0, 0) is the bottom-left corner
 };
 
 // Nothing (logged) when the camera's screen has no pixels or the frame could not be drawn.

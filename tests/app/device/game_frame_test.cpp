@@ -39,11 +39,12 @@ std::optional<PixelBox> TextBox(engine::scene::Scene& scene, const std::string& 
     engine::render::DrawListBuilder::Build(scene, list);
     for (const auto& cmd : list.commands) {
         if (cmd.kind != engine::render::DrawCommand::Kind::Text) continue;
-        if (cmd.source.size() < name.size() + 1 || cmd.source.compare(cmd.source.size() - name.size() - 1,
-                                                                      std::string::npos, "/" + name) != 0)
+        if (cmd.source.size() < name.size() + 1 ||
+            cmd.source.compare(cmd.source.size() - name.size() - 1, std::string::npos, "/" + name) != 0)
             continue;
         float xs[4], ys[4];
-        const engine::scene::Vector2 corners[4] = {cmd.rect.min(), cmd.rect.max(),
+        const engine::scene::Vector2 corners[4] = {cmd.rect.min(),
+                                                   cmd.rect.max(),
                                                    {cmd.rect.xMin(), cmd.rect.yMax()},
                                                    {cmd.rect.xMax(), cmd.rect.yMin()}};
         for (int i = 0; i < 4; ++i) {
@@ -90,7 +91,8 @@ TEST(GameFrame, HeadlessScreenshotOfTheMenuHasTheLabelDrawn) {
     std::optional<PixelBox> label;
     SDL_Surface* background = nullptr;
     long long menuFrames = 0;
-    options.driver = [&](engine::di::Container& c, engine::loop::FrameLoop& loop, engine::scene::Scene& scene) {
+    options.driver = [&](engine::di::Container& c, engine::loop::FrameLoop& loop,
+                         engine::scene::Scene& scene) {
         auto machine = c.Resolve<states::AppStateMachine>();
         for (int i = 0; i < 900 && !machine->IsCurrent<states::MainMenuState>(); ++i) loop.RunFrame();
         if (!machine->IsCurrent<states::MainMenuState>()) return 1;
@@ -117,7 +119,8 @@ TEST(GameFrame, HeadlessScreenshotOfTheMenuHasTheLabelDrawn) {
     ASSERT_TRUE(label.has_value()) << "no label drawn";
     ASSERT_NE(background, nullptr);
     EXPECT_NE(out.find("MainMenuState entered"), std::string::npos);
-    EXPECT_NE(out.find("Frames: " + std::to_string(menuFrames) + ", CPU time per frame p50 "), std::string::npos)
+    EXPECT_NE(out.find("Frames: " + std::to_string(menuFrames) + ", CPU time per frame p50 "),
+              std::string::npos)
         << out.substr(out.size() > 400 ? out.size() - 400 : 0);
 
     SDL_Surface* loaded = IMG_Load(shot.string().c_str());

@@ -15,10 +15,10 @@ TEST(FrameStats, NearestRankPercentile) {
         {{}, 50, 0},
         {{7}, 50, 7},
         {{7}, 99, 7},
-        {{4, 1, 3, 2}, 50, 2},   // rank 2 of 4, whatever the input order
-        {{4, 1, 3, 2}, 51, 3},   // rank ceil(2.04) = 3
+        {{4, 1, 3, 2}, 50, 2},  // rank 2 of 4, whatever the input order
+        {{4, 1, 3, 2}, 51, 3},  // rank ceil(2.04) = 3
         {{4, 1, 3, 2}, 100, 4},
-        {{4, 1, 3, 2}, 0, 1},    // clamped to the first rank
+        {{4, 1, 3, 2}, 0, 1},  // clamped to the first rank
         {{5, 5, 1}, 50, 5},
     };
     for (const auto& c : cases) EXPECT_EQ(NearestRankPercentile(c.values, c.p), c.expected) << "p=" << c.p;
