@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -111,6 +112,53 @@ TEST(LevelsWiring, LevelsPastTheSequenceAreGeneratedAndResumeUnchangedAfterARest
     auto level = loader->GetLevel(past);
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(levels::LevelInfoToJson(*level), generated);
+}
+
+// The stored record of an authored level stands in for the authored one only while the player's save holds
+// progress with tiles on it (the player save reaches the loader through the start-up step).
+TEST(LevelsWiring, TheStoredRecordOfTheLevelInProgressIsKeptAtStart) {
+    const auto sequence = ShippedSequence();
+    const std::string id = sequence.at(2);
+    nlohmann::ordered_json authored;
+    {
+        std::ifstream in(std::filesystem::path(TESSALINE_SOURCE_DIR) / "content/levels/levels.json");
+        authored = nlohmann::ordered_json::parse(in).at("defaultLevels");
+    }
+    auto authoredRecord = std::find_if(authored.begin(), authored.end(), [&](const auto& l) { return l.at("id") == id; });
+    ASSERT_NE(authoredRecord, authored.end());
+    // The stored record differs from the authored one in the order of its first seed.
+    nlohmann::ordered_json storedRecord = *authoredRecord;
+    auto& words = storedRecord["seeds"][0]["words"];
+    std::reverse(words.begin(), words.end());
+    nlohmann::ordered_json stored = authored;
+    for (auto& l : stored)
+        if (l.at("id") == id) l = storedRecord;
+
+    struct Case {
+        const char* name;
+        const char* progress;  // the "level_progress" member of the player document
+        bool keepsStored;
+    } cases[] = {
+        {"progress with tiles", R"({"level_id": "%ID%", "words_data": []})", true},
+        {"progress without tiles", R"({"level_id": "%ID%"})", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppContextFixture app;
+        std::string progress = c.progress;
+        progress.replace(progress.find("%ID%"), 4, id);
+        app.store->SetString("user", R"({"tutorial_finished": true, "current_level_index": 2, "level_progress": )" +
+                                         progress + "}");
+        std::ofstream(app.data.Path() / "Levels.json") << stored.dump(2);
+        auto loader = StartedLoader(app);
+        ASSERT_NE(loader, nullptr);
+        ASSERT_TRUE(app.Driver().RunUntil([&] { return app.Screens().IsScreenShown("MainMenuScreen"); }, 900));
+        auto level = loader->GetLevel(2);
+        ASSERT_NE(level, nullptr);
+        EXPECT_EQ(level->id, id);
+        EXPECT_EQ(levels::LevelInfoToJson(*level)["seeds"][0],
+                  (c.keepsStored ? storedRecord : *authoredRecord)["seeds"][0]);
+    }
 }
 
 }  // namespace
