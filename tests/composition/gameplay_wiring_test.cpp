@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/states/app_state_machine.hpp"
+#include "app/states/level_play_states.hpp"
+#include "app/states/menu_states.hpp"
+#include "composition/gameplay_installer.hpp"
+#include "debug/level_solver.hpp"
+#include "game/core/levels/level_loader.hpp"
+#include "game/core/score/score_rules.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/layout_rebuilder.hpp"
+#include "game/core/field/category_chip_phases.hpp"
+#include "game/core/field/field_play.hpp"
+#include "game/core/field/game_play_field_manager.hpp"
+#include "game/core/field/game_play_service.hpp"
+#include "game/core/field/lives.hpp"
+#include "game/core/field/plus_button_service.hpp"
+#include "game/core/score/combo_service.hpp"
+#include "game/core/score/score_service.hpp"
+#include "support/app/app_context_fixture.hpp"
+#include "game/core/field/field_progress.hpp"
+#include "game/core/field/row.hpp"
+#include "game/core/words/presenter.hpp"
+#include "engine/input/pointer_input.hpp"
+#include "engine/ui/screen_point.hpp"
+
+namespace tessaline::composition {
+namespace {
+
+namespace sig = app::signals;
+using G = sig::GameplaySignal;
+
+// The running game (game installers, real scene, screens and level loader), entered from the main menu of
+// a returning player into GameplayState and played through the scene's pointer.
+class FullGamePlayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app->store->SetString("user", R"({"tutorial_finished": true, "current_level_index": 2})");
+        Start();
+    }
+
+    void Start() {
+        subscriptions.clear();
+        app->fullGame = true;
+        app->withPresentation = true;
+        app->Start();
+        machine = app->Container().Resolve<app::states::AppStateMachine>();
+        ASSERT_TRUE(Driver().RunUntil([&] { return machine->IsCurrent<app::states::MainMenuState>(); }, 900));
+        game = app->Container().Resolve<GameObjectTemplates>();
+        ASSERT_NE(game->Field(), nullptr);
+        bus = app->Container().Resolve<engine::signals::SignalBus>();
+        lifes = app->Container().Resolve<game::field::Lifes>();
+        loader = app->Container().Resolve<levels::ILevelLoader>();
+        user = app->Container().Resolve<app::save::User>();
+        service = app->Container().Resolve<game::IGamePlayService>();
+    }
+    // The game closes and opens again over the same store.
+    void Restart() {
+        auto store = app->store;
+        game.reset();
+        bus.reset();
+        lifes.reset();
+        loader.reset();
+        user.reset();
+        service.reset();
+        machine.reset();
+        subscriptions.clear();
+        app.reset();
+        app = std::make_unique<testing::AppContextFixture>();
+        app->store = store;
+        Start();
+    }
+
+    testing::EngineDriver& Driver() { return app->Driver(); }
+    engine::scene::Scene& Scene() { return app->Presentation()->Scene(); }
+    game::GamePlayFieldManager& Manager() { return *game->Manager(); }
+
+    // Enters the level of the save and waits for its field.
+    void EnterLevel() {
+        machine->Enter<app::states::GameplayState>();
+        ASSERT_TRUE(Driver().RunUntil(
+            [&] { return loader->HasLevelLoaded() && !Manager().CreatedRowsWithWordPresenter().empty() && !Manager().IsSetupRunning(); },
+            900));
+        Settle();
+    }
+    void Settle() {
+        Driver().RunUntil([&] { return !game->Play()->IsTurnRunning() && !Manager().IsSetupRunning(); }, 900);
+        Driver().RunFrames(2);
+        engine::ui::LayoutRebuilder::ForceRebuild(Scene());
+    }
+    std::vector<game::Presenter*> InPlay() { return Manager().WordPresenters(); }
+    bool IsInPlay(const game::Presenter* tile) {
+        const auto& tiles = Manager().WordPresenters();
+        return std::find(tiles.begin(), tiles.end(), tile) != tiles.end();
+    }
+    bool IsShownInPlay(const game::Presenter* tile) {
+        return IsInPlay(tile) && tile->GetSceneObject().IsActiveInHierarchy();
+    }
+    // A chain of one category the solver finds among the shown rows (empty: none).
+    std::vector<game::Presenter*> CorrectChain(int maxLength) {
+        debug::LevelSolver solver(*service);
+        return solver
+            .FindChain(service->GettingEnableRows(Manager().CreatedRowsWithWordPresenter()),
+                       service->GettingEnabledCategories(), maxLength)
+            .tiles;
+    }
+    // Two neighbours of one row, in play, of different categories.
+    std::vector<game::Presenter*> WrongPair() {
+        for (game::Row* row : Manager().CreatedRowsWithWordPresenter()) {
+            const auto& tiles = row->WordPresenters();
+            for (size_t i = 0; i + 1 < tiles.size(); ++i)
+                if (IsShownInPlay(tiles[i]) && IsShownInPlay(tiles[i + 1]) && !tiles[i]->GroupState && !tiles[i + 1]->GroupState &&
+                    tiles[i]->Category != tiles[i + 1]->Category)
+                    return {tiles[i], tiles[i + 1]};
+        }
+        return {};
+    }
+    // Press on the first tile's centre, move over the others, release.
+    void Drag(const std::vector<game::Presenter*>& tiles) {
+        ASSERT_FALSE(tiles.empty());
+        engine::input::ScriptedPointer pointer(engine::input::PointerInput::For(Scene()));
+        for (size_t i = 0; i < tiles.size(); ++i) {
+            const auto at = engine::ui::GetScreenCenter(tiles[i]->GetSceneObject());
+            if (i == 0)
+                pointer.Press(at);
+            else
+                pointer.Move(at);
+            Driver().RunFrames(1);
+        }
+        pointer.Release();
+        Driver().RunFrames(1);
+        Settle();
+    }
+    // What the plus button does on a tap: asks for a batch and counts it when one came.
+    void PlusClick() {
+        const int before = Manager().WordsPlus();
+        bus->Fire<sig::PlusButtonSignal::PlusButtonClick>();
+        Settle();
+        if (Manager().WordsPlus() < before) user->OnPlusClick(levels::LevelType::Default);
+    }
+    std::vector<app::save::WordInfo> Tiles() {
+        std::vector<app::save::WordInfo> out;
+        for (auto* t : Manager().AllWordPresenters()) out.push_back(game::field::ToWordInfo(*t));
+        return out;
+    }
+    template <class S>
+    std::shared_ptr<std::vector<S>> Record() {
+        auto list = std::make_shared<std::vector<S>>();
+        subscriptions.push_back(bus->Subscribe<S>([list](const S& s) { list->push_back(s); }));
+        return list;
+    }
+
+    std::unique_ptr<testing::AppContextFixture> app = std::make_unique<testing::AppContextFixture>();
+    std::shared_ptr<app::states::AppStateMachine> machine;
+    std::shared_ptr<GameObjectTemplates> game;
+    std::shared_ptr<engine::signals::SignalBus> bus;
+    std::shared_ptr<game::field::Lifes> lifes;
+    std::shared_ptr<levels::ILevelLoader> loader;
+    std::shared_ptr<app::save::User> user;
+    std::shared_ptr<game::IGamePlayService> service;
+    std::vector<engine::signals::Subscription> subscriptions;
+};
+
+TEST_F(FullGamePlayTest, TheRulesAreBoundAndTheGameObjectCarriesTheFieldAndItsRules) {
+    auto& c = app->Container();
+    EXPECT_NE(std::dynamic_pointer_cast<game::score::ScoreService>(c.Resolve<game::IScoreService>()), nullptr);
+    EXPECT_EQ(c.Resolve<game::IScoreService>(),
+              std::static_pointer_cast<game::IScoreService>(c.Resolve<game::score::IScoreService>()));
+    EXPECT_NE(std::dynamic_pointer_cast<game::score::ComboService>(c.Resolve<game::IComboService>()), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<game::field::IndicatorService>(c.Resolve<game::IndicatorService>()), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<game::field::PlusButtonService>(c.Resolve<game::field::IPlusButtonService>()),
+              nullptr);
+    // One gameplay service: the field's and the container's, over the running scene.
+    EXPECT_EQ(Manager().Context().gamePlayService, service);
+    EXPECT_EQ(c.Resolve<game::IGamePlayFieldHandler>().get(), static_cast<game::IGamePlayFieldHandler*>(&Manager()));
+    EXPECT_EQ(game->Field()->game->GetComponent<game::FieldPlay>(), game->Play());
+    EXPECT_EQ(&game->Field()->game->GetScene(), &Scene());
+    // Drawn beneath the screens.
+    EXPECT_LT(game->Field()->canvas->GetComponent<engine::ui::Canvas>()->sortingOrder, 0);
+}
+
+TEST_F(FullGamePlayTest, TheSavedLevelPlaysToItsWinAndTheScoreIsItsPeriodBest) {
+    auto correct = Record<G::CorrectWordSelected>();
+    auto completed = Record<G::LevelCompleted>();
+    auto groups = Record<G::WordsGroupCompleted>();
+    auto scores = Record<sig::ScoreComboSignals::UpdateCurrentLevelScore>();
+    EnterLevel();
+    const auto level = loader->LevelInfo();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(Manager().LevelInfo(), level);
+
+    // A chain of three merges into its last tile, which shows the three words it holds.
+    auto chain = CorrectChain(3);
+    ASSERT_EQ(chain.size(), 3u);
+    Drag(chain);
+    ASSERT_EQ(correct->size(), 1u);
+    EXPECT_TRUE(chain.back()->GroupState);
+    EXPECT_EQ(chain.back()->CollectedWordsCount, 3);
+    EXPECT_FALSE(IsInPlay(chain.front()));
+    ASSERT_EQ(scores->size(), 1u);
+    EXPECT_EQ(scores->back().Score, game::score::ChainPrice(3, 10));
+
+    for (int turn = 0; turn < 80 && completed->empty(); ++turn) {
+        auto next = CorrectChain(4);
+
+        if (!next.empty())
+            Drag(next);
+        else if (Manager().WordsPlus() > 0)
+            PlusClick();
+        else
+            break;
+    }
+    ASSERT_EQ(completed->size(), 1u);
+    EXPECT_EQ(groups->size(), level->Categories().size());
+    EXPECT_TRUE(InPlay().empty());
+    EXPECT_EQ(lifes->Count().Value(), 4);
+
+    // The level's running score becomes today's, this week's, this month's and the all-time best.
+    const int total = scores->back().Score;
+    auto score = app->Container().Resolve<game::score::IScoreService>();
+    for (const auto& best : {score->TodayScore(), score->WeeklyScore(), score->MonthlyScore(), score->AllTimeScore()})
+        EXPECT_EQ(best, (game::score::ScoreViewData{true, total}));
+    ASSERT_TRUE(Driver().RunUntil([&] { return machine->IsCurrent<app::states::LevelCompleteState>(); }, 600));
+    EXPECT_EQ(user->LevelIndex(), 3);
+}
+
+TEST_F(FullGamePlayTest, WrongChainsSpendTheLivesAndTheLastOneEndsTheLevel) {
+    auto noLives = Record<G::NoLivesLeft>();
+    EnterLevel();
+    const int start = lifes->Count().Value();
+    ASSERT_EQ(start, 4);
+    for (int left = start - 1; left >= 0; --left) {
+        auto pair = WrongPair();
+        ASSERT_EQ(pair.size(), 2u);
+        Drag(pair);
+        EXPECT_EQ(lifes->Count().Value(), left);
+        EXPECT_TRUE(IsInPlay(pair[0]) && IsInPlay(pair[1]));
+    }
+    EXPECT_EQ(noLives->size(), 1u);
+    // No lives left: a correct chain is not taken.
+    auto chain = CorrectChain(2);
+    ASSERT_EQ(chain.size(), 2u);
+    Drag(chain);
+    EXPECT_FALSE(chain.back()->GroupState);
+    // A granted life opens the field again.
+    lifes->GrantLifes(1);
+    Drag(chain);
+    EXPECT_TRUE(chain.back()->GroupState);
+}
+
+TEST_F(FullGamePlayTest, ALevelLeftHalfWayResumesAfterARestartWithItsTilesGroupsLivesAndPluses) {
+    EnterLevel();
+    const std::string id = loader->LevelInfo()->Id();
+    ASSERT_GT(Manager().WordsPlus(), 0);
+    PlusClick();
+    const int plusesLeft = Manager().WordsPlus();
+    Drag(CorrectChain(3));
+    Drag(WrongPair());
+    auto group = CorrectChain(2);
+    ASSERT_FALSE(group.empty());
+    Drag(group);
+    const auto before = Tiles();
+    const int lives = lifes->Count().Value();
+    ASSERT_EQ(lives, 3);
+
+    Restart();
+    EnterLevel();
+    EXPECT_EQ(loader->LevelInfo()->Id(), id);
+    EXPECT_EQ(Tiles(), before);
+    EXPECT_EQ(lifes->Count().Value(), lives);
+    EXPECT_EQ(Manager().WordsPlus(), plusesLeft);
+    size_t inPlay = 0;
+    for (const auto& t : before) inPlay += t.IsDisabled ? 0 : 1;
+    EXPECT_EQ(InPlay().size(), inPlay);
+    // Play goes on from the restored field.
+    auto next = CorrectChain(2);
+    ASSERT_FALSE(next.empty());
+    Drag(next);
+    EXPECT_TRUE(next.back()->GroupState);
+}
+
+}  // namespace
+}  // namespace tessaline::composition
