@@ -1,6 +1,8 @@
 #include "debug/autoplay.hpp"
 
+#include <algorithm>
 #include <chrono>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -15,7 +17,9 @@
 #include "engine/ui/screen_point.hpp"
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_manager.hpp"
+#include "game/core/field/field_play.hpp"
 #include "game/core/field/game_play_field_manager.hpp"
+#include "game/core/field/plus_button_view.hpp"
 #include "game/core/words/presenter.hpp"
 
 namespace tessaline::debug {
@@ -24,14 +28,24 @@ namespace {
 using app::states::GameplayState;
 using app::states::LevelCompleteState;
 
-auto Log() { return foundation::logging::LogManager::GetLogger("Autoplay"); }
+auto Log() {
+    return foundation::logging::LogManager::GetLogger("Autoplay");
+}
+
+constexpr int kFailedDragsBeforeSkip = 2;
+constexpr int kSettleFrames = 4;
+constexpr int kMaxTurnFrames = 60 * 5;
+constexpr int kWinScreenFrames = 30;
+constexpr int kMaxPlusPresses = 200;
 
 class Session {
 public:
     Session(const AutoplayContext& ctx, const AutoplayOptions& options) : _ctx(ctx), _options(options) {
         if (_ctx.signalBus)
             _fieldReady = _ctx.signalBus->Subscribe<app::signals::GameplaySignal::OnGameFieldReady>(
-                [this](const app::signals::GameplaySignal::OnGameFieldReady& s) { _lastField = s.GamePlayFieldManager; });
+                [this](const app::signals::GameplaySignal::OnGameFieldReady& s) {
+                    _lastField = s.GamePlayFieldManager;
+                });
     }
     ~Session() {
         if (_fieldReady && _ctx.signalBus)
@@ -40,7 +54,7 @@ public:
 
     AutoplayLevelResult PlayOne() {
         AutoplayLevelResult r;
-        r.levelNumber = _ctx.user ? _ctx.user->LevelIndex() : 0;
+        r.levelNumber = _ctx.user ? _ctx.user->LevelIndex() + 1 : 0;
         const auto started = std::chrono::steady_clock::now();
         auto finish = [&](std::string result) {
             r.result = std::move(result);
@@ -56,9 +70,11 @@ public:
         }
         r.id = _ctx.levelLoader->LevelInfo()->id;
 
-        LevelSolver solver(*_ctx.gamePlayService);
         int frames = 0;
         int idleFrames = 0;
+        int plusPresses = 0;
+        // Links that were dragged without effect; left out of the next searches until the field changes.
+        std::map<std::pair<game::Presenter*, game::Presenter*>, int> failed;
         while (frames < _options.maxFramesPerLevel) {
             if (_ctx.stateMachine->IsCurrent<LevelCompleteState>()) return finish("win");
             if (_ctx.screens->IsScreenShown("FailScreen")) return finish("fail");
@@ -66,26 +82,95 @@ public:
 
             auto* field = Field();
             SolverChain chain;
-            if (field && _ctx.levelLoader->HasLevelLoaded() && !SetupRunning())
-                chain = solver.FindChain(field->CreatedRowsWithWordPresenter(),
-                                         _ctx.gamePlayService->GettingEnabledCategories(), _options.maxChainLength);
+            std::size_t before = 0;
+            if (field && _ctx.levelLoader->HasLevelLoaded() && !SetupRunning() && !TurnRunning()) {
+                const auto tiles =
+                    _ctx.gamePlayService->GettingEnabledWordPresenters(field->CreatedRowsWithWordPresenter());
+                before = tiles.size();
+                if (tiles.size() >= 2) {
+                    auto pairs = _ctx.gamePlayService->FindAllMatchingWordsByCategories(
+                        tiles, _ctx.gamePlayService->GettingEnabledCategories());
+                    for (auto& [category, list] : pairs)
+                        std::erase_if(list, [&](const std::vector<game::Presenter*>& pair) {
+                            if (pair.size() != 2) return true;
+                            auto it = failed.find(std::minmax(pair[0], pair[1]));
+                            return it != failed.end() && it->second >= kFailedDragsBeforeSkip;
+                        });
+                    chain = LevelSolver::LongestChain(pairs, _options.maxChainLength);
+                    // A chain that failed once is tried from its other end.
+                    if (chain.tiles.size() >= 2 && failed.count(std::minmax(chain.tiles[0], chain.tiles[1])))
+                        std::reverse(chain.tiles.begin(), chain.tiles.end());
+                }
+            }
             if (!chain.tiles.empty()) {
                 Drag(chain.tiles);
                 frames += static_cast<int>(chain.tiles.size() + 1) * _options.framesPerPointerStep;
                 ++r.chains;
                 idleFrames = 0;
+                frames += SettleTurn();
+                const std::size_t after =
+                    field ? _ctx.gamePlayService
+                                ->GettingEnabledWordPresenters(field->CreatedRowsWithWordPresenter())
+                                .size()
+                          : 0;
+                if (after < before) {
+                    failed.clear();
+                } else {
+                    for (std::size_t i = 1; i < chain.tiles.size(); ++i)
+                        ++failed[std::minmax(chain.tiles[i - 1], chain.tiles[i])];
+                }
+            } else if (field && plusPresses < kMaxPlusPresses && PressPlus()) {
+                // No link left to try: add words as the plus button does.
+                ++plusPresses;
+                failed.clear();
+                frames += SettleTurn();
             } else {
-                // Nothing to join now: the field may be animating, adding words or about to report its outcome.
+                // Nothing to join now: the field may be animating, adding words or about to report its
+                // outcome.
                 Frames(1);
                 ++frames;
-                if (++idleFrames > 60 * 30) return finish("stuck");
+                if (++idleFrames > 60 * 30) {
+                    foundation::logging::LogWarning(
+                        Log(), "Autoplay stuck: field {0}, setup {1}, turn {2}, plus presses {3}",
+                        field != nullptr, SetupRunning(), TurnRunning(), plusPresses);
+                    return finish("stuck");
+                }
             }
         }
         return finish("stuck");
     }
 
+    // Waits for the start-up to hand over (the main menu, or the tutorial screen of a new player); a new
+    // player's tutorial is skipped so that play starts at the player's level. False when the start-up never
+    // handed over.
+    bool WaitForStart() {
+        const bool started = RunUntil(
+            [&] {
+                return _ctx.stateMachine->IsCurrent<app::states::MainMenuState>() ||
+                       _ctx.stateMachine->IsCurrent<GameplayState>() ||
+                       _ctx.screens->IsScreenShown("TutorialScreen");
+            },
+            60 * 120);
+        if (!started) return false;
+        if (_ctx.user && (!_ctx.user->IsTutorialFinished() || _ctx.user->IsTutorialFromSettings())) {
+            foundation::logging::LogInformation(Log(), "Autoplay skips the tutorial");
+            _ctx.user->SetIsTutorialFromSettings(false);
+            _ctx.user->SetIsTutorialFinished(true);
+            _ctx.screens->HideScreen("TutorialScreen", false);
+        }
+        // Let the loading screen finish hiding.
+        RunUntil([&] { return !_ctx.screens->IsScreenShown("LoadingScreen"); }, 60 * 10);
+        return true;
+    }
+
+    // From the win screen to the next level, once the win screen has finished showing (a switch during its
+    // show would leave it over the next level).
     void NextLevel() {
+        if (!_ctx.stateMachine->IsCurrent<LevelCompleteState>()) return;
+        RunUntil([&] { return _ctx.screens->IsScreenShown("WinScreen"); }, 60 * 5);
+        Frames(kWinScreenFrames);
         if (_ctx.stateMachine->IsCurrent<LevelCompleteState>()) _ctx.stateMachine->Enter<GameplayState>();
+        RunUntil([&] { return !_ctx.screens->IsScreenShown("WinScreen"); }, 60 * 5);
     }
 
 private:
@@ -99,8 +184,38 @@ private:
     }
     bool FieldReady() const {
         auto* field = Field();
-        return _ctx.levelLoader->HasLevelLoaded() && field && !field->CreatedRowsWithWordPresenter().empty() &&
-               !SetupRunning();
+        return _ctx.levelLoader->HasLevelLoaded() && field &&
+               !field->CreatedRowsWithWordPresenter().empty() && !SetupRunning();
+    }
+
+    bool TurnRunning() const {
+        for (auto* play : _ctx.scene->FindObjectsOfType<game::FieldPlay>())
+            if (play->IsTurnRunning()) return true;
+        return false;
+    }
+    // Lets the field take up the last input and finish the turn it started; the frames run.
+    int SettleTurn() {
+        int n = 0;
+        for (; n < kSettleFrames || (TurnRunning() && n < kMaxTurnFrames); ++n) Frames(1);
+        return n;
+    }
+
+    // Clicks the field's plus button when it takes clicks; false when there is none to press.
+    bool PressPlus() {
+        auto buttons = _ctx.scene->FindObjectsOfType<game::field::PlusButtonView>();
+        for (auto* view : buttons) {
+            auto* button =
+                view->addWordsButton ? view->addWordsButton : view->GetComponent<engine::ui::Button>();
+            if (!button || !button->IsInteractable() || view->IsDisabled()) continue;
+            auto& pointer = engine::input::PointerInput::For(*_ctx.scene);
+            const auto at = engine::ui::GetScreenCenter(button->GetSceneObject());
+            pointer.Press(at);
+            Frames(_options.framesPerPointerStep);
+            pointer.Release(at);
+            Frames(_options.framesPerPointerStep);
+            return true;
+        }
+        return false;
     }
 
     void Frames(int n) {
@@ -150,8 +265,8 @@ AutoplayContext MakeAutoplayContext(engine::di::Container& container, engine::lo
 }
 
 std::string FormatAutoplayLine(const AutoplayLevelResult& r) {
-    return fmt::format("level {} id={} result={} chains={} time={:.2f}s", r.levelNumber, r.id.empty() ? "-" : r.id,
-                       r.result, r.chains, r.seconds);
+    return fmt::format("level {} id={} result={} chains={} time={:.2f}s", r.levelNumber,
+                       r.id.empty() ? "-" : r.id, r.result, r.chains, r.seconds);
 }
 
 std::vector<AutoplayLevelResult> RunAutoplay(const AutoplayContext& context, const AutoplayOptions& options,
@@ -159,12 +274,18 @@ std::vector<AutoplayLevelResult> RunAutoplay(const AutoplayContext& context, con
     std::vector<AutoplayLevelResult> results;
     if (!context.loop || !context.scene || !context.stateMachine || !context.levelLoader ||
         !context.gamePlayService || !context.screens) {
-        foundation::logging::LogError(Log(), "Autoplay needs the loop, the scene, the state machine, the level "
-                                             "loader, the gameplay service and the screens");
+        foundation::logging::LogError(Log(),
+                                      "Autoplay needs the loop, the scene, the state machine, the level "
+                                      "loader, the gameplay service and the screens");
         out << "autoplay: not started (missing services)\n";
         return results;
     }
     Session session(context, options);
+    if (!session.WaitForStart()) {
+        foundation::logging::LogError(Log(), "Autoplay: the start-up did not reach the menu");
+        out << "autoplay: not started (the start-up did not finish)\n";
+        return results;
+    }
     for (int i = 0; i < options.levels; ++i) {
         auto r = session.PlayOne();
         out << FormatAutoplayLine(r) << '\n' << std::flush;

@@ -1,0 +1,11 @@
+#pragma once
+// Registers the gameplay presentation's components for templates and injection.
+#include "engine/scene/component_registry.hpp"
+#include "foundation/utils/di/component_injectors.hpp"
+
+namespace tessaline::game::presentation {
+
+void RegisterGamePresentationComponents(engine::scene::ComponentRegistry& registry,
+                                        foundation::utils::di::ComponentInjectors& injectors);
+
+}  // namespace tessaline::game::presentation

@@ -1,0 +1,187 @@
+#include "game/presentation/gameplay_ui.hpp"
+
+#include <fmt/format.h>
+
+#include "app/wiring/gameplay_signals.hpp"
+#include "engine/core/exceptions.hpp"
+#include "game/presentation/booster_button.hpp"
+#include "game/presentation/fill_combo_view.hpp"
+#include "game/presentation/score_gameplay_view.hpp"
+#include "game/presentation/template_fields.hpp"
+
+namespace tessaline::game::presentation {
+
+using app::signals::GameplaySignal;
+using levels::LevelType;
+
+void GameplayUi::Inject(
+    std::shared_ptr<foundation::ui_core::IUiService> uiService, std::shared_ptr<app::save::User> user,
+    std::shared_ptr<engine::signals::SignalBus> signalBus, std::shared_ptr<levels::ILevelLoader> levelLoader,
+    std::shared_ptr<app::states::TickableManager> tickableManager,
+    std::shared_ptr<app::config::TrashCategoryConfigProvider> trashCategoryConfigProvider,
+    std::shared_ptr<app::config::HintDataConfigProvider> hintDataConfigProvider,
+    std::shared_ptr<IBoosterAds> adsService,
+    std::shared_ptr<app::config::AdsRemoteSettingsConfigProvider> adsRemoteSettingsConfigProvider,
+    std::shared_ptr<IGamePlayService> gamePlayService,
+    std::shared_ptr<app::config::ScoreAndComboConfigProvider> scoreAndComboConfigProvider,
+    std::shared_ptr<app::content::ComboSettings> comboSettings,
+    std::shared_ptr<app::states::IScreenFlow> screenFlow, std::shared_ptr<IBroomBoosterField> broomField,
+    std::shared_ptr<IGameplayClocks> clocks) {
+    UIScreen::Inject(std::move(uiService));
+    _user = std::move(user);
+    _signalBus = std::move(signalBus);
+    _levelLoader = std::move(levelLoader);
+    _tickableManager = std::move(tickableManager);
+    _trashCategoryConfigProvider = std::move(trashCategoryConfigProvider);
+    _hintDataConfigProvider = std::move(hintDataConfigProvider);
+    _adsService = std::move(adsService);
+    _adsRemoteSettingsConfigProvider = std::move(adsRemoteSettingsConfigProvider);
+    _gamePlayService = std::move(gamePlayService);
+    _scoreAndComboConfigProvider = std::move(scoreAndComboConfigProvider);
+    _comboSettings =
+        comboSettings ? std::move(comboSettings) : std::make_shared<app::content::ComboSettings>();
+    _screenFlow = std::move(screenFlow);
+    _broomField = std::move(broomField);
+    _clocks = std::move(clocks);
+}
+
+void GameplayUi::Deserialize(const nlohmann::json& f, const engine::scene::TemplateContext& ctx) {
+    UIScreen::Deserialize(f, ctx);
+    levelNumberPresenter = fields::ComponentAt<views::LevelNumberPresenter>(f, "levelNumberPresenter", ctx);
+    gamePlayUI = fields::ObjectAt(f, "gamePlayUI", ctx);
+    pauseButton = fields::ComponentAt<engine::ui::Button>(f, "pauseButton", ctx);
+    levelText = fields::ObjectAt(f, "levelText", ctx);
+    dailyChallengeUi = fields::ObjectAt(f, "dailyChallengeUi", ctx);
+    bonusLevelUi = fields::ObjectAt(f, "bonusLevelUi", ctx);
+    broomBoosterButton = fields::ComponentAt<BroomBoosterButton>(f, "broomBoosterButton", ctx);
+    hintBoosterButton = fields::ComponentAt<HintBoosterButton>(f, "hintBoosterButton", ctx);
+    shopButton = fields::ObjectAt(f, "shopButton", ctx);
+    scoreGameplayView = fields::ComponentAt<ScoreGameplayView>(f, "scoreGameplayView", ctx);
+    fillComboView = fields::ComponentAt<FillComboView>(f, "fillComboView", ctx);
+    dailyFillComboView = fields::ComponentAt<FillComboView>(f, "dailyFillComboView", ctx);
+}
+
+bool GameplayUi::TutorialOver() const {
+    return _user && _user->IsTutorialFinished() && !_user->IsTutorialFromSettings();
+}
+
+LevelType GameplayUi::KindOfLoadedLevel() const {
+    auto level = _levelLoader ? _levelLoader->LevelInfo() : nullptr;
+    return level ? level->levelType : LevelType::Default;
+}
+
+void GameplayUi::OnEnable() {
+    if (!_signalBus) return;  // not injected
+    if (_clocks) _clocks->Start();
+    const bool levelLoaded = _levelLoader && _levelLoader->HasLevelLoaded();
+    // 1. Booster buttons (they need a loaded level).
+    if (TutorialOver() && levelLoaded) {
+        if (broomBoosterButton) broomBoosterButton->SetBroomField(_broomField);
+        if (hintBoosterButton)
+            hintBoosterButton->Initialize(
+                _hintDataConfigProvider->GetConfigInstance().RevealWordGroupHintReward(), _signalBus, _user,
+                _screenFlow, _adsService, _adsRemoteSettingsConfigProvider, _gamePlayService);
+        if (broomBoosterButton)
+            broomBoosterButton->Initialize(
+                _trashCategoryConfigProvider->GetConfigInstance().BroomBooster().CountForReward(), _signalBus,
+                _user, _screenFlow, _adsService, _adsRemoteSettingsConfigProvider, _gamePlayService);
+        SetButtonVisibility();
+    }
+    // 2. Subscriptions.
+    auto& bus = *_signalBus;
+    _subscriptions.push_back(bus.Subscribe<GameplaySignal::LevelLoaded>([this] { SetGameplayVisibility(); }));
+    _subscriptions.push_back(bus.Subscribe<GameplaySignal::LevelUnloaded>([this] { OnLevelUnload(); }));
+    _subscriptions.push_back(bus.Subscribe<GameplaySignal::LevelCompleted>([this] { OnLevelCompleted(); }));
+    _subscriptions.push_back(
+        bus.Subscribe<GameplaySignal::BlockPauseButton>([this] { OnBlockPauseButton(); }));
+    _subscriptions.push_back(
+        bus.Subscribe<GameplaySignal::UnblockPauseButton>([this] { OnUnblockPauseButton(); }));
+    _subscriptions.push_back(bus.Subscribe<GameplaySignal::SkipMessageShow>(
+        [this](const GameplaySignal::SkipMessageShow& s) { OnSkipMessageShow(s.Showed); }));
+    if (pauseButton && !_pauseListener)
+        _pauseListener = pauseButton->onClick.AddListener([this] {
+            if (_screenFlow) _screenFlow->ShowScreen("PauseDialog");
+        });
+    // 3.
+    fields::SetActive(levelText, true);
+    // 4.
+    if (!levelLoaded) return;
+    // 5.
+    _levelType = KindOfLoadedLevel();
+    switch (_levelType) {
+        case LevelType::BonusLevel:
+        case LevelType::DailyChallenge:
+        case LevelType::Default:
+            break;
+        default:
+            throw engine::ArgumentOutOfRangeException(
+                fmt::format("levelType: {}", static_cast<int>(_levelType)));
+    }
+    // 6.
+    SetScoreComboVisibility(_scoreAndComboConfigProvider->GetConfigInstance().Enable());
+    SetGameplayVisibility();
+}
+
+void GameplayUi::OnDisable() {
+    if (_clocks) _clocks->Stop();
+    _subscriptions.clear();
+    if (pauseButton && _pauseListener) pauseButton->onClick.RemoveListener(_pauseListener);
+    _pauseListener = 0;
+    // The daily and bonus panels are closed with the screen (the daily one knows whether the level was won).
+    if (_levelType == LevelType::DailyChallenge) fields::SetActive(dailyChallengeUi, false);
+    if (_levelType == LevelType::BonusLevel) fields::SetActive(bonusLevelUi, false);
+}
+
+void GameplayUi::SetButtonVisibility() {
+    const bool broomOn =
+        _trashCategoryConfigProvider->GetConfigInstance().BroomBooster().BoosterEnabledForLevelType(
+            KindOfLoadedLevel());
+    if (broomBoosterButton) broomBoosterButton->GetSceneObject().SetActive(broomOn);
+    fields::SetActive(shopButton, !broomOn);
+    if (hintBoosterButton) hintBoosterButton->GetSceneObject().SetActive(true);
+}
+
+void GameplayUi::SetScoreComboVisibility(bool enable) {
+    if (!TutorialOver()) return;
+    if (fillComboView) fillComboView->Initialize(_comboSettings, _signalBus, _levelType);
+    if (dailyFillComboView) dailyFillComboView->Initialize(_comboSettings, _signalBus, _levelType);
+    if (scoreGameplayView) scoreGameplayView->Initialize(_signalBus, _user, _levelType);
+    const bool on = enable && _scoreAndComboConfigProvider->GetConfigInstance().Enable();
+    if (scoreGameplayView) scoreGameplayView->GetSceneObject().SetActive(on);
+    if (fillComboView)
+        fillComboView->GetSceneObject().SetActive(on && _levelType != LevelType::DailyChallenge);
+    if (dailyFillComboView)
+        dailyFillComboView->GetSceneObject().SetActive(on && _levelType == LevelType::DailyChallenge);
+}
+
+void GameplayUi::SetGameplayVisibility() {
+    if (!TutorialOver()) {
+        fields::SetActive(gamePlayUI, false);
+        return;
+    }
+    fields::SetActive(gamePlayUI, true);
+    SwitchDailyChallengeUi(KindOfLoadedLevel());
+}
+
+void GameplayUi::SwitchDailyChallengeUi(LevelType kind) {
+    const bool regular = kind == LevelType::Default;
+    if (levelNumberPresenter) levelNumberPresenter->GetSceneObject().SetActive(regular);
+    if (pauseButton) pauseButton->GetSceneObject().SetActive(regular);
+    if (kind == LevelType::BonusLevel) fields::SetActive(bonusLevelUi, true);
+    if (kind == LevelType::DailyChallenge) fields::SetActive(dailyChallengeUi, true);
+}
+
+void GameplayUi::OnLevelUnload() {
+    if (hintBoosterButton) hintBoosterButton->GetSceneObject().SetActive(false);
+    if (broomBoosterButton) broomBoosterButton->GetSceneObject().SetActive(false);
+}
+
+void GameplayUi::OnBlockPauseButton() {
+    if (pauseButton) pauseButton->SetInteractable(false);
+}
+
+void GameplayUi::OnUnblockPauseButton() {
+    if (pauseButton) pauseButton->SetInteractable(true);
+}
+
+}  // namespace tessaline::game::presentation

@@ -1,0 +1,126 @@
+#pragma once
+// GameplayUi: the screen shown while a level is played. It holds the controls around the field: the pause
+// button, the level number, the hint and broom booster buttons (or the shop button in the broom's place), the
+// live score and the two combo meters (one for regular and bonus levels, one for daily challenges), the lives
+// and the no-more-groups hint, and the panels only daily levels (clue panel) and bonus levels (skip control)
+// have. Created when shown and destroyed when hidden, so every level gets a fresh screen.
+//
+// While the tutorial runs (or is replayed from the settings) the in-level controls are hidden, the booster
+// buttons are not initialised and the score and combo views are left as they are. Enabling with no level
+// loaded subscribes and stops there. The play clocks run while the screen is enabled. Main loop only.
+#include <memory>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "app/config/config_providers.hpp"
+#include "app/content/presentation_configs.hpp"
+#include "app/save/user.hpp"
+#include "app/states/i_screen_flow.hpp"
+#include "app/states/tickable_manager.hpp"
+#include "engine/core/type_name.hpp"
+#include "engine/di/deps.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/signals/signal_bus.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/text.hpp"
+#include "foundation/ui_core/i_ui_service.hpp"
+#include "foundation/ui_core/ui_screen.hpp"
+#include "game/core/field/i_game_play_service.hpp"
+#include "game/core/levels/level_loader.hpp"
+#include "game/core/views/level_number_presenter.hpp"
+#include "game/presentation/gameplay_ports.hpp"
+
+namespace tessaline::game::presentation {
+
+class BroomBoosterButton;
+class FillComboView;
+class HintBoosterButton;
+class ScoreGameplayView;
+
+class GameplayUi : public foundation::ui_core::UIScreen {
+public:
+    // Authored.
+    views::LevelNumberPresenter* levelNumberPresenter = nullptr;
+    engine::scene::SceneObject* gamePlayUI = nullptr;
+    engine::ui::Button* pauseButton = nullptr;
+    engine::scene::SceneObject* levelText = nullptr;
+    engine::scene::SceneObject* dailyChallengeUi = nullptr;
+    engine::scene::SceneObject* bonusLevelUi = nullptr;
+    BroomBoosterButton* broomBoosterButton = nullptr;
+    HintBoosterButton* hintBoosterButton = nullptr;
+    engine::scene::SceneObject* shopButton = nullptr;
+    ScoreGameplayView* scoreGameplayView = nullptr;
+    FillComboView* fillComboView = nullptr;
+    FillComboView* dailyFillComboView = nullptr;
+
+    using Dependencies =
+        engine::di::Deps<foundation::ui_core::IUiService, app::save::User, engine::signals::SignalBus,
+                         levels::ILevelLoader, engine::di::Optional<app::states::TickableManager>,
+                         app::config::TrashCategoryConfigProvider, app::config::HintDataConfigProvider,
+                         engine::di::Optional<IBoosterAds>, app::config::AdsRemoteSettingsConfigProvider,
+                         engine::di::Optional<IGamePlayService>, app::config::ScoreAndComboConfigProvider,
+                         engine::di::Optional<app::content::ComboSettings>,
+                         engine::di::Optional<app::states::IScreenFlow>,
+                         engine::di::Optional<IBroomBoosterField>, engine::di::Optional<IGameplayClocks>>;
+    void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService,
+                std::shared_ptr<app::save::User> user, std::shared_ptr<engine::signals::SignalBus> signalBus,
+                std::shared_ptr<levels::ILevelLoader> levelLoader,
+                std::shared_ptr<app::states::TickableManager> tickableManager,
+                std::shared_ptr<app::config::TrashCategoryConfigProvider> trashCategoryConfigProvider,
+                std::shared_ptr<app::config::HintDataConfigProvider> hintDataConfigProvider,
+                std::shared_ptr<IBoosterAds> adsService,
+                std::shared_ptr<app::config::AdsRemoteSettingsConfigProvider> adsRemoteSettingsConfigProvider,
+                std::shared_ptr<IGamePlayService> gamePlayService,
+                std::shared_ptr<app::config::ScoreAndComboConfigProvider> scoreAndComboConfigProvider,
+                std::shared_ptr<app::content::ComboSettings> comboSettings,
+                std::shared_ptr<app::states::IScreenFlow> screenFlow,
+                std::shared_ptr<IBroomBoosterField> broomField, std::shared_ptr<IGameplayClocks> clocks);
+
+    void SetButtonVisibility();
+    void SetScoreComboVisibility(bool enable);
+    void SetGameplayVisibility();
+    void SwitchDailyChallengeUi(levels::LevelType kind);
+    void OnLevelUnload();
+    void OnLevelCompleted() { _clear = true; }
+    void OnBlockPauseButton();
+    void OnUnblockPauseButton();
+    void OnSkipMessageShow(bool showed) { SetScoreComboVisibility(!showed); }
+
+    bool Clear() const { return _clear; }
+    levels::LevelType LoadedLevelType() const { return _levelType; }
+
+    void Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    bool TutorialOver() const;
+    levels::LevelType KindOfLoadedLevel() const;
+
+    std::shared_ptr<app::save::User> _user;
+    std::shared_ptr<engine::signals::SignalBus> _signalBus;
+    std::shared_ptr<levels::ILevelLoader> _levelLoader;
+    std::shared_ptr<app::states::TickableManager> _tickableManager;
+    std::shared_ptr<app::config::TrashCategoryConfigProvider> _trashCategoryConfigProvider;
+    std::shared_ptr<app::config::HintDataConfigProvider> _hintDataConfigProvider;
+    std::shared_ptr<IBoosterAds> _adsService;
+    std::shared_ptr<app::config::AdsRemoteSettingsConfigProvider> _adsRemoteSettingsConfigProvider;
+    std::shared_ptr<IGamePlayService> _gamePlayService;
+    std::shared_ptr<app::config::ScoreAndComboConfigProvider> _scoreAndComboConfigProvider;
+    std::shared_ptr<app::content::ComboSettings> _comboSettings;
+    std::shared_ptr<app::states::IScreenFlow> _screenFlow;
+    std::shared_ptr<IBroomBoosterField> _broomField;
+    std::shared_ptr<IGameplayClocks> _clocks;
+
+    bool _clear = false;
+    levels::LevelType _levelType = levels::LevelType::Default;
+    std::vector<engine::signals::Subscription> _subscriptions;
+    int _pauseListener = 0;
+};
+
+}  // namespace tessaline::game::presentation
+
+TESSALINE_TYPE_NAME(tessaline::game::presentation::GameplayUi, "tessaline.gamePresentation.GameplayUi");
