@@ -2,15 +2,15 @@
 // Facts of the running build.
 #include <string>
 
-#ifndef TESSALINE_APP_VERSION
-#define TESSALINE_APP_VERSION "1.0.0"
-#endif
-
 namespace tessaline::engine {
 
-// The application's version text ("1.0.0"); a build may set it with the TESSALINE_APP_VERSION definition.
+// The application's version text; a build sets it with the TESSALINE_VERSION definition ("0.1.0" without).
 inline std::string ApplicationVersion() {
-    return TESSALINE_APP_VERSION;
+#ifdef TESSALINE_VERSION
+    return TESSALINE_VERSION;
+#else
+    return "0.1.0";
+#endif
 }
 
 }  // namespace tessaline::engine

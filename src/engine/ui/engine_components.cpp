@@ -39,8 +39,10 @@ void RegisterEngineComponents(scene::ComponentRegistry& r) {
     r.Register<VerticalLayoutGroup>();
     r.Register<GridLayoutGroup>();
     r.Register<ContentSizeFitter>();
-    r.Register<AppVersion>();
-    r.Register<RectDrawer>();
+    // The game carries its own AppVersion and RectDrawer; these register by full name only, so the short
+    // names in templates stay the game's.
+    r.Register<AppVersion>(FullTypeName<AppVersion>());
+    r.Register<RectDrawer>(FullTypeName<RectDrawer>());
     r.Register<DestroyInProductionBuild>();
     r.Register<physics2d::BoxCollider2D>();
     r.Register<physics2d::CircleCollider2D>();

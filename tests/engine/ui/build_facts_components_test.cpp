@@ -11,6 +11,11 @@
 #include "engine/ui/rect_drawer.hpp"
 #include "engine/ui/text.hpp"
 
+namespace tessaline::game_copy {
+// The game's own copy of a library component, under the same simple name.
+class AppVersion : public engine::scene::Component {};
+}  // namespace tessaline::game_copy
+
 namespace tessaline::engine::ui {
 namespace {
 
@@ -30,7 +35,7 @@ protected:
 
 // The version label replaces the authored text, also when AppVersion is listed before its text.
 TEST_F(TemplateComponents, AppVersionWritesTheVersionOverTheAuthoredText) {
-    auto& o = Make(R"({"name": "Version", "components": [{"type": "AppVersion"},
+    auto& o = Make(R"({"name": "Version", "components": [{"type": "tessaline.engine.ui.AppVersion"},
                                                           {"type": "Text", "text": "v0.0"}]})");
     ASSERT_NE(o.GetComponent<Text>(), nullptr);
     EXPECT_EQ(o.GetComponent<Text>()->GetText(), "v" + ApplicationVersion());
@@ -38,15 +43,25 @@ TEST_F(TemplateComponents, AppVersionWritesTheVersionOverTheAuthoredText) {
 }
 
 TEST_F(TemplateComponents, AppVersionWithoutATextLeavesTheObjectAlone) {
-    auto& o = Make(R"({"name": "Version", "components": [{"type": "AppVersion"}]})");
+    auto& o = Make(R"({"name": "Version", "components": [{"type": "tessaline.engine.ui.AppVersion"}]})");
     EXPECT_NE(o.GetComponent<AppVersion>(), nullptr);
     s.DestroyPending();
     EXPECT_NE(s.Find("Version"), nullptr);
 }
 
+// The engine's copies stay out of the way of the game's: the simple names in templates mean the game's.
+TEST_F(TemplateComponents, TheGamesCopiesKeepTheirSimpleNames) {
+    registry.Register<game_copy::AppVersion>();
+    auto& o =
+        Make(R"({"name": "Version", "components": [{"type": "AppVersion"}, {"type": "Text", "text": "x"}]})");
+    EXPECT_NE(o.GetComponent<game_copy::AppVersion>(), nullptr);
+    EXPECT_EQ(o.GetComponent<AppVersion>(), nullptr);
+}
+
 // The rectangle outline is an editing aid: the component reads its colour and is gone after its first frame.
 TEST_F(TemplateComponents, RectDrawerRemovesItselfWhenItComesToLife) {
-    auto& o = Make(R"({"name": "Box", "components": [{"type": "RectDrawer", "color": [1, 0, 0, 0.5]}]})");
+    auto& o = Make(
+        R"({"name": "Box", "components": [{"type": "tessaline.engine.ui.RectDrawer", "color": [1, 0, 0, 0.5]}]})");
     auto* drawer = o.GetComponent<RectDrawer>();
     ASSERT_NE(drawer, nullptr);
     EXPECT_TRUE(drawer->IsDestroyed());
