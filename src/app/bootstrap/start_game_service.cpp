@@ -22,7 +22,7 @@ StartGameService::StartGameService(
     std::shared_ptr<states::IScreenFlow> uiService, std::shared_ptr<states::AppStateMachine> appStateMachine,
     std::shared_ptr<engine::signals::SignalBus> signalBus, std::shared_ptr<screens::IUpdatePopupService> updatePopupService,
     std::shared_ptr<save::User> user, std::shared_ptr<services::ads::AdsServiceDecorator> adsServiceDecorator,
-    std::shared_ptr<ISplashScreen> splashScreen, std::shared_ptr<IObjectTemplates> objectTemplates,
+    std::shared_ptr<SplashHolder> splashScreen, std::shared_ptr<IObjectTemplates> objectTemplates,
     std::shared_ptr<game::IndicatorService> indicatorService, std::shared_ptr<game::IScoreService> scoreService,
     std::shared_ptr<game::IComboService> comboService, std::shared_ptr<features::events::IEventService> eventService,
     std::shared_ptr<features::events::EventResourceLoader> eventResourceLoader,
@@ -142,7 +142,8 @@ tasks::Task<void> StartGameService::LoadCatalogsAsync() {
 
 void StartGameService::PreloaderSetup() {
     if (!_splashScreen) return;
-    _splashScreen->HideLoader();
+    if (auto splash = _splashScreen->Instance()) splash->HideLoader();
+    if (auto holder = std::dynamic_pointer_cast<engine::di::IDisposable>(_splashScreen)) holder->Dispose();
     _splashScreen.reset();
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/bootstrap/quorvel_splashscreen.hpp"
 #include "app/bootstrap/startup_ports.hpp"
 #include "app/config/remote_data.hpp"
 #include "app/config/segmentation.hpp"
@@ -24,6 +25,7 @@
 #include "features/events/i_event_service.hpp"
 #include "features/events/notification_manager.hpp"
 #include "foundation/logging/i_logger.hpp"
+#include "foundation/utils/di/i_instance_container.hpp"
 #include "game/core/services/i_combo_service.hpp"
 #include "game/core/services/i_score_service.hpp"
 #include "game/core/services/indicator_service.hpp"
@@ -33,6 +35,9 @@
 #include "services/backend/i_user_service.hpp"
 
 namespace tessaline::app::bootstrap {
+
+// The splash screen of the first scene, when there is one.
+using SplashHolder = foundation::utils::di::IInstanceContainer<QuorvelSplashscreen>;
 
 class StartGameService : public engine::di::IInitializable,
                          public engine::di::IDisposable,
@@ -44,7 +49,7 @@ public:
 
     using Dependencies = engine::di::Deps<
         states::IScreenFlow, states::AppStateMachine, engine::signals::SignalBus, screens::IUpdatePopupService,
-        save::User, services::ads::AdsServiceDecorator, engine::di::Optional<ISplashScreen>, IObjectTemplates,
+        save::User, services::ads::AdsServiceDecorator, engine::di::Optional<SplashHolder>, IObjectTemplates,
         game::IndicatorService, game::IScoreService, game::IComboService, features::events::IEventService,
         features::events::EventResourceLoader, features::events::NotificationManager, IRemoteSettings,
         services::backend::IUserService, ILanguageStartup, services::backend::AnalyticsServiceWrapper,
@@ -54,7 +59,7 @@ public:
                      std::shared_ptr<engine::signals::SignalBus> signalBus,
                      std::shared_ptr<screens::IUpdatePopupService> updatePopupService, std::shared_ptr<save::User> user,
                      std::shared_ptr<services::ads::AdsServiceDecorator> adsServiceDecorator,
-                     std::shared_ptr<ISplashScreen> splashScreen, std::shared_ptr<IObjectTemplates> objectTemplates,
+                     std::shared_ptr<SplashHolder> splashScreen, std::shared_ptr<IObjectTemplates> objectTemplates,
                      std::shared_ptr<game::IndicatorService> indicatorService,
                      std::shared_ptr<game::IScoreService> scoreService, std::shared_ptr<game::IComboService> comboService,
                      std::shared_ptr<features::events::IEventService> eventService,
@@ -93,7 +98,7 @@ private:
     std::shared_ptr<screens::IUpdatePopupService> _updatePopupService;
     std::shared_ptr<save::User> _user;
     std::shared_ptr<services::ads::AdsServiceDecorator> _adsServiceDecorator;
-    std::shared_ptr<ISplashScreen> _splashScreen;
+    std::shared_ptr<SplashHolder> _splashScreen;
     std::shared_ptr<IObjectTemplates> _objectTemplates;
     std::shared_ptr<game::IndicatorService> _indicatorService;
     std::shared_ptr<game::IScoreService> _scoreService;

@@ -1,6 +1,6 @@
 #pragma once
-// What start-up asks of services that other parts of the app are building (the language service, haptics,
-// the splash screen and built-in object templates), as small contracts with least forms. The composition root
+// What start-up asks of services that other parts of the app are building (the language service, haptics
+// and built-in object templates), as small contracts with least forms. The composition root
 // binds the least forms until the real services adapt to these.
 #include <memory>
 #include <string>
@@ -54,14 +54,6 @@ public:
 
 private:
     std::shared_ptr<platform::sdk::haptics::HapticsSdk> _sdk;
-};
-
-// The splash screen of the first scene.
-class ISplashScreen {
-public:
-    virtual ~ISplashScreen() = default;
-    // Fades the splash out, then deactivates it.
-    virtual void HideLoader() = 0;
 };
 
 // Built-in object templates ("CustomIAPListener", "Game"), instantiated with their components injected.

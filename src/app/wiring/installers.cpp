@@ -4,35 +4,66 @@
 #include "app/bootstrap/http_service_provider.hpp"
 #include "app/bootstrap/initial_sequence_steps.hpp"
 #include "app/bootstrap/processor_states.hpp"
+#include "app/bootstrap/quorvel_splashscreen.hpp"
 #include "app/bootstrap/start_game_service.hpp"
 #include "app/bootstrap/startup_ports.hpp"
 #include "app/config/config_providers.hpp"
 #include "app/config/remote_segmentation_service.hpp"
+#include "app/content/emoji_group_config.hpp"
+#include "app/content/event_resources.hpp"
+#include "app/content/level_database.hpp"
+#include "app/content/pattern_database.hpp"
+#include "app/content/presentation_configs.hpp"
+#include "app/content/quote_database.hpp"
+#include "app/content/word_database.hpp"
+#include "app/device/audio_service.hpp"
+#include "app/device/localization_service.hpp"
+#include "app/device/system_language.hpp"
 #include "app/save/user.hpp"
 #include "app/states/app_state_machine.hpp"
 #include "app/states/recording_screen_flow.hpp"
+#include "app/states/tickable_manager.hpp"
+#include "app/utils/plain_class_factory.hpp"
 #include "app/wiring/least_level_loader.hpp"
 #include "app/wiring/user_level_loader_adapter.hpp"
 #include "debug/game_debugger.hpp"
+#include "features/events/check_notifications.hpp"
 #include "features/events/event_resource_loader.hpp"
 #include "features/events/i_event_service.hpp"
 #include "features/events/i_notification_service.hpp"
+#include "features/events/notification_builder.hpp"
+#include "features/events/notification_event_builder.hpp"
 #include "features/events/notification_manager.hpp"
+#include "features/events/notification_scheduler.hpp"
+#include "features/events/notification_settings.hpp"
+#include "features/events/resources_distributor.hpp"
 #include "foundation/app_events/application_event_system_installer.hpp"
 #include "foundation/assets/content_asset_provider.hpp"
+#include "foundation/logging/log_extensions.hpp"
+#include "foundation/logging/log_manager.hpp"
+#include "foundation/utils/di/instance_container.hpp"
+#include "engine/audio/audio_backend.hpp"
+#include "engine/audio/audio_system.hpp"
+#include "engine/content/resources.hpp"
+#include "engine/localization/localization_settings.hpp"
+#include "engine/scene/scene.hpp"
 #include "foundation/utils/session_tracker/session_tracker_installer.hpp"
 #include "game/core/services/i_combo_service.hpp"
 #include "game/core/services/i_score_service.hpp"
 #include "game/core/services/indicator_service.hpp"
 #include "screens/i_player_profile_service.hpp"
 #include "screens/i_update_popup_service.hpp"
+#include "services/ads/ads_event_services.hpp"
 #include "services/ads/ads_identifier_service.hpp"
+#include "services/ads/android_ads_identifier_service.hpp"
 #include "services/ads/ads_initializing_service.hpp"
 #include "services/ads/ads_service_decorator.hpp"
 #include "services/ads/i_consent_service.hpp"
 #include "services/ads/i_depended_network.hpp"
 #include "services/ads/i_iap_manager.hpp"
+#include "services/backend/analytics.hpp"
 #include "services/backend/analytics_service_wrapper.hpp"
+#include "services/backend/bonus_levels_analytics.hpp"
 #include "services/backend/i_appsflyer_service.hpp"
 #include "services/backend/i_in_house_analytics_initializer.hpp"
 #include "services/backend/i_login_service.hpp"
@@ -49,6 +80,9 @@
 #include "app/device/haptic_service.hpp"
 #include "app/states/ui_service_screen_flow.hpp"
 #include "foundation/ui_core/i_ui_service.hpp"
+
+#include <fstream>
+#include <sstream>
 
 namespace tessaline::app::wiring {
 
@@ -209,19 +243,51 @@ void ProjectServicesInstaller::InstallBindings(di::Container& c) {
         c.Bind<ads::IIAPManager>().To<ads::LeastIAPManager>().AsSingle();
     if (Unbound<ads::AdsServiceDecorator>(c))
         c.Bind<ads::AdsServiceDecorator, di::IInitializable, di::IDisposable>().To<ads::AdsServiceDecorator>().AsSingle();
+    if (Unbound<ads::IAdsEventsProvider>(c))
+        c.Bind<ads::AdsEventServices, di::IInitializable, di::IDisposable, ads::IAdsEventsProvider>()
+            .To<ads::AdsEventServices>()
+            .AsSingle();
     // InstallAssetProvider
     c.Bind<foundation::assets::IAssetProvider>().To<foundation::assets::ContentAssetProvider>().AsSingle();
+    // InstallAudioService; the engine pieces over the content folder unless a game installer gave its own.
+    if (Unbound<engine::content::Resources>(c))
+        c.Bind<engine::content::Resources>().FromMethod([](di::InjectContext& ctx) {
+            auto content = ctx.container.TryResolve<engine::content::ContentSystem>();
+            return content ? std::make_shared<engine::content::Resources>(content->Root() / "resources")
+                           : std::make_shared<engine::content::Resources>();
+        }).AsSingle();
+    if (Unbound<engine::audio::AudioSystem>(c))
+        c.Bind<engine::audio::AudioSystem>().FromMethod([](di::InjectContext& ctx) {
+            auto content = ctx.container.TryResolve<engine::content::ContentSystem>();
+            return std::make_shared<engine::audio::AudioSystem>(std::make_unique<engine::audio::SilentAudioBackend>(),
+                                                                content ? content->Root() / "audio" : std::filesystem::path());
+        }).AsSingle();
+    if (Unbound<device::IAudioService>(c))
+        c.Bind<device::IAudioService, di::IInitializable>().To<device::AudioService>().AsSingle();
     // InstallHapticService
     c.Bind<device::HapticService, device::IHapticService, IHapticStartup>().To<device::HapticService>().AsSingle();
     c.Bind<device::IDeviceService>().To<device::AndroidDeviceService>().AsSingle();
     c.Bind<device::ICoroutineRunner>().To<device::CoroutineRunner>().AsSingle();
     // InstallAnalyticsService
     c.Bind<backend::AnalyticsServiceWrapper>().ToSelf().AsSingle();
+    if (Unbound<backend::IAnalytics>(c)) c.Bind<backend::IAnalytics>().To<backend::Analytics>().AsSingle();
     if (Unbound<screens::IUpdatePopupService>(c))
         c.Bind<screens::IUpdatePopupService>().To<screens::LeastUpdatePopupService>().AsSingle();
     // InstallLocalizationService
-    if (Unbound<ILanguageStartup>(c))
-        c.Bind<ILanguageStartup>().To<LeastLanguageStartup>().AsSingle();
+    if (Unbound<engine::localization::LocalizationSettings>(c))
+        c.Bind<engine::localization::LocalizationSettings>().FromMethod([](di::InjectContext& ctx) {
+            auto content = ctx.container.TryResolve<engine::content::ContentSystem>();
+            return std::make_shared<engine::localization::LocalizationSettings>(
+                content ? content->Root() / "localization" : std::filesystem::path());
+        }).AsSingle();
+    if (Unbound<device::SystemLanguage>(c)) c.Bind<device::SystemLanguage>().ToSelf().AsSingle();
+    if (Unbound<device::ILocalizationService>(c) && Unbound<ILanguageStartup>(c))
+        c.Bind<device::ILocalizationService, ILanguageStartup>().To<device::LocalizationService>().AsSingle();
+    // InstallPlainClassFactory
+    c.Bind<utils::PlainClassFactory>().ToSelf().AsSingle();
+    // InstallTickableManager
+    if (Unbound<states::TickableManager>(c))
+        c.Bind<states::TickableManager, di::ITickable>().To<states::TickableManager>().AsSingle();
     // InstallLevelLoader
     if (Unbound<levels::ILevelLoader>(c))
         c.Bind<levels::ILevelLoader, save::ILevelLoaderState>().To<LeastLevelLoader>().AsSingle();
@@ -230,15 +296,31 @@ void ProjectServicesInstaller::InstallBindings(di::Container& c) {
     // InstallNotifications
     if (Unbound<features::events::INotificationService>(c))
         c.Bind<features::events::INotificationService>().To<features::events::LeastNotificationService>().AsSingle();
-    c.Bind<features::events::NotificationManager, di::IInitializable, di::IDisposable>()
-        .To<features::events::NotificationManager>()
-        .AsSingle();
+    if (Unbound<features::events::NotificationBuilder>(c))
+        c.Bind<features::events::NotificationBuilder>().ToSelf().AsSingle();
+    if (Unbound<features::events::NotificationScheduler>(c))
+        c.Bind<features::events::NotificationScheduler>().ToSelf().AsSingle();
+    if (Unbound<features::events::INotificationSettings>(c))
+        c.Bind<features::events::INotificationSettings>().To<features::events::NotificationSettings>().AsSingle();
+    if (Unbound<features::events::CheckNotifications>(c))
+        c.Bind<features::events::CheckNotifications, foundation::app_events::IApplicationEventsListener>()
+            .To<features::events::CheckNotifications>()
+            .AsSingle();
+    if (Unbound<features::events::NotificationManager>(c))
+        c.Bind<features::events::NotificationManager, di::IInitializable, di::IDisposable>()
+            .To<features::events::NotificationManager>()
+            .AsSingle();
+    if (Unbound<features::events::NotificationEventBuilder>(c))
+        c.Bind<features::events::NotificationEventBuilder>().ToSelf().AsSingle();
     if (Unbound<screens::IPlayerProfileService>(c))
         c.Bind<screens::IPlayerProfileService>().To<screens::LeastPlayerProfileService>().AsSingle();
     if (Unbound<backend::IUAService>(c))
         c.Bind<backend::IUAService>().To<backend::LeastUAService>().AsSingle();
+    // InstallBonusLevels
+    if (Unbound<backend::BonusLevelsAnalytics>(c)) c.Bind<backend::BonusLevelsAnalytics>().ToSelf().AsSingle();
     // InstallAdsIndefierService
-    c.Bind<ads::AdsIdentifierService>().To<ads::AdsIdentifierService>().AsSingle();
+    if (Unbound<ads::AdsIdentifierService>(c))
+        c.Bind<ads::AdsIdentifierService>().To<ads::AndroidAdsIdentifierService>().AsSingle();
     if (Unbound<game::IndicatorService>(c))
         c.Bind<game::IndicatorService>().ToSelf().AsSingle();
     // InstallEventService
@@ -246,6 +328,9 @@ void ProjectServicesInstaller::InstallBindings(di::Container& c) {
         c.Bind<features::events::EventResourceLoader>().ToSelf().AsSingle();
     if (Unbound<features::events::IEventService>(c))
         c.Bind<features::events::IEventService>().To<features::events::LeastEventService>().AsSingle();
+    // InstallResourcesDistributor
+    if (Unbound<features::events::ResourcesDistributor>(c))
+        c.Bind<features::events::ResourcesDistributor>().ToSelf().AsSingle();
     c.Bind<debug::GameDebugger, di::IDisposable>().To<debug::GameDebugger>().AsSingle();
     // InstallScoreService
     if (Unbound<game::IScoreService>(c))
@@ -277,6 +362,80 @@ void ProjectInstaller::InstallBindings(di::Container& c) {
     di::Installer::Install<BootstrapInstaller>(c);
     di::Installer::Install<ProjectServicesInstaller>(c);
     di::Installer::Install<HttpServiceProviderInstaller>(c);
+}
+
+namespace {
+
+template <class T>
+std::shared_ptr<T> ReadAssetFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string error = "cannot be read";
+    if (in) {
+        std::stringstream text;
+        text << in.rdbuf();
+        if (auto value = content::ReadConfigAsset<T>(text.str(), &error)) return std::make_shared<T>(std::move(*value));
+    }
+    foundation::logging::LogError(foundation::logging::LogManager::GetLogger("ConfigInstaller"),
+                                  "Configuration asset {0} unusable ({1}); its defaults are used", file.string(), error);
+    return std::make_shared<T>();
+}
+
+template <class T>
+std::shared_ptr<T> LoadDatabaseFile(const std::filesystem::path& file) {
+    std::string error;
+    if (auto value = T::LoadFile(file, &error)) return std::make_shared<T>(std::move(*value));
+    foundation::logging::LogError(foundation::logging::LogManager::GetLogger("ConfigInstaller"),
+                                  "Configuration asset {0} unusable ({1}); it is empty", file.string(), error);
+    return std::make_shared<T>();
+}
+
+// One binding under the asset's own type, unless a game installer bound that type.
+template <class T, class Load>
+void BindAsset(di::Container& c, Load load) {
+    if (Unbound<T>(c)) c.Bind<T>().FromInstance(load());
+}
+
+}  // namespace
+
+void ConfigInstaller::InstallBindings(di::Container& c) {
+    using namespace content;
+    const auto config = _contentRoot / "config";
+    const auto levels = _contentRoot / "levels";
+    auto asset = [&](const char* name) { return config / name; };
+    BindAsset<CollectionsTabsConfig>(c, [&] { return ReadAssetFile<CollectionsTabsConfig>(asset("collections_tabs_config.json")); });
+    BindAsset<EventsCollectionConfig>(c, [&] { return ReadAssetFile<EventsCollectionConfig>(asset("events_collection_config.json")); });
+    BindAsset<EventsSharedResourcesConfig>(c, [&] { return ReadAssetFile<EventsSharedResourcesConfig>(asset("events_shared_resources_config.json")); });
+    BindAsset<BackgroundSettings>(c, [&] { return ReadAssetFile<BackgroundSettings>(asset("background_settings.json")); });
+    BindAsset<IAPProductIDConfig>(c, [&] { return ReadAssetFile<IAPProductIDConfig>(asset("iap_product_id_config.json")); });
+    BindAsset<ComboSettings>(c, [&] { return ReadAssetFile<ComboSettings>(asset("combo_settings.json")); });
+    BindAsset<AppConfig>(c, [&] { return ReadAssetFile<AppConfig>(asset("app_config.json")); });
+    BindAsset<ColorCategoryConfig>(c, [&] { return ReadAssetFile<ColorCategoryConfig>(asset("color_category_config.json")); });
+    BindAsset<EmojiGroupConfig>(c, [] { return std::make_shared<EmojiGroupConfig>(); });
+    BindAsset<GameplayWordConfig>(c, [&] { return ReadAssetFile<GameplayWordConfig>(asset("gameplay_word_config.json")); });
+    BindAsset<NotificationEventConfig>(c, [&] { return ReadAssetFile<NotificationEventConfig>(asset("notification_event_config.json")); });
+    BindAsset<configs::SOLevels>(c, [&] { return LoadDatabaseFile<configs::SOLevels>(levels / "levels.json"); });
+    BindAsset<configs::SOPatternDatabase>(c, [&] { return LoadDatabaseFile<configs::SOPatternDatabase>(levels / "pattern_database.json"); });
+    BindAsset<configs::SOQuotesDatabase>(c, [&] { return LoadDatabaseFile<configs::SOQuotesDatabase>(levels / "quotes_database.json"); });
+    BindAsset<configs::SOWordDatabase>(c, [&] { return LoadDatabaseFile<configs::SOWordDatabase>(levels / "word_database.json"); });
+    BindAsset<TutorialDescriptionConfig>(c, [&] { return ReadAssetFile<TutorialDescriptionConfig>(asset("tutorial_description_config.json")); });
+    BindAsset<WordsGroupIconSettingsConfig>(c, [&] { return ReadAssetFile<WordsGroupIconSettingsConfig>(asset("words_group_icon_settings_config.json")); });
+}
+
+void PreloaderInstaller::InstallBindings(di::Container& c) {
+    using Holder = foundation::utils::di::InstanceContainer<QuorvelSplashscreen>;
+    // The splash is made with the first holder, on the scene when there is one.
+    auto preloader = std::make_shared<std::shared_ptr<QuorvelSplashscreen>>();
+    auto made = std::make_shared<bool>(false);
+    c.Bind<SplashHolder, di::IDisposable>().FromMethod([preloader, made](di::InjectContext& ctx) {
+        if (!*made) {
+            *made = true;
+            if (auto scene = ctx.container.TryResolve<engine::scene::Scene>())
+                *preloader = QuorvelSplashscreen::Create(*scene);
+        }
+        auto holder = std::make_shared<Holder>();
+        if (*preloader) holder->Attach(*preloader);
+        return holder;
+    });
 }
 
 void ServicesInstaller::InstallBindings(di::Container& c) {

@@ -1,8 +1,8 @@
 #pragma once
 // The game's installers, run by the composition root in this order: the platform and engine instances and
-// the SDK stand-ins, the foundation modules, ProjectInstaller (ProjectStartServicesInstaller,
-// StartGameInstaller, BootstrapInstaller, ProjectServicesInstaller, HttpServiceProviderInstaller),
-// SignalBusInstaller, ServicesInstaller.
+// the SDK stand-ins, the foundation modules, the game's own installers, ProjectInstaller
+// (ProjectStartServicesInstaller, StartGameInstaller, BootstrapInstaller, ProjectServicesInstaller,
+// HttpServiceProviderInstaller), SignalBusInstaller, ConfigInstaller, PreloaderInstaller, ServicesInstaller.
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -66,6 +66,25 @@ class ProjectInstaller : public engine::di::Installer {
 public:
     void InstallBindings(engine::di::Container& container) override;
 };
+// The authored configuration assets, each bound under its own concrete type (single instance) from
+// <content>/config and <content>/levels. An asset that is missing or does not read is logged and bound with
+// its defaults, so the game still starts.
+class ConfigInstaller : public engine::di::Installer {
+public:
+    explicit ConfigInstaller(std::filesystem::path contentRoot) : _contentRoot(std::move(contentRoot)) {}
+    void InstallBindings(engine::di::Container& container) override;
+
+private:
+    std::filesystem::path _contentRoot;
+};
+
+// The splash-screen holder: a new holder per request, each holding the one splash of the scene (none without
+// a scene); one holder is made at start and disposed at shutdown.
+class PreloaderInstaller : public engine::di::Installer {
+public:
+    void InstallBindings(engine::di::Container& container) override;
+};
+
 // Login, remote-settings service and its start, network quality (least forms where the backend client is
 // still missing).
 class ServicesInstaller : public engine::di::Installer {

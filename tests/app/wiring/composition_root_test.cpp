@@ -11,7 +11,13 @@
 #include "app/bootstrap/start_game_service.hpp"
 #include "app/save/user.hpp"
 #include "app/states/app_state_machine.hpp"
+#include "app/content/level_database.hpp"
+#include "app/content/presentation_configs.hpp"
+#include "app/device/audio_service.hpp"
+#include "app/device/localization_service.hpp"
 #include "app/states/menu_states.hpp"
+#include "app/states/tickable_manager.hpp"
+#include "app/utils/plain_class_factory.hpp"
 #include "app/wiring/signal_bus_installer.hpp"
 #include "debug/game_debugger.hpp"
 #include "features/events/i_event_service.hpp"
@@ -77,6 +83,12 @@ TEST(CompositionRoot, EveryContractOfTheStartResolves) {
     EXPECT_NE(c.Resolve<game::IScoreService>(), nullptr);
     EXPECT_NE(c.Resolve<config::UpdatePopupProvider>(), nullptr);
     EXPECT_NE(c.Resolve<config::PrimetimeTimeoutsConfigProvider>(), nullptr);
+    EXPECT_NE(c.Resolve<device::IAudioService>(), nullptr);
+    EXPECT_NE(c.Resolve<device::ILocalizationService>(), nullptr);
+    EXPECT_NE(c.Resolve<utils::PlainClassFactory>(), nullptr);
+    EXPECT_FALSE(c.Resolve<configs::SOLevels>()->DefaultLevels().empty());
+    // Without a scene there is no splash: every holder is empty.
+    EXPECT_EQ(c.Resolve<bootstrap::SplashHolder>()->Instance(), nullptr);
     // The start-up service is reachable only under its lifecycle contracts.
     EXPECT_THROW(c.Resolve<bootstrap::StartGameService>(), engine::di::ResolveException);
     // Every state is created once.
@@ -103,6 +115,15 @@ TEST(CompositionRoot, EachStepListIsFreshWithElevenSteps) {
     EXPECT_NE(std::dynamic_pointer_cast<bootstrap::LevelLoaderState>((*first)[10]), nullptr);
 }
 
+TEST(CompositionRoot, TheAttemptTimerIsTickedEveryFrame) {
+    AppContextFixture app;
+    app.Start();
+    auto timer = app.Container().Resolve<states::TickableManager>();
+    timer->ResetElapsedTime();
+    app.Driver().RunFor(500);
+    EXPECT_GT(timer->PeekElapsedTime(), 0.f);
+}
+
 TEST(CompositionRoot, ShutdownDisposesOnlyLifecycleBindings) {
     AppContextFixture app;
     app.Start();
@@ -124,6 +145,9 @@ TEST(CompositionRoot, AStepThatThrowsIsSkippedAndTheMenuIsStillReached) {
     auto init = machine->GetState<bootstrap::InitializationState>();
     EXPECT_TRUE(init->IsSequenceFinished());
     EXPECT_EQ(app.Container().Resolve<save::User>()->IsTutorialFinished(), true);
+    // Configuration assets that are missing are bound with their defaults.
+    EXPECT_NE(app.Container().Resolve<content::ComboSettings>(), nullptr);
+    EXPECT_TRUE(app.Container().Resolve<configs::SOLevels>()->DefaultLevels().empty());
 }
 
 TEST(SignalBusInstaller, DeclaresEveryOneOfTheNinetyNineSignals) {

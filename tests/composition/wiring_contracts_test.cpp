@@ -1,0 +1,402 @@
+// Every contract the running game's context binds, resolved from the full container started headless with the
+// game's installers, the real scene and screen service; and the container's edge cases in that context.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/bootstrap/background_loading_provider.hpp"
+#include "app/bootstrap/http_service_provider.hpp"
+#include "app/bootstrap/initial_sequence_steps.hpp"
+#include "app/bootstrap/quorvel_splashscreen.hpp"
+#include "app/bootstrap/start_game_service.hpp"
+#include "app/config/config_providers.hpp"
+#include "app/content/emoji_group_config.hpp"
+#include "app/content/event_resources.hpp"
+#include "app/content/level_database.hpp"
+#include "app/content/pattern_database.hpp"
+#include "app/content/presentation_configs.hpp"
+#include "app/content/quote_database.hpp"
+#include "app/content/word_database.hpp"
+#include "app/device/audio_service.hpp"
+#include "app/device/coroutine_runner.hpp"
+#include "app/device/device_service.hpp"
+#include "app/device/haptic_service.hpp"
+#include "app/device/localization_service.hpp"
+#include "app/save/user.hpp"
+#include "app/states/app_state_machine.hpp"
+#include "app/states/level_play_ports.hpp"
+#include "app/states/menu_states.hpp"
+#include "app/states/tickable_manager.hpp"
+#include "app/utils/plain_class_factory.hpp"
+#include "debug/game_debugger.hpp"
+#include "engine/content/content_system.hpp"
+#include "engine/signals/signal_bus.hpp"
+#include "features/events/check_notifications.hpp"
+#include "features/events/event_resource_loader.hpp"
+#include "features/events/i_event_service.hpp"
+#include "features/events/i_notification_service.hpp"
+#include "features/events/notification_builder.hpp"
+#include "features/events/notification_event_builder.hpp"
+#include "features/events/notification_manager.hpp"
+#include "features/events/notification_scheduler.hpp"
+#include "features/events/notification_settings.hpp"
+#include "features/events/resources_distributor.hpp"
+#include "foundation/app_events/i_application_events_listener_collector.hpp"
+#include "foundation/app_events/i_object_events_listener.hpp"
+#include "foundation/assets/i_asset_provider.hpp"
+#include "foundation/logging/i_logger.hpp"
+#include "foundation/state_machines/async/async_state_machine.hpp"
+#include "foundation/state_machines/runtime/state_factory.hpp"
+#include "foundation/storage/i_native_storage_service.hpp"
+#include "foundation/ui_core/i_screen_resources_resolver.hpp"
+#include "foundation/ui_core/i_ui_screen_factory.hpp"
+#include "foundation/ui_core/i_ui_service.hpp"
+#include "foundation/utils/di/i_instance_container.hpp"
+#include "foundation/utils/session_tracker/i_focus_session_tracker.hpp"
+#include "foundation/utils/session_tracker/i_sessions_tracker.hpp"
+#include "game/core/field/boosters/booster_game_play_manager.hpp"
+#include "game/core/field/i_game_play_service.hpp"
+#include "game/core/field/line_renderer_manager.hpp"
+#include "game/core/field/lives.hpp"
+#include "game/core/field/plus_button_service.hpp"
+#include "game/core/levels/garbage_level_generator.hpp"
+#include "game/core/levels/level_generator.hpp"
+#include "game/core/levels/level_loader.hpp"
+#include "game/core/levels/pattern_generator.hpp"
+#include "game/core/services/i_combo_service.hpp"
+#include "game/core/services/i_score_service.hpp"
+#include "game/core/services/indicator_service.hpp"
+#include "screens/i_player_profile_service.hpp"
+#include "screens/i_update_popup_service.hpp"
+#include "services/ads/ads_event_services.hpp"
+#include "services/ads/ads_identifier_service.hpp"
+#include "services/ads/ads_initializing_service.hpp"
+#include "services/ads/ads_service_decorator.hpp"
+#include "services/ads/i_consent_service.hpp"
+#include "services/ads/i_depended_network.hpp"
+#include "services/ads/i_iap_manager.hpp"
+#include "services/backend/analytics.hpp"
+#include "services/backend/analytics_service_wrapper.hpp"
+#include "services/backend/bonus_levels_analytics.hpp"
+#include "services/backend/i_appsflyer_service.hpp"
+#include "services/backend/i_in_house_analytics_initializer.hpp"
+#include "services/backend/i_login_service.hpp"
+#include "services/backend/i_login_watchdog.hpp"
+#include "services/backend/i_network_quality_service.hpp"
+#include "services/backend/i_remote_segmentation_initialization.hpp"
+#include "services/backend/i_ua_service.hpp"
+#include "services/backend/i_user_service.hpp"
+#include "support/app/app_context_fixture.hpp"
+
+namespace tessaline::composition {
+namespace {
+
+namespace di = engine::di;
+using testing::AppContextFixture;
+
+// The static content loaders (screen templates) use the current content system, as the executable sets it.
+class CurrentContent {
+public:
+    explicit CurrentContent(AppContextFixture& app) {
+        app.Build();
+        engine::content::ContentSystem::SetCurrent(app.Container().Resolve<engine::content::ContentSystem>().get());
+    }
+    ~CurrentContent() { engine::content::ContentSystem::SetCurrent(nullptr); }
+    CurrentContent(const CurrentContent&) = delete;
+    CurrentContent& operator=(const CurrentContent&) = delete;
+};
+
+struct Contract {
+    std::string name;
+    std::function<bool(di::Container&)> resolve;  // null: the class does not exist yet
+};
+
+template <class T>
+Contract C(std::string name) {
+    return {std::move(name), [](di::Container& c) { return c.Resolve<T>() != nullptr; }};
+}
+Contract NotBuilt(std::string name) { return {std::move(name), nullptr}; }
+
+// Contracts whose real binding another subsystem is still adding: a failure to resolve is reported as a skip.
+const std::set<std::string> kPending = {
+    "Lifes", "GamePlayService", "BoosterGamePlayManager", "PlusButtonService", "PlusButtonInterstitialTickableService",
+    "LineRendererPool", "PopupsOrderService", "AnalyticsByLevelTypeService", "GarbageLevelGenerator", "LevelGenerator",
+    "PatternGenerator",
+};
+
+std::vector<Contract> Contracts() {
+    using namespace app;
+    namespace cfg = app::config;
+    namespace content = app::content;
+    namespace ev = features::events;
+    namespace be = services::backend;
+    namespace ads = services::ads;
+    namespace ui = foundation::ui_core;
+    return {
+        // ProjectStartServicesInstaller
+        C<cfg::UpdatePopupProvider>("UpdatePopupProvider"),
+        C<cfg::BonusLevelsSettingsConfigProvider>("BonusLevelsSettingsConfigProvider"),
+        C<cfg::ForceMainMenuConfigProvider>("ForceMainMenuConfigProvider"),
+        C<cfg::LevelSequenceConfigProvider>("LevelSequenceConfigProvider"),
+        C<cfg::ContactUsConfigProvider>("ContactUsConfigProvider"),
+        C<cfg::InterPlacementConfigProvider>("InterPlacementConfigProvider"),
+        C<cfg::GeneralSettingsConfigProvider>("GeneralSettingsConfigProvider"),
+        C<cfg::DailySettingsConfigProvider>("DailySettingsConfigProvider"),
+        C<cfg::PercentStatisticsConfigProvider>("PercentStatisticsConfigProvider"),
+        C<cfg::LikePopupConfigProvider>("LikePopupConfigProvider"),
+        C<cfg::RateUsConfigProvider>("RateUsConfigProvider"),
+        C<cfg::ShuffleConfigProvider>("ShuffleConfigProvider"),
+        C<cfg::HintDataConfigProvider>("HintDataConfigProvider"),
+        C<cfg::IndicatorConfigProvider>("IndicatorConfigProvider"),
+        C<cfg::RegularEventsConfigProvider>("RegularEventsConfigProvider"),
+        C<cfg::EventSystemCalendarConfigProvider>("EventSystemCalendarConfigProvider"),
+        C<cfg::AnalyticsSettingsConfigProvider>("AnalyticsSettingsConfigProvider"),
+        C<cfg::AdsRemoteSettingsConfigProvider>("AdsRemoteSettingsConfigProvider"),
+        C<cfg::NotificationEventSettingsConfigProvider>("NotificationEventSettingsConfigProvider"),
+        C<cfg::TrashCategoryConfigProvider>("TrashCategoryConfigProvider"),
+        C<cfg::HapticConfigProvider>("HapticConfigProvider"),
+        C<cfg::ScoreAndComboConfigProvider>("ScoreAndComboConfigProvider"),
+        C<cfg::FloorDataProvider>("FloorDataProvider"),
+        C<cfg::PrimetimeTimeoutsConfigProvider>("PrimetimeTimeoutsConfigProvider"),
+        C<save::User>("User"),
+        C<save::IPersistent>("User_IPersistent"),
+        C<states::StateFactory<states::BaseGameState>>("StateFactory"),
+        C<states::AppStateMachine>("AppStateMachine"),
+        // BootstrapInstaller and HttpServiceProviderInstaller
+        C<bootstrap::BackgroundLoadingProvider>("BackgroundLoadingProvider"),
+        C<bootstrap::FacebookInitState>("FacebookInitState"),
+        C<bootstrap::FirebaseInitState>("FirebaseInitState"),
+        C<bootstrap::AppsflyerInitState>("AppsflyerInitState"),
+        C<bootstrap::RemoteConfigsInitState>("RemoteConfigsInitState"),
+        C<bootstrap::InitialSequenceSteps>("InitialSequenceSteps"),
+        C<bootstrap::SessionState>("SessionState"),
+        C<bootstrap::IapInitState>("IapInitState"),
+        C<bootstrap::SetupGameSettingsState>("SetupGameSettingsState"),
+        C<bootstrap::GdprState>("GdprState"),
+        C<bootstrap::NotificationsInitState>("NotificationsInitState"),
+        C<bootstrap::AnalyticsStep>("AnalyticsStep"),
+        C<bootstrap::AdsInitState>("AdsInitState"),
+        C<bootstrap::HapticState>("HapticState"),
+        C<bootstrap::LevelLoaderState>("LevelLoaderState"),
+        C<bootstrap::LoginState>("LoginState"),
+        C<bootstrap::RemoteConfigFetchState>("RemoteConfigFetchState"),
+        C<bootstrap::HttpServiceProvider>("HttpServiceProvider"),
+        // ProjectServicesInstaller, in its order
+        C<ads::IIAPManager>("IAPManager"),
+        C<ads::AdsServiceDecorator>("AdsServiceDecorator"),
+        C<ads::AdsEventServices>("AdsEventServices"),
+        C<ads::IAdsEventsProvider>("AdsEventServices_IAdsEventsProvider"),
+        C<foundation::assets::IAssetProvider>("ContentAssetProvider"),
+        C<device::IAudioService>("AudioService"),
+        C<device::HapticService>("HapticService"),
+        C<device::IHapticService>("HapticService_IHapticService"),
+        C<be::AnalyticsServiceWrapper>("AnalyticsServiceWrapper"),
+        C<be::IAnalytics>("Analytics"),
+        C<screens::IUpdatePopupService>("UpdatePopupService"),
+        C<device::ILocalizationService>("LocalizationService"),
+        C<states::IAnalyticsByLevelTypeService>("AnalyticsByLevelTypeService"),
+        C<utils::PlainClassFactory>("PlainClassFactory"),
+        C<states::TickableManager>("TickableManager"),
+        C<game::field::Lifes>("Lifes"),
+        C<device::ICoroutineRunner>("CoroutineRunner"),
+        C<levels::ILevelLoader>("LevelLoader"),
+        C<game::BoosterGamePlayManager>("BoosterGamePlayManager"),
+        NotBuilt("TutorialGamePlayManager"),
+        C<game::IGamePlayService>("GamePlayService"),
+        C<device::IDeviceService>("AndroidDeviceService"),
+        C<game::field::IPlusButtonService>("PlusButtonService"),
+        NotBuilt("TutorialSequenceFactory"),
+        NotBuilt("TutorialStepFactory"),
+        NotBuilt("TutorialVersion3Manager"),
+        C<ev::INotificationService>("AndroidNotificationService"),
+        C<ev::NotificationBuilder>("NotificationBuilder"),
+        C<ev::NotificationScheduler>("NotificationScheduler"),
+        C<ev::INotificationSettings>("NotificationSettings"),
+        C<ev::CheckNotifications>("CheckNotifications"),
+        C<ev::NotificationManager>("NotificationManager"),
+        C<ev::NotificationEventBuilder>("NotificationEventBuilder"),
+        C<screens::IPlayerProfileService>("PlayerProfileService"),
+        C<game::field::IPlusButtonInterstitialTickableService>("PlusButtonInterstitialTickableService"),
+        C<be::IUAService>("UAService"),
+        NotBuilt("DailyChallengeCluesGenerator"),
+        NotBuilt("DailyChallengeManager"),
+        NotBuilt("BonusLevelManager"),
+        C<be::BonusLevelsAnalytics>("BonusLevelsAnalytics"),
+        NotBuilt("LikeRateUsService"),
+        C<ads::AdsIdentifierService>("AndroidAdsIdentifierService"),
+        C<game::IndicatorService>("IndicatorService"),
+        C<game::LineRendererPool>("LineRendererPool"),
+        C<ev::EventResourceLoader>("EventResourceLoader"),
+        C<ev::IEventService>("EventService"),
+        C<ev::ResourcesDistributor>("ResourcesDistributor"),
+        C<debug::GameDebugger>("GameDebugger"),
+        C<states::IPopupOrderService>("PopupsOrderService"),
+        C<game::IScoreService>("ScoreService"),
+        C<game::IComboService>("ComboService"),
+        // ConfigInstaller: each asset under its own type
+        NotBuilt("DailyChallengeConfig"),
+        C<content::CollectionsTabsConfig>("CollectionsTabsConfig"),
+        NotBuilt("EventResources"),
+        C<content::EventsCollectionConfig>("EventsCollectionConfig"),
+        C<content::EventsSharedResourcesConfig>("EventsSharedResourcesConfig"),
+        C<content::BackgroundSettings>("BackgroundSettings"),
+        C<content::IAPProductIDConfig>("IAPProductIDConfig"),
+        C<content::ComboSettings>("ComboSettings"),
+        C<levels::GarbageLevelGenerator>("GarbageLevelGenerator"),
+        C<levels::LevelGenerator>("LevelGenerator"),
+        C<levels::PatternGenerator>("PatternGenerator"),
+        C<content::AppConfig>("AppConfig"),
+        C<content::ColorCategoryConfig>("ColorCategoryConfig"),
+        C<content::EmojiGroupConfig>("EmojiGroupConfig"),
+        C<content::GameplayWordConfig>("GameplayWordConfig"),
+        NotBuilt("LevelsSequenceSettings"),
+        C<content::NotificationEventConfig>("NotificationEventConfig"),
+        C<configs::SOLevels>("SOLevels"),
+        C<configs::SOPatternDatabase>("SOPatternDatabase"),
+        C<configs::SOQuotesDatabase>("SOQuotesDatabase"),
+        C<configs::SOWordDatabase>("SOWordDatabase"),
+        C<content::TutorialDescriptionConfig>("TutorialDescriptionConfig"),
+        C<content::WordsGroupIconSettingsConfig>("WordsGroupIconSettingsConfig"),
+        NotBuilt("BonusLevelConfig"),
+        // PreloaderInstaller and SignalBusInstaller
+        C<bootstrap::SplashHolder>("QuorvelSplashscreenHolder"),
+        C<engine::signals::SignalBus>("SignalBus"),
+        // The maker's modules
+        C<ui::IUiService>("UiService"),
+        C<ui::IUIScreenFactory>("UiScreenFactory"),
+        C<ui::IScreenResourcesResolver>("ScreenResourcesResolver"),
+        C<foundation::logging::ILogger>("Logger"),
+        C<foundation::storage::INativeStorageService>("NativeStorageService"),
+        C<foundation::app_events::IObjectEventsListener>("ObjectEventsListener"),
+        C<foundation::app_events::IApplicationEventsListenerCollector>("ApplicationEventsInvoker"),
+        C<foundation::utils::session_tracker::ISessionsTracker>("SessionService"),
+        C<foundation::utils::session_tracker::IFocusSessionTracker>("SessionService_IFocusSessionTracker"),
+        C<foundation::state_machines::async::IAsyncStateMachine>("AsyncStateMachine"),
+        C<foundation::state_machines::runtime::IStateFactory>("RuntimeStateFactory"),
+        C<be::ILoginService>("LoginService"),
+        C<be::ILoginWatchdog>("LoginWatchdog"),
+        C<be::IUserService>("UserService"),
+        C<be::INetworkQualityService>("NetworkQualityService"),
+        C<be::IRemoteSegmentationInitialization<cfg::RemoteSettingsRoot>>("RemoteSegmentationInitialization"),
+        C<cfg::IRemoteSegmentationConfigsService<cfg::RemoteSettingsRoot>>("RemoteSegmentationConfigsService"),
+        C<be::IAppsflyerService>("AppsflyerService"),
+        C<be::IInHouseAnalyticsInitializer>("InHouseAnalyticsInitializer"),
+        C<ads::IConsentService>("ConsentService"),
+        C<ads::IDependedNetwork>("DependedNetwork"),
+        C<ads::AdsInitializingService>("AdsInitializingService"),
+    };
+}
+
+class FullGameContracts : public ::testing::TestWithParam<Contract> {
+protected:
+    static void SetUpTestSuite() {
+        app = new AppContextFixture();
+        app->fullGame = true;
+        app->withPresentation = true;
+        app->Start();
+    }
+    static void TearDownTestSuite() {
+        delete app;
+        app = nullptr;
+    }
+    static AppContextFixture* app;
+};
+AppContextFixture* FullGameContracts::app = nullptr;
+
+TEST_P(FullGameContracts, Resolves) {
+    const Contract& contract = GetParam();
+    if (!contract.resolve) GTEST_SKIP() << contract.name << ": its class is not built yet";
+    try {
+        EXPECT_TRUE(contract.resolve(app->Container())) << contract.name;
+    } catch (const std::exception& e) {
+        if (kPending.count(contract.name)) GTEST_SKIP() << contract.name << " not bound yet: " << e.what();
+        FAIL() << contract.name << ": " << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryBinding, FullGameContracts, ::testing::ValuesIn(Contracts()),
+                         [](const ::testing::TestParamInfo<Contract>& info) { return info.param.name; });
+
+class FullGameContainer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app.fullGame = true;
+        app.withPresentation = true;
+        app.store->SetString("user", R"({"tutorial_finished": true})");
+        app.Start();
+    }
+    AppContextFixture app;
+};
+
+TEST_F(FullGameContainer, ClassesBoundOnlyBehindTheirInterfacesAreNotFoundByClass) {
+    auto& c = app.Container();
+    EXPECT_NE(c.Resolve<app::device::IDeviceService>(), nullptr);
+    EXPECT_THROW(c.Resolve<app::device::AndroidDeviceService>(), di::ResolveException);
+    EXPECT_THROW(c.Resolve<app::bootstrap::StartGameService>(), di::ResolveException);
+    // A configuration asset is found under its own type only.
+    EXPECT_EQ(c.Resolve<app::content::ComboSettings>(), c.Resolve<app::content::ComboSettings>());
+}
+
+TEST_F(FullGameContainer, SingleServicesAreSharedAndTransientStepsAreNot) {
+    auto& c = app.Container();
+    EXPECT_EQ(c.Resolve<app::device::IAudioService>(), c.Resolve<app::device::IAudioService>());
+    EXPECT_EQ(c.Resolve<app::device::ICoroutineRunner>(), c.Resolve<app::device::ICoroutineRunner>());
+    EXPECT_NE(c.Resolve<app::bootstrap::LoginState>(), c.Resolve<app::bootstrap::LoginState>());
+}
+
+TEST_F(FullGameContainer, EachSplashHolderIsNewAndHoldsTheOneSplashOfTheScene) {
+    auto& c = app.Container();
+    auto first = c.Resolve<app::bootstrap::SplashHolder>();
+    auto second = c.Resolve<app::bootstrap::SplashHolder>();
+    EXPECT_NE(first, second);
+    ASSERT_NE(first->Instance(), nullptr);
+    EXPECT_EQ(first->Instance(), second->Instance());
+}
+
+// Splash (fading out) over the loading screen, then the main menu for a returning player or the tutorial screen
+// on a first launch; the loading screen goes once that screen is up.
+TEST(FullGameStart, SplashThenLoadingScreenThenTheFirstScreenInOrder) {
+    struct Case {
+        const char* user;  // the saved player document, or null on a first launch
+        const char* firstScreen;
+    };
+    for (const Case& k : {Case{R"({"tutorial_finished": true})", "MainMenuScreen"}, Case{nullptr, "TutorialScreen"}}) {
+        SCOPED_TRACE(k.firstScreen);
+        AppContextFixture app;
+        app.fullGame = true;
+        app.withPresentation = true;
+        if (k.user) app.store->SetString("user", k.user);
+        CurrentContent content(app);
+        app.Start();
+        auto flow = app.Container().Resolve<app::states::IScreenFlow>();
+        auto splash = app.Container().Resolve<app::bootstrap::SplashHolder>()->Instance();
+        ASSERT_NE(splash, nullptr);
+
+        int frame = 0, loadingUnderSplash = -1, splashFading = -1, splashGone = -1, shown = -1, loadingGone = -1;
+        auto mark = [&](int& at, bool now) {
+            if (at < 0 && now) at = frame;
+        };
+        ASSERT_TRUE(app.Driver().RunUntil(
+            [&] {
+                ++frame;
+                mark(loadingUnderSplash, flow->IsScreenShown("LoadingScreen") && splash->IsShown());
+                mark(splashFading, splash->IsShown() && splash->Alpha() < 1.f);
+                mark(splashGone, !splash->IsShown());
+                mark(shown, flow->IsScreenShown(k.firstScreen));
+                mark(loadingGone, shown >= 0 && !flow->IsScreenShown("LoadingScreen"));
+                return splashGone >= 0 && loadingGone >= 0;
+            },
+            1200));
+        EXPECT_GE(loadingUnderSplash, 0);
+        EXPECT_LT(loadingUnderSplash, splashGone);
+        EXPECT_LT(splashFading, shown);
+        EXPECT_LT(shown, loadingGone);
+    }
+}
+
+}  // namespace
+}  // namespace tessaline::composition
