@@ -32,7 +32,7 @@ void LifesView::Inject(
     std::shared_ptr<app::config::GeneralSettingsConfigProvider> generalSettingsConfigProvider,
     std::shared_ptr<app::config::BonusLevelsSettingsConfigProvider> bonusLevelsSettingsConfigProvider,
     std::shared_ptr<app::config::DailySettingsConfigProvider> dailySettingsConfigProvider,
-    std::shared_ptr<levels::ILevelLoader> levelLoader,
+    std::shared_ptr<app::save::ILevelLoaderState> levelLoader,
     std::shared_ptr<engine::scene::ComponentRegistry> registry) {
     _lifes = std::move(lifes);
     _generalSettingsConfigProvider = std::move(generalSettingsConfigProvider);

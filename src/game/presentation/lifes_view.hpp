@@ -11,6 +11,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "app/config/config_providers.hpp"
+#include "app/save/level_loader_state.hpp"
 #include "engine/di/deps.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/scene/component_registry.hpp"
@@ -18,7 +19,6 @@
 #include "engine/scene/scene_object.hpp"
 #include "engine/signals/subscription.hpp"
 #include "game/core/field/lives.hpp"
-#include "game/core/levels/level_loader.hpp"
 
 namespace tessaline::game::presentation {
 
@@ -42,14 +42,14 @@ public:
     using Dependencies =
         engine::di::Deps<engine::di::Optional<field::Lifes>, app::config::GeneralSettingsConfigProvider,
                          app::config::BonusLevelsSettingsConfigProvider,
-                         app::config::DailySettingsConfigProvider, levels::ILevelLoader,
+                         app::config::DailySettingsConfigProvider, app::save::ILevelLoaderState,
                          engine::di::Optional<engine::scene::ComponentRegistry>>;
     void Inject(
         std::shared_ptr<field::Lifes> lifes,
         std::shared_ptr<app::config::GeneralSettingsConfigProvider> generalSettingsConfigProvider,
         std::shared_ptr<app::config::BonusLevelsSettingsConfigProvider> bonusLevelsSettingsConfigProvider,
         std::shared_ptr<app::config::DailySettingsConfigProvider> dailySettingsConfigProvider,
-        std::shared_ptr<levels::ILevelLoader> levelLoader,
+        std::shared_ptr<app::save::ILevelLoaderState> levelLoader,
         std::shared_ptr<engine::scene::ComponentRegistry> registry);
 
     void CreateLiveViews(int lifeCount);
@@ -70,7 +70,7 @@ private:
     std::shared_ptr<app::config::GeneralSettingsConfigProvider> _generalSettingsConfigProvider;
     std::shared_ptr<app::config::BonusLevelsSettingsConfigProvider> _bonusLevelsSettingsConfigProvider;
     std::shared_ptr<app::config::DailySettingsConfigProvider> _dailySettingsConfigProvider;
-    std::shared_ptr<levels::ILevelLoader> _levelLoader;
+    std::shared_ptr<app::save::ILevelLoaderState> _levelLoader;
     std::shared_ptr<engine::scene::ComponentRegistry> _registry;
     std::optional<engine::signals::Subscription> _subscription;
 };
