@@ -2,7 +2,12 @@
 
 #include "app/content/ui_screens.hpp"
 #include "game/presentation/gameplay_ui.hpp"
+#include "screens/dialogs/notice_dialogs.hpp"
+#include "screens/menus/fail_screen.hpp"
 #include "screens/menus/main_menu_screen.hpp"
+#include "screens/menus/no_more_moves_screen.hpp"
+#include "screens/menus/tutorial_win_screen.hpp"
+#include "screens/menus/win_screen.hpp"
 
 namespace tessaline::composition {
 
@@ -13,6 +18,13 @@ void UseGameScreens() {
     // app::content::UIScreens::Use<screens::MainMenuScreen>(); one line per real screen class
     app::content::UIScreens::Use<game::presentation::GameplayUi>();
     app::content::UIScreens::Use<screens::MainMenuScreen>();
+    app::content::UIScreens::Use<screens::WinScreen>();
+    app::content::UIScreens::Use<screens::FailScreen>();
+    app::content::UIScreens::Use<screens::NoMoreMovesScreen>();
+    app::content::UIScreens::Use<screens::TutorialWinScreen>();
+    app::content::UIScreens::Use<screens::LoadingScreen>();
+    app::content::UIScreens::Use<screens::CheckInternetConnectionDialog>();
+    app::content::UIScreens::Use<screens::ServerErrorDialog>();
 }
 
 }  // namespace tessaline::composition

@@ -1,6 +1,9 @@
 #include "screens/screen_components.hpp"
 
 #include "screens/controls/new_game_button.hpp"
+#include "screens/controls/small_controls.hpp"
+#include "screens/menus/fail_screen.hpp"
+#include "screens/menus/no_more_moves_screen.hpp"
 
 namespace tessaline::screens {
 
@@ -9,6 +12,14 @@ void RegisterScreenComponents(engine::scene::ComponentRegistry& registry,
     using foundation::utils::di::RegisterComponent;
     RegisterComponent<NewGameButtonSecond>(registry, injectors);
     RegisterComponent<NewGameButton>(registry, injectors);
+    RegisterComponent<GetMoreLivesButton>(registry, injectors);
+    RegisterComponent<ShuffleButton>(registry, injectors);
+    RegisterComponent<CloseUiScreenButton>(registry, injectors);
+    RegisterComponent<PauseButton>(registry, injectors);
+    RegisterComponent<HintShopButton>(registry, injectors);
+    RegisterComponent<UIAudioPlaying>(registry, injectors);
+    RegisterComponent<HideInGameplay>(registry, injectors);
+    RegisterComponent<SkipLevelButton>(registry, injectors);
 }
 
 }  // namespace tessaline::screens

@@ -26,3 +26,15 @@ std::string FormatArg(std::string text, const std::string& value) {
 }
 
 }  // namespace tessaline::screens
+
+namespace tessaline::screens {
+
+void SetLocalizedLabel(engine::scene::ObjectPtr<engine::ui::Text> label, std::string key, int value) {
+    [](engine::scene::ObjectPtr<engine::ui::Text> target, std::string k, int v) -> engine::tasks::Task<void> {
+        std::string text = co_await LocalizedOrKey(std::move(k));
+        if (auto* t = target.Get()) t->SetText(FormatArg(std::move(text), v));
+    }(std::move(label), std::move(key), value)
+                                                             .Forget();
+}
+
+}  // namespace tessaline::screens

@@ -13,3 +13,11 @@ std::string FormatArg(std::string text, const std::string& value);
 inline std::string FormatArg(std::string text, int value) { return FormatArg(std::move(text), std::to_string(value)); }
 
 }  // namespace tessaline::screens
+
+#include "engine/scene/object_ptr.hpp"
+#include "engine/ui/text.hpp"
+
+namespace tessaline::screens {
+// Looks the key up and puts it, "{0}" filled with value, into the label (when the label still exists).
+void SetLocalizedLabel(engine::scene::ObjectPtr<engine::ui::Text> label, std::string key, int value);
+}  // namespace tessaline::screens

@@ -1,0 +1,301 @@
+#include "screens/menus/fail_screen.hpp"
+
+#include "app/states/level_play_states.hpp"
+#include "app/wiring/gameplay_signals.hpp"
+#include "engine/core/exceptions.hpp"
+#include "engine/tasks/scheduler.hpp"
+#include "foundation/logging/log_extensions.hpp"
+#include "foundation/logging/log_manager.hpp"
+#include "screens/controls/localized_text.hpp"
+#include "screens/controls/template_refs.hpp"
+
+namespace tessaline::screens {
+
+namespace {
+using app::signals::GameplaySignal;
+using levels::LevelType;
+
+const char* TypeName(LevelType type) {
+    switch (type) {
+        case LevelType::Default: return "Default";
+        case LevelType::DailyChallenge: return "DailyChallenge";
+        case LevelType::BonusLevel: return "BonusLevel";
+    }
+    return "Unknown";
+}
+
+LevelType TypeOf(const levels::LevelInfoPtr& level) { return level ? level->levelType : LevelType::Default; }
+}  // namespace
+
+// ---- LossScreenSupport -------------------------------------------------------------------------------
+
+void LossScreenSupport::AddAttemptTime(app::save::User& user, app::states::IDailyChallengePlay* daily, LevelType type,
+                                       float seconds) {
+    switch (type) {
+        case LevelType::BonusLevel: {
+            auto& bonus = user.BonusLevelData();
+            bonus.SetLastPlayedLevelTimeSpent(bonus.LastPlayedLevelTimeSpent() + seconds);
+            user.Save();
+            break;
+        }
+        case LevelType::DailyChallenge:
+            // The daily record holds the time so far; the last segment is added to it.
+            if (daily) daily->SetupPlayTime(seconds + daily->AnalyticsPlayTime());
+            break;
+        case LevelType::Default: user.SetLastPlayedLevelTimeSpent(user.LastPlayedLevelTimeSpent() + seconds); break;
+    }
+}
+
+int LossScreenSupport::PercentLevelNumber(app::save::User& user, app::states::IDailyChallengePlay* daily,
+                                          LevelType type) {
+    switch (type) {
+        case LevelType::DailyChallenge: return daily ? daily->ActualLevelIndex() + 1 : 0;
+        case LevelType::BonusLevel: return user.BonusLevelData().LevelIndex();
+        case LevelType::Default: break;
+    }
+    return user.LevelIndex();
+}
+
+// ---- FailScreen --------------------------------------------------------------------------------------
+
+void FailScreen::Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService,
+                        std::shared_ptr<app::save::User> user, std::shared_ptr<engine::signals::SignalBus> signalBus,
+                        std::shared_ptr<levels::ILevelLoader> levelLoader,
+                        std::shared_ptr<app::states::AppStateMachine> appStateMachine,
+                        std::shared_ptr<app::states::IScreenFlow> screenFlow,
+                        std::shared_ptr<ILevelAnalytics> analytics, std::shared_ptr<IScreenAds> ads,
+                        std::shared_ptr<app::config::PercentStatisticsConfigProvider> percentStatistics,
+                        std::shared_ptr<app::states::TickableManager> tickableManager,
+                        std::shared_ptr<app::states::IDailyChallengePlay> dailyChallengeManager,
+                        std::shared_ptr<app::device::IAudioService> audioService) {
+    UIScreen::Inject(std::move(uiService));
+    _user = std::move(user);
+    _signalBus = std::move(signalBus);
+    _levelLoader = std::move(levelLoader);
+    _appStateMachine = std::move(appStateMachine);
+    _screenFlow = std::move(screenFlow);
+    _analytics = std::move(analytics);
+    _ads = std::move(ads);
+    _percentStatistics = std::move(percentStatistics);
+    _tickableManager = std::move(tickableManager);
+    _dailyChallengeManager = std::move(dailyChallengeManager);
+    _audioService = std::move(audioService);
+}
+
+void FailScreen::Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) {
+    UIScreen::Deserialize(fields, ctx);
+    restartButton = RefComponent<engine::ui::Button>(fields, "restartButton", ctx);
+    eventRestartButton = RefComponent<engine::ui::Button>(fields, "eventRestartButton", ctx);
+    percentText = RefComponent<engine::ui::Text>(fields, "percentText", ctx);
+    eventBubbleView = RefObject(fields, "eventBubbleView", ctx);
+    if (auto it = fields.find("failSfx"); it != fields.end())
+        failSfx = app::device::AudioClipReference::FromJson(*it);
+}
+
+void FailScreen::OnShow() {
+    _levelInfo = _levelLoader->LevelInfo();
+    _ignoreForceMainMenu = _signalBus->Subscribe<GameplaySignal::IgnoreForceMainMenu>([this] { OnGetMoreLives(); });
+    _restartBinding.Bind(restartButton.Get(), *this, [this] { Restart(); });
+    _eventRestartBinding.Bind(eventRestartButton.Get(), *this, [this] { OnEventRestartButtonClick(); });
+
+    const LevelType type = TypeOf(_levelInfo);
+    const float seconds = _tickableManager->GetElapsedTime();
+    LossScreenSupport::AddAttemptTime(*_user, _dailyChallengeManager.get(), type, seconds);
+
+    _user->SetFailShowed(type == LevelType::Default);
+    _failShowedDailyLevel = type == LevelType::DailyChallenge;
+    _user->SetFailShowedInfo(std::make_shared<app::save::FailShowedInfo>(_levelInfo, app::save::Placement::NoLives));
+    _getMoreLives = false;
+    _restarting = false;
+    _analytics->SecondChanceShowEvent();
+    SetPercentState();
+}
+
+void FailScreen::SetPercentState() {
+    if (!_percentStatistics->GetConfigInstance().LooseFakesStatistics()) return;
+    const int n = LossScreenSupport::PercentLevelNumber(*_user, _dailyChallengeManager.get(), TypeOf(_levelInfo));
+    SetLocalizedLabel(percentText, "Only {0}% beat this level",
+                      app::config::PercentStatisticsConfig::GetLooseStatisticNumber(n));
+}
+
+void FailScreen::OnHide() {
+    _tickableManager->ResetElapsedTime();
+    _restartBinding.Unbind();
+    _eventRestartBinding.Unbind();
+    _ignoreForceMainMenu.reset();
+}
+
+void FailScreen::OnDestroy() {
+    _ignoreForceMainMenu.reset();
+    if (TypeOf(_levelInfo) == LevelType::DailyChallenge && _failShowedDailyLevel) {
+        _analytics->FailLevelEvent(app::save::Placement::NoLives, LevelType::Default);
+        if (_dailyChallengeManager) _dailyChallengeManager->ClearLastSave();
+    }
+    if (!_getMoreLives && _user && _user->FailShowed() && _levelLoader) _levelLoader->UnloadLevel();
+    UIScreen::OnDestroy();
+}
+
+void FailScreen::OnGetMoreLives() {
+    _getMoreLives = true;
+    _user->SetFailShowed(false);
+    _failShowedDailyLevel = false;
+    _user->SetFailShowedInfo(nullptr);
+    _user->ResetBonusLevelFailedFlag();
+    if (TypeOf(_levelInfo) == LevelType::DailyChallenge && _dailyChallengeManager)
+        _dailyChallengeManager->SetSkipEventState(true);
+}
+
+void FailScreen::PlayWinSfx() {
+    if (_audioService && !failSfx.Id().empty()) _audioService->PlaySfx(failSfx);
+}
+
+void FailScreen::Restart() {
+    // Events are off: no warning bubble comes first.
+    OnEventRestartButtonClick();
+}
+
+void FailScreen::OnEventRestartButtonClick() {
+    if (_restarting || _getMoreLives) return;
+    _restarting = true;
+    if (auto* b = restartButton.Get()) b->SetInteractable(false);
+    if (auto* b = eventRestartButton.Get()) b->SetInteractable(false);
+    RestartAsync().Forget();
+}
+
+engine::tasks::Task<void> FailScreen::RestartAsync() {
+    const std::weak_ptr<int> life = GetLifeToken();
+    auto user = _user;
+    auto levelLoader = _levelLoader;
+    auto machine = _appStateMachine;
+    auto analytics = _analytics;
+    auto ads = _ads;
+    auto signalBus = _signalBus;
+    auto daily = _dailyChallengeManager;
+    auto level = levelLoader->LevelInfo() ? levelLoader->LevelInfo() : _levelInfo;
+    const LevelType type = TypeOf(level);
+    if (type != LevelType::Default && type != LevelType::DailyChallenge && type != LevelType::BonusLevel)
+        throw engine::NotImplementedException(fmt::format("{0} is not implemented!", TypeName(type)));
+
+    analytics->FailLevelEvent(app::save::Placement::NoLives, LevelType::Default);
+    _screenFlow->HideScreen("GameplayUi", true);
+    user->SetFailShowed(false);
+    _failShowedDailyLevel = false;
+    user->SetFailShowedInfo(nullptr);
+    user->ResetBonusLevelFailedFlag();
+    // The level goes on afresh: destruction must not settle it.
+    _getMoreLives = true;
+    switch (type) {
+        case LevelType::Default: user->ClearLevelProgress(); break;
+        case LevelType::DailyChallenge:
+            if (daily) daily->ClearLastSave();
+            signalBus->Fire(GameplaySignal::OnRestartLevel{level});
+            break;
+        case LevelType::BonusLevel: signalBus->Fire(GameplaySignal::OnRestartLevel{level}); break;
+    }
+    co_await ads->ShowInterstitialAsync(InterstitialPlacement::OutLivesRestart);
+
+    levelLoader->UnloadLevel();
+    if (!life.expired() && !IsHiding()) Hide(true);
+    co_await engine::tasks::NextFrame();
+    switch (type) {
+        case LevelType::Default: machine->Enter<app::states::GameplayState>(); break;
+        case LevelType::DailyChallenge: machine->Enter<app::states::DailyChallengeState>(); break;
+        case LevelType::BonusLevel: machine->Enter<app::states::BonusLevelState>(); break;
+    }
+    analytics->StartLevelEvent(StartLevelPlacement::NoLives);
+}
+
+// ---- GetMoreLivesButton ------------------------------------------------------------------------------
+
+void GetMoreLivesButton::Inject(std::shared_ptr<app::save::User> user,
+                                std::shared_ptr<engine::signals::SignalBus> signalBus,
+                                std::shared_ptr<foundation::ui_core::IUiService> uiService,
+                                std::shared_ptr<levels::ILevelLoader> levelLoader, std::shared_ptr<IScreenAds> ads,
+                                std::shared_ptr<ILevelAnalytics> analytics,
+                                std::shared_ptr<app::states::TickableManager> tickableManager,
+                                std::shared_ptr<platform::storage::IKeyValueStore> store,
+                                std::shared_ptr<game::field::Lifes> lifes) {
+    _user = std::move(user);
+    _signalBus = std::move(signalBus);
+    _uiService = std::move(uiService);
+    _levelLoader = std::move(levelLoader);
+    _ads = std::move(ads);
+    _analytics = std::move(analytics);
+    _tickableManager = std::move(tickableManager);
+    _store = std::move(store);
+    _lifes = std::move(lifes);
+}
+
+void GetMoreLivesButton::Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) {
+    getMoreLivesButton = RefComponent<engine::ui::Button>(fields, "getMoreLivesButton", ctx);
+    buttonText = RefObject(fields, "buttonText", ctx);
+    videoIcon = RefObject(fields, "videoIcon", ctx);
+    heartIcon = RefObject(fields, "heartIcon", ctx);
+    loaderIcon = RefObject(fields, "loaderIcon", ctx);
+}
+
+void GetMoreLivesButton::Awake() {
+    if (!getMoreLivesButton) getMoreLivesButton = GetSceneObject().GetComponent<engine::ui::Button>();
+    SetAsDefault();
+}
+
+void GetMoreLivesButton::OnEnable() { _binding.Bind(getMoreLivesButton.Get(), *this, [this] { OnClick(); }); }
+
+void GetMoreLivesButton::OnDisable() { _binding.Unbind(); }
+
+void GetMoreLivesButton::SetAsDefault() {
+    SetActive(videoIcon, true);
+    SetActive(loaderIcon, false);
+    SetActive(buttonText, true);
+    SetActive(heartIcon, true);
+}
+
+void GetMoreLivesButton::SetBusy(bool busy) {
+    _busy = busy;
+    if (auto* b = getMoreLivesButton.Get()) b->SetInteractable(!busy);
+    SetActive(loaderIcon, busy);
+    SetActive(videoIcon, !busy);
+}
+
+void GetMoreLivesButton::OnClick() {
+    if (_busy || !_user) return;
+    SetBusy(true);
+    OnClickAsync().Forget();
+}
+
+engine::tasks::Task<void> GetMoreLivesButton::OnClickAsync() {
+    const std::weak_ptr<int> life = GetLifeToken();
+    auto ads = _ads;
+    _store->SetInt(kIgnoreKey, 1);
+    const bool rewarded = co_await ads->ShowRewardedVideoAsync(Description, false);
+    if (life.expired()) {
+        // The fail screen went by another road while the video ran; the level is no longer waiting.
+        foundation::logging::LogWarning(foundation::logging::LogManager::GetLogger<GetMoreLivesButton>(),
+                                        "Second chance ended after its screen was gone; nothing granted");
+        co_return;
+    }
+    if (!rewarded) {
+        ads->ShowNoInternetConnectionPopupForRewardCheck();
+        SetBusy(false);
+        co_return;
+    }
+    _analytics->SecondChanceActionEvent();
+    _signalBus->Fire<GameplaySignal::IgnoreForceMainMenu>();
+    auto level = _levelLoader->LevelInfo();
+    const LevelType type = TypeOf(level);
+    std::shared_ptr<app::save::LevelProgress> progress;
+    if (type == LevelType::Default) {
+        progress = _user->LevelProgress();
+        if (progress) progress->IncrementSecondChances();
+    } else {
+        _signalBus->Fire<GameplaySignal::OnGetMoreLivesClick>();
+    }
+    if (_lifes) _lifes->GrantLifes(1);
+    if (type == LevelType::Default && progress) _signalBus->Fire(GameplaySignal::SaveLevelProgress{progress.get()});
+    auto uiService = _uiService;
+    auto tickable = _tickableManager;
+    uiService->HideScreen<FailScreen>(false);
+    tickable->ResetElapsedTime();
+}
+
+}  // namespace tessaline::screens

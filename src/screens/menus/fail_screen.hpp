@@ -1,0 +1,145 @@
+#pragma once
+// The screen after the last life of a level is lost. While shown the save carries a pending fail
+// (User.FailShowed for default levels, User.FailShowedInfo for every kind) that the main menu settles when the
+// player walks away. Restart loads the level afresh; the second chance (GetMoreLivesButton) gives one life for
+// a rewarded video. Each runs once per showing however often it is tapped.
+#include <memory>
+#include <optional>
+
+#include "app/config/config_providers.hpp"
+#include "app/device/audio_service.hpp"
+#include "app/save/user.hpp"
+#include "app/states/app_state_machine.hpp"
+#include "app/states/i_screen_flow.hpp"
+#include "app/states/level_play_ports.hpp"
+#include "app/states/tickable_manager.hpp"
+#include "engine/di/deps.hpp"
+#include "engine/scene/object_ptr.hpp"
+#include "engine/signals/signal_bus.hpp"
+#include "engine/ui/text.hpp"
+#include "foundation/ui_core/i_ui_service.hpp"
+#include "foundation/ui_core/ui_screen.hpp"
+#include "game/core/field/lives.hpp"
+#include "game/core/levels/level_loader.hpp"
+#include "platform/storage/i_key_value_store.hpp"
+#include "screens/controls/button_binding.hpp"
+#include "screens/screen_ports.hpp"
+
+namespace tessaline::screens {
+
+// Banks the attempt time of the loaded level's kind and answers the level number the percentage line uses.
+struct LossScreenSupport {
+    static void AddAttemptTime(app::save::User& user, app::states::IDailyChallengePlay* daily, levels::LevelType type,
+                               float seconds);
+    static int PercentLevelNumber(app::save::User& user, app::states::IDailyChallengePlay* daily,
+                                  levels::LevelType type);
+};
+
+class FailScreen final : public foundation::ui_core::UIScreen {
+public:
+    using Dependencies =
+        engine::di::Deps<foundation::ui_core::IUiService, app::save::User, engine::signals::SignalBus,
+                         levels::ILevelLoader, app::states::AppStateMachine, app::states::IScreenFlow, ILevelAnalytics,
+                         IScreenAds, app::config::PercentStatisticsConfigProvider, app::states::TickableManager,
+                         engine::di::Optional<app::states::IDailyChallengePlay>,
+                         engine::di::Optional<app::device::IAudioService>>;
+    void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService, std::shared_ptr<app::save::User> user,
+                std::shared_ptr<engine::signals::SignalBus> signalBus, std::shared_ptr<levels::ILevelLoader> levelLoader,
+                std::shared_ptr<app::states::AppStateMachine> appStateMachine,
+                std::shared_ptr<app::states::IScreenFlow> screenFlow, std::shared_ptr<ILevelAnalytics> analytics,
+                std::shared_ptr<IScreenAds> ads,
+                std::shared_ptr<app::config::PercentStatisticsConfigProvider> percentStatistics,
+                std::shared_ptr<app::states::TickableManager> tickableManager,
+                std::shared_ptr<app::states::IDailyChallengePlay> dailyChallengeManager,
+                std::shared_ptr<app::device::IAudioService> audioService);
+
+    engine::scene::ObjectPtr<engine::ui::Button> restartButton, eventRestartButton;
+    engine::scene::ObjectPtr<engine::ui::Text> percentText;
+    engine::scene::ObjectPtr<engine::scene::SceneObject> eventBubbleView;
+    app::device::AudioClipReference failSfx;
+
+    void Restart();
+    void OnEventRestartButtonClick();
+    // GameplaySignal.IgnoreForceMainMenu while shown: the level goes on, the pending fail is cleared.
+    void OnGetMoreLives();
+    void PlayWinSfx();
+
+    void Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) override;
+
+protected:
+    void OnShow() override;
+    void OnHide() override;
+    void OnDestroy() override;
+
+private:
+    engine::tasks::Task<void> RestartAsync();
+    void SetPercentState();
+
+    std::shared_ptr<app::save::User> _user;
+    std::shared_ptr<engine::signals::SignalBus> _signalBus;
+    std::shared_ptr<levels::ILevelLoader> _levelLoader;
+    std::shared_ptr<app::states::AppStateMachine> _appStateMachine;
+    std::shared_ptr<app::states::IScreenFlow> _screenFlow;
+    std::shared_ptr<ILevelAnalytics> _analytics;
+    std::shared_ptr<IScreenAds> _ads;
+    std::shared_ptr<app::config::PercentStatisticsConfigProvider> _percentStatistics;
+    std::shared_ptr<app::states::TickableManager> _tickableManager;
+    std::shared_ptr<app::states::IDailyChallengePlay> _dailyChallengeManager;
+    std::shared_ptr<app::device::IAudioService> _audioService;
+
+    std::optional<engine::signals::Subscription> _ignoreForceMainMenu;
+    ButtonBinding _restartBinding, _eventRestartBinding;
+    levels::LevelInfoPtr _levelInfo;
+    bool _getMoreLives = false;
+    bool _failShowedDailyLevel = false;
+    bool _restarting = false;
+};
+
+// The second-chance button of the fail screen: one life for the rewarded video "getMoreLives". It takes no
+// taps from the tap until its video has ended.
+class GetMoreLivesButton final : public engine::scene::Component {
+public:
+    static constexpr const char* Description = "getMoreLives";
+    static constexpr const char* kIgnoreKey = "ignore";
+
+    using Dependencies =
+        engine::di::Deps<app::save::User, engine::signals::SignalBus, foundation::ui_core::IUiService,
+                         levels::ILevelLoader, IScreenAds, ILevelAnalytics, app::states::TickableManager,
+                         platform::storage::IKeyValueStore, engine::di::Optional<game::field::Lifes>>;
+    void Inject(std::shared_ptr<app::save::User> user, std::shared_ptr<engine::signals::SignalBus> signalBus,
+                std::shared_ptr<foundation::ui_core::IUiService> uiService,
+                std::shared_ptr<levels::ILevelLoader> levelLoader, std::shared_ptr<IScreenAds> ads,
+                std::shared_ptr<ILevelAnalytics> analytics, std::shared_ptr<app::states::TickableManager> tickableManager,
+                std::shared_ptr<platform::storage::IKeyValueStore> store, std::shared_ptr<game::field::Lifes> lifes);
+
+    engine::scene::ObjectPtr<engine::ui::Button> getMoreLivesButton;
+    engine::scene::ObjectPtr<engine::scene::SceneObject> buttonText, videoIcon, heartIcon, loaderIcon;
+
+    void OnClick();
+    bool IsBusy() const { return _busy; }
+    void Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) override;
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    engine::tasks::Task<void> OnClickAsync();
+    void SetAsDefault();
+    void SetBusy(bool busy);
+
+    std::shared_ptr<app::save::User> _user;
+    std::shared_ptr<engine::signals::SignalBus> _signalBus;
+    std::shared_ptr<foundation::ui_core::IUiService> _uiService;
+    std::shared_ptr<levels::ILevelLoader> _levelLoader;
+    std::shared_ptr<IScreenAds> _ads;
+    std::shared_ptr<ILevelAnalytics> _analytics;
+    std::shared_ptr<app::states::TickableManager> _tickableManager;
+    std::shared_ptr<platform::storage::IKeyValueStore> _store;
+    std::shared_ptr<game::field::Lifes> _lifes;
+    ButtonBinding _binding;
+    bool _busy = false;
+};
+
+}  // namespace tessaline::screens

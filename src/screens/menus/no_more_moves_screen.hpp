@@ -1,0 +1,117 @@
+#pragma once
+// The screen of a field without a possible move. On a default level with the shuffle feature on it offers a
+// shuffle (free from the shuffle stock, else for the rewarded video "shuffleWords") that brings the level back
+// with its words rearranged; otherwise a restart. Every level kind offers the main menu. While shown the save
+// carries a pending fail (placement NoMoves). Its ways out run once between them, however often tapped.
+#include <memory>
+#include <optional>
+
+#include "app/config/config_providers.hpp"
+#include "app/save/user.hpp"
+#include "app/states/app_state_machine.hpp"
+#include "app/states/i_screen_flow.hpp"
+#include "app/states/level_play_ports.hpp"
+#include "app/states/tickable_manager.hpp"
+#include "engine/di/deps.hpp"
+#include "engine/scene/object_ptr.hpp"
+#include "engine/signals/signal_bus.hpp"
+#include "engine/ui/text.hpp"
+#include "foundation/ui_core/i_ui_service.hpp"
+#include "foundation/ui_core/ui_screen.hpp"
+#include "game/core/levels/level_loader.hpp"
+#include "platform/storage/i_key_value_store.hpp"
+#include "screens/controls/button_binding.hpp"
+#include "screens/screen_ports.hpp"
+
+namespace tessaline::screens {
+
+class NoMoreMovesScreen final : public foundation::ui_core::UIScreen {
+public:
+    static constexpr const char* Shuffle = "shuffleWords";
+    static constexpr const char* kIgnoreKey = "ignore";
+
+    using Dependencies =
+        engine::di::Deps<foundation::ui_core::IUiService, app::save::User, engine::signals::SignalBus,
+                         levels::ILevelLoader, app::states::AppStateMachine, app::states::IScreenFlow, ILevelAnalytics,
+                         IScreenAds, app::config::PercentStatisticsConfigProvider, app::config::ShuffleConfigProvider,
+                         app::states::TickableManager, platform::storage::IKeyValueStore,
+                         engine::di::Optional<app::states::IDailyChallengePlay>>;
+    void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService, std::shared_ptr<app::save::User> user,
+                std::shared_ptr<engine::signals::SignalBus> signalBus, std::shared_ptr<levels::ILevelLoader> levelLoader,
+                std::shared_ptr<app::states::AppStateMachine> appStateMachine,
+                std::shared_ptr<app::states::IScreenFlow> screenFlow, std::shared_ptr<ILevelAnalytics> analytics,
+                std::shared_ptr<IScreenAds> ads,
+                std::shared_ptr<app::config::PercentStatisticsConfigProvider> percentStatistics,
+                std::shared_ptr<app::config::ShuffleConfigProvider> shuffleConfig,
+                std::shared_ptr<app::states::TickableManager> tickableManager,
+                std::shared_ptr<platform::storage::IKeyValueStore> store,
+                std::shared_ptr<app::states::IDailyChallengePlay> dailyChallengeManager);
+
+    engine::scene::ObjectPtr<engine::ui::Button> mainMenuButton, restartButton, eventRestartButton,
+        restartOnShuffleButton, shuffleButton;
+    engine::scene::ObjectPtr<engine::scene::SceneObject> generalLogic, shuffleLogic, eventBubbleView;
+    engine::scene::ObjectPtr<engine::ui::Text> percentText;
+
+    void OnMainMenuCLick();
+    void OnRestartClick();
+    void OnShuffleRestartClick();
+    void OnEventRestartButtonClick();
+    void OnShuffleButtonCLick();
+    bool ShuffleLayoutActive() const;
+
+    void Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) override;
+
+protected:
+    void OnShow() override;
+    void OnHide() override;
+    void OnDestroy() override;
+
+private:
+    engine::tasks::Task<void> OnRestartClickAsync();
+    engine::tasks::Task<void> RewardedShuffleAsync();
+    void ShuffleApplied();
+    // Takes every exit button out of play; false when an exit has already begun.
+    bool BeginExit();
+    void EndExit();
+    void BindButtons();
+    void UnbindButtons();
+
+    std::shared_ptr<app::save::User> _user;
+    std::shared_ptr<engine::signals::SignalBus> _signalBus;
+    std::shared_ptr<levels::ILevelLoader> _levelLoader;
+    std::shared_ptr<app::states::AppStateMachine> _appStateMachine;
+    std::shared_ptr<app::states::IScreenFlow> _screenFlow;
+    std::shared_ptr<ILevelAnalytics> _analytics;
+    std::shared_ptr<IScreenAds> _ads;
+    std::shared_ptr<app::config::PercentStatisticsConfigProvider> _percentStatistics;
+    std::shared_ptr<app::config::ShuffleConfigProvider> _shuffleConfig;
+    std::shared_ptr<app::states::TickableManager> _tickableManager;
+    std::shared_ptr<platform::storage::IKeyValueStore> _store;
+    std::shared_ptr<app::states::IDailyChallengePlay> _dailyChallengeManager;
+
+    ButtonBinding _menuBinding, _restartBinding, _eventRestartBinding, _shuffleRestartBinding, _shuffleBinding;
+    bool _clear = false;
+    bool _exiting = false;
+};
+
+// The two looks of the shuffle button: the free look with the stock count while shuffles are held, the
+// rewarded-video look at 0.
+class ShuffleButton final : public engine::scene::Component {
+public:
+    using Dependencies = engine::di::Deps<app::save::User>;
+    void Inject(std::shared_ptr<app::save::User> user);
+
+    engine::scene::ObjectPtr<engine::scene::SceneObject> rewardView, generalView;
+    engine::scene::ObjectPtr<engine::ui::Text> counter;
+
+    void Refresh();
+    void Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) override;
+
+protected:
+    void OnEnable() override { Refresh(); }
+
+private:
+    std::shared_ptr<app::save::User> _user;
+};
+
+}  // namespace tessaline::screens

@@ -1,0 +1,169 @@
+#include "screens/menus/win_screen.hpp"
+
+#include "app/states/level_play_states.hpp"
+#include "app/states/menu_states.hpp"
+#include "engine/localization/localization_settings.hpp"
+#include "engine/tasks/scheduler.hpp"
+#include "screens/controls/localized_text.hpp"
+#include "screens/controls/template_refs.hpp"
+
+namespace tessaline::screens {
+
+namespace {
+
+// The exits run on after the screen is gone: they hold the services, never the screen.
+engine::tasks::Task<void> NextLevel(std::shared_ptr<app::states::AppStateMachine> machine,
+                                    std::shared_ptr<app::config::GeneralSettingsConfigProvider> settings,
+                                    std::shared_ptr<app::save::User> user, std::shared_ptr<IScreenAds> ads,
+                                    std::shared_ptr<ILevelAnalytics> analytics) {
+    machine->Enter<app::states::GameplayState>();
+    if (settings->GetConfigInstance().AdMinimumLevel() < user->LevelIndex())
+        co_await ads->ShowInterstitialAsync(InterstitialPlacement::ResultStart);
+    analytics->StartLevelEvent(StartLevelPlacement::Win);
+}
+
+engine::tasks::Task<void> MainMenu(std::shared_ptr<app::states::AppStateMachine> machine,
+                                   std::shared_ptr<app::states::IScreenFlow> screenFlow,
+                                   std::shared_ptr<IScreenAds> ads) {
+    co_await ads->ShowInterstitialAsync(InterstitialPlacement::ResultMain);
+    screenFlow->HideAllScreens(false);
+    machine->Enter<app::states::MainMenuState>();
+}
+
+}  // namespace
+
+void WinScreen::Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService,
+                       std::shared_ptr<app::save::User> user, std::shared_ptr<levels::ILevelLoader> levelLoader,
+                       std::shared_ptr<app::states::AppStateMachine> appStateMachine,
+                       std::shared_ptr<app::states::IScreenFlow> screenFlow,
+                       std::shared_ptr<ILevelAnalytics> analytics, std::shared_ptr<IScreenAds> ads,
+                       std::shared_ptr<app::config::GeneralSettingsConfigProvider> generalSettings,
+                       std::shared_ptr<app::config::PercentStatisticsConfigProvider> percentStatistics,
+                       std::shared_ptr<app::config::ScoreAndComboConfigProvider> scoreAndCombo,
+                       std::shared_ptr<app::device::IAudioService> audioService) {
+    UIScreen::Inject(std::move(uiService));
+    _user = std::move(user);
+    _levelLoader = std::move(levelLoader);
+    _appStateMachine = std::move(appStateMachine);
+    _screenFlow = std::move(screenFlow);
+    _analytics = std::move(analytics);
+    _ads = std::move(ads);
+    _generalSettings = std::move(generalSettings);
+    _percentStatistics = std::move(percentStatistics);
+    _scoreAndCombo = std::move(scoreAndCombo);
+    _audioService = std::move(audioService);
+}
+
+void WinScreen::Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) {
+    UIScreen::Deserialize(fields, ctx);
+    newGameButton = RefComponent<NewGameButton>(fields, "newGameButton", ctx);
+    eventNewGameButton = RefComponent<NewGameButton>(fields, "eventNewGameButton", ctx);
+    multiplierEventButton = RefComponent<engine::ui::Button>(fields, "multiplierEventButton", ctx);
+    goToMainMenuButton = RefComponent<engine::ui::Button>(fields, "goToMainMenuButton", ctx);
+    levelText = RefComponent<engine::ui::Text>(fields, "levelText", ctx);
+    percentText = RefComponent<engine::ui::Text>(fields, "percentText", ctx);
+    scoreText = RefComponent<engine::ui::Text>(fields, "scoreText", ctx);
+    loader = RefObject(fields, "loader", ctx);
+    levelTextOnButton = RefObject(fields, "levelTextOnButton", ctx);
+    eventWinView = RefObject(fields, "eventWinView", ctx);
+    eventGiftEffect = RefObject(fields, "eventGiftEffect", ctx);
+    stagePoint = RefObject(fields, "stagePoint", ctx);
+    confetti = RefObject(fields, "confetti", ctx);
+    scoreViews = RefObjects(fields, "scoreViews", ctx);
+    animation = RefComponent<engine::anim::AnimationComponent>(fields, "animation", ctx);
+    if (auto it = fields.find("winSfx"); it != fields.end()) winSfx = app::device::AudioClipReference::FromJson(*it);
+    if (auto* label = levelText.Get()) _levelTextTemplate = label->GetText();
+}
+
+const char* WinScreen::OpeningClip(bool scoreEnabled, bool eventViewOn) {
+    if (eventViewOn) return scoreEnabled ? "winScreenScoreWithEventShow" : "winScreenEventShow";
+    return scoreEnabled ? "winScreenScoreShow" : "winScreenShow";
+}
+
+void WinScreen::OnShow() {
+    SetActive(confetti, true);
+    _exiting = false;
+    _nextBinding.Bind(newGameButton ? newGameButton->Button() : nullptr, *this, [this] { PlayNextLevel(); });
+    _menuBinding.Bind(goToMainMenuButton.Get(), *this, [this] { GoToMainMenu(); });
+    _cancellation.emplace();
+    if (_audioService && !winSfx.Id().empty()) _audioService->PlaySfx(winSfx);
+    SetPercentState();
+    SetLevelText();
+    if (auto* b = newGameButton.Get()) b->SetButtonText();
+    if (auto* b = eventNewGameButton.Get()) b->SetButtonText();
+    SetUpButtonView();
+    // Events are off: the plain next-level button, no event view.
+    SetupScoreViews();
+    const bool eventViewOn = eventWinView && eventWinView->IsActiveInHierarchy();
+    if (auto* clips = animation.Get()) clips->Play(OpeningClip(_scoreAndCombo->GetConfigInstance().Enable(), eventViewOn));
+    _user->ClearLevelProgress();
+    _levelLoader->UnloadLevel();
+    SetActive(stagePoint, false);
+
+    if (auto* settings = engine::localization::LocalizationSettings::Instance()) {
+        _localeChanged = settings->SubscribeSelectedLocaleChanged([this, life = std::weak_ptr<int>(GetLifeToken())](const auto&) {
+            [](WinScreen* self, std::weak_ptr<int> alive) -> engine::tasks::Task<void> {
+                co_await engine::tasks::Delay(Delay);
+                if (!alive.expired()) self->SetLevelText();
+            }(this, life)
+                                                                    .Forget();
+        });
+    }
+}
+
+void WinScreen::OnHide() {
+    _nextBinding.Unbind();
+    _menuBinding.Unbind();
+    if (_cancellation) _cancellation->Cancel();
+    _cancellation.reset();
+    _localeChanged.reset();
+}
+
+void WinScreen::SetLevelText() {
+    if (auto* label = levelText.Get()) label->SetText(FormatArg(_levelTextTemplate, _user->LevelIndex() - 1));
+}
+
+void WinScreen::SetPercentState() {
+    const auto& previous = _user->PreviousLevelInfo();
+    if (!_percentStatistics->GetConfigInstance().WinFakesStatistics() || !previous ||
+        previous->levelType != levels::LevelType::Default)
+        return;
+    SetLocalizedLabel(percentText, "You are better than {0}% of players!",
+                      app::config::PercentStatisticsConfig::GetWinStatisticNumber(_user->LevelIndex() - 1));
+}
+
+void WinScreen::SetupScoreViews() {
+    const bool enabled = _scoreAndCombo->GetConfigInstance().Enable();
+    for (size_t i = 0; i < scoreViews.size(); ++i) SetActive(scoreViews[i], enabled && i == 0);
+    if (enabled)
+        if (auto* text = scoreText.Get()) text->SetText(std::to_string(_user->ScoreData().CurrentLevelScore()));
+}
+
+void WinScreen::SetUpButtonView() {
+    if (auto* b = newGameButton ? newGameButton->Button() : nullptr) b->SetInteractable(true);
+    if (auto* b = goToMainMenuButton.Get()) b->SetInteractable(true);
+}
+
+bool WinScreen::BeginExit() {
+    if (_exiting) return false;
+    _exiting = true;
+    if (auto* b = newGameButton ? newGameButton->Button() : nullptr) b->SetInteractable(false);
+    if (auto* b = goToMainMenuButton.Get()) b->SetInteractable(false);
+    return true;
+}
+
+void WinScreen::PlayNextLevel() {
+    if (!BeginExit()) return;
+    _user->SetWinScreenEventInfo(nullptr);
+    SetActive(loader, true);
+    SetActive(levelTextOnButton, false);
+    NextLevel(_appStateMachine, _generalSettings, _user, _ads, _analytics).Forget();
+}
+
+void WinScreen::GoToMainMenu() {
+    if (!BeginExit()) return;
+    _user->SetWinScreenEventInfo(nullptr);
+    MainMenu(_appStateMachine, _screenFlow, _ads).Forget();
+}
+
+}  // namespace tessaline::screens

@@ -1,0 +1,99 @@
+#pragma once
+// The screen after a won default level (the level-complete state shows it; User.currentLevelIndex is already
+// the next level). It shows the number of the level just won, the percentage line and the score views, clears
+// the level progress and unloads the level. Its ways out, next level and main menu, run once between them:
+// the first tap takes both buttons out of play.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/config/config_providers.hpp"
+#include "app/device/audio_service.hpp"
+#include "app/save/user.hpp"
+#include "app/states/app_state_machine.hpp"
+#include "app/states/i_screen_flow.hpp"
+#include "engine/anim/animation_component.hpp"
+#include "engine/di/deps.hpp"
+#include "engine/scene/object_ptr.hpp"
+#include "engine/signals/signal_bus.hpp"
+#include "engine/tasks/cancellation.hpp"
+#include "engine/ui/text.hpp"
+#include "foundation/ui_core/i_ui_service.hpp"
+#include "foundation/ui_core/ui_screen.hpp"
+#include "game/core/levels/level_loader.hpp"
+#include "screens/controls/button_binding.hpp"
+#include "screens/controls/new_game_button.hpp"
+#include "screens/screen_ports.hpp"
+
+namespace tessaline::screens {
+
+class WinScreen final : public foundation::ui_core::UIScreen {
+public:
+    static constexpr int Delay = 300;            // ms
+    static constexpr int AnimationDelay = 2000;  // ms
+    static constexpr const char* RewardDescription = "EventMultiplier";
+
+    using Dependencies =
+        engine::di::Deps<foundation::ui_core::IUiService, app::save::User, levels::ILevelLoader,
+                         app::states::AppStateMachine, app::states::IScreenFlow, ILevelAnalytics, IScreenAds,
+                         app::config::GeneralSettingsConfigProvider, app::config::PercentStatisticsConfigProvider,
+                         app::config::ScoreAndComboConfigProvider, engine::di::Optional<app::device::IAudioService>>;
+    void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService, std::shared_ptr<app::save::User> user,
+                std::shared_ptr<levels::ILevelLoader> levelLoader,
+                std::shared_ptr<app::states::AppStateMachine> appStateMachine,
+                std::shared_ptr<app::states::IScreenFlow> screenFlow, std::shared_ptr<ILevelAnalytics> analytics,
+                std::shared_ptr<IScreenAds> ads,
+                std::shared_ptr<app::config::GeneralSettingsConfigProvider> generalSettings,
+                std::shared_ptr<app::config::PercentStatisticsConfigProvider> percentStatistics,
+                std::shared_ptr<app::config::ScoreAndComboConfigProvider> scoreAndCombo,
+                std::shared_ptr<app::device::IAudioService> audioService);
+
+    engine::scene::ObjectPtr<NewGameButton> newGameButton, eventNewGameButton;
+    engine::scene::ObjectPtr<engine::ui::Button> multiplierEventButton, goToMainMenuButton;
+    engine::scene::ObjectPtr<engine::ui::Text> levelText, percentText, scoreText;
+    engine::scene::ObjectPtr<engine::scene::SceneObject> loader, levelTextOnButton, eventWinView, eventGiftEffect,
+        stagePoint, confetti;
+    std::vector<engine::scene::ObjectPtr<engine::scene::SceneObject>> scoreViews;
+    engine::scene::ObjectPtr<engine::anim::AnimationComponent> animation;
+    app::device::AudioClipReference winSfx;
+
+    void PlayNextLevel();
+    void GoToMainMenu();
+    // Makes the next-level and main-menu buttons interactable (for the authored animation).
+    void SetUpButtonView();
+    // The opening clip for the score feature and the event view.
+    static const char* OpeningClip(bool scoreEnabled, bool eventViewOn);
+
+    void Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) override;
+
+protected:
+    void OnShow() override;
+    void OnHide() override;
+
+private:
+    void SetPercentState();
+    void SetLevelText();
+    void SetupScoreViews();
+    // Takes both exit buttons out of play; false when an exit has already begun.
+    bool BeginExit();
+
+    std::shared_ptr<app::save::User> _user;
+    std::shared_ptr<levels::ILevelLoader> _levelLoader;
+    std::shared_ptr<app::states::AppStateMachine> _appStateMachine;
+    std::shared_ptr<app::states::IScreenFlow> _screenFlow;
+    std::shared_ptr<ILevelAnalytics> _analytics;
+    std::shared_ptr<IScreenAds> _ads;
+    std::shared_ptr<app::config::GeneralSettingsConfigProvider> _generalSettings;
+    std::shared_ptr<app::config::PercentStatisticsConfigProvider> _percentStatistics;
+    std::shared_ptr<app::config::ScoreAndComboConfigProvider> _scoreAndCombo;
+    std::shared_ptr<app::device::IAudioService> _audioService;
+
+    std::optional<engine::tasks::CancellationTokenSource> _cancellation;
+    std::optional<engine::signals::Subscription> _localeChanged;
+    ButtonBinding _nextBinding, _menuBinding;
+    std::string _levelTextTemplate;
+    bool _exiting = false;
+};
+
+}  // namespace tessaline::screens
