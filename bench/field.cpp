@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "engine/loop/frame_clock.hpp"
+#include "engine/loop/frame_loop.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/ui/layout_rebuilder.hpp"
 #include "game/core/field/field_scene.hpp"
@@ -20,6 +22,8 @@ struct FullField {
     engine::scene::Scene scene;
     std::unique_ptr<game::FieldScene> field;
     std::vector<game::Presenter*> tiles;
+    // The level set-up waits for frames, as in the game.
+    engine::loop::FrameLoop loop{std::make_unique<engine::loop::ManualFrameClock>()};
 
     FullField() {
         game::FieldSceneOptions options;
@@ -39,6 +43,7 @@ struct FullField {
                                    levels::LevelType::Default);
         level->AddSeed(levels::Seed(1, order));
         field->Load(level);
+        for (int i = 0; i < 4; ++i) loop.RunFrame();
         engine::ui::LayoutRebuilder::ForceRebuild(scene);
         auto& service = *field->service;
         tiles = service.GettingEnabledWordPresenters(
@@ -46,9 +51,10 @@ struct FullField {
     }
 };
 
+// Left to the process exit: a frame loop must not outlive the thread's task state, which goes first.
 FullField& Field() {
-    static FullField f;
-    return f;
+    static FullField* f = new FullField;
+    return *f;
 }
 
 void BM_FindAllMatchingWords_NewLogic(benchmark::State& state) {

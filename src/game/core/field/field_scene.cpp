@@ -11,6 +11,7 @@
 #include "app/wiring/feature_signals.hpp"
 #include "app/wiring/gameplay_signals.hpp"
 #include "app/wiring/signal_bus_installer.hpp"
+#include "engine/anim/animation_component.hpp"
 #include "engine/loop/frame_loop.hpp"
 #include "engine/scene/rect_transform.hpp"
 #include "engine/scene/template_instantiator.hpp"
@@ -77,6 +78,7 @@ engine::scene::ComponentRegistry& Registry() {
     static engine::scene::ComponentRegistry registry = [] {
         engine::scene::ComponentRegistry r;
         engine::ui::RegisterEngineComponents(r);
+        engine::anim::RegisterAnimationComponents(r);
         RegisterFieldComponents(r);
         return r;
     }();
@@ -252,7 +254,8 @@ engine::scene::SceneObject* BuildFieldSceneForScreenshot(engine::scene::Scene& s
     field->Load(level);
     // What the plus-button rules show at a level's start: every batch left.
     field->signalBus->Fire(app::signals::PlusButtonSignal::PlusButtonUpdateView{true, level->WordsPlus()});
-    for (int i = 0; i < 4; ++i) loop.RunFrame();
+    // The set-up's frames and the tiles' fade-in (1.5 s).
+    for (int i = 0; i < 100; ++i) loop.RunFrame();
     engine::ui::LayoutRebuilder::ForceRebuild(scene);
     return field->canvas;
 }

@@ -1,5 +1,7 @@
 #include "game/core/words/garbage_word_presenter.hpp"
 
+#include "engine/tween/tween_manager.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/scene.hpp"
@@ -22,7 +24,13 @@ void GarbageWordPresenter::Deserialize(const nlohmann::json& f, const engine::sc
 }
 
 void GarbageWordPresenter::Initialize(const WordInit& init) {
-    if (canvasGroup) canvasGroup->alpha = 1;
+    if (canvasGroup) {
+        auto* group = canvasGroup;
+        engine::tween::TweenManager::Current()
+            .To<float>([group] { return group->alpha; }, [group](const float& a) { group->alpha = a; }, 1.f,
+                       1.f)
+            ->SetLink(std::weak_ptr<const void>(GetLifeToken()));
+    }
     _collectedWordsCount = 0;
     if (auto* canvas = GetSceneObject().GetComponent<engine::ui::Canvas>())
         GetSceneObject().GetScene().Destroy(*canvas);

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/anim/animation_component.hpp"
 #include "engine/scene/template_context.hpp"
 #include "game/core/words/garbage_word_presenter.hpp"
 #include "game/core/words/presenter.hpp"
@@ -27,6 +28,12 @@ void GroupState::Deserialize(const nlohmann::json& f, const engine::scene::Templ
     if (auto p = PathOf(f, "groupState"); !p.empty()) groupState = ctx.GetObject(p);
     backGroundImage = At<engine::ui::Image>(f, "backGroundImage", ctx);
     if (auto p = PathOf(f, "wordsGroupMerged"); !p.empty()) wordsGroupMerged = p;
+    animation = At<engine::anim::AnimationComponent>(f, "animation", ctx);
+    if (auto p = PathOf(f, "groupAnimationClip"); !p.empty()) groupAnimationClip = p;
+}
+
+void GroupState::PlayGroupClip() {
+    if (animation && !groupAnimationClip.empty()) animation->Play(groupAnimationClip);
 }
 
 Presenter* GroupState::Owner() const {
@@ -43,6 +50,7 @@ void GroupState::Initialize(const GroupInfo& info) {
     if (text)
         text->SetText(std::to_string(info.CollectedWordsCount) + Slash +
                       std::to_string(info.WordsGroupCount));
+    PlayGroupClip();
     if (info.CollectedWordsCount != info.WordsGroupCount && info.PlaySfx) PlaySound(wordsGroupMerged, 1.f);
 }
 
@@ -95,6 +103,7 @@ void GarbageGroupStateView::Initialize(const GroupInfo& info) {
     } else if (text) {
         text->SetText(std::to_string(info.CollectedWordsCount));
     }
+    PlayGroupClip();
     if (info.PlaySfx) {
         if (info.CollectedWordsCount == info.WordsGroupCount)
             PlaySound("Answer/Correct", 1.f);

@@ -10,6 +10,10 @@
 #include "engine/ui/text.hpp"
 #include "game/core/words/word_types.hpp"
 
+namespace tessaline::engine::anim {
+class AnimationComponent;
+}
+
 namespace tessaline::game {
 
 class Presenter;
@@ -24,6 +28,9 @@ public:
     engine::scene::SceneObject* groupState = nullptr;  // the badge body
     engine::ui::Image* backGroundImage = nullptr;
     std::string wordsGroupMerged = "Answer/Merged";  // sound id
+    // Clip player and the clip played when the badge is (re)initialised; either may be absent.
+    engine::anim::AnimationComponent* animation = nullptr;
+    std::string groupAnimationClip = "merge";
 
     void Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) override;
 
@@ -43,6 +50,7 @@ protected:
     // The tile wearing the badge (the nearest Presenter up the parents).
     Presenter* Owner() const;
     void PlaySound(const std::string& id, float volume) const;
+    void PlayGroupClip();
 };
 
 class GroupStateView : public GroupState {

@@ -6,11 +6,14 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "app/wiring/feature_signals.hpp"
 #include "app/wiring/gameplay_signals.hpp"
+#include "engine/anim/animation_component.hpp"
 #include "engine/core/exceptions.hpp"
 #include "engine/scene/rect_transform.hpp"
 #include "engine/scene/template_context.hpp"
 #include "engine/tasks/scheduler.hpp"
+#include "engine/tween/tween_manager.hpp"
 #include "game/core/words/event_resource_component.hpp"
 #include "game/core/words/group_state.hpp"
 
@@ -97,6 +100,9 @@ void Presenter::Deserialize(const nlohmann::json& f, const engine::scene::Templa
     groupStateView = ComponentAt<game::GroupState>(f, "groupStateView", ctx);
     outlineView = ObjectAt(f, "outlineView", ctx);
     eventResourceComponent = ComponentAt<EventResourceComponent>(f, "eventResourceComponent", ctx);
+    animation = ComponentAt<engine::anim::AnimationComponent>(f, "animation", ctx);
+    if (auto it = f.find("animationClip"); it != f.end() && it->is_string())
+        animationClip = it->get<std::string>();
     if (auto it = f.find("animationDuration"); it != f.end() && it->is_number())
         animationDuration = it->get<float>();
     if (!capsuleCollider2D && collider)
@@ -202,16 +208,47 @@ void Presenter::Initialize(const WordInit& init) {
         _label = localized.empty() ? key : localized;
     }
     if (text) text->SetText(_label);
+    // The enable fade runs on untracked.
+    Sequences.clear();
     if (PresenterType == WordPresenterType::DefaultBubble) Default();
     GetTransform().SetLocalScale({1, 1, 1});
     if (!_services.TutorialActive() && capsuleCollider2D)
         capsuleCollider2D->size = _services.NewControlLogic() ? newMechanicColliderSize : defaultColliderSize;
 }
 
+void Presenter::CompleteFades() {
+    // Completing may run callbacks that start new fades: work on the list taken.
+    auto running = std::move(Sequences);
+    Sequences.clear();
+    for (auto& s : running)
+        if (s && s->IsActive()) s->Complete();
+}
+
+namespace {
+engine::tween::TweenPtr Fade(engine::scene::Color* color, float from, float to, float seconds) {
+    return engine::tween::TweenManager::Current().FromTo<float>([color](const float& a) { color->a = a; },
+                                                                from, to, seconds);
+}
+}  // namespace
+
 void Presenter::PlayEnableStateAnimation() {
-    // The fade-in is drawn at once: bubble and label at full alpha.
-    if (backgroundImage) backgroundImage->color.a = 1;
-    if (text) text->color.a = 1;
+    CompleteFades();
+    auto* bubble = backgroundImage ? &backgroundImage->color : nullptr;
+    auto* label = text ? &text->color : nullptr;
+    auto sequence = engine::tween::CreateSequence();
+    // Bubble in over 0.4 s, label over 1.5 s, both from nothing.
+    if (bubble) sequence->Append(Fade(bubble, 0, 1, 0.4f));
+    if (label) {
+        auto in = Fade(label, 0, 1, 1.5f);
+        if (bubble)
+            sequence->Join(in);
+        else
+            sequence->Append(in);
+    }
+    if (bubble) bubble->a = 0;
+    if (label) label->a = 0;
+    sequence->SetLink(std::weak_ptr<const void>(GetLifeToken()));
+    Sequences.push_back(std::move(sequence));
 }
 
 void Presenter::Default() {
@@ -296,8 +333,29 @@ void Presenter::AnimationDisabled() {
     QuoteState = false;
     IsDisabled = true;
     SetColliderState(false);
-    // The fade-out is drawn at once.
-    Disabled();
+    CompleteFades();
+    // Without a clip player there is no fade to wait for: the tile leaves the field at once.
+    if (_services.TutorialActive() || !animation) {
+        Disabled();
+        return;
+    }
+    if (GroupState && !animationClip.empty()) animation->Play(animationClip);
+    auto sequence = engine::tween::CreateSequence();
+    if (text) sequence->Append(Fade(&text->color, text->color.a, 0, animationDuration));
+    if (backgroundImage) {
+        auto out = Fade(&backgroundImage->color, backgroundImage->color.a, 0, animationDuration);
+        if (text)
+            sequence->Join(out);
+        else
+            sequence->Append(out);
+    }
+    const unsigned generation = _generation;
+    sequence->OnComplete([this, generation] {
+        // Handed out again meanwhile: the new word keeps its look.
+        if (generation == _generation) Disabled();
+    });
+    sequence->SetLink(std::weak_ptr<const void>(GetLifeToken()));
+    Sequences.push_back(std::move(sequence));
 }
 
 void Presenter::Disabled() {
@@ -317,6 +375,7 @@ void Presenter::SetUpWinAnimation() {
 
 void Presenter::Clear() {
     ++_generation;
+    CompleteFades();
     IsTrashCan = GroupState = QuoteState = IsDisabled = IsEvent = false;
     CollectedWordsCount = 0;
     CurrentState = WordState::Default;
@@ -361,6 +420,20 @@ void Presenter::OnEnable() {
 
 void Presenter::OnDisable() {
     _hideHeart = {};
+}
+
+void WordPresenter::OnEnable() {
+    Presenter::OnEnable();
+    if (_services.SignalBus)
+        _hideHand = _services.SignalBus->Subscribe<sig::TutorialSignals::HideHand>([this] {
+            for (auto& s : Sequences)
+                if (s) s->Pause();
+        });
+}
+
+void WordPresenter::OnDisable() {
+    Presenter::OnDisable();
+    _hideHand = {};
 }
 
 }  // namespace tessaline::game

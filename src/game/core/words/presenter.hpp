@@ -17,10 +17,15 @@
 #include "engine/scene/scene_object.hpp"
 #include "engine/signals/subscription.hpp"
 #include "engine/tasks/task.hpp"
+#include "engine/tween/sequence.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "game/core/words/presenter_services.hpp"
 #include "game/core/words/word_types.hpp"
+
+namespace tessaline::engine::anim {
+class AnimationComponent;
+}
 
 namespace tessaline::game {
 
@@ -56,6 +61,9 @@ public:
     engine::scene::SceneObject* heartBrokenAnimation = nullptr;
     engine::scene::SceneObject* collider = nullptr;
     game::GroupState* groupStateView = nullptr;
+    // Clip player and its clip, played when a group tile fades out; without it the tile leaves at once.
+    engine::anim::AnimationComponent* animation = nullptr;
+    std::string animationClip = "fade";
     float animationDuration = 0.2f;
     engine::scene::SceneObject* outlineView = nullptr;
     EventResourceComponent* eventResourceComponent = nullptr;
@@ -78,6 +86,8 @@ public:
     bool IsTrashCan = false;
     bool IsEvent = false;
     WordState CurrentState = WordState::Default;
+    // Fades started by this tile (they die with its object).
+    std::vector<engine::tween::SequencePtr> Sequences;
     Color CategoryColor = Color::Clear();
     levels::LevelType LevelType = levels::LevelType::Default;
 
@@ -109,6 +119,8 @@ public:
     engine::tasks::Task<void> Group(int collected, int total);
     void AnimationDisabled();
     void PlayEnableStateAnimation();
+    // Completes the fades in Sequences (they jump to their end) and forgets them.
+    void CompleteFades();
     void PlayIncorrectAnimation();
     void SetTrashCan();
     void SetColliderState(bool on);
@@ -136,10 +148,17 @@ protected:
 // A non-owning handle for signal payloads (tiles are owned by the scene and pooled, never freed mid-level).
 std::shared_ptr<Presenter> PresenterHandle(Presenter* presenter);
 
-// The plain word tile.
+// The plain word tile; its fades pause while the tutorial hides its hand.
 class WordPresenter : public Presenter {
 public:
     void SetupCategoryColor(Color color) { CategoryColor = color; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    engine::signals::Subscription _hideHand;
 };
 
 }  // namespace tessaline::game

@@ -1,6 +1,8 @@
 // Word tiles on a laid-out field: state looks, the colour table, group badges and delayed looks.
 #include "../field/field_test_support.hpp"
+#include "engine/anim/animation_component.hpp"
 #include "engine/core/exceptions.hpp"
+#include "engine/tween/tween_loop.hpp"
 #include "game/core/field/word_pool.hpp"
 #include "game/core/words/garbage_word_presenter.hpp"
 #include "game/core/words/group_state.hpp"
@@ -150,6 +152,102 @@ TEST_F(PresenterTest, AReborrowedTileComesBackCleared) {
     EXPECT_FALSE(t->IsDisabled);
     EXPECT_EQ(t->CurrentState, WordState::Default);
     EXPECT_EQ(t->LocalizedWord(), "");
+}
+
+// Fades on the tween manager, driven by the fixture's frames.
+class PresenterFadeTest : public PresenterTest {
+protected:
+    void SetUp() override {
+        PresenterTest::SetUp();
+        tweens = engine::tween::AttachToLoop(engine::tween::TweenManager::Current(), driver.Loop());
+    }
+    void TearDown() override {
+        tweens = {};
+        engine::tween::TweenManager::Current().KillAll();
+    }
+    static WordInit Init(const char* word) {
+        return WordInit(word, "fruit", levels::LevelType::Default, WordPresenterType::DefaultBubble);
+    }
+    engine::loop::PhaseHandle tweens;
+};
+
+TEST_F(PresenterFadeTest, ANewWordFadesInBubbleFirstThenLabel) {
+    Presenter* t = Tile("apple");
+    t->Initialize(Init("apple"));
+    driver.RunFrames(1);
+    EXPECT_LT(t->backgroundImage->color.a, 0.1f);
+    EXPECT_LT(t->text->color.a, 0.05f);
+    driver.RunFor(450);
+    EXPECT_FLOAT_EQ(t->backgroundImage->color.a, 1.f);
+    EXPECT_LT(t->text->color.a, 0.9f);
+    driver.RunFor(1100);
+    EXPECT_FLOAT_EQ(t->text->color.a, 1.f);
+}
+
+TEST_F(PresenterFadeTest, TheHiddenTutorialHandPausesTheFades) {
+    Presenter* t = Tile("pear");
+    t->Initialize(Init("pear"));
+    driver.RunFor(1600);              // the untracked fade of the set-up is over
+    t->Sequences.push_back(nullptr);  // a forgotten slot is skipped
+    t->PlayEnableStateAnimation();
+    driver.RunFrames(1);
+    field->signalBus->Fire<app::signals::TutorialSignals::HideHand>();
+    driver.RunFor(600);
+    EXPECT_LT(t->backgroundImage->color.a, 0.1f);
+}
+
+TEST_F(PresenterFadeTest, AGroupTileLeavingFadesOutWithItsClipAndIsDisabledAtTheEnd) {
+    driver.RunFor(1600);  // the set-up's fade-in is over
+    Presenter* t = Tile("plum");
+    ASSERT_NE(t->animation, nullptr);
+    t->GroupState = true;
+    t->AnimationDisabled();
+    EXPECT_TRUE(t->IsDisabled);
+    EXPECT_FALSE(t->collider->IsActiveSelf());
+    EXPECT_TRUE(t->animation->IsPlaying());
+    EXPECT_TRUE(t->backgroundview->IsActiveSelf());
+    driver.RunFor(100);
+    EXPECT_GT(t->text->color.a, 0.f);
+    EXPECT_LT(t->text->color.a, 1.f);
+    driver.RunFor(200);
+    EXPECT_FALSE(t->backgroundview->IsActiveSelf());
+    EXPECT_FLOAT_EQ(t->backgroundImage->color.a, 0.f);
+}
+
+TEST_F(PresenterFadeTest, WithoutAClipPlayerOrInTheTutorialATileLeavesAtOnce) {
+    Presenter* plain = Tile("fig");
+    plain->animation = nullptr;
+    plain->AnimationDisabled();
+    EXPECT_FALSE(plain->backgroundview->IsActiveSelf());
+
+    *field->tutorialActive = true;
+    Presenter* t = Tile("apple");
+    t->AnimationDisabled();
+    EXPECT_FALSE(t->backgroundview->IsActiveSelf());
+}
+
+TEST_F(PresenterFadeTest, ATileHandedOutAgainDuringItsFadeOutKeepsItsNewLook) {
+    driver.RunFor(1600);
+    Presenter* t = Tile("pear");
+    t->GroupState = true;
+    t->AnimationDisabled();
+    driver.RunFor(100);
+    t->Clear();
+    t->Initialize(Init("plum"));
+    driver.RunFor(2000);
+    EXPECT_FALSE(t->IsDisabled);
+    EXPECT_TRUE(t->backgroundview->IsActiveSelf());
+    EXPECT_FLOAT_EQ(t->text->color.a, 1.f);
+}
+
+TEST_F(PresenterFadeTest, ABadgePlaysItsMergeClipWhenItIsSetUp) {
+    Presenter* t = Tile("apple");
+    ASSERT_NE(t->groupStateView->animation, nullptr);
+    t->GroupView(2, 4, false, false).Forget();
+    EXPECT_TRUE(t->groupStateView->animation->IsPlaying());
+    driver.RunFor(400);
+    EXPECT_FALSE(t->groupStateView->animation->IsPlaying());
+    EXPECT_FLOAT_EQ(t->groupStateView->GetTransform().GetLocalScale().x, 1.f);
 }
 
 }  // namespace
