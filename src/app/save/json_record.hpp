@@ -14,6 +14,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -180,6 +181,115 @@ Json ToJson(const T& value) {
         auto& members = obj.get_ref<Json::object_t&>();
         T::Fields(value, [&members](const char* key, const auto& member) { members.emplace_back(key, ToJson(member)); });
         return obj;
+    } else {
+        static_assert(sizeof(T) == 0, "no JSON form for this type");
+    }
+}
+
+// ---- text without the tree ----
+//
+// AppendJsonText(out, value, depth) appends exactly the text of ToJson(value).dump(2, ' ', false, replace) (as
+// written at nesting `depth`) without building the document tree: records, lists and maps are written member by
+// member; integers, booleans and plain printable ASCII texts are written directly, and everything else (decimal
+// numbers, texts needing escapes or UTF-8 checks, types with a codec) goes through the JSON library's own
+// serializer, so the bytes stay identical.
+
+namespace detail {
+
+inline void AppendIndent(std::string& out, int depth) { out.append(static_cast<std::size_t>(depth) * 2, ' '); }
+
+// A subtree at the given nesting, through the library's pretty printer.
+inline void AppendJsonTree(std::string& out, const Json& j, int depth) {
+    nlohmann::detail::serializer<Json> serializer(nlohmann::detail::output_adapter<char, std::string>(out), ' ',
+                                                  Json::error_handler_t::replace);
+    serializer.dump(j, true, false, 2, static_cast<unsigned int>(depth) * 2);
+}
+
+inline void AppendJsonString(std::string& out, std::string_view text) {
+    for (unsigned char c : text) {
+        if (c < 0x20 || c > 0x7E || c == '"' || c == '\\') {
+            out += Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
+            return;
+        }
+    }
+    out += '"';
+    out.append(text);
+    out += '"';
+}
+
+inline void AppendInteger(std::string& out, std::int64_t v) {
+    char buf[24];
+    auto res = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, res.ptr);
+}
+
+}  // namespace detail
+
+namespace detail {
+// A codec may also append its text directly: static AppendText(std::string&, const T&).
+template <class T>
+concept HasTextCodec = requires(std::string& out, const T& c) { JsonCodec<T>::AppendText(out, c); };
+}  // namespace detail
+
+template <class T>
+void AppendJsonText(std::string& out, const T& value, int depth) {
+    if constexpr (detail::HasTextCodec<T>) {
+        JsonCodec<T>::AppendText(out, value);
+    } else if constexpr (detail::HasCodec<T>) {
+        detail::AppendJsonTree(out, JsonCodec<T>::Write(value), depth);
+    } else if constexpr (std::is_same_v<T, bool>) {
+        out += value ? "true" : "false";
+    } else if constexpr (std::is_floating_point_v<T>) {
+        detail::AppendJsonTree(out, ToJson(value), depth);
+    } else if constexpr (std::is_integral_v<T>) {
+        detail::AppendInteger(out, static_cast<std::int64_t>(value));
+    } else if constexpr (std::is_enum_v<T>) {
+        detail::AppendInteger(out, static_cast<std::int64_t>(static_cast<std::underlying_type_t<T>>(value)));
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        detail::AppendJsonString(out, value);
+    } else if constexpr (IsOptional<T>::value || IsSharedPtr<T>::value) {
+        if (!value)
+            out += "null";
+        else
+            AppendJsonText(out, *value, depth);
+    } else if constexpr (IsVector<T>::value) {
+        if (value.empty()) {
+            out += "[]";
+            return;
+        }
+        out += "[\n";
+        bool first = true;
+        for (const auto& e : value) {
+            if (!first) out += ",\n";
+            first = false;
+            detail::AppendIndent(out, depth + 1);
+            AppendJsonText(out, e, depth + 1);
+        }
+        out += '\n';
+        detail::AppendIndent(out, depth);
+        out += ']';
+    } else if constexpr (IsOrderedMap<T>::value || JsonRecord<T>) {
+        bool first = true;
+        auto member = [&](const std::string_view key, const auto& v) {
+            out += first ? "{\n" : ",\n";
+            first = false;
+            detail::AppendIndent(out, depth + 1);
+            detail::AppendJsonString(out, key);
+            out += ": ";
+            AppendJsonText(out, v, depth + 1);
+        };
+        if constexpr (IsOrderedMap<T>::value) {
+            for (const auto& [k, v] : value) member(k, v);
+        } else {
+            T::Fields(value, [&member](const char* key, const auto& v) { member(key, v); });
+        }
+        if (first) {
+            out += "{}";
+            return;
+        }
+        out += '\n';
+        detail::AppendIndent(out, depth);
+        out += '}';
     } else {
         static_assert(sizeof(T) == 0, "no JSON form for this type");
     }

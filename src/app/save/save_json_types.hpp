@@ -17,6 +17,46 @@ void SetSaveTimeZone(platform::time::TimeZone zone);
 template <>
 struct JsonCodec<platform::time::DateTime> {
     static Json Write(const platform::time::DateTime& value) { return Json(value.ToIsoString(SaveTimeZone())); }
+    // The same text as Write, quoted, without formatting calls: "2026-03-04T05:06:07.12345Z".
+    static void AppendText(std::string& out, const platform::time::DateTime& value) {
+        using platform::time::TimeSpan;
+        char buf[48];
+        char* p = buf;
+        auto digits = [&p](std::int64_t v, int width) {
+            for (int i = width - 1; i >= 0; --i, v /= 10) p[i] = static_cast<char>('0' + v % 10);
+            p += width;
+        };
+        *p++ = '"';
+        digits(value.Year(), 4);
+        *p++ = '-';
+        digits(value.Month(), 2);
+        *p++ = '-';
+        digits(value.Day(), 2);
+        *p++ = 'T';
+        digits(value.Hour(), 2);
+        *p++ = ':';
+        digits(value.Minute(), 2);
+        *p++ = ':';
+        digits(value.Second(), 2);
+        if (std::int64_t fraction = value.Ticks() % TimeSpan::TicksPerSecond; fraction != 0) {
+            *p++ = '.';
+            int width = 7;
+            while (fraction % 10 == 0) fraction /= 10, --width;
+            digits(fraction, width);
+        }
+        if (value.Kind() == platform::time::DateTimeKind::Utc) {
+            *p++ = 'Z';
+        } else if (value.Kind() == platform::time::DateTimeKind::Local) {
+            const std::int64_t offset = SaveTimeZone().OffsetTicksAtLocal(value.Ticks());
+            *p++ = offset < 0 ? '-' : '+';
+            const std::int64_t minutes = (offset < 0 ? -offset : offset) / TimeSpan::TicksPerMinute;
+            digits(minutes / 60, 2);
+            *p++ = ':';
+            digits(minutes % 60, 2);
+        }
+        *p++ = '"';
+        out.append(buf, p);
+    }
     static void Read(const Json& j, platform::time::DateTime& out, JsonReader& r) {
         if (!j.is_string()) {
             r.Problem(std::string("expected a date-time text, found ") + j.type_name());

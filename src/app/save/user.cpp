@@ -36,8 +36,15 @@ User::User(std::shared_ptr<platform::storage::IKeyValueStore> store, std::shared
 
 // ---- document ----
 
-// Text that is not valid UTF-8 is written with replacement characters instead of failing the save.
-std::string User::ToJsonText() const { return ToJson(*this).dump(2, ' ', false, Json::error_handler_t::replace); }
+// The text of ToJson(*this).dump(2, ' ', false, replace), written without building the tree (the save runs on
+// nearly every change). Text that is not valid UTF-8 is written with replacement characters.
+std::string User::ToJsonText() const {
+    std::string out;
+    out.reserve(_lastTextSize + _lastTextSize / 8 + 256);
+    AppendJsonText(out, *this, 0);
+    _lastTextSize = out.size();
+    return out;
+}
 
 void User::Save() {
     _store->SetString(kUserKey, ToJsonText());

@@ -308,6 +308,7 @@ private:
     // Never written.
     int _cachedLevelIndex = -1;
     std::string _cachedLevelId;
+    mutable std::size_t _lastTextSize = 0;  // size of the last document text, to reserve the next one
     int _lastSeed = 0;
     std::shared_ptr<platform::storage::IKeyValueStore> _store;
     std::shared_ptr<ILevelLoaderState> _levelLoader;

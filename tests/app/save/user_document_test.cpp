@@ -274,3 +274,71 @@ TEST(UserDocument, SharedEventRecordIsOneRecordAgainAfterARestart) {
 
 }  // namespace
 }  // namespace tessaline::app::save
+
+namespace tessaline::app::save {
+namespace {
+
+struct Inner {
+    using JsonRecordTag = void;
+    std::string text;
+    float f = 0;
+    template <class S, class V>
+    static void Fields(S& s, V&& v) {
+        v("text", s.text);
+        v("f", s.f);
+    }
+};
+
+struct Tricky {
+    using JsonRecordTag = void;
+    std::vector<Inner> items;
+    OrderedMap<int> counts;
+    std::vector<int> none;
+    std::optional<Inner> absent;
+    std::shared_ptr<Inner> present = std::make_shared<Inner>();
+    double d = 0;
+    std::int64_t big = 0;
+    std::vector<DateTime> when;
+    template <class S, class V>
+    static void Fields(S& s, V&& v) {
+        v("items", s.items);
+        v("counts", s.counts);
+        v("none", s.none);
+        v("absent", s.absent);
+        v("present", s.present);
+        v("d", s.d);
+        v("big", s.big);
+        v("when", s.when);
+    }
+};
+
+// The direct writer must give the library's own text byte for byte: escapes, UTF-8 repair, number forms.
+TEST(UserDocument, DirectTextEqualsTheLibrarysText) {
+    Tricky t;
+    const std::pair<const char*, float> items[] = {
+        {"plain", 0.1f},       {"quote \" and \\ back", 1.0f}, {"ctl \x01\x1f\t\n\r\b\f", -0.0f},
+        {"caf\xc3\xa9 \xf0\x9f\x90\xa6", 1e-7f}, {"bad \xff\xfe utf8", 3.4e38f}, {"del \x7f", 123456.75f},
+        {"", 2.5e-3f},
+    };
+    for (const auto& [text, f] : items) t.items.push_back({text, f});
+    t.counts.Set("a \"key\"", 1);
+    t.counts.Set("\xc3\xa9", -2);
+    t.d = 1.0 / 3.0;
+    t.big = std::numeric_limits<std::int64_t>::min();
+    TimeZoneScope zone("Europe/Berlin");
+    for (auto kind : {DateTimeKind::Utc, DateTimeKind::Local, DateTimeKind::Unspecified})
+        for (std::int64_t fraction : {0, 1234500, 5, 1000000})
+            t.when.push_back(DateTime(2026, 7, 4, 5, 6, 7, kind).AddTicks(fraction));
+    std::string direct;
+    AppendJsonText(direct, t, 0);
+    EXPECT_EQ(direct, ToJson(t).dump(2, ' ', false, Json::error_handler_t::replace));
+
+    UserFixture f;
+    auto user = f.MakeUser();
+    user->ScoreData();
+    user->SetLevelIndex(2);
+    EXPECT_EQ(user->ToJsonText(), ToJson(*user).dump(2, ' ', false, Json::error_handler_t::replace));
+}
+
+}  // namespace
+}  // namespace tessaline::app::save
