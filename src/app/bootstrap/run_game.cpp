@@ -160,6 +160,9 @@ int RunGame(const GameOptions& options) {
                     exitCode = 1;
             }
         }
+        // End the pending waits while the services they resume into are still alive.
+        loop.Scheduler().Shutdown();
+        presentation.Stop();
         context.Dispose();
     }
     LogInformation(log, "Tessaline stopped after {0} frames", loop.GetTime().frameCount());

@@ -43,6 +43,10 @@ public:
 
     bool SaveScreenshot(const std::string& path, int width = 540, int height = 960);
 
+    // Ends the running tweens (their awaiters resume now). Call before the context that owns the screens is
+    // disposed, so nothing resumes into a disposed service later.
+    void Stop() { _tweens.KillAll(); }
+
     engine::scene::Scene& Scene() { return *_scene; }
 
 private:

@@ -10,9 +10,14 @@ AppContextFixture::AppContextFixture() = default;
 
 AppContextFixture::~AppContextFixture() {
     _tick = {};
+    // End the pending waits while the services they resume into are still alive.
+    _driver->Loop().Scheduler().Shutdown();
+    if (_presentation) _presentation->Stop();
     if (_context) _context->Dispose();
     _context.reset();
     _presentation.reset();
+    if (_content && engine::content::ContentSystem::Current() == _content.get())
+        engine::content::ContentSystem::SetCurrent(nullptr);
 }
 
 void AppContextFixture::Build() {
@@ -22,6 +27,8 @@ void AppContextFixture::Build() {
     instances.notices = std::shared_ptr<engine::loop::ApplicationNotices>(std::shared_ptr<void>(), &_driver->Notices());
     const auto content = contentRoot;
     instances.content = std::make_shared<engine::content::ContentSystem>(content);
+    _content = instances.content;
+    engine::content::ContentSystem::SetCurrent(_content.get());
     if (withPresentation) {
         composition::UseGameScreens();
         _presentation = std::make_unique<app::wiring::Presentation>(_driver->Loop(), content);

@@ -14,6 +14,7 @@
 #include "app/states/recording_screen_flow.hpp"
 #include "app/wiring/composition_root.hpp"
 #include "app/wiring/presentation.hpp"
+#include "engine/content/content_system.hpp"
 #include "platform/storage/memory_key_value_store.hpp"
 #include "platform/time/manual_clock.hpp"
 #include "support/engine/engine_driver.hpp"
@@ -66,6 +67,7 @@ public:
 
 private:
     std::unique_ptr<EngineDriver> _driver = std::make_unique<EngineDriver>();
+    std::shared_ptr<engine::content::ContentSystem> _content;
     std::unique_ptr<app::wiring::Presentation> _presentation;
     std::unique_ptr<app::wiring::ProjectContext> _context;
     engine::loop::PhaseHandle _tick;
