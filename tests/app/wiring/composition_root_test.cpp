@@ -18,6 +18,7 @@
 #include "app/states/menu_states.hpp"
 #include "app/states/tickable_manager.hpp"
 #include "app/utils/plain_class_factory.hpp"
+#include "app/wiring/feature_signals.hpp"
 #include "app/wiring/signal_bus_installer.hpp"
 #include "debug/game_debugger.hpp"
 #include "features/events/i_event_service.hpp"
@@ -128,8 +129,18 @@ TEST(CompositionRoot, ShutdownDisposesOnlyLifecycleBindings) {
     AppContextFixture app;
     app.Start();
     auto debugger = app.Container().Resolve<debug::GameDebugger>();
+    auto user = app.Container().Resolve<save::User>();
+    auto bus = app.Container().Resolve<engine::signals::SignalBus>();
+    app.Driver().RunFor(2000);  // past the start-up steps: the remote settings are live
+    int boosterChanges = 0;
+    auto subscription = bus->Subscribe<signals::BoosterSignal::BoosterAmountChanged>([&] { ++boosterChanges; });
+    user->ChangeBoosterCount(1);
+    ASSERT_EQ(boosterChanges, 1);
     app.Context().Dispose();
     EXPECT_TRUE(debugger->disposed);
+    // The disposed player save no longer fires its signals.
+    user->ChangeBoosterCount(1);
+    EXPECT_EQ(boosterChanges, 1);
 }
 
 TEST(CompositionRoot, AStepThatThrowsIsSkippedAndTheMenuIsStillReached) {
