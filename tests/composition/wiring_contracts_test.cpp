@@ -103,7 +103,8 @@ class CurrentContent {
 public:
     explicit CurrentContent(AppContextFixture& app) {
         app.Build();
-        engine::content::ContentSystem::SetCurrent(app.Container().Resolve<engine::content::ContentSystem>().get());
+        engine::content::ContentSystem::SetCurrent(
+            app.Container().Resolve<engine::content::ContentSystem>().get());
     }
     ~CurrentContent() { engine::content::ContentSystem::SetCurrent(nullptr); }
     CurrentContent(const CurrentContent&) = delete;
@@ -119,12 +120,22 @@ template <class T>
 Contract C(std::string name) {
     return {std::move(name), [](di::Container& c) { return c.Resolve<T>() != nullptr; }};
 }
-Contract NotBuilt(std::string name) { return {std::move(name), nullptr}; }
+Contract NotBuilt(std::string name) {
+    return {std::move(name), nullptr};
+}
 
 // Contracts whose real binding another subsystem is still adding: a failure to resolve is reported as a skip.
 const std::set<std::string> kPending = {
-    "Lifes", "GamePlayService", "BoosterGamePlayManager", "PlusButtonService", "PlusButtonInterstitialTickableService",
-    "LineRendererPool", "PopupsOrderService", "AnalyticsByLevelTypeService", "GarbageLevelGenerator", "LevelGenerator",
+    "Lifes",
+    "GamePlayService",
+    "BoosterGamePlayManager",
+    "PlusButtonService",
+    "PlusButtonInterstitialTickableService",
+    "LineRendererPool",
+    "PopupsOrderService",
+    "AnalyticsByLevelTypeService",
+    "GarbageLevelGenerator",
+    "LevelGenerator",
     "PatternGenerator",
 };
 
@@ -282,7 +293,8 @@ std::vector<Contract> Contracts() {
         C<be::IUserService>("UserService"),
         C<be::INetworkQualityService>("NetworkQualityService"),
         C<be::IRemoteSegmentationInitialization<cfg::RemoteSettingsRoot>>("RemoteSegmentationInitialization"),
-        C<cfg::IRemoteSegmentationConfigsService<cfg::RemoteSettingsRoot>>("RemoteSegmentationConfigsService"),
+        C<cfg::IRemoteSegmentationConfigsService<cfg::RemoteSettingsRoot>>(
+            "RemoteSegmentationConfigsService"),
         C<be::IAppsflyerService>("AppsflyerService"),
         C<be::IInHouseAnalyticsInitializer>("InHouseAnalyticsInitializer"),
         C<ads::IConsentService>("ConsentService"),
@@ -357,14 +369,15 @@ TEST_F(FullGameContainer, EachSplashHolderIsNewAndHoldsTheOneSplashOfTheScene) {
     EXPECT_EQ(first->Instance(), second->Instance());
 }
 
-// Splash (fading out) over the loading screen, then the main menu for a returning player or the tutorial screen
-// on a first launch; the loading screen goes once that screen is up.
+// Splash (fading out) over the loading screen, then the main menu for a returning player or the tutorial
+// screen on a first launch; the loading screen goes once that screen is up.
 TEST(FullGameStart, SplashThenLoadingScreenThenTheFirstScreenInOrder) {
     struct Case {
         const char* user;  // the saved player document, or null on a first launch
         const char* firstScreen;
     };
-    for (const Case& k : {Case{R"({"tutorial_finished": true})", "MainMenuScreen"}, Case{nullptr, "TutorialScreen"}}) {
+    for (const Case& k :
+         {Case{R"({"tutorial_finished": true})", "MainMenuScreen"}, Case{nullptr, "TutorialScreen"}}) {
         SCOPED_TRACE(k.firstScreen);
         AppContextFixture app;
         app.fullGame = true;
@@ -376,7 +389,8 @@ TEST(FullGameStart, SplashThenLoadingScreenThenTheFirstScreenInOrder) {
         auto splash = app.Container().Resolve<app::bootstrap::SplashHolder>()->Instance();
         ASSERT_NE(splash, nullptr);
 
-        int frame = 0, loadingUnderSplash = -1, splashFading = -1, splashGone = -1, shown = -1, loadingGone = -1;
+        int frame = 0, loadingUnderSplash = -1, splashFading = -1, splashGone = -1, shown = -1,
+            loadingGone = -1;
         auto mark = [&](int& at, bool now) {
             if (at < 0 && now) at = frame;
         };

@@ -1,5 +1,5 @@
-#include "app/bootstrap/error_text.hpp"
 #include "app/bootstrap/start_game_service.hpp"
+#include "app/bootstrap/error_text.hpp"
 
 #include <functional>
 
@@ -20,14 +20,17 @@ using foundation::logging::LogManager;
 
 StartGameService::StartGameService(
     std::shared_ptr<states::IScreenFlow> uiService, std::shared_ptr<states::AppStateMachine> appStateMachine,
-    std::shared_ptr<engine::signals::SignalBus> signalBus, std::shared_ptr<screens::IUpdatePopupService> updatePopupService,
-    std::shared_ptr<save::User> user, std::shared_ptr<services::ads::AdsServiceDecorator> adsServiceDecorator,
+    std::shared_ptr<engine::signals::SignalBus> signalBus,
+    std::shared_ptr<screens::IUpdatePopupService> updatePopupService, std::shared_ptr<save::User> user,
+    std::shared_ptr<services::ads::AdsServiceDecorator> adsServiceDecorator,
     std::shared_ptr<SplashHolder> splashScreen, std::shared_ptr<IObjectTemplates> objectTemplates,
-    std::shared_ptr<game::IndicatorService> indicatorService, std::shared_ptr<game::IScoreService> scoreService,
-    std::shared_ptr<game::IComboService> comboService, std::shared_ptr<features::events::IEventService> eventService,
+    std::shared_ptr<game::IndicatorService> indicatorService,
+    std::shared_ptr<game::IScoreService> scoreService, std::shared_ptr<game::IComboService> comboService,
+    std::shared_ptr<features::events::IEventService> eventService,
     std::shared_ptr<features::events::EventResourceLoader> eventResourceLoader,
     std::shared_ptr<features::events::NotificationManager> notificationManager,
-    std::shared_ptr<IRemoteSettings> remoteSettings, std::shared_ptr<services::backend::IUserService> userService,
+    std::shared_ptr<IRemoteSettings> remoteSettings,
+    std::shared_ptr<services::backend::IUserService> userService,
     std::shared_ptr<ILanguageStartup> localizationService,
     std::shared_ptr<services::backend::AnalyticsServiceWrapper> analyticsServiceWrapper,
     std::shared_ptr<engine::content::ContentSystem> contentSystem)
@@ -71,7 +74,9 @@ void StartGameService::Initialize() {
     Init().Forget();
 }
 
-void StartGameService::Dispose() { _initializeFinishedSubscription = {}; }
+void StartGameService::Dispose() {
+    _initializeFinishedSubscription = {};
+}
 
 bool StartGameService::SequenceFinished() const {
     auto state = _appStateMachine->GetState<InitializationState>();
@@ -86,7 +91,8 @@ tasks::Task<void> StartGameService::Init() {
     } catch (const engine::OperationCanceledException&) {
         co_return;
     } catch (...) {
-        foundation::logging::LogError(_logger, "Start-up: {0} failed: {1}", "content catalogs", CurrentErrorText());
+        foundation::logging::LogError(_logger, "Start-up: {0} failed: {1}", "content catalogs",
+                                      CurrentErrorText());
     }
     Try("CustomIAPListener", [&] { _objectTemplates->Instantiate("CustomIAPListener"); });
     Try("LoadingScreen", [&] { _uiService->ShowScreen("LoadingScreen", true); });
@@ -135,8 +141,8 @@ tasks::Task<void> StartGameService::LoadCatalogsAsync() {
     } catch (const engine::OperationCanceledException&) {
         throw;
     } catch (const std::exception& e) {
-        foundation::logging::LogWarning(LogManager::GetLogger<StartGameService>(), "{0} Catalog update exception: {1}",
-                                        "[ContentSystem]", e.what());
+        foundation::logging::LogWarning(LogManager::GetLogger<StartGameService>(),
+                                        "{0} Catalog update exception: {1}", "[ContentSystem]", e.what());
     }
 }
 
@@ -176,7 +182,8 @@ tasks::Task<void> StartGameService::StartGame() {
         } catch (const engine::OperationCanceledException&) {
             co_return;
         } catch (...) {
-            foundation::logging::LogError(_logger, "Start-up: {0} failed: {1}", "update dialog", CurrentErrorText());
+            foundation::logging::LogError(_logger, "Start-up: {0} failed: {1}", "update dialog",
+                                          CurrentErrorText());
         }
     }
     try {

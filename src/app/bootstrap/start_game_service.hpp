@@ -47,21 +47,27 @@ public:
     static constexpr int SmallDelay = 100;
     using IRemoteSettings = config::IRemoteSegmentationConfigsService<config::RemoteSettingsRoot>;
 
-    using Dependencies = engine::di::Deps<
-        states::IScreenFlow, states::AppStateMachine, engine::signals::SignalBus, screens::IUpdatePopupService,
-        save::User, services::ads::AdsServiceDecorator, engine::di::Optional<SplashHolder>, IObjectTemplates,
-        game::IndicatorService, game::IScoreService, game::IComboService, features::events::IEventService,
-        features::events::EventResourceLoader, features::events::NotificationManager, IRemoteSettings,
-        services::backend::IUserService, ILanguageStartup, services::backend::AnalyticsServiceWrapper,
-        engine::di::Optional<engine::content::ContentSystem>>;
+    using Dependencies =
+        engine::di::Deps<states::IScreenFlow, states::AppStateMachine, engine::signals::SignalBus,
+                         screens::IUpdatePopupService, save::User, services::ads::AdsServiceDecorator,
+                         engine::di::Optional<SplashHolder>, IObjectTemplates, game::IndicatorService,
+                         game::IScoreService, game::IComboService, features::events::IEventService,
+                         features::events::EventResourceLoader, features::events::NotificationManager,
+                         IRemoteSettings, services::backend::IUserService, ILanguageStartup,
+                         services::backend::AnalyticsServiceWrapper,
+                         engine::di::Optional<engine::content::ContentSystem>>;
 
-    StartGameService(std::shared_ptr<states::IScreenFlow> uiService, std::shared_ptr<states::AppStateMachine> appStateMachine,
+    StartGameService(std::shared_ptr<states::IScreenFlow> uiService,
+                     std::shared_ptr<states::AppStateMachine> appStateMachine,
                      std::shared_ptr<engine::signals::SignalBus> signalBus,
-                     std::shared_ptr<screens::IUpdatePopupService> updatePopupService, std::shared_ptr<save::User> user,
+                     std::shared_ptr<screens::IUpdatePopupService> updatePopupService,
+                     std::shared_ptr<save::User> user,
                      std::shared_ptr<services::ads::AdsServiceDecorator> adsServiceDecorator,
-                     std::shared_ptr<SplashHolder> splashScreen, std::shared_ptr<IObjectTemplates> objectTemplates,
+                     std::shared_ptr<SplashHolder> splashScreen,
+                     std::shared_ptr<IObjectTemplates> objectTemplates,
                      std::shared_ptr<game::IndicatorService> indicatorService,
-                     std::shared_ptr<game::IScoreService> scoreService, std::shared_ptr<game::IComboService> comboService,
+                     std::shared_ptr<game::IScoreService> scoreService,
+                     std::shared_ptr<game::IComboService> comboService,
                      std::shared_ptr<features::events::IEventService> eventService,
                      std::shared_ptr<features::events::EventResourceLoader> eventResourceLoader,
                      std::shared_ptr<features::events::NotificationManager> notificationManager,

@@ -10,10 +10,12 @@
 
 namespace tessaline::app::wiring {
 
-ProjectContext::ProjectContext(PlatformInstances instances) : _container(std::make_unique<engine::di::Container>()) {
+ProjectContext::ProjectContext(PlatformInstances instances)
+    : _container(std::make_unique<engine::di::Container>()) {
     auto& c = *_container;
     auto game = std::move(instances.gameInstallers);
-    const std::filesystem::path contentRoot = instances.content ? instances.content->Root() : std::filesystem::path();
+    const std::filesystem::path contentRoot =
+        instances.content ? instances.content->Root() : std::filesystem::path();
     PlatformInstaller platform(std::move(instances));
     c.Install(platform);
     // The maker's modules.
@@ -32,9 +34,13 @@ ProjectContext::ProjectContext(PlatformInstances instances) : _container(std::ma
     c.Install<ServicesInstaller>();
 }
 
-ProjectContext::~ProjectContext() { Dispose(); }
+ProjectContext::~ProjectContext() {
+    Dispose();
+}
 
-void ProjectContext::Start() { _container->Start(); }
+void ProjectContext::Start() {
+    _container->Start();
+}
 
 void ProjectContext::Dispose() {
     if (_container && _container->IsStarted() && !_container->IsDisposed()) _container->Dispose();

@@ -27,6 +27,11 @@
 #include "app/wiring/least_level_loader.hpp"
 #include "app/wiring/user_level_loader_adapter.hpp"
 #include "debug/game_debugger.hpp"
+#include "engine/audio/audio_backend.hpp"
+#include "engine/audio/audio_system.hpp"
+#include "engine/content/resources.hpp"
+#include "engine/localization/localization_settings.hpp"
+#include "engine/scene/scene.hpp"
 #include "features/events/check_notifications.hpp"
 #include "features/events/event_resource_loader.hpp"
 #include "features/events/i_event_service.hpp"
@@ -42,11 +47,6 @@
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_manager.hpp"
 #include "foundation/utils/di/instance_container.hpp"
-#include "engine/audio/audio_backend.hpp"
-#include "engine/audio/audio_system.hpp"
-#include "engine/content/resources.hpp"
-#include "engine/localization/localization_settings.hpp"
-#include "engine/scene/scene.hpp"
 #include "foundation/utils/session_tracker/session_tracker_installer.hpp"
 #include "game/core/services/i_combo_service.hpp"
 #include "game/core/services/i_score_service.hpp"
@@ -55,9 +55,9 @@
 #include "screens/i_update_popup_service.hpp"
 #include "services/ads/ads_event_services.hpp"
 #include "services/ads/ads_identifier_service.hpp"
-#include "services/ads/android_ads_identifier_service.hpp"
 #include "services/ads/ads_initializing_service.hpp"
 #include "services/ads/ads_service_decorator.hpp"
+#include "services/ads/android_ads_identifier_service.hpp"
 #include "services/ads/i_consent_service.hpp"
 #include "services/ads/i_depended_network.hpp"
 #include "services/ads/i_iap_manager.hpp"
@@ -74,10 +74,10 @@
 #include "services/backend/i_user_service.hpp"
 
 #include "app/content/ui_screens.hpp"
-#include "app/save/user_signal_binding.hpp"
 #include "app/device/coroutine_runner.hpp"
 #include "app/device/device_service.hpp"
 #include "app/device/haptic_service.hpp"
+#include "app/save/user_signal_binding.hpp"
 #include "app/states/ui_service_screen_flow.hpp"
 #include "foundation/ui_core/i_ui_service.hpp"
 
@@ -111,18 +111,26 @@ void PlatformInstaller::InstallBindings(di::Container& c) {
 
     const auto paths = _instances.sdkPaths;
     c.Bind<sdk::social::SocialSdk>().FromInstance(std::make_shared<sdk::social::SocialSdk>(paths));
-    c.Bind<sdk::app_analytics::AppAnalyticsSdk>().FromInstance(std::make_shared<sdk::app_analytics::AppAnalyticsSdk>(paths));
-    c.Bind<sdk::attribution::AttributionSdk>().FromInstance(std::make_shared<sdk::attribution::AttributionSdk>(paths));
+    c.Bind<sdk::app_analytics::AppAnalyticsSdk>().FromInstance(
+        std::make_shared<sdk::app_analytics::AppAnalyticsSdk>(paths));
+    c.Bind<sdk::attribution::AttributionSdk>().FromInstance(
+        std::make_shared<sdk::attribution::AttributionSdk>(paths));
     c.Bind<sdk::consent::ConsentSdk>().FromInstance(std::make_shared<sdk::consent::ConsentSdk>(paths));
     c.Bind<sdk::store::StoreSdk>().FromInstance(std::make_shared<sdk::store::StoreSdk>(paths));
-    c.Bind<sdk::notifications::NotificationsSdk>().FromInstance(std::make_shared<sdk::notifications::NotificationsSdk>(paths));
+    c.Bind<sdk::notifications::NotificationsSdk>().FromInstance(
+        std::make_shared<sdk::notifications::NotificationsSdk>(paths));
     c.Bind<sdk::haptics::HapticsSdk>().FromInstance(std::make_shared<sdk::haptics::HapticsSdk>(paths));
-    c.Bind<sdk::advertising_id::AdvertisingIdSdk>().FromInstance(std::make_shared<sdk::advertising_id::AdvertisingIdSdk>(paths));
+    c.Bind<sdk::advertising_id::AdvertisingIdSdk>().FromInstance(
+        std::make_shared<sdk::advertising_id::AdvertisingIdSdk>(paths));
 
-    const std::filesystem::path cacheFile =
-        _instances.dataDir ? *_instances.dataDir / config::kRemoteConfigCacheFileName : std::filesystem::path();
-    c.Bind<config::RemoteSegmentationService, config::IRemoteSettingsService>().FromMethod(
-        [cacheFile](di::InjectContext&) { return std::make_shared<config::RemoteSegmentationService>(cacheFile); }).AsSingle();
+    const std::filesystem::path cacheFile = _instances.dataDir
+                                                ? *_instances.dataDir / config::kRemoteConfigCacheFileName
+                                                : std::filesystem::path();
+    c.Bind<config::RemoteSegmentationService, config::IRemoteSettingsService>()
+        .FromMethod([cacheFile](di::InjectContext&) {
+            return std::make_shared<config::RemoteSegmentationService>(cacheFile);
+        })
+        .AsSingle();
 }
 
 namespace {
@@ -145,9 +153,11 @@ bool Unbound(const di::Container& c) {
 
 template <class P>
 void BindProvider(di::Container& c) {
-    c.Bind<P>().FromMethod([](di::InjectContext& ctx) {
-        return std::make_shared<P>(ctx.container.Resolve<config::IRemoteSettingsService>());
-    }).AsSingle();
+    c.Bind<P>()
+        .FromMethod([](di::InjectContext& ctx) {
+            return std::make_shared<P>(ctx.container.Resolve<config::IRemoteSettingsService>());
+        })
+        .AsSingle();
 }
 
 }  // namespace
@@ -179,13 +189,15 @@ void ProjectStartServicesInstaller::InstallBindings(di::Container& c) {
     BindProvider<FloorDataProvider>(c);
     BindProvider<PrimetimeTimeoutsConfigProvider>(c);
 
-    c.Bind<save::User, save::IPersistent>().FromMethod([](di::InjectContext& ctx) {
-        auto& k = ctx.container;
-        return std::make_shared<save::User>(
-            k.Resolve<platform::storage::IKeyValueStore>(), k.Resolve<save::ILevelLoaderState>(),
-            k.Resolve<ShuffleConfigProvider>(), k.Resolve<HintDataConfigProvider>(),
-            k.Resolve<TrashCategoryConfigProvider>(), k.Resolve<HapticConfigProvider>());
-    }).AsSingle();
+    c.Bind<save::User, save::IPersistent>()
+        .FromMethod([](di::InjectContext& ctx) {
+            auto& k = ctx.container;
+            return std::make_shared<save::User>(
+                k.Resolve<platform::storage::IKeyValueStore>(), k.Resolve<save::ILevelLoaderState>(),
+                k.Resolve<ShuffleConfigProvider>(), k.Resolve<HintDataConfigProvider>(),
+                k.Resolve<TrashCategoryConfigProvider>(), k.Resolve<HapticConfigProvider>());
+        })
+        .AsSingle();
     // The player save has Dispose but not the container's disposable contract; this gives it the call.
     c.Bind<UserDisposer, di::IDisposable>().To<UserDisposer>().AsSingle();
     c.Bind<save::UserSignalBinding>().ToSelf().AsSingle().NonLazy();
@@ -216,8 +228,8 @@ void BootstrapInstaller::InstallBindings(di::Container& c) {
         steps->push_back(std::make_shared<ParallelProcessorState>(std::move(parallel)));
         steps->push_back(k.Resolve<AnalyticsStep>());
         InitialSequenceSteps background{k.Resolve<LoginState>(), k.Resolve<RemoteConfigFetchState>()};
-        steps->push_back(
-            std::make_shared<BackgroundProcessorState>(k.Resolve<BackgroundLoadingProvider>(), std::move(background)));
+        steps->push_back(std::make_shared<BackgroundProcessorState>(k.Resolve<BackgroundLoadingProvider>(),
+                                                                    std::move(background)));
         steps->push_back(k.Resolve<AdsInitState>());
         steps->push_back(k.Resolve<HapticState>());
         steps->push_back(k.Resolve<LevelLoaderState>());
@@ -239,10 +251,11 @@ void BootstrapInstaller::InstallBindings(di::Container& c) {
 void ProjectServicesInstaller::InstallBindings(di::Container& c) {
     using namespace services;
     // InstallIAP
-    if (Unbound<ads::IIAPManager>(c))
-        c.Bind<ads::IIAPManager>().To<ads::LeastIAPManager>().AsSingle();
+    if (Unbound<ads::IIAPManager>(c)) c.Bind<ads::IIAPManager>().To<ads::LeastIAPManager>().AsSingle();
     if (Unbound<ads::AdsServiceDecorator>(c))
-        c.Bind<ads::AdsServiceDecorator, di::IInitializable, di::IDisposable>().To<ads::AdsServiceDecorator>().AsSingle();
+        c.Bind<ads::AdsServiceDecorator, di::IInitializable, di::IDisposable>()
+            .To<ads::AdsServiceDecorator>()
+            .AsSingle();
     if (Unbound<ads::IAdsEventsProvider>(c))
         c.Bind<ads::AdsEventServices, di::IInitializable, di::IDisposable, ads::IAdsEventsProvider>()
             .To<ads::AdsEventServices>()
@@ -251,21 +264,28 @@ void ProjectServicesInstaller::InstallBindings(di::Container& c) {
     c.Bind<foundation::assets::IAssetProvider>().To<foundation::assets::ContentAssetProvider>().AsSingle();
     // InstallAudioService; the engine pieces over the content folder unless a game installer gave its own.
     if (Unbound<engine::content::Resources>(c))
-        c.Bind<engine::content::Resources>().FromMethod([](di::InjectContext& ctx) {
-            auto content = ctx.container.TryResolve<engine::content::ContentSystem>();
-            return content ? std::make_shared<engine::content::Resources>(content->Root() / "resources")
-                           : std::make_shared<engine::content::Resources>();
-        }).AsSingle();
+        c.Bind<engine::content::Resources>()
+            .FromMethod([](di::InjectContext& ctx) {
+                auto content = ctx.container.TryResolve<engine::content::ContentSystem>();
+                return content ? std::make_shared<engine::content::Resources>(content->Root() / "resources")
+                               : std::make_shared<engine::content::Resources>();
+            })
+            .AsSingle();
     if (Unbound<engine::audio::AudioSystem>(c))
-        c.Bind<engine::audio::AudioSystem>().FromMethod([](di::InjectContext& ctx) {
-            auto content = ctx.container.TryResolve<engine::content::ContentSystem>();
-            return std::make_shared<engine::audio::AudioSystem>(std::make_unique<engine::audio::SilentAudioBackend>(),
-                                                                content ? content->Root() / "audio" : std::filesystem::path());
-        }).AsSingle();
+        c.Bind<engine::audio::AudioSystem>()
+            .FromMethod([](di::InjectContext& ctx) {
+                auto content = ctx.container.TryResolve<engine::content::ContentSystem>();
+                return std::make_shared<engine::audio::AudioSystem>(
+                    std::make_unique<engine::audio::SilentAudioBackend>(),
+                    content ? content->Root() / "audio" : std::filesystem::path());
+            })
+            .AsSingle();
     if (Unbound<device::IAudioService>(c))
         c.Bind<device::IAudioService, di::IInitializable>().To<device::AudioService>().AsSingle();
     // InstallHapticService
-    c.Bind<device::HapticService, device::IHapticService, IHapticStartup>().To<device::HapticService>().AsSingle();
+    c.Bind<device::HapticService, device::IHapticService, IHapticStartup>()
+        .To<device::HapticService>()
+        .AsSingle();
     c.Bind<device::IDeviceService>().To<device::AndroidDeviceService>().AsSingle();
     c.Bind<device::ICoroutineRunner>().To<device::CoroutineRunner>().AsSingle();
     // InstallAnalyticsService
@@ -275,11 +295,13 @@ void ProjectServicesInstaller::InstallBindings(di::Container& c) {
         c.Bind<screens::IUpdatePopupService>().To<screens::LeastUpdatePopupService>().AsSingle();
     // InstallLocalizationService
     if (Unbound<engine::localization::LocalizationSettings>(c))
-        c.Bind<engine::localization::LocalizationSettings>().FromMethod([](di::InjectContext& ctx) {
-            auto content = ctx.container.TryResolve<engine::content::ContentSystem>();
-            return std::make_shared<engine::localization::LocalizationSettings>(
-                content ? content->Root() / "localization" : std::filesystem::path());
-        }).AsSingle();
+        c.Bind<engine::localization::LocalizationSettings>()
+            .FromMethod([](di::InjectContext& ctx) {
+                auto content = ctx.container.TryResolve<engine::content::ContentSystem>();
+                return std::make_shared<engine::localization::LocalizationSettings>(
+                    content ? content->Root() / "localization" : std::filesystem::path());
+            })
+            .AsSingle();
     if (Unbound<device::SystemLanguage>(c)) c.Bind<device::SystemLanguage>().ToSelf().AsSingle();
     if (Unbound<device::ILocalizationService>(c) && Unbound<ILanguageStartup>(c))
         c.Bind<device::ILocalizationService, ILanguageStartup>().To<device::LocalizationService>().AsSingle();
@@ -295,13 +317,17 @@ void ProjectServicesInstaller::InstallBindings(di::Container& c) {
         c.Bind<levels::ILevelLoaderUser>().To<UserLevelLoaderAdapter>().AsSingle();
     // InstallNotifications
     if (Unbound<features::events::INotificationService>(c))
-        c.Bind<features::events::INotificationService>().To<features::events::LeastNotificationService>().AsSingle();
+        c.Bind<features::events::INotificationService>()
+            .To<features::events::LeastNotificationService>()
+            .AsSingle();
     if (Unbound<features::events::NotificationBuilder>(c))
         c.Bind<features::events::NotificationBuilder>().ToSelf().AsSingle();
     if (Unbound<features::events::NotificationScheduler>(c))
         c.Bind<features::events::NotificationScheduler>().ToSelf().AsSingle();
     if (Unbound<features::events::INotificationSettings>(c))
-        c.Bind<features::events::INotificationSettings>().To<features::events::NotificationSettings>().AsSingle();
+        c.Bind<features::events::INotificationSettings>()
+            .To<features::events::NotificationSettings>()
+            .AsSingle();
     if (Unbound<features::events::CheckNotifications>(c))
         c.Bind<features::events::CheckNotifications, foundation::app_events::IApplicationEventsListener>()
             .To<features::events::CheckNotifications>()
@@ -317,12 +343,12 @@ void ProjectServicesInstaller::InstallBindings(di::Container& c) {
     if (Unbound<backend::IUAService>(c))
         c.Bind<backend::IUAService>().To<backend::LeastUAService>().AsSingle();
     // InstallBonusLevels
-    if (Unbound<backend::BonusLevelsAnalytics>(c)) c.Bind<backend::BonusLevelsAnalytics>().ToSelf().AsSingle();
+    if (Unbound<backend::BonusLevelsAnalytics>(c))
+        c.Bind<backend::BonusLevelsAnalytics>().ToSelf().AsSingle();
     // InstallAdsIndefierService
     if (Unbound<ads::AdsIdentifierService>(c))
         c.Bind<ads::AdsIdentifierService>().To<ads::AndroidAdsIdentifierService>().AsSingle();
-    if (Unbound<game::IndicatorService>(c))
-        c.Bind<game::IndicatorService>().ToSelf().AsSingle();
+    if (Unbound<game::IndicatorService>(c)) c.Bind<game::IndicatorService>().ToSelf().AsSingle();
     // InstallEventService
     if (Unbound<features::events::EventResourceLoader>(c))
         c.Bind<features::events::EventResourceLoader>().ToSelf().AsSingle();
@@ -347,9 +373,10 @@ void ProjectServicesInstaller::InstallBindings(di::Container& c) {
     if (Unbound<backend::IAppsflyerService>(c))
         c.Bind<backend::IAppsflyerService>().To<backend::LeastAppsflyerService>().AsSingle();
     if (Unbound<backend::IInHouseAnalyticsInitializer>(c))
-        c.Bind<backend::IInHouseAnalyticsInitializer>().To<backend::LeastInHouseAnalyticsInitializer>().AsSingle();
-    if (Unbound<IObjectTemplates>(c))
-        c.Bind<IObjectTemplates>().To<LeastObjectTemplates>().AsSingle();
+        c.Bind<backend::IInHouseAnalyticsInitializer>()
+            .To<backend::LeastInHouseAnalyticsInitializer>()
+            .AsSingle();
+    if (Unbound<IObjectTemplates>(c)) c.Bind<IObjectTemplates>().To<LeastObjectTemplates>().AsSingle();
 }
 
 void HttpServiceProviderInstaller::InstallBindings(di::Container& c) {
@@ -373,10 +400,12 @@ std::shared_ptr<T> ReadAssetFile(const std::filesystem::path& file) {
     if (in) {
         std::stringstream text;
         text << in.rdbuf();
-        if (auto value = content::ReadConfigAsset<T>(text.str(), &error)) return std::make_shared<T>(std::move(*value));
+        if (auto value = content::ReadConfigAsset<T>(text.str(), &error))
+            return std::make_shared<T>(std::move(*value));
     }
     foundation::logging::LogError(foundation::logging::LogManager::GetLogger("ConfigInstaller"),
-                                  "Configuration asset {0} unusable ({1}); its defaults are used", file.string(), error);
+                                  "Configuration asset {0} unusable ({1}); its defaults are used",
+                                  file.string(), error);
     return std::make_shared<T>();
 }
 
@@ -385,7 +414,8 @@ std::shared_ptr<T> LoadDatabaseFile(const std::filesystem::path& file) {
     std::string error;
     if (auto value = T::LoadFile(file, &error)) return std::make_shared<T>(std::move(*value));
     foundation::logging::LogError(foundation::logging::LogManager::GetLogger("ConfigInstaller"),
-                                  "Configuration asset {0} unusable ({1}); it is empty", file.string(), error);
+                                  "Configuration asset {0} unusable ({1}); it is empty", file.string(),
+                                  error);
     return std::make_shared<T>();
 }
 
@@ -402,23 +432,40 @@ void ConfigInstaller::InstallBindings(di::Container& c) {
     const auto config = _contentRoot / "config";
     const auto levels = _contentRoot / "levels";
     auto asset = [&](const char* name) { return config / name; };
-    BindAsset<CollectionsTabsConfig>(c, [&] { return ReadAssetFile<CollectionsTabsConfig>(asset("collections_tabs_config.json")); });
-    BindAsset<EventsCollectionConfig>(c, [&] { return ReadAssetFile<EventsCollectionConfig>(asset("events_collection_config.json")); });
-    BindAsset<EventsSharedResourcesConfig>(c, [&] { return ReadAssetFile<EventsSharedResourcesConfig>(asset("events_shared_resources_config.json")); });
-    BindAsset<BackgroundSettings>(c, [&] { return ReadAssetFile<BackgroundSettings>(asset("background_settings.json")); });
-    BindAsset<IAPProductIDConfig>(c, [&] { return ReadAssetFile<IAPProductIDConfig>(asset("iap_product_id_config.json")); });
+    BindAsset<CollectionsTabsConfig>(
+        c, [&] { return ReadAssetFile<CollectionsTabsConfig>(asset("collections_tabs_config.json")); });
+    BindAsset<EventsCollectionConfig>(
+        c, [&] { return ReadAssetFile<EventsCollectionConfig>(asset("events_collection_config.json")); });
+    BindAsset<EventsSharedResourcesConfig>(c, [&] {
+        return ReadAssetFile<EventsSharedResourcesConfig>(asset("events_shared_resources_config.json"));
+    });
+    BindAsset<BackgroundSettings>(
+        c, [&] { return ReadAssetFile<BackgroundSettings>(asset("background_settings.json")); });
+    BindAsset<IAPProductIDConfig>(
+        c, [&] { return ReadAssetFile<IAPProductIDConfig>(asset("iap_product_id_config.json")); });
     BindAsset<ComboSettings>(c, [&] { return ReadAssetFile<ComboSettings>(asset("combo_settings.json")); });
     BindAsset<AppConfig>(c, [&] { return ReadAssetFile<AppConfig>(asset("app_config.json")); });
-    BindAsset<ColorCategoryConfig>(c, [&] { return ReadAssetFile<ColorCategoryConfig>(asset("color_category_config.json")); });
+    BindAsset<ColorCategoryConfig>(
+        c, [&] { return ReadAssetFile<ColorCategoryConfig>(asset("color_category_config.json")); });
     BindAsset<EmojiGroupConfig>(c, [] { return std::make_shared<EmojiGroupConfig>(); });
-    BindAsset<GameplayWordConfig>(c, [&] { return ReadAssetFile<GameplayWordConfig>(asset("gameplay_word_config.json")); });
-    BindAsset<NotificationEventConfig>(c, [&] { return ReadAssetFile<NotificationEventConfig>(asset("notification_event_config.json")); });
-    BindAsset<configs::SOLevels>(c, [&] { return LoadDatabaseFile<configs::SOLevels>(levels / "levels.json"); });
-    BindAsset<configs::SOPatternDatabase>(c, [&] { return LoadDatabaseFile<configs::SOPatternDatabase>(levels / "pattern_database.json"); });
-    BindAsset<configs::SOQuotesDatabase>(c, [&] { return LoadDatabaseFile<configs::SOQuotesDatabase>(levels / "quotes_database.json"); });
-    BindAsset<configs::SOWordDatabase>(c, [&] { return LoadDatabaseFile<configs::SOWordDatabase>(levels / "word_database.json"); });
-    BindAsset<TutorialDescriptionConfig>(c, [&] { return ReadAssetFile<TutorialDescriptionConfig>(asset("tutorial_description_config.json")); });
-    BindAsset<WordsGroupIconSettingsConfig>(c, [&] { return ReadAssetFile<WordsGroupIconSettingsConfig>(asset("words_group_icon_settings_config.json")); });
+    BindAsset<GameplayWordConfig>(
+        c, [&] { return ReadAssetFile<GameplayWordConfig>(asset("gameplay_word_config.json")); });
+    BindAsset<NotificationEventConfig>(
+        c, [&] { return ReadAssetFile<NotificationEventConfig>(asset("notification_event_config.json")); });
+    BindAsset<configs::SOLevels>(c,
+                                 [&] { return LoadDatabaseFile<configs::SOLevels>(levels / "levels.json"); });
+    BindAsset<configs::SOPatternDatabase>(
+        c, [&] { return LoadDatabaseFile<configs::SOPatternDatabase>(levels / "pattern_database.json"); });
+    BindAsset<configs::SOQuotesDatabase>(
+        c, [&] { return LoadDatabaseFile<configs::SOQuotesDatabase>(levels / "quotes_database.json"); });
+    BindAsset<configs::SOWordDatabase>(
+        c, [&] { return LoadDatabaseFile<configs::SOWordDatabase>(levels / "word_database.json"); });
+    BindAsset<TutorialDescriptionConfig>(c, [&] {
+        return ReadAssetFile<TutorialDescriptionConfig>(asset("tutorial_description_config.json"));
+    });
+    BindAsset<WordsGroupIconSettingsConfig>(c, [&] {
+        return ReadAssetFile<WordsGroupIconSettingsConfig>(asset("words_group_icon_settings_config.json"));
+    });
 }
 
 void PreloaderInstaller::InstallBindings(di::Container& c) {
@@ -440,18 +487,17 @@ void PreloaderInstaller::InstallBindings(di::Container& c) {
 
 void ServicesInstaller::InstallBindings(di::Container& c) {
     using namespace services::backend;
-    if (Unbound<ILoginService>(c))
-        c.Bind<ILoginService>().To<LeastLoginService>().AsSingle();
-    if (Unbound<ILoginWatchdog>(c))
-        c.Bind<ILoginWatchdog>().To<LeastLoginWatchdog>().AsSingle();
-    if (Unbound<IUserService>(c))
-        c.Bind<IUserService>().To<LeastUserService>().AsSingle();
+    if (Unbound<ILoginService>(c)) c.Bind<ILoginService>().To<LeastLoginService>().AsSingle();
+    if (Unbound<ILoginWatchdog>(c)) c.Bind<ILoginWatchdog>().To<LeastLoginWatchdog>().AsSingle();
+    if (Unbound<IUserService>(c)) c.Bind<IUserService>().To<LeastUserService>().AsSingle();
     if (Unbound<INetworkQualityService>(c))
         c.Bind<INetworkQualityService>().To<LeastNetworkQualityService>().AsSingle();
-    c.Bind<IRemoteSegmentationInitialization<config::RemoteSettingsRoot>>().FromMethod([](di::InjectContext& ctx) {
-        return std::make_shared<LeastRemoteSegmentationInitialization>(
-            ctx.container.Resolve<config::RemoteSegmentationService>());
-    }).AsSingle();
+    c.Bind<IRemoteSegmentationInitialization<config::RemoteSettingsRoot>>()
+        .FromMethod([](di::InjectContext& ctx) {
+            return std::make_shared<LeastRemoteSegmentationInitialization>(
+                ctx.container.Resolve<config::RemoteSegmentationService>());
+        })
+        .AsSingle();
 }
 
 }  // namespace tessaline::app::wiring

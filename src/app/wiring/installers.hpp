@@ -24,12 +24,12 @@ struct PlatformInstances {
     std::shared_ptr<platform::time::IClock> clock;
     std::shared_ptr<engine::loop::ApplicationNotices> notices;
     std::shared_ptr<engine::content::ContentSystem> content;  // may be null: no catalog checks, no assets
-    std::shared_ptr<states::IScreenFlow> screens;             // null: the screen service, else the recording form
-    std::shared_ptr<engine::di::Installer> presentation;      // scene and screen framework; null: no screens
+    std::shared_ptr<states::IScreenFlow> screens;         // null: the screen service, else the recording form
+    std::shared_ptr<engine::di::Installer> presentation;  // scene and screen framework; null: no screens
     platform::sdk::SdkPaths sdkPaths;
-    std::optional<std::filesystem::path> dataDir;              // remote-configuration cache; none: no cache
-    // The game's own installers (levels, field and rules, screens, ...), installed after the foundation modules
-    // and before ProjectInstaller. A contract they bind is not bound again by the app's least forms.
+    std::optional<std::filesystem::path> dataDir;  // remote-configuration cache; none: no cache
+    // The game's own installers (levels, field and rules, screens, ...), installed after the foundation
+    // modules and before ProjectInstaller. A contract they bind is not bound again by the app's least forms.
     std::vector<std::shared_ptr<engine::di::Installer>> gameInstallers;
 };
 

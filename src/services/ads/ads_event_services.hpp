@@ -12,7 +12,9 @@ public:
 };
 
 // Least form until purchases exist: ads are never removed.
-class AdsEventServices : public engine::di::IInitializable, public engine::di::IDisposable, public IAdsEventsProvider {
+class AdsEventServices : public engine::di::IInitializable,
+                         public engine::di::IDisposable,
+                         public IAdsEventsProvider {
 public:
     void Initialize() override {}
     void Dispose() override {}

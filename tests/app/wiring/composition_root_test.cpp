@@ -9,12 +9,12 @@
 #include "app/bootstrap/initialization_state.hpp"
 #include "app/bootstrap/processor_states.hpp"
 #include "app/bootstrap/start_game_service.hpp"
-#include "app/save/user.hpp"
-#include "app/states/app_state_machine.hpp"
 #include "app/content/level_database.hpp"
 #include "app/content/presentation_configs.hpp"
 #include "app/device/audio_service.hpp"
 #include "app/device/localization_service.hpp"
+#include "app/save/user.hpp"
+#include "app/states/app_state_machine.hpp"
 #include "app/states/menu_states.hpp"
 #include "app/states/tickable_manager.hpp"
 #include "app/utils/plain_class_factory.hpp"
@@ -133,7 +133,8 @@ TEST(CompositionRoot, ShutdownDisposesOnlyLifecycleBindings) {
     auto bus = app.Container().Resolve<engine::signals::SignalBus>();
     app.Driver().RunFor(2000);  // past the start-up steps: the remote settings are live
     int boosterChanges = 0;
-    auto subscription = bus->Subscribe<signals::BoosterSignal::BoosterAmountChanged>([&] { ++boosterChanges; });
+    auto subscription =
+        bus->Subscribe<signals::BoosterSignal::BoosterAmountChanged>([&] { ++boosterChanges; });
     user->ChangeBoosterCount(1);
     ASSERT_EQ(boosterChanges, 1);
     app.Context().Dispose();
@@ -147,7 +148,8 @@ TEST(CompositionRoot, AStepThatThrowsIsSkippedAndTheMenuIsStillReached) {
     AppContextFixture app;
     // Content without the built-in remote settings: the remote-settings step fails.
     std::filesystem::create_directories(app.data.Path() / "content");
-    std::ofstream(app.data.Path() / "content" / "catalog.json") << R"({"version": 1, "bundles": {"core": {}}, "entries": {}})";
+    std::ofstream(app.data.Path() / "content" / "catalog.json")
+        << R"({"version": 1, "bundles": {"core": {}}, "entries": {}})";
     app.contentRoot = app.data.Path() / "content";
     app.store->SetString("user", R"({"tutorial_finished": true})");
     app.Start();
