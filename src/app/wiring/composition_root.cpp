@@ -18,7 +18,7 @@ ProjectContext::ProjectContext(PlatformInstances instances)
         instances.content ? instances.content->Root() : std::filesystem::path();
     PlatformInstaller platform(std::move(instances));
     c.Install(platform);
-    // The maker's modules.
+    // Foundation modules.
     c.Install<foundation::logging::ScriptableLoggerInstaller>();
     c.Install<foundation::storage::NativeStorageInstaller>();
     c.Install<foundation::app_events::ApplicationEventSystemInstaller>();
