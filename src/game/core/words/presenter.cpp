@@ -4,12 +4,14 @@
 #include <cctype>
 
 #include <fmt/format.h>
+#include <spdlog/spdlog.h>
 #include <nlohmann/json.hpp>
 
 #include "app/wiring/feature_signals.hpp"
 #include "app/wiring/gameplay_signals.hpp"
 #include "engine/anim/animation_component.hpp"
 #include "engine/core/exceptions.hpp"
+#include "engine/localization/localization_settings.hpp"
 #include "engine/scene/rect_transform.hpp"
 #include "engine/scene/template_context.hpp"
 #include "engine/tasks/scheduler.hpp"
@@ -194,20 +196,19 @@ void Presenter::Initialize(const WordInit& init) {
     Show(winAnimationView, false);
     SetState(WordState::Default);
     PlayEnableStateAnimation();
-    if (LevelType == levels::LevelType::BonusLevel) {
-        _label = Word;
-    } else {
+    _labelKey.clear();
+    _labelFallback = Word;
+    if (LevelType != levels::LevelType::BonusLevel) {
         std::string key = Word;
         if (Contains(key, kTrashCanMarker)) {
             IsTrashCan = true;
             GroupState = true;
             key = RemoveAll(key, kTrashCanMarker);
         }
-        const std::string lower = ToLowerAscii(key);
-        std::string localized = _services.LocalizeWord ? _services.LocalizeWord(lower) : std::string();
-        _label = localized.empty() ? key : localized;
+        _labelKey = ToLowerAscii(key);
+        _labelFallback = key;
     }
-    if (text) text->SetText(_label);
+    RefreshLabel();
     // The enable fade runs on untracked.
     Sequences.clear();
     if (PresenterType == WordPresenterType::DefaultBubble) Default();
@@ -230,6 +231,25 @@ engine::tween::TweenPtr Fade(engine::scene::Color* color, float from, float to, 
                                                                 from, to, seconds);
 }
 }  // namespace
+
+std::string Presenter::LookUpWord(const std::string& key) const {
+    if (_services.LocalizeWord) return _services.LocalizeWord(key);
+    auto* settings = engine::localization::LocalizationSettings::Instance();
+    if (!settings || !settings->IsInitialized() || !settings->HasTable(WordTable)) return {};
+    try {
+        return settings->GetLocalizedString(WordTable, key);
+    } catch (const std::exception& e) {
+        spdlog::warn("[Presenter] \"{}\" of {} could not be looked up: {}", key, WordTable, e.what());
+        return {};
+    }
+}
+
+void Presenter::RefreshLabel() {
+    // Bonus levels show the stored word; others the table entry, or the key when the table has none.
+    std::string localized = _labelKey.empty() ? std::string() : LookUpWord(_labelKey);
+    _label = localized.empty() ? _labelFallback : std::move(localized);
+    if (text) text->SetText(_label);
+}
 
 void Presenter::PlayEnableStateAnimation() {
     CompleteFades();
@@ -380,6 +400,8 @@ void Presenter::Clear() {
     CollectedWordsCount = 0;
     CurrentState = WordState::Default;
     _label.clear();
+    _labelKey.clear();
+    _labelFallback.clear();
     if (text) text->SetText("");
     GetTransform().SetLocalScale({1, 1, 1});
     SetColliderState(true);
@@ -416,10 +438,16 @@ void Presenter::OnEnable() {
     if (_services.SignalBus)
         _hideHeart = _services.SignalBus->Subscribe<sig::GameplaySignal::HideHeartAnimation>(
             [this] { Show(heartBrokenAnimation, false); });
+    if (auto* settings = engine::localization::LocalizationSettings::Instance())
+        _localeChanged =
+            settings->SubscribeSelectedLocaleChanged([this](const engine::localization::Locale&) {
+                if (!_labelKey.empty()) RefreshLabel();
+            });
 }
 
 void Presenter::OnDisable() {
     _hideHeart = {};
+    _localeChanged = {};
 }
 
 void WordPresenter::OnEnable() {

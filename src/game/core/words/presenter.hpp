@@ -45,6 +45,8 @@ public:
 
     static constexpr int AnimationDuration = 500;        // ms before a completed group is announced
     static constexpr int AnimationIncorrectDelay = 600;  // ms of the wrong look
+    // String table of the tile labels (key: the word's key in lower case).
+    static constexpr const char* WordTable = "WordDatabase";
 
     // Authored.
     std::vector<engine::scene::SceneObject*> points;
@@ -91,6 +93,8 @@ public:
     Color CategoryColor = Color::Clear();
     levels::LevelType LevelType = levels::LevelType::Default;
 
+    // The label's text: the "WordDatabase" entry in the selected language (re-read when it changes), the key
+    // when the table has none, the stored word in bonus levels.
     const std::string& LocalizedWord() const;
     // Anchors of the control logic in use (new logic: pointsNewControlMechanic), with world positions.
     std::vector<AnchorPoint> Points() const;
@@ -137,12 +141,16 @@ protected:
         if (o) o->SetActive(on);
     }
     void ApplyColors(const ColorState& colors);
+    std::string LookUpWord(const std::string& key) const;
+    void RefreshLabel();
     const app::content::GameplayWordConfig& WordConfig() const;
 
     PresenterServices _services;
     std::string _label;
+    std::string _labelKey;       // table entry; empty: no lookup
+    std::string _labelFallback;  // shown when the lookup gives nothing
     unsigned _generation = 0;
-    engine::signals::Subscription _hideHeart;
+    engine::signals::Subscription _hideHeart, _localeChanged;
 };
 
 // A non-owning handle for signal payloads (tiles are owned by the scene and pooled, never freed mid-level).

@@ -1,7 +1,13 @@
 // Word tiles on a laid-out field: state looks, the colour table, group badges and delayed looks.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "../field/field_test_support.hpp"
 #include "engine/anim/animation_component.hpp"
 #include "engine/core/exceptions.hpp"
+#include "engine/localization/localization_settings.hpp"
 #include "engine/tween/tween_loop.hpp"
 #include "game/core/field/word_pool.hpp"
 #include "game/core/words/garbage_word_presenter.hpp"
@@ -248,6 +254,61 @@ TEST_F(PresenterFadeTest, ABadgePlaysItsMergeClipWhenItIsSetUp) {
     driver.RunFor(400);
     EXPECT_FALSE(t->groupStateView->animation->IsPlaying());
     EXPECT_FLOAT_EQ(t->groupStateView->GetTransform().GetLocalScale().x, 1.f);
+}
+
+// Labels from the "WordDatabase" table of the current localisation settings.
+class PresenterLabelTest : public PresenterTest {
+protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() / ("tessaline-labels-" + std::to_string(::getpid()));
+        Write("locales.json", R"({"defaultTable": "Strings", "fallback": "en",
+            "locales": [{"code": "en", "name": "English"}, {"code": "fr", "name": "French"}]})");
+        Write("en/WordDatabase.json", R"({"apple": "Apple", "lid": "Lid"})");  // no "plum": the key shows
+        Write("fr/WordDatabase.json", R"({"apple": "Pomme"})");
+        settings = std::make_unique<engine::localization::LocalizationSettings>(folder);
+        engine::localization::LocalizationSettings::SetInstance(settings.get());
+        settings->InitializeAsync().Forget();
+        PresenterTest::SetUp();
+        ASSERT_TRUE(settings->IsInitialized());
+    }
+    void TearDown() override {
+        engine::localization::LocalizationSettings::SetInstance(nullptr);
+        std::filesystem::remove_all(folder);
+    }
+    void Write(const std::string& name, const std::string& text) {
+        std::filesystem::create_directories((folder / name).parent_path());
+        std::ofstream(folder / name) << text;
+    }
+    std::filesystem::path folder;
+    std::unique_ptr<engine::localization::LocalizationSettings> settings;
+};
+
+TEST_F(PresenterLabelTest, LabelsFollowTheTableAndTheSelectedLanguage) {
+    struct Case {
+        const char* word;
+        levels::LevelType type;
+        const char* english;
+        const char* french;
+    };
+    const Case cases[] = {
+        {"APPLE", levels::LevelType::Default, "Apple", "Pomme"},
+        {"lidTrashCan", levels::LevelType::Default, "Lid", "Lid"},  // no French entry: the fallback language
+        {"Plum", levels::LevelType::DailyChallenge, "Plum", "Plum"},  // in no table: the key
+        {"apple", levels::LevelType::BonusLevel, "apple", "apple"},   // the stored word, no lookup
+    };
+    std::vector<Presenter*> tiles;
+    for (const auto& c : cases) {
+        Presenter* t = tiles.emplace_back(Tile(tiles.empty()       ? "apple"
+                                               : tiles.size() == 1 ? "pear"
+                                               : tiles.size() == 2 ? "plum"
+                                                                   : "fig"));
+        t->Initialize(WordInit(c.word, "fruit", c.type, WordPresenterType::DefaultBubble));
+        EXPECT_EQ(t->LocalizedWord(), c.english) << c.word;
+        EXPECT_EQ(t->text->GetText(), c.english) << c.word;
+    }
+    settings->SetSelectedLocale(*settings->GetLocale("fr"));
+    for (size_t i = 0; i < tiles.size(); ++i)
+        EXPECT_EQ(tiles[i]->text->GetText(), cases[i].french) << cases[i].word;
 }
 
 }  // namespace
