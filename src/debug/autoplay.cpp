@@ -54,7 +54,7 @@ public:
 
     AutoplayLevelResult PlayOne() {
         AutoplayLevelResult r;
-        r.levelNumber = _ctx.user ? _ctx.user->LevelIndex() + 1 : 0;
+        r.levelNumber = _ctx.user ? _ctx.user->LevelIndex() : 0;
         const auto started = std::chrono::steady_clock::now();
         auto finish = [&](std::string result) {
             r.result = std::move(result);
@@ -141,8 +141,8 @@ public:
     }
 
     // Waits for the start-up to hand over (the main menu, or the tutorial screen of a new player); a new
-    // player's tutorial is skipped so that play starts at the player's level. False when the start-up never
-    // handed over.
+    // player's tutorial is skipped as if it was won, so that play starts at level 1. False when the start-up
+    // never handed over.
     bool WaitForStart() {
         const bool started = RunUntil(
             [&] {
@@ -156,6 +156,8 @@ public:
             foundation::logging::LogInformation(Log(), "Autoplay skips the tutorial");
             _ctx.user->SetIsTutorialFromSettings(false);
             _ctx.user->SetIsTutorialFinished(true);
+            // As the tutorial's win does: the first level after it is index 1.
+            if (_ctx.user->LevelIndex() == 0) _ctx.user->SetLevelIndex(1);
             _ctx.screens->HideScreen("TutorialScreen", false);
         }
         // Let the loading screen finish hiding.

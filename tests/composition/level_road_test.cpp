@@ -1,0 +1,368 @@
+// The road through a level in the running game: the level-play states with the real gameplay screen, the
+// field, the save and the analytics stand-in. A fresh start to the first win, a loss by lives and the
+// restart, no moves and the shuffle, a level left half-way and resumed after the game starts again.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/states/app_state_machine.hpp"
+#include "app/states/i_screen_flow.hpp"
+#include "app/states/level_play_states.hpp"
+#include "app/states/menu_states.hpp"
+#include "composition/gameplay_installer.hpp"
+#include "composition/screens_installer.hpp"
+#include "debug/level_solver.hpp"
+#include "engine/input/pointer_input.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/layout_rebuilder.hpp"
+#include "engine/ui/screen_point.hpp"
+#include "game/core/field/field_play.hpp"
+#include "game/core/field/game_play_field_manager.hpp"
+#include "game/core/field/lives.hpp"
+#include "game/core/field/row.hpp"
+#include "game/core/levels/level_loader.hpp"
+#include "game/core/words/presenter.hpp"
+#include "game/presentation/booster_button.hpp"
+#include "game/presentation/gameplay_ui.hpp"
+#include "game/presentation/lifes_view.hpp"
+#include "support/app/app_context_fixture.hpp"
+
+namespace tessaline::composition {
+namespace {
+
+namespace sig = app::signals;
+using G = sig::GameplaySignal;
+using app::states::GameplayState;
+using app::states::LevelCompleteState;
+using app::states::MainMenuState;
+
+class LevelRoadTest : public ::testing::Test {
+protected:
+    // Screen shows still fading in when a test ends would resume after the screen service is gone.
+    void TearDown() override {
+        if (app && machine) Driver().RunFor(1500);
+    }
+    void Start() {
+        subscriptions.clear();
+        app->fullGame = true;
+        app->withPresentation = true;
+        app->Start();
+        machine = app->Container().Resolve<app::states::AppStateMachine>();
+        screens = app->Container().Resolve<app::states::IScreenFlow>();
+        ASSERT_TRUE(Driver().RunUntil(
+            [&] { return machine->IsCurrent<MainMenuState>() || screens->IsScreenShown("TutorialScreen"); },
+            1200));
+        game = app->Container().Resolve<GameObjectTemplates>();
+        bus = app->Container().Resolve<engine::signals::SignalBus>();
+        lifes = app->Container().Resolve<game::field::Lifes>();
+        loader = app->Container().Resolve<levels::ILevelLoader>();
+        user = app->Container().Resolve<app::save::User>();
+        service = app->Container().Resolve<game::IGamePlayService>();
+        ads = app->Container().Resolve<RecordingLevelPlayAds>();
+    }
+    // The game closes and opens again over the same store and data folder.
+    void Restart() {
+        auto store = app->store;
+        game.reset();
+        bus.reset();
+        lifes.reset();
+        loader.reset();
+        user.reset();
+        service.reset();
+        machine.reset();
+        screens.reset();
+        ads.reset();
+        subscriptions.clear();
+        previous = std::move(app);
+        app = std::make_unique<testing::AppContextFixture>();
+        app->store = store;
+        Start();
+    }
+
+    testing::EngineDriver& Driver() { return app->Driver(); }
+    engine::scene::Scene& Scene() { return app->Presentation()->Scene(); }
+    game::GamePlayFieldManager& Manager() { return *game->Manager(); }
+
+    void EnterLevel() {
+        machine->Enter<GameplayState>();
+        ASSERT_TRUE(Driver().RunUntil(
+            [&] {
+                return loader->HasLevelLoaded() && !Manager().CreatedRowsWithWordPresenter().empty() &&
+                       !Manager().IsSetupRunning() && screens->IsScreenShown("GameplayUi");
+            },
+            900));
+        Settle();
+    }
+    void Settle() {
+        Driver().RunUntil([&] { return !game->Play()->IsTurnRunning() && !Manager().IsSetupRunning(); }, 900);
+        Driver().RunFrames(2);
+        engine::ui::LayoutRebuilder::ForceRebuild(Scene());
+    }
+    std::vector<game::Presenter*> CorrectChain(int maxLength) {
+        debug::LevelSolver solver(*service);
+        return solver
+            .FindChain(service->GettingEnableRows(Manager().CreatedRowsWithWordPresenter()),
+                       service->GettingEnabledCategories(), maxLength)
+            .tiles;
+    }
+    std::vector<game::Presenter*> WrongPair() {
+        const auto& tiles = Manager().WordPresenters();
+        for (game::Row* row : Manager().CreatedRowsWithWordPresenter()) {
+            const auto& inRow = row->WordPresenters();
+            for (size_t i = 0; i + 1 < inRow.size(); ++i) {
+                auto *a = inRow[i], *b = inRow[i + 1];
+                const bool shown =
+                    std::count(tiles.begin(), tiles.end(), a) && std::count(tiles.begin(), tiles.end(), b) &&
+                    a->GetSceneObject().IsActiveInHierarchy() && b->GetSceneObject().IsActiveInHierarchy();
+                if (shown && !a->GroupState && !b->GroupState && a->Category != b->Category) return {a, b};
+            }
+        }
+        return {};
+    }
+    void Drag(const std::vector<game::Presenter*>& tiles) {
+        ASSERT_FALSE(tiles.empty());
+        engine::input::ScriptedPointer pointer(engine::input::PointerInput::For(Scene()));
+        for (size_t i = 0; i < tiles.size(); ++i) {
+            const auto at = engine::ui::GetScreenCenter(tiles[i]->GetSceneObject());
+            if (i == 0)
+                pointer.Press(at);
+            else
+                pointer.Move(at);
+            Driver().RunFrames(1);
+        }
+        pointer.Release();
+        Driver().RunFrames(1);
+        Settle();
+    }
+    void PlusClick() {
+        const int before = Manager().WordsPlus();
+        bus->Fire<sig::PlusButtonSignal::PlusButtonClick>();
+        Settle();
+        if (Manager().WordsPlus() < before) user->OnPlusClick(levels::LevelType::Default);
+    }
+    // Plays the loaded level until the field reports the win; false when it could not.
+    bool PlayToWin(const std::shared_ptr<std::vector<G::LevelCompleted>>& completed) {
+        for (int turn = 0; turn < 120 && completed->empty(); ++turn) {
+            auto next = CorrectChain(4);
+            if (!next.empty())
+                Drag(next);
+            else if (Manager().WordsPlus() > 0)
+                PlusClick();
+            else
+                return false;
+        }
+        return !completed->empty();
+    }
+    // Taps the shown button of that name under the screen of that name; false when there is none.
+    bool Tap(const std::string& screen, const std::string& button) {
+        for (auto* b : Scene().FindObjectsOfType<engine::ui::Button>()) {
+            auto& o = b->GetSceneObject();
+            if (o.GetName() != button || !o.IsActiveInHierarchy()) continue;
+            bool under = false;
+            for (auto* p = o.GetParent(); p && !under; p = p->GetParent()) under = p->GetName() == screen;
+            if (!under) continue;
+            engine::input::ScriptedPointer pointer(engine::input::PointerInput::For(Scene()));
+            const auto at = engine::ui::GetScreenCenter(o);
+            pointer.Press(at);
+            Driver().RunFrames(1);
+            pointer.Release(at);
+            Driver().RunFrames(1);
+            return true;
+        }
+        return false;
+    }
+    void ReturningPlayer(int levelIndex) {
+        app->store->SetString("user", "{\"tutorial_finished\": true, \"current_level_index\": " +
+                                          std::to_string(levelIndex) + "}");
+    }
+    game::presentation::GameplayUi* Screen() {
+        auto found = Scene().FindObjectsOfType<game::presentation::GameplayUi>();
+        return found.empty() ? nullptr : found.front();
+    }
+    template <class S>
+    std::shared_ptr<std::vector<S>> Record() {
+        auto list = std::make_shared<std::vector<S>>();
+        subscriptions.push_back(bus->Subscribe<S>([list](const S& s) { list->push_back(s); }));
+        return list;
+    }
+    int SdkEvents(const std::string& name) {
+        int n = 0;
+        for (const auto& line : app->SdkRecord("app_analytics"))
+            if (line.find("\"name\":\"" + name + "\"") != std::string::npos) ++n;
+        return n;
+    }
+
+    std::unique_ptr<testing::AppContextFixture> previous;
+    std::unique_ptr<testing::AppContextFixture> app = std::make_unique<testing::AppContextFixture>();
+    std::shared_ptr<app::states::AppStateMachine> machine;
+    std::shared_ptr<app::states::IScreenFlow> screens;
+    std::shared_ptr<GameObjectTemplates> game;
+    std::shared_ptr<engine::signals::SignalBus> bus;
+    std::shared_ptr<game::field::Lifes> lifes;
+    std::shared_ptr<levels::ILevelLoader> loader;
+    std::shared_ptr<app::save::User> user;
+    std::shared_ptr<game::IGamePlayService> service;
+    std::shared_ptr<RecordingLevelPlayAds> ads;
+    std::vector<engine::signals::Subscription> subscriptions;
+};
+
+TEST_F(LevelRoadTest, FreshStartPlaysTheFirstLevelToItsWinAndTheWinScreen) {
+    Start();
+    EXPECT_TRUE(screens->IsScreenShown("TutorialScreen"));
+    // The tutorial screen hands over to the first level.
+    user->SetIsTutorialFinished(true);
+    screens->HideScreen("TutorialScreen", false);
+    auto completed = Record<G::LevelCompleted>();
+    auto loaded = Record<G::LevelLoaded>();
+    EnterLevel();
+    ASSERT_EQ(loaded->size(), 1u);
+    EXPECT_EQ(loader->LevelInfo(), loader->GetLevel(0));
+
+    // The gameplay screen around the field: the booster buttons, the hearts of the level's lives.
+    auto* ui = Screen();
+    ASSERT_NE(ui, nullptr);
+    EXPECT_TRUE(ui->hintBoosterButton->GetSceneObject().IsActiveInHierarchy());
+    EXPECT_TRUE(ui->pauseButton->GetSceneObject().IsActiveInHierarchy());
+    auto hearts = Scene().FindObjectsOfType<game::presentation::LifesView>();
+    ASSERT_EQ(hearts.size(), 1u);
+    EXPECT_EQ(static_cast<int>(hearts[0]->Hearts().size()), lifes->Count().Value());
+
+    ASSERT_TRUE(PlayToWin(completed));
+    EXPECT_TRUE(ui->Clear());
+    EXPECT_EQ(SdkEvents("g_finish_level"), 1);
+    // The index moves on once, after the win pause; the level is unloaded and the win screen is shown.
+    EXPECT_EQ(user->LevelIndex(), 0);
+    Driver().RunFor(app::states::LevelPlayStateBase::kWinPauseMs - 200);
+    ASSERT_TRUE(Driver().RunUntil([&] { return machine->IsCurrent<LevelCompleteState>(); }, 120));
+    EXPECT_EQ(user->LevelIndex(), 1);
+    EXPECT_FALSE(loader->HasLevelLoaded());
+    ASSERT_TRUE(Driver().RunUntil([&] { return screens->IsScreenShown("WinScreen"); }, 120));
+    Driver().RunFor(1000);
+    EXPECT_FALSE(screens->IsScreenShown("GameplayUi"));
+    EXPECT_EQ(user->LevelIndex(), 1);
+    // ad_minimum_level is not below the new index yet: no interstitial.
+    EXPECT_TRUE(ads->requests.empty());
+
+    // The next level from the win screen.
+    EnterLevel();
+    EXPECT_EQ(loader->LevelInfo(), loader->GetLevel(1));
+    EXPECT_FALSE(screens->IsScreenShown("WinScreen"));
+}
+
+TEST_F(LevelRoadTest, LosingEveryLifeShowsTheFailScreenAndItsRestartPlaysTheLevelAgain) {
+    ReturningPlayer(3);
+    Start();
+    auto noLives = Record<G::NoLivesLeft>();
+    EnterLevel();
+    const std::string id = loader->LevelInfo()->Id();
+    ASSERT_EQ(lifes->Count().Value(), 4);
+    for (int i = 0; i < 4; ++i) {
+        auto pair = WrongPair();
+        ASSERT_EQ(pair.size(), 2u);
+        Drag(pair);
+    }
+    EXPECT_EQ(noLives->size(), 1u);
+    ASSERT_TRUE(Driver().RunUntil([&] { return screens->IsScreenShown("FailScreen"); }, 120));
+    // A loss does not change the state; the hearts are all empty.
+    EXPECT_TRUE(machine->IsCurrent<GameplayState>());
+    auto hearts = Scene().FindObjectsOfType<game::presentation::LifesView>();
+    for (auto* view : hearts)
+        for (auto* heart : view->Hearts()) EXPECT_FALSE(heart->IsFull());
+    Driver().RunFor(1000);
+
+    ASSERT_TRUE(Tap("FailScreen", "restartButton"));
+    ASSERT_TRUE(Driver().RunUntil(
+        [&] {
+            return loader->HasLevelLoaded() && screens->IsScreenShown("GameplayUi") &&
+                   !Manager().IsSetupRunning();
+        },
+        900));
+    Settle();
+    EXPECT_FALSE(screens->IsScreenShown("FailScreen"));
+    EXPECT_EQ(loader->LevelInfo()->Id(), id);
+    EXPECT_EQ(lifes->Count().Value(), 4);
+    EXPECT_EQ(user->LevelIndex(), 3);
+    EXPECT_LT(user->LastPlayedLevelTimeSpent(), 1.0f);  // a new attempt: the lost one's record is gone
+    EXPECT_EQ(SdkEvents("g_finish_level"), 0);
+
+    auto completed = Record<G::LevelCompleted>();
+    ASSERT_TRUE(PlayToWin(completed));
+    ASSERT_TRUE(Driver().RunUntil([&] { return machine->IsCurrent<LevelCompleteState>(); }, 200));
+    EXPECT_EQ(user->LevelIndex(), 4);
+    EXPECT_EQ(SdkEvents("g_finish_level"), 1);
+}
+
+TEST_F(LevelRoadTest, NoMovesLeftShowsTheNoMoreMovesScreenAndTheShufflePlaysOn) {
+    ReturningPlayer(4);
+    Start();
+    auto movesLeft = Record<G::MovesLeft>();
+    EnterLevel();
+    const std::string id = loader->LevelInfo()->Id();
+    Drag(CorrectChain(2));
+    // The field's verdict when no link is left and no batch remains.
+    service->FinishedGame();
+    EXPECT_EQ(movesLeft->size(), 1u);
+    ASSERT_TRUE(Driver().RunUntil([&] { return screens->IsScreenShown("NoMoreMovesScreen"); }, 120));
+    EXPECT_TRUE(machine->IsCurrent<GameplayState>());
+    Driver().RunFor(1000);
+
+    auto unloaded = Record<G::LevelUnloaded>();
+    ASSERT_TRUE(Tap("NoMoreMovesScreen", "shuffleButton"));
+    ASSERT_TRUE(Driver().RunUntil(
+        [&] {
+            return !screens->IsScreenShown("NoMoreMovesScreen") && loader->HasLevelLoaded() &&
+                   screens->IsScreenShown("GameplayUi") && !Manager().IsSetupRunning();
+        },
+        900));
+    Settle();
+    EXPECT_GE(unloaded->size(), 1u);
+    EXPECT_EQ(loader->LevelInfo()->Id(), id);
+    auto completed = Record<G::LevelCompleted>();
+    ASSERT_TRUE(PlayToWin(completed));
+    ASSERT_TRUE(Driver().RunUntil([&] { return machine->IsCurrent<LevelCompleteState>(); }, 200));
+    EXPECT_EQ(user->LevelIndex(), 5);
+}
+
+TEST_F(LevelRoadTest, ALevelLeftHalfWayForTheMenuResumesAfterTheGameStartsAgain) {
+    ReturningPlayer(2);
+    Start();
+    EnterLevel();
+    const std::string id = loader->LevelInfo()->Id();
+    Drag(CorrectChain(3));
+    Drag(WrongPair());
+    Driver().RunFor(2000);
+    const int lives = lifes->Count().Value();
+    ASSERT_EQ(lives, 3);
+    const float spentBefore = user->LastPlayedLevelTimeSpent();
+    auto closed = Record<G::PauseDialogClosed>();
+
+    machine->Enter<MainMenuState>();
+    Driver().RunFor(1000);
+    EXPECT_EQ(closed->size(), 1u);
+    EXPECT_FALSE(screens->IsScreenShown("GameplayUi"));
+    EXPECT_GE(user->LastPlayedLevelTimeSpent(), spentBefore + 2.0f);
+    // Handlers are gone with the state: a win reported now leads nowhere.
+    bus->Fire(G::LevelCompleted{loader->LevelInfo()});
+    Driver().RunFor(2000);
+    EXPECT_TRUE(machine->IsCurrent<MainMenuState>());
+    EXPECT_EQ(user->LevelIndex(), 2);
+    const int saved = static_cast<int>(user->LastPlayedLevelTimeSpent());
+
+    Restart();
+    EXPECT_TRUE(machine->IsCurrent<MainMenuState>());
+    EXPECT_EQ(static_cast<int>(user->LastPlayedLevelTimeSpent()), saved);
+    EnterLevel();
+    EXPECT_EQ(loader->LevelInfo()->Id(), id);
+    EXPECT_EQ(lifes->Count().Value(), lives);
+    auto completed = Record<G::LevelCompleted>();
+    ASSERT_TRUE(PlayToWin(completed));
+    ASSERT_TRUE(Driver().RunUntil([&] { return machine->IsCurrent<LevelCompleteState>(); }, 200));
+    EXPECT_EQ(user->LevelIndex(), 3);
+    EXPECT_EQ(SdkEvents("g_finish_level"), 1);
+}
+
+}  // namespace
+}  // namespace tessaline::composition
