@@ -1,12 +1,12 @@
 #include "game/core/words/garbage_word_presenter.hpp"
 
-#include "engine/tween/tween_manager.hpp"
-
 #include <nlohmann/json.hpp>
 
+#include "engine/anim/animation_component.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/template_context.hpp"
 #include "engine/tasks/scheduler.hpp"
+#include "engine/tween/tween_manager.hpp"
 #include "engine/ui/canvas.hpp"
 #include "game/core/words/group_state.hpp"
 
@@ -21,6 +21,11 @@ void GarbageWordPresenter::Deserialize(const nlohmann::json& f, const engine::sc
     if (auto p = path("backgroundTrash"); !p.empty()) backgroundTrash = ctx.GetObject(p);
     if (auto p = path("background"); !p.empty()) background = ctx.GetObject(p);
     if (auto p = path("canvasGroup"); !p.empty()) canvasGroup = ctx.GetComponent<engine::ui::CanvasGroup>(p);
+    if (auto p = path("broomBoosterAnimation"); !p.empty())
+        broomBoosterAnimation = ctx.GetComponent<engine::anim::AnimationComponent>(p);
+    if (auto p = path("broomBoosterAnimationClip"); !p.empty()) broomBoosterAnimationClip = p;
+    if (auto p = path("collectBroomBoosterAnimationClip"); !p.empty()) collectBroomBoosterAnimationClip = p;
+    if (auto p = path("completeAnimationClip"); !p.empty()) completeAnimationClip = p;
 }
 
 void GarbageWordPresenter::Initialize(const WordInit& init) {
@@ -62,6 +67,15 @@ engine::tasks::Task<void> GarbageWordPresenter::GroupView(int collected, int tot
         if (life.expired() || generation != BorrowGeneration()) co_return;
     }
     if (groupStateView) groupStateView->Initialize(GroupInfo{collected, _wordsGroupCount, icon, playSFX});
+    CollectBroomBoosterWordAnimation();
+}
+
+void GarbageWordPresenter::CollectBroomBoosterWordAnimation() {
+    if (broomBoosterAnimation) broomBoosterAnimation->Play(collectBroomBoosterAnimationClip);
+}
+
+void GarbageWordPresenter::Completed() {
+    if (animation) animation->Play(completeAnimationClip);
 }
 
 void GarbageWordPresenter::BroomBooster() {
@@ -70,6 +84,8 @@ void GarbageWordPresenter::BroomBooster() {
 }
 
 void GarbageWordPresenter::BroomBoosterAnimation() {
+    if (broomBoosterAnimation) broomBoosterAnimation->Play(broomBoosterAnimationClip);
+    // Drawn above the field while it flies.
     auto* canvas = GetSceneObject().GetComponent<engine::ui::Canvas>();
     if (!canvas) canvas = &GetSceneObject().AddComponent<engine::ui::Canvas>();
     canvas->overrideSorting = true;

@@ -15,6 +15,11 @@ public:
     std::string backGroundTrashImage = "trash_bubble";
     std::string backGroundTrashCanImage = "trash_can_bubble";
     engine::ui::CanvasGroup* canvasGroup = nullptr;
+    // Broom looks on their clip player; the completed look on the tile's own clip player (animation).
+    engine::anim::AnimationComponent* broomBoosterAnimation = nullptr;
+    std::string broomBoosterAnimationClip = "broom";
+    std::string collectBroomBoosterAnimationClip = "collect";
+    std::string completeAnimationClip = "complete";
 
     void Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) override;
 
@@ -25,8 +30,8 @@ public:
     void SetBackground();
     void BroomBooster();
     void BroomBoosterAnimation();
-    void CollectBroomBoosterWordAnimation() {}
-    void Completed() {}
+    void CollectBroomBoosterWordAnimation();
+    void Completed();
 
     int CollectedCount() const { return _collectedWordsCount; }
     int GroupCount() const { return _wordsGroupCount; }

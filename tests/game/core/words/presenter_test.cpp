@@ -9,6 +9,7 @@
 #include "engine/core/exceptions.hpp"
 #include "engine/localization/localization_settings.hpp"
 #include "engine/tween/tween_loop.hpp"
+#include "engine/ui/canvas.hpp"
 #include "game/core/field/word_pool.hpp"
 #include "game/core/words/garbage_word_presenter.hpp"
 #include "game/core/words/group_state.hpp"
@@ -143,6 +144,20 @@ TEST_F(PresenterTest, TrashBadgesCountTheTrashWordOneMoreAndTheCanPlaysTheCorrec
     EXPECT_EQ(can->GroupCount(), 3);
     ASSERT_EQ(sounds.size(), 1u);
     EXPECT_EQ(sounds[0], "Answer/Correct");
+}
+
+TEST_F(PresenterTest, TrashTilesPlayTheirBroomCollectAndCompletedClips) {
+    auto* word = dynamic_cast<GarbageWordPresenter*>(Tile("sock"));
+    ASSERT_TRUE(word && word->broomBoosterAnimation && word->animation);
+    word->BroomBoosterAnimation();
+    EXPECT_EQ(word->broomBoosterAnimation->Player().CurrentClip(), "broom");
+    auto* canvas = word->GetSceneObject().GetComponent<engine::ui::Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->sortingOrder, GarbageWordPresenter::SortOrder);
+    word->GroupView(1, 3, false, false).Forget();
+    EXPECT_EQ(word->broomBoosterAnimation->Player().CurrentClip(), "collect");
+    word->Completed();
+    EXPECT_EQ(word->animation->Player().CurrentClip(), "complete");
 }
 
 TEST_F(PresenterTest, AReborrowedTileComesBackCleared) {
