@@ -11,6 +11,8 @@
 #include "engine/scene/scene.hpp"
 #include "engine/signals/signal_bus.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/layout_rebuilder.hpp"
+#include "app/wiring/gameplay_signals.hpp"
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_manager.hpp"
 #include "game/core/field/category_chip_phases.hpp"
@@ -75,6 +77,7 @@ void GameplayInstaller::InstallBindings(di::Container& c) {
         .AsSingle();
     c.Bind<game::field::IndicatorService, game::IndicatorService>().To<game::field::IndicatorService>().AsSingle();
     c.Bind<game::field::Lifes>().ToSelf().AsSingle();
+    c.Bind<game::BoosterGamePlayManager>().ToSelf().AsSingle();
     c.Bind<game::field::IPlusButtonService>().To<game::field::PlusButtonService>().AsSingle();
     c.Bind<game::field::IPlusButtonInterstitialTickableService>()
         .To<game::field::PlusButtonInterstitialTickableService>()
@@ -115,7 +118,7 @@ void GameplayInstaller::InstallBindings(di::Container& c) {
     c.Bind<game::IGamePlayFieldHandler>().FromMethod(
         [](di::InjectContext& ctx) -> std::shared_ptr<game::IGamePlayFieldHandler> {
             auto* manager = ctx.container.Resolve<GameObjectTemplates>()->Manager();
-            return manager ? std::shared_ptr<game::IGamePlayFieldHandler>(std::shared_ptr<void>(), manager) : nullptr;
+            return manager ? manager->Handle() : nullptr;
         });
 }
 
@@ -125,6 +128,7 @@ GameObjectTemplates::GameObjectTemplates(di::Container& container, std::filesyst
     : _container(container), _contentRoot(std::move(contentRoot)) {}
 
 GameObjectTemplates::~GameObjectTemplates() {
+    _onLevelLoaded.Unsubscribe();
     if (_progress) _progress->Unsubscribe();
     // The field's hooks point into the services of this container: nothing of it outlives them.
     if (_field && _scene) {
@@ -228,6 +232,7 @@ void GameObjectTemplates::BuildGame() {
     game::FieldPlayContext context;
     context.wordConfig = _field->wordConfig;
     context.plusButtonService = plusButton;
+    context.boosters = _container.Resolve<game::BoosterGamePlayManager>();
     context.lives = [l = lifes] { return l->Count().Value(); };
     if (screens) {
         context.dialogsClosed = [s = screens] { return DialogsClosed(*s); };
@@ -246,6 +251,15 @@ void GameObjectTemplates::BuildGame() {
     };
     _play = &_field->game->AddComponent<game::FieldPlay>();
     _play->Attach(*_field->manager, std::move(context));
+
+    // The set-up of a loaded level lays its rows out synchronously up to its first frame wait; the layout is
+    // brought up to date at once, so the pair search that follows measures the rows where they stand.
+    // Subscribed after the field, so it runs after the field's own handler.
+    _onLevelLoaded = bus->Subscribe<app::signals::GameplaySignal::LevelLoaded>([this, s = scene.get()] {
+        if (!_field || !_field->canvas) return;
+        if (auto* canvas = _field->canvas->GetComponent<engine::ui::Canvas>()) canvas->ApplyScreen();
+        engine::ui::LayoutRebuilder::ForceRebuild(*s);
+    });
 }
 
 }  // namespace tessaline::composition

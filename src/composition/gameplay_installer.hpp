@@ -8,6 +8,7 @@
 #include "app/bootstrap/startup_ports.hpp"
 #include "engine/di/container.hpp"
 #include "engine/di/installer.hpp"
+#include "engine/signals/subscription.hpp"
 #include "game/core/field/field_progress.hpp"
 #include "game/core/field/field_scene.hpp"
 
@@ -53,6 +54,7 @@ private:
     std::unique_ptr<game::field::FieldProgress> _progress;
     std::unique_ptr<game::FieldScene> _field;
     game::FieldPlay* _play = nullptr;
+    engine::signals::Subscription _onLevelLoaded;
 };
 
 }  // namespace tessaline::composition

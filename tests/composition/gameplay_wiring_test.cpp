@@ -7,13 +7,13 @@
 
 #include "app/states/app_state_machine.hpp"
 #include "app/states/level_play_states.hpp"
+#include "app/states/i_screen_flow.hpp"
 #include "app/states/menu_states.hpp"
 #include "composition/gameplay_installer.hpp"
 #include "debug/level_solver.hpp"
 #include "game/core/levels/level_loader.hpp"
 #include "game/core/score/score_rules.hpp"
 #include "engine/ui/canvas.hpp"
-#include "engine/ui/layout_rebuilder.hpp"
 #include "game/core/field/category_chip_phases.hpp"
 #include "game/core/field/field_play.hpp"
 #include "game/core/field/game_play_field_manager.hpp"
@@ -43,6 +43,10 @@ protected:
         app->store->SetString("user", R"({"tutorial_finished": true, "current_level_index": 2})");
         Start();
     }
+    // Screen loads still pending when the context goes would resume into it at the loop's shutdown.
+    void TearDown() override {
+        if (app) app->Driver().RunFrames(30);
+    }
 
     void Start() {
         subscriptions.clear();
@@ -70,6 +74,7 @@ protected:
         service.reset();
         machine.reset();
         subscriptions.clear();
+        Driver().RunFrames(30);
         app.reset();
         app = std::make_unique<testing::AppContextFixture>();
         app->store = store;
@@ -91,7 +96,6 @@ protected:
     void Settle() {
         Driver().RunUntil([&] { return !game->Play()->IsTurnRunning() && !Manager().IsSetupRunning(); }, 900);
         Driver().RunFrames(2);
-        engine::ui::LayoutRebuilder::ForceRebuild(Scene());
     }
     std::vector<game::Presenter*> InPlay() { return Manager().WordPresenters(); }
     bool IsInPlay(const game::Presenter* tile) {
@@ -179,6 +183,7 @@ TEST_F(FullGamePlayTest, TheRulesAreBoundAndTheGameObjectCarriesTheFieldAndItsRu
     EXPECT_EQ(Manager().Context().gamePlayService, service);
     EXPECT_EQ(c.Resolve<game::IGamePlayFieldHandler>().get(), static_cast<game::IGamePlayFieldHandler*>(&Manager()));
     EXPECT_EQ(game->Field()->game->GetComponent<game::FieldPlay>(), game->Play());
+    EXPECT_EQ(&game->Play()->Boosters(), c.Resolve<game::BoosterGamePlayManager>().get());
     EXPECT_EQ(&game->Field()->game->GetScene(), &Scene());
     // Drawn beneath the screens.
     EXPECT_LT(game->Field()->canvas->GetComponent<engine::ui::Canvas>()->sortingOrder, 0);
@@ -229,7 +234,7 @@ TEST_F(FullGamePlayTest, TheSavedLevelPlaysToItsWinAndTheScoreIsItsPeriodBest) {
     EXPECT_EQ(user->LevelIndex(), 3);
 }
 
-TEST_F(FullGamePlayTest, WrongChainsSpendTheLivesAndTheLastOneEndsTheLevel) {
+TEST_F(FullGamePlayTest, WrongChainsSpendTheLivesAndTheLastOneFiresNoLivesLeft) {
     auto noLives = Record<G::NoLivesLeft>();
     EnterLevel();
     const int start = lifes->Count().Value();
@@ -241,16 +246,8 @@ TEST_F(FullGamePlayTest, WrongChainsSpendTheLivesAndTheLastOneEndsTheLevel) {
         EXPECT_EQ(lifes->Count().Value(), left);
         EXPECT_TRUE(IsInPlay(pair[0]) && IsInPlay(pair[1]));
     }
+    // The last one ends the level on the fail road (the field's refusal of input at no lives is a field test).
     EXPECT_EQ(noLives->size(), 1u);
-    // No lives left: a correct chain is not taken.
-    auto chain = CorrectChain(2);
-    ASSERT_EQ(chain.size(), 2u);
-    Drag(chain);
-    EXPECT_FALSE(chain.back()->GroupState);
-    // A granted life opens the field again.
-    lifes->GrantLifes(1);
-    Drag(chain);
-    EXPECT_TRUE(chain.back()->GroupState);
 }
 
 TEST_F(FullGamePlayTest, ALevelLeftHalfWayResumesAfterARestartWithItsTilesGroupsLivesAndPluses) {
@@ -278,6 +275,65 @@ TEST_F(FullGamePlayTest, ALevelLeftHalfWayResumesAfterARestartWithItsTilesGroups
     for (const auto& t : before) inPlay += t.IsDisabled ? 0 : 1;
     EXPECT_EQ(InPlay().size(), inPlay);
     // Play goes on from the restored field.
+    auto next = CorrectChain(2);
+    ASSERT_FALSE(next.empty());
+    Drag(next);
+    EXPECT_TRUE(next.back()->GroupState);
+}
+
+TEST_F(FullGamePlayTest, AHintLightsAPairOfOneCategoryAndTheNextTouchWithdrawsIt) {
+    EnterLevel();
+    auto& boosters = game->Play()->Boosters();
+    // The pair search of the set-up found the pairs of the laid-out field.
+    EXPECT_FALSE(service->AllMatchingWords().Empty());
+    bus->Fire<sig::BoosterSignal::BoosterApplied>();
+    const auto pair = boosters.WordsByHintBoosterUsed();
+    ASSERT_EQ(pair.size(), 2u);
+    EXPECT_EQ(pair[0]->Category, pair[1]->Category);
+    EXPECT_TRUE(IsShownInPlay(pair[0]) && IsShownInPlay(pair[1]));
+    EXPECT_TRUE(boosters.IsBoosterUsed);
+
+    // Joining the hinted pair withdraws the hint first and merges the pair.
+    Drag(pair);
+    EXPECT_FALSE(boosters.IsBoosterUsed);
+    EXPECT_TRUE(boosters.WordsByHintBoosterUsed().empty());
+    EXPECT_TRUE(pair[1]->GroupState);
+}
+
+TEST_F(FullGamePlayTest, AShuffleRegroupsTheTilesByCategoryAndTheLevelComesBackInThatOrder) {
+    EnterLevel();
+    const std::string id = loader->LevelInfo()->Id();
+    auto chain = CorrectChain(2);
+    ASSERT_FALSE(chain.empty());
+    Drag(chain);
+    const auto before = Tiles();
+    auto unloaded = Record<G::LevelUnloaded>();
+
+    bus->Fire<sig::ShuffleBoosterSignals::ShuffleWords>();
+    Settle();
+    EXPECT_EQ(unloaded->size(), 1u);
+    ASSERT_TRUE(loader->HasLevelLoaded());
+    EXPECT_EQ(loader->LevelInfo()->Id(), id);
+    // The same tiles, groups kept, shown ones now grouped by category in the order the categories first appear.
+    auto after = Tiles();
+    ASSERT_EQ(after.size(), before.size());
+    auto key = [](const app::save::WordInfo& t) { return t.Word; };
+    std::vector<std::string> a, b;
+    for (const auto& t : before) a.push_back(key(t));
+    for (const auto& t : after) b.push_back(key(t));
+    EXPECT_NE(a, b);
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    EXPECT_EQ(a, b);
+    EXPECT_TRUE(chain.back()->GroupState || std::any_of(after.begin(), after.end(), [](const auto& t) { return t.GroupState; }));
+    std::vector<std::string> seen;
+    std::string last;
+    for (auto* tile : Manager().AllWordPresenters()) {
+        if (tile->IsDisabled || !tile->GetSceneObject().IsActiveInHierarchy() || tile->Category == last) continue;
+        EXPECT_EQ(std::find(seen.begin(), seen.end(), tile->Category), seen.end()) << tile->Category << " split";
+        seen.push_back(last = tile->Category);
+    }
+    // The field plays on after the reload.
     auto next = CorrectChain(2);
     ASSERT_FALSE(next.empty());
     Drag(next);

@@ -84,6 +84,13 @@ void GamePlayFieldManager::OnEnable() {
     }
 }
 
+std::shared_ptr<IGamePlayFieldHandler> GamePlayFieldManager::Handle() {
+    if (!_handle) _handle = std::shared_ptr<IGamePlayFieldHandler>(this, [](IGamePlayFieldHandler*) {});
+    return _handle;
+}
+
+void GamePlayFieldManager::OnDestroy() { _handle.reset(); }
+
 void GamePlayFieldManager::OnDisable() {
     _subscriptions.clear();
 }
@@ -148,9 +155,7 @@ engine::tasks::Task<void> GamePlayFieldManager::OnLevelLoadedAsync(levels::Level
         if (token.IsCancellationRequested()) co_return;
         if (auto& bus = _context.signalBus) {
             bus->Fire<sig::GameplaySignal::SendNotifications>();
-            std::shared_ptr<IGamePlayFieldHandler> handle(std::shared_ptr<void>(),
-                                                          static_cast<IGamePlayFieldHandler*>(this));
-            bus->Fire(sig::GameplaySignal::OnGameFieldReady{handle});
+            bus->Fire(sig::GameplaySignal::OnGameFieldReady{Handle()});
         }
         if (TutorialActive()) {
             if (_context.tutorialInitialize)

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/di/deps.hpp"
 #include "engine/signals/signal_bus.hpp"
 #include "engine/signals/subscription.hpp"
 
@@ -14,6 +15,7 @@ class Presenter;
 
 class BoosterGamePlayManager {
 public:
+    using Dependencies = engine::di::Deps<engine::signals::SignalBus>;
     explicit BoosterGamePlayManager(std::shared_ptr<engine::signals::SignalBus> signalBus);
 
     // Subscribes OnBroomBoosterApplied to BroomBoosterSignal.BoosterApplied; Dispose removes it.
