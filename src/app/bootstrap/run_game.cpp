@@ -100,6 +100,7 @@ int RunGame(const GameOptions& options) {
     instances.sdkPaths.dataDir = folder->Root();
     instances.sdkPaths.settingsDir = contentRoot / "platform";
     instances.dataDir = folder->Root();
+    instances.contentRoot = contentRoot;
     instances.presentation = presentation.Installer();
     if (options.gameInstallers) {
         GameEnvironment environment{folder->Root(), contentRoot, options.headless};

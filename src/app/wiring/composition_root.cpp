@@ -14,8 +14,9 @@ ProjectContext::ProjectContext(PlatformInstances instances)
     : _container(std::make_unique<engine::di::Container>()) {
     auto& c = *_container;
     auto game = std::move(instances.gameInstallers);
-    const std::filesystem::path contentRoot =
-        instances.content ? instances.content->Root() : std::filesystem::path();
+    const std::filesystem::path contentRoot = !instances.contentRoot.empty() ? instances.contentRoot
+                                              : instances.content     ? instances.content->Root()
+                                                                      : std::filesystem::path();
     PlatformInstaller platform(std::move(instances));
     c.Install(platform);
     // Foundation modules.

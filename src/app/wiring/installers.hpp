@@ -28,6 +28,7 @@ struct PlatformInstances {
     std::shared_ptr<engine::di::Installer> presentation;  // scene and screen framework; null: no screens
     platform::sdk::SdkPaths sdkPaths;
     std::optional<std::filesystem::path> dataDir;  // remote-configuration cache; none: no cache
+    std::filesystem::path contentRoot;             // the content folder, also when its catalog is unusable
     // The game's own installers (levels, field and rules, screens, ...), installed after the foundation
     // modules and before ProjectInstaller. A contract they bind is not bound again by the app's least forms.
     std::vector<std::shared_ptr<engine::di::Installer>> gameInstallers;

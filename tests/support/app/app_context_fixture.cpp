@@ -39,6 +39,7 @@ void AppContextFixture::Build() {
     instances.sdkPaths.dataDir = data.Path();
     instances.sdkPaths.settingsDir = content / "platform";
     instances.dataDir = data.Path();
+    instances.contentRoot = content;
     if (fullGame) instances.gameInstallers = composition::GameInstallers({data.Path(), content, true});
     _context = std::make_unique<app::wiring::ProjectContext>(std::move(instances));
 }
