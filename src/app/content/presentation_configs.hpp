@@ -325,4 +325,44 @@ struct WordsGroupIconSettingsConfig {
     }
 };
 
+// The level-sequence asset: it carries no fields.
+struct LevelsSequenceSettings {
+    using JsonRecordTag = void;
+    template <class S, class V>
+    static void Fields(S&, V&&) {}
+};
+
+struct Group {
+    using JsonRecordTag = void;
+    std::string wordGroupName;
+    std::string category;
+    template <class S, class V>
+    static void Fields(S& s, V&& v) {
+        v("wordGroupName", s.wordGroupName);
+        v("category", s.category);
+    }
+};
+
+// A level's seeds and word groups, as the level generator's group operations take them.
+struct LevelSequenceSettings {
+    using JsonRecordTag = void;
+    std::string id;
+    int old_seed_id = 0;
+    int new_seed_id = 0;
+    std::vector<Group> wordsGroup;
+
+    LevelSequenceSettings() = default;
+    // The groups are copied into a list of the record's own.
+    LevelSequenceSettings(std::string levelId, int oldSeedId, int newSeedId, const std::vector<Group>& groups)
+        : id(std::move(levelId)), old_seed_id(oldSeedId), new_seed_id(newSeedId), wordsGroup(groups) {}
+
+    template <class S, class V>
+    static void Fields(S& s, V&& v) {
+        v("id", s.id);
+        v("old_seed_id", s.old_seed_id);
+        v("new_seed_id", s.new_seed_id);
+        v("wordsGroup", s.wordsGroup);
+    }
+};
+
 }  // namespace tessaline::app::content

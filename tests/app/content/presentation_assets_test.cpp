@@ -8,6 +8,9 @@
 #include "app/content/emoji_group_config.hpp"
 #include "app/content/event_resources.hpp"
 #include "app/content/presentation_configs.hpp"
+#include "app/config/remote_configs.hpp"
+#include "engine/content/content_system.hpp"
+#include "engine/content/resources.hpp"
 #include "platform/files/file_io.hpp"
 
 namespace tessaline::app::content {
@@ -159,6 +162,70 @@ TEST(PresentationAssets, GroupIcons) {
     EXPECT_EQ(log.Count("error"), 0);
     EXPECT_EQ(icons.GetGroupIcon("Space Things"), "default");
     EXPECT_EQ(log.Count("error", "Group Icons setting not contains Space Things"), 1);
+}
+
+// The shipped catalog reaches every configuration asset, and the garden event's package, atlas and banner
+// carry what the event screens ask for.
+TEST(PresentationAssets, ShippedEventContentLoadsThroughTheCatalog) {
+    engine::content::ContentSystem content(ContentDir());
+    EXPECT_TRUE(content.Catalog().Rejected().empty());
+    int configs = 0;
+    for (const auto& address : content.Catalog().Addresses()) {
+        if (address.rfind("Configs/", 0) != 0) continue;
+        ++configs;
+        auto handle = content.LoadAssetAsync<engine::content::JsonAsset>(address);
+        EXPECT_TRUE(handle.IsDone() && handle.Result()) << address;
+        handle.Release();
+    }
+    EXPECT_GE(configs, 10);
+    Asset<LevelsSequenceSettings>("levels_sequence_settings.json");
+
+    auto package = content.LoadAssetAsync<engine::content::JsonAsset>("event_garden");
+    ASSERT_TRUE(package.Result());
+    std::string error;
+    auto garden = ReadConfigAsset<EventResources>(package.Result()->Text(), &error);
+    ASSERT_TRUE(garden) << error;
+    auto load = garden->LoadAtlas(content);
+    ASSERT_TRUE(load.IsCompletedSuccessfully());
+    EXPECT_FALSE(garden->Background().empty());
+    EXPECT_FALSE(garden->LevelResource().empty());
+    for (int i = 0; i < static_cast<int>(garden->Stages().size()); ++i) {
+        EXPECT_FALSE(garden->GetUnlockedSticker(i).empty()) << i;
+        EXPECT_FALSE(garden->GetLockedSticker(i).empty()) << i;
+    }
+    EXPECT_EQ(content.ReferenceCount(garden->eventResourcesAtlasAsset), 1);
+    garden->ReleaseAtlas();
+    EXPECT_EQ(content.ReferenceCount(garden->eventResourcesAtlasAsset), 0);
+    EXPECT_FALSE(garden->Background().empty()) << "the kept atlas stays after the release";
+    package.Release();
+
+    // Every regular event of the defaults has its package in the catalog and its banner in the built-in atlas.
+    auto defaults = platform::files::ReadFile(ContentDir() / "config/default_remote_configs.json");
+    auto remote = config::ReadDefaultRemoteConfigs(defaults.value_or(""), &error);
+    ASSERT_TRUE(remote) << error;
+    engine::content::Resources resources(ContentDir() / "resources");
+    auto banners = resources.Load<engine::content::JsonAsset>("EventsSharedSprites");
+    ASSERT_TRUE(banners);
+    auto atlas = ReadConfigAsset<SpriteAtlas>(banners->Text(), &error);
+    ASSERT_TRUE(atlas) << error;
+    for (const auto& e : remote->regular_events.Events()) {
+        EXPECT_NE(content.Catalog().Find(e.ResourcesID()), nullptr) << e.ResourcesID();
+        EXPECT_FALSE(atlas->GetSprite(e.EventName() + " Banner").empty()) << e.EventName();
+    }
+}
+
+// A failed atlas load leaves no sprites and no held handle.
+TEST(PresentationAssets, EventAtlasThatFailsToLoadGivesNoSprites) {
+    engine::content::ContentSystem content(ContentDir());
+    EventResources resources;
+    resources.eventResourcesAtlasAsset = "no such atlas";
+    auto load = resources.LoadAtlas(content);
+    ASSERT_TRUE(load.IsCompleted());
+    EXPECT_FALSE(load.IsCompletedSuccessfully());
+    load.Exception();
+    EXPECT_EQ(resources.Background(), "");
+    EXPECT_EQ(resources.GetUnlockedSticker(0), "");
+    EXPECT_FALSE(resources.AtlasHandleIsValid());
 }
 
 TEST(PresentationAssets, EventSpriteNames) {
