@@ -193,6 +193,7 @@ std::unique_ptr<FieldScene> BuildFieldScene(engine::scene::Scene& scene, FieldSc
             // The plus button follows the field's signals; the player save is the game's to hand in.
             for (auto* v : root.GetComponentsInChildren<field::PlusButtonView>(true))
                 v->Inject(nullptr, field->signalBus, nullptr, field->service, nullptr);
+            if (options.injectViews) options.injectViews(root);
         });
     field->game = &game;
     field->manager = game.GetComponent<GamePlayFieldManager>();

@@ -35,6 +35,10 @@ struct FieldSceneOptions {
     std::shared_ptr<engine::signals::SignalBus> signalBus;  // empty: a new bus with every signal declared
     // Called with the manager's collaborators before they are injected; fills the game's services.
     std::function<void(FieldManagerContext&)> configure;
+    // Called on the "Game" object before its components are enabled, after the field's own hand-ins (the
+    // plus button gets the bus and the field's service only): injects the views' game services (player save,
+    // level loader, plus-button rules) into PlusButtonView, LevelNumberPresenter and the like.
+    std::function<void(engine::scene::SceneObject& game)> injectViews;
 };
 
 struct FieldScene {

@@ -2,10 +2,12 @@
 #include <algorithm>
 
 #include "../levels/level_test_support.hpp"
+#include "app/save/user_fixture.hpp"
 #include "field_test_support.hpp"
 #include "game/core/field/game_field.hpp"
 #include "game/core/field/game_field_logic.hpp"
 #include "game/core/field/word_pool.hpp"
+#include "game/core/views/level_number_presenter.hpp"
 #include "game/core/words/garbage_word_presenter.hpp"
 #include "game/core/words/group_state.hpp"
 
@@ -246,6 +248,26 @@ TEST_F(FieldLayoutTest, AuthoredAndGeneratedLevelsLayOutCompletely) {
         for (auto* r : m.CreatedRows()) EXPECT_FALSE(r->GetSceneObject().IsActiveSelf());
         EXPECT_FALSE(Service().AllMatchingWords().Empty());
     }
+}
+
+class FieldViewsTest : public FieldFixture, public app::save::testing::UserFixture {};
+
+TEST_F(FieldViewsTest, TheGamesViewsGetTheirServicesBeforeTheyAreEnabled) {
+    std::shared_ptr<app::save::User> user(MakeUser().release());
+    user->SetLevelIndex(4);
+    views::LevelNumberPresenter* label = nullptr;
+    injectViews = [&](engine::scene::SceneObject& game) {
+        label = game.GetComponentInChildren<views::LevelNumberPresenter>(true);
+        ASSERT_NE(label, nullptr);
+        EXPECT_FALSE(label->IsActiveAndEnabled());
+        label->Inject(user, nullptr);
+        label->SetLookup([](std::string key) -> engine::tasks::Task<std::string> { co_return key; });
+    };
+    Build(false);
+    ASSERT_NE(label, nullptr);
+    driver.RunFor(400);
+    ASSERT_NE(label->text, nullptr);
+    EXPECT_EQ(label->text->GetText(), "Level 4");
 }
 
 }  // namespace

@@ -57,6 +57,7 @@ protected:
         FieldSceneOptions options;
         options.settings.new_control_logic = newControlLogic;
         options.tutorialActive = tutorial;
+        options.injectViews = injectViews;
         field = BuildFieldScene(scene, options);
         ASSERT_NE(field, nullptr);
         frames = std::make_unique<engine::render::SceneFrameDriver>(driver.Loop(), scene);
@@ -85,6 +86,7 @@ protected:
 
     testing::EngineDriver driver;
     engine::scene::Scene scene;
+    std::function<void(engine::scene::SceneObject&)> injectViews;  // handed to BuildFieldScene
     std::unique_ptr<FieldScene> field;
     std::unique_ptr<engine::render::SceneFrameDriver> frames;
 };
