@@ -141,10 +141,10 @@ engine::tasks::Task<void> ContentEventResourceLoader::LoadContent() {
         for (const auto& defaultEvent : defaults) {
             const std::string id = defaultEvent.EventId();
             if (_currentEventsResources.count(id)) continue;
+            // A package is recorded as on the device only when it loaded (by TryLoadEventResources): a failed
+            // load recorded anyway would claim content that is not there.
             co_await TryLoadEventResources(id);
             if (!*alive) co_return;
-            // Recorded whatever the result, as the default event's package always is.
-            if (const auto* definition = FindDefinition(id)) _user->AddDownloadedBundlesId(definition->ResourcesID());
         }
 
         if (!_user->EventData().Events().empty()) {
@@ -262,12 +262,12 @@ void ContentEventResourceLoader::RemovedUnusedResources() {
         const std::string& id = *it;
         auto& data = _user->EventData();
         const auto active = data.GetActiveEvents();
-        if (std::any_of(active.begin(), active.end(),
-                        [&](const auto& r) { return r && r->ResourcesId().find(id) != std::string::npos; }))
+        // Packages match records by their exact id: "aquarium_1" is no part of "aquarium_10".
+        if (std::any_of(active.begin(), active.end(), [&](const auto& r) { return r && r->ResourcesId() == id; }))
             continue;
         app::save::EventInfoPtr record;
         for (const auto& r : data.Events())
-            if (r && r->ResourcesId().find(id) != std::string::npos) {
+            if (r && r->ResourcesId() == id) {
                 record = r;
                 break;
             }

@@ -155,6 +155,24 @@ TEST_F(EventResourceLoaderTest, StartLoadsTheDefaultEventAndTheBannerAtlas) {
     EXPECT_FALSE(Loaded("scenes"));
 }
 
+TEST_F(EventResourceLoaderTest, DefaultEventThatFailsToLoadIsNotRecordedAsOnTheDevice) {
+    f.Live().event_system_calendar.default_events[0].event_id = "broken";
+    Loader().Initialize(true);
+    EXPECT_FALSE(Loaded("broken"));
+    EXPECT_FALSE(OnDevice("pkg_broken"));
+    EXPECT_FALSE(Loader().ResourcesInCache("broken"));
+}
+
+// A remote "resources_id" is only ever an exact catalog key: one reaching out of the content folder loads nothing.
+TEST_F(EventResourceLoaderTest, ResourcesIdOutsideTheCatalogLoadsNothing) {
+    Write(_root / "outside.json", R"({"eventResourcesAtlasAsset": "garden_atlas", "stages": []})");
+    f.Live().regular_events.events.push_back(Definition("escape", "Escape", "../outside"));
+    Loader().Initialize(false);
+    EXPECT_FALSE(Loader().TryLoadEventResources("escape").Result());
+    EXPECT_FALSE(Loaded("escape"));
+    EXPECT_FALSE(OnDevice("../outside"));
+}
+
 TEST_F(EventResourceLoaderTest, EventsSwitchedOffLoadNothing) {
     f.Live().regular_events.enable = false;
     Loader().Initialize(true);
@@ -252,8 +270,12 @@ TEST_F(EventResourceLoaderTest, UnusedPackagesGoUnlessTheGalleryShowsThem) {
     user->AddEventInfo(Record("garden", "pkg_garden", past, 1, false));
     user->AddEventInfo(Record("no_atlas", "pkg_no_atlas", past, 0, false));
     user->AddEventInfo(Record("scenes", "pkg_scenes_1", past, 2, false));
-    for (const char* id : {"pkg_scenes_1", "pkg_no_atlas", "pkg_orphan"}) user->AddDownloadedBundlesId(id);
+    // A finished event whose package id is a prefix of the one above keeps nothing of it.
+    f.Live().regular_events.events.push_back(Definition("scenes_old", "Old", "pkg_scenes"));
+    user->AddEventInfo(Record("scenes_old", "pkg_scenes", past, 0, false));
+    for (const char* id : {"pkg_scenes_1", "pkg_no_atlas", "pkg_orphan", "pkg_scenes"}) user->AddDownloadedBundlesId(id);
     Loader().Initialize(true);
+    EXPECT_FALSE(OnDevice("pkg_scenes")) << "matched by its exact id, not as part of pkg_scenes_1";
     EXPECT_TRUE(OnDevice("pkg_scenes_1")) << "two finished stages: its picture is in the gallery";
     EXPECT_FALSE(OnDevice("pkg_no_atlas")) << "no finished stage";
     EXPECT_FALSE(OnDevice("pkg_orphan")) << "no event and no definition use it";
