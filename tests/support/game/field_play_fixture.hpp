@@ -109,6 +109,7 @@ protected:
             c.isTutorialFromSettings = [u = user] { return u->IsTutorialFromSettings(); };
             c.hasLevelProgress = [u = user] { return u->HasLevelProgress(); };
             c.levelProgress = [u = user] { return u->LevelProgress(); };
+            c.savedWords = [this](const std::vector<std::string>& layout) { return progress->GetWordsFromSave(layout); };
             field::ConnectFieldProgress(c, [this] { return Manager(); }, {});
         };
         field = BuildFieldScene(scene, options);

@@ -268,6 +268,9 @@ protected:
         options.configure = [this](FieldManagerContext& ctx) {
             ctx.hasLevelProgress = [this] { return user->HasLevelProgress(); };
             ctx.levelProgress = [this] { return user->LevelProgress(); };
+            ctx.savedWords = [this](const std::vector<std::string>& layout) {
+                return progress ? progress->GetWordsFromSave(layout) : std::vector<std::string>{};
+            };
             ConnectFieldProgress(ctx, [this] { return field ? field->manager : nullptr; }, {});
         };
         field = BuildFieldScene(scene, options);
@@ -323,6 +326,35 @@ TEST_F(FieldProgressOnTheFieldTest, ResumedLevelLaysOutTheSavedTiles) {
     const auto& inPlay = field->manager->WordPresenters();
     EXPECT_EQ(std::count(inPlay.begin(), inPlay.end(), Tile("pear")), 0);
     EXPECT_EQ(std::count(inPlay.begin(), inPlay.end(), Tile("apple")), 1);
+}
+
+// A stored list that names a word the level does not have (an edited or damaged save, a changed level) is
+// dropped with the progress: the level lays out fresh from its seed instead of showing foreign tiles.
+TEST_F(FieldProgressOnTheFieldTest, SavedTilesThatDoNotFitTheLevelAreDroppedAndTheLevelStartsFresh) {
+    BuildField();
+    field->Load(level);
+    driver.RunFrames(3);
+    const auto fresh = FieldInfos();
+    Tile("pear")->Disabled();
+    user->OnTurnEnded();
+    auto saved = *user->LevelProgress()->WordsData();
+    ASSERT_EQ(saved.size(), 8u);
+    saved[0].Word = "ghost";
+    saved[0].GroupState = true;
+    user->SetWordDataForShuffle(saved, {});
+
+    progress.reset();
+    user = MakeWiredUser();
+    user->Load();
+    BuildField();
+    field->Load(level);
+    ASSERT_TRUE(driver.RunUntil([&] { return !field->manager->IsSetupRunning(); }));
+    driver.RunFrames(3);
+    EXPECT_EQ(FieldInfos(), fresh);
+    EXPECT_EQ(Tile("ghost"), nullptr);
+    EXPECT_FALSE(Tile("pear")->IsDisabled);
+    EXPECT_EQ(field->manager->WordPresenters().size(), 8u);
+    EXPECT_FALSE(user->HasLevelProgress() && user->LevelProgress()->WordsData());
 }
 
 }  // namespace

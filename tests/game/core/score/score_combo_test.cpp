@@ -230,6 +230,36 @@ TEST_F(ScoreComboTest, PeriodBestsAcrossMidnightAndWeekStart) {
     EXPECT_EQ(again->ScoreData().TodayScore().size(), 2u);
 }
 
+// A lower score right after a period boundary is the new best of every period that just began, and only those.
+TEST_F(ScoreComboTest, PeriodBoundariesOfMonthAndYearOpenOnlyTheirPeriods) {
+    struct Case {
+        const char* name;
+        DateTime first, second;
+        bool day, week, month;
+    };
+    for (const Case c : {
+             Case{"mid-week month end", DateTime(2026, 4, 30, 22, 0, 0, DateTimeKind::Utc),
+                  DateTime(2026, 5, 1, 9, 0, 0, DateTimeKind::Utc), true, false, true},
+             Case{"year end on a Thursday", DateTime(2026, 12, 31, 12, 0, 0, DateTimeKind::Utc),
+                  DateTime(2027, 1, 1, 12, 0, 0, DateTimeKind::Utc), true, false, true},
+             Case{"same day", DateTime(2026, 6, 10, 8, 0, 0, DateTimeKind::Utc),
+                  DateTime(2026, 6, 10, 20, 0, 0, DateTimeKind::Utc), false, false, false},
+             Case{"a week later, same month", DateTime(2026, 6, 10, 8, 0, 0, DateTimeKind::Utc),
+                  DateTime(2026, 6, 17, 8, 0, 0, DateTimeKind::Utc), true, true, false},
+         }) {
+        SCOPED_TRACE(c.name);
+        user->ScoreData() = app::save::ScoreData();
+        clock->SetNow(c.first);
+        CompleteWith(80);
+        clock->SetNow(c.second);
+        CompleteWith(20);
+        EXPECT_EQ(scores->TodayScore(), (ScoreViewData{c.day, c.day ? 20 : 80}));
+        EXPECT_EQ(scores->WeeklyScore(), (ScoreViewData{c.week, c.week ? 20 : 80}));
+        EXPECT_EQ(scores->MonthlyScore(), (ScoreViewData{c.month, c.month ? 20 : 80}));
+        EXPECT_EQ(scores->AllTimeScore(), (ScoreViewData{false, 80}));
+    }
+}
+
 TEST_F(ScoreComboTest, PeriodsFollowTheLocalCalendar) {
     clock->SetTimeZone("Asia/Tokyo");
     clock->SetNow(DateTime(2026, 3, 1, 20, 0, 0, DateTimeKind::Utc));  // Monday 05:00 in Tokyo
