@@ -72,7 +72,6 @@ void WinScreen::Deserialize(const nlohmann::json& fields, const engine::scene::T
     scoreViews = RefObjects(fields, "scoreViews", ctx);
     animation = RefComponent<engine::anim::AnimationComponent>(fields, "animation", ctx);
     if (auto it = fields.find("winSfx"); it != fields.end()) winSfx = app::device::AudioClipReference::FromJson(*it);
-    if (auto* label = levelText.Get()) _levelTextTemplate = label->GetText();
 }
 
 const char* WinScreen::OpeningClip(bool scoreEnabled, bool eventViewOn) {
@@ -81,6 +80,8 @@ const char* WinScreen::OpeningClip(bool scoreEnabled, bool eventViewOn) {
 }
 
 void WinScreen::OnShow() {
+    // The authored label text, kept for locale changes ("{0}" is filled again from it).
+    if (auto* label = levelText.Get(); label && _levelTextTemplate.empty()) _levelTextTemplate = label->GetText();
     SetActive(confetti, true);
     _exiting = false;
     _nextBinding.Bind(newGameButton ? newGameButton->Button() : nullptr, *this, [this] { PlayNextLevel(); });
