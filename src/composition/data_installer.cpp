@@ -27,11 +27,13 @@ void BindConfigAsset(di::Container& container, const std::filesystem::path& file
     std::string error = "cannot be read";
     std::shared_ptr<T> asset;
     if (auto text = platform::files::ReadFile(file)) {
-        if (auto value = app::content::ReadConfigAsset<T>(*text, &error)) asset = std::make_shared<T>(std::move(*value));
+        if (auto value = app::content::ReadConfigAsset<T>(*text, &error))
+            asset = std::make_shared<T>(std::move(*value));
     }
     if (!asset) {
         foundation::logging::LogError(foundation::logging::LogManager::GetLogger("DataInstaller"),
-                                      "Configuration asset {0} unusable ({1}); it is empty", file.string(), error);
+                                      "Configuration asset {0} unusable ({1}); it is empty", file.string(),
+                                      error);
         asset = std::make_shared<T>();
     }
     container.Bind<T>().FromInstance(asset);
@@ -43,7 +45,8 @@ void DataInstaller::InstallBindings(di::Container& container) {
     const auto config = _environment.contentRoot / "config";
     // The configuration assets of the game-data domain not bound by the app's configuration installer.
     BindConfigAsset<app::content::EventResources>(container, config / "event_resources_garden.json");
-    BindConfigAsset<app::content::LevelsSequenceSettings>(container, config / "levels_sequence_settings.json");
+    BindConfigAsset<app::content::LevelsSequenceSettings>(container,
+                                                          config / "levels_sequence_settings.json");
 
     // The event content over the asset provider and the content system, under the loader's own class only:
     // the container neither initialises nor disposes it.

@@ -48,8 +48,10 @@ struct AppConfig {
     bool multiTouchEnabled = false;
 
     // Hands the three values to the platform (the caller supplies how).
-    void Initialize(const std::function<void(int frameRate, int sleepTimeout, bool multiTouch)>& apply) const {
-        if (apply) apply(static_cast<int>(targetFrameRate), static_cast<int>(sleepTimeout), multiTouchEnabled);
+    void Initialize(
+        const std::function<void(int frameRate, int sleepTimeout, bool multiTouch)>& apply) const {
+        if (apply)
+            apply(static_cast<int>(targetFrameRate), static_cast<int>(sleepTimeout), multiTouchEnabled);
     }
 
     template <class S, class V>
@@ -240,7 +242,9 @@ struct TutorialDescriptionConfig {
 
     const std::vector<TutorialDescription>& TutorialDescriptions() const { return tutorialDescriptions; }
     const std::vector<TutorialWordsQueue>& TutorialWordsQueues() const { return tutorialWordsQueues; }
-    const std::vector<TutorialDescription>& TutorialDescriptionsVersion3() const { return tutorialDescriptionsVersion3; }
+    const std::vector<TutorialDescription>& TutorialDescriptionsVersion3() const {
+        return tutorialDescriptionsVersion3;
+    }
     const std::vector<TutorialVersion3WordsQueue>& TutorialWordsQueuesVersion3() const {
         return tutorialWordsQueuesVersion3;
     }
@@ -314,7 +318,8 @@ struct WordsGroupIconSettingsConfig {
     std::vector<GroupIcon> groupIcons;
     std::string wordDatabase;  // text asset name; not read
 
-    // The icon of the first entry whose name equals groupName ignoring case; else an error line and the default.
+    // The icon of the first entry whose name equals groupName ignoring case; else an error line and the
+    // default.
     const std::string& GetGroupIcon(const std::string& groupName) const;
 
     template <class S, class V>

@@ -11,10 +11,18 @@ void DataLog(DataLogLevel level, const std::string& category, const std::string&
     auto logger = logging::LogManager::GetLogger(category);
     logging::LogLevel to = logging::LogLevel::Information;
     switch (level) {
-        case DataLogLevel::Debug: to = logging::LogLevel::Debug; break;
-        case DataLogLevel::Information: to = logging::LogLevel::Information; break;
-        case DataLogLevel::Warning: to = logging::LogLevel::Warning; break;
-        case DataLogLevel::Error: to = logging::LogLevel::Error; break;
+        case DataLogLevel::Debug:
+            to = logging::LogLevel::Debug;
+            break;
+        case DataLogLevel::Information:
+            to = logging::LogLevel::Information;
+            break;
+        case DataLogLevel::Warning:
+            to = logging::LogLevel::Warning;
+            break;
+        case DataLogLevel::Error:
+            to = logging::LogLevel::Error;
+            break;
     }
     // No arguments: the message is written verbatim, braces included.
     logging::LogWithLevel(logger, to, message);

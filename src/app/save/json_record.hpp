@@ -14,8 +14,8 @@
 #include <limits>
 #include <memory>
 #include <optional>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -104,7 +104,9 @@ private:
 };
 
 template <class T>
-concept JsonRecord = requires { typename T::JsonRecordTag; };
+concept JsonRecord = requires {
+    typename T::JsonRecordTag;
+};
 
 template <class T>
 struct IsOptional : std::false_type {};
@@ -179,7 +181,9 @@ Json ToJson(const T& value) {
         // Keys of a record are distinct, so members are appended without a lookup.
         Json obj = Json::object();
         auto& members = obj.get_ref<Json::object_t&>();
-        T::Fields(value, [&members](const char* key, const auto& member) { members.emplace_back(key, ToJson(member)); });
+        T::Fields(value, [&members](const char* key, const auto& member) {
+            members.emplace_back(key, ToJson(member));
+        });
         return obj;
     } else {
         static_assert(sizeof(T) == 0, "no JSON form for this type");
@@ -188,20 +192,22 @@ Json ToJson(const T& value) {
 
 // ---- text without the tree ----
 //
-// AppendJsonText(out, value, depth) appends exactly the text of ToJson(value).dump(2, ' ', false, replace) (as
-// written at nesting `depth`) without building the document tree: records, lists and maps are written member by
-// member; integers, booleans and plain printable ASCII texts are written directly, and everything else (decimal
-// numbers, texts needing escapes or UTF-8 checks, types with a codec) goes through the JSON library's own
-// serializer, so the bytes stay identical.
+// AppendJsonText(out, value, depth) appends exactly the text of ToJson(value).dump(2, ' ', false, replace)
+// (as written at nesting `depth`) without building the document tree: records, lists and maps are written
+// member by member; integers, booleans and plain printable ASCII texts are written directly, and everything
+// else (decimal numbers, texts needing escapes or UTF-8 checks, types with a codec) goes through the JSON
+// library's own serializer, so the bytes stay identical.
 
 namespace detail {
 
-inline void AppendIndent(std::string& out, int depth) { out.append(static_cast<std::size_t>(depth) * 2, ' '); }
+inline void AppendIndent(std::string& out, int depth) {
+    out.append(static_cast<std::size_t>(depth) * 2, ' ');
+}
 
 // A subtree at the given nesting, through the library's pretty printer.
 inline void AppendJsonTree(std::string& out, const Json& j, int depth) {
-    nlohmann::detail::serializer<Json> serializer(nlohmann::detail::output_adapter<char, std::string>(out), ' ',
-                                                  Json::error_handler_t::replace);
+    nlohmann::detail::serializer<Json> serializer(nlohmann::detail::output_adapter<char, std::string>(out),
+                                                  ' ', Json::error_handler_t::replace);
     serializer.dump(j, true, false, 2, static_cast<unsigned int>(depth) * 2);
 }
 
@@ -228,7 +234,9 @@ inline void AppendInteger(std::string& out, std::int64_t v) {
 namespace detail {
 // A codec may also append its text directly: static AppendText(std::string&, const T&).
 template <class T>
-concept HasTextCodec = requires(std::string& out, const T& c) { JsonCodec<T>::AppendText(out, c); };
+concept HasTextCodec = requires(std::string& out, const T& c) {
+    JsonCodec<T>::AppendText(out, c);
+};
 }  // namespace detail
 
 template <class T>

@@ -19,7 +19,8 @@ bool IsDailyTutorial(TutorialType type) {
 }
 }  // namespace
 
-User::User(std::shared_ptr<platform::storage::IKeyValueStore> store, std::shared_ptr<ILevelLoaderState> levelLoader,
+User::User(std::shared_ptr<platform::storage::IKeyValueStore> store,
+           std::shared_ptr<ILevelLoaderState> levelLoader,
            std::shared_ptr<config::ShuffleConfigProvider> shuffleConfigProvider,
            std::shared_ptr<config::HintDataConfigProvider> hintDataConfigProvider,
            std::shared_ptr<config::TrashCategoryConfigProvider> trashCategoryConfigProvider,
@@ -111,7 +112,8 @@ std::shared_ptr<LevelProgress> User::LevelProgress() {
     } else if (previous_level_info) {
         seed = previous_level_info->seedId;
     } else {
-        DataLog(DataLogLevel::Debug, kCategory, "No level and no previous level: the progress record takes seed 0");
+        DataLog(DataLogLevel::Debug, kCategory,
+                "No level and no previous level: the progress record takes seed 0");
     }
     _lastSeed = seed;
     level_progress = std::make_shared<save::LevelProgress>(_cachedLevelId, _levelLoader->IsGenerated(), seed);
@@ -125,7 +127,8 @@ bool User::HasLevelProgress() {
     return level_progress->IsValid(_levelLoader->GetLevelId(LevelType::Default, current_level_index));
 }
 
-void User::SetWordDataForShuffle(std::vector<WordInfo> words, save::LevelProgress::WordsByCategory wordsByCategory) {
+void User::SetWordDataForShuffle(std::vector<WordInfo> words,
+                                 save::LevelProgress::WordsByCategory wordsByCategory) {
     if (auto progress = LevelProgress()) progress->SetWordData(std::move(words), std::move(wordsByCategory));
     Save();
 }
@@ -235,7 +238,8 @@ void User::OnBoosterApplied() {
 
 int User::GetShuffleBoosterCount() {
     if (const int* count = shuffle_count.Find(kShuffleKey)) return *count;
-    return shuffle_count.Set(kShuffleKey, _shuffleConfigProvider->GetConfigInstance().GetShuffleBoosterCount());
+    return shuffle_count.Set(kShuffleKey,
+                             _shuffleConfigProvider->GetConfigInstance().GetShuffleBoosterCount());
 }
 
 void User::SetShuffleBooster(int value) {
@@ -262,12 +266,13 @@ void User::OnShuffleApplied(LevelType levelType) {
 
 int User::GetBroomBoosterCount() {
     if (const int* count = broom_booster_count.Find(kBroomKey)) return *count;
-    return broom_booster_count.Set(kBroomKey,
-                                   _trashCategoryConfigProvider->GetConfigInstance().BroomBooster().StartCount());
+    return broom_booster_count.Set(
+        kBroomKey, _trashCategoryConfigProvider->GetConfigInstance().BroomBooster().StartCount());
 }
 
 void User::SetBroomBoosterValue() {
-    broom_booster_count.Set(kBroomKey, _trashCategoryConfigProvider->GetConfigInstance().BroomBooster().CountForReward());
+    broom_booster_count.Set(
+        kBroomKey, _trashCategoryConfigProvider->GetConfigInstance().BroomBooster().CountForReward());
     Fire(_signals.broomBoosterAmountChanged);
     Save();
 }
@@ -326,7 +331,8 @@ void User::CompleteTutorial(TutorialType type) {
 
 void User::CompleteDailyChallengeTutorial(TutorialType type) {
     auto& daily = DailyChallengeData();
-    if (type == TutorialType::DailyChallengeMenu && !daily.IsTutorialPassed(TutorialType::DailyChallengeGreeting))
+    if (type == TutorialType::DailyChallengeMenu &&
+        !daily.IsTutorialPassed(TutorialType::DailyChallengeGreeting))
         daily.CompleteTutorial(TutorialType::DailyChallengeGreeting);
     daily.CompleteTutorial(type);
     Save();
@@ -334,7 +340,8 @@ void User::CompleteDailyChallengeTutorial(TutorialType type) {
 
 bool User::IsTutorialPassed(TutorialType type) const {
     if (!game_tutorials_data) return false;
-    return std::find(game_tutorials_data->begin(), game_tutorials_data->end(), type) != game_tutorials_data->end();
+    return std::find(game_tutorials_data->begin(), game_tutorials_data->end(), type) !=
+           game_tutorials_data->end();
 }
 
 GarbageCategoryData& User::GarbageCategoryData() {
@@ -388,7 +395,8 @@ bool User::HapticState() {
         Save();
     }
     std::string lower = *haptic_state;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return lower == "true";
 }
 
@@ -480,8 +488,8 @@ void User::SetBonusLevelFailedFlag(int levelNumber, const std::string& levelId, 
                                    int hintsUsed, int mistakes, int secondChances, Placement placement,
                                    const std::string& categories, int wordsCount, const std::string& themes,
                                    int broomsUsed) {
-    BonusLevelData().SetFailedFlag(levelNumber, levelId, seedId, generated, hintsUsed, mistakes, secondChances,
-                                   placement, categories, wordsCount, themes, broomsUsed);
+    BonusLevelData().SetFailedFlag(levelNumber, levelId, seedId, generated, hintsUsed, mistakes,
+                                   secondChances, placement, categories, wordsCount, themes, broomsUsed);
     Save();
 }
 
@@ -495,10 +503,10 @@ EventData& User::EventData() {
     return *event_data;
 }
 
-#define TESSALINE_EVENT_OP0(NAME)  \
-    void User::NAME() {            \
-        EventData().NAME();        \
-        Save();                    \
+#define TESSALINE_EVENT_OP0(NAME) \
+    void User::NAME() {           \
+        EventData().NAME();       \
+        Save();                   \
     }
 TESSALINE_EVENT_OP0(SetDefaultEventAsFinished)
 TESSALINE_EVENT_OP0(CompleteEventTutorial)
@@ -655,10 +663,10 @@ void User::UpdateMonthlyScore(const DateTime& start, int score) {
     Save();
 }
 
-#define TESSALINE_SCORE_OP(NAME)     \
-    void User::NAME(int n) {         \
-        ScoreData().NAME(n);         \
-        Save();                      \
+#define TESSALINE_SCORE_OP(NAME) \
+    void User::NAME(int n) {     \
+        ScoreData().NAME(n);     \
+        Save();                  \
     }
 TESSALINE_SCORE_OP(UpdateAllTimeScore)
 TESSALINE_SCORE_OP(SetupCurrentLevelScore)

@@ -23,7 +23,7 @@
 namespace tessaline::app::save {
 class User;
 class EventInfo;
-}
+}  // namespace tessaline::app::save
 namespace tessaline::foundation::assets {
 class IAssetProvider;
 }
@@ -89,7 +89,8 @@ public:
     virtual void Dispose() { _currentEventsResources.clear(); }
 
     // Event id -> the loaded content of that event.
-    const std::map<std::string, std::shared_ptr<app::content::EventResources>>& CurrentEventsResources() const {
+    const std::map<std::string, std::shared_ptr<app::content::EventResources>>& CurrentEventsResources()
+        const {
         return _currentEventsResources;
     }
     bool CurrentEventContentDownloading() const { return _currentEventContentDownloading; }
@@ -106,8 +107,8 @@ public:
     using Dependencies =
         engine::di::Deps<app::save::User, app::config::RegularEventsConfigProvider,
                          app::config::EventSystemCalendarConfigProvider, foundation::assets::IAssetProvider,
-                         engine::content::ContentSystem, engine::content::Resources, engine::signals::SignalBus,
-                         platform::time::IClock>;
+                         engine::content::ContentSystem, engine::content::Resources,
+                         engine::signals::SignalBus, platform::time::IClock>;
 
     ContentEventResourceLoader(std::shared_ptr<app::save::User> user,
                                std::shared_ptr<app::config::RegularEventsConfigProvider> regularEvents,

@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "app/config/remote_configs.hpp"
 #include "app/config/remote_segmentation_service.hpp"
 #include "app/config/test_log_capture.hpp"
 #include "app/content/emoji_group_config.hpp"
 #include "app/content/event_resources.hpp"
 #include "app/content/presentation_configs.hpp"
-#include "app/config/remote_configs.hpp"
 #include "engine/content/content_system.hpp"
 #include "engine/content/resources.hpp"
 #include "platform/files/file_io.hpp"
@@ -18,7 +18,9 @@ namespace {
 
 using tests::LogCapture;
 
-std::filesystem::path ContentDir() { return std::filesystem::path(TESSALINE_SOURCE_DIR) / "content"; }
+std::filesystem::path ContentDir() {
+    return std::filesystem::path(TESSALINE_SOURCE_DIR) / "content";
+}
 
 template <class T>
 T Asset(const std::string& file) {
@@ -74,7 +76,8 @@ TEST(PresentationAssets, ShippedAssetsReadAndHoldWhatTheReadersIndex) {
 
 TEST(PresentationAssets, TutorialQueuesMatchTheTutorialLevel) {
     auto tutorial = Asset<TutorialDescriptionConfig>("tutorial_description_config.json");
-    auto levels = Json::parse(platform::files::ReadFile(ContentDir() / "levels/tutorial_queues.json").value_or("{}"));
+    auto levels =
+        Json::parse(platform::files::ReadFile(ContentDir() / "levels/tutorial_queues.json").value_or("{}"));
     EXPECT_EQ(save::ToJson(tutorial.TutorialWordsQueues()), levels["tutorialWordsQueues"]);
     EXPECT_EQ(save::ToJson(tutorial.TutorialWordsQueuesVersion3()), levels["tutorialWordsQueuesVersion3"]);
     EXPECT_EQ(tutorial.TutorialDescriptions().size(), tutorial.TutorialWordsQueues().size());
@@ -94,9 +97,11 @@ TEST(PresentationAssets, EveryLocalisationKeyOfTheAssetsHasAnEnglishText) {
     for (const auto& s : notes.notificationStartData) {
         used.push_back(s.eventName);
         used.insert(used.end(), s.notificationSettings.titles.begin(), s.notificationSettings.titles.end());
-        used.insert(used.end(), s.notificationSettings.descriptions.begin(), s.notificationSettings.descriptions.end());
+        used.insert(used.end(), s.notificationSettings.descriptions.begin(),
+                    s.notificationSettings.descriptions.end());
     }
-    for (const auto* list : {&notes.notificationTitleDescriptionData.titles, &notes.notificationTitleDescriptionData.descriptions})
+    for (const auto* list : {&notes.notificationTitleDescriptionData.titles,
+                             &notes.notificationTitleDescriptionData.descriptions})
         used.insert(used.end(), list->begin(), list->end());
     auto tabs = Asset<CollectionsTabsConfig>("collections_tabs_config.json");
     for (const auto& tab : tabs.TabData()) used.push_back(tab.localizationId);
@@ -118,7 +123,11 @@ TEST(PresentationAssets, ComboLookups) {
     struct ColorCase {
         int value;
         Color expected;
-    } colorCases[] = {{0, Color(1, 0, 0)}, {1, Color(1, 0, 0)}, {2, Color(1, 0, 0)}, {5, Color(0, 0, 1)}, {9, Color(0, 0, 1)}};
+    } colorCases[] = {{0, Color(1, 0, 0)},
+                      {1, Color(1, 0, 0)},
+                      {2, Color(1, 0, 0)},
+                      {5, Color(0, 0, 1)},
+                      {9, Color(0, 0, 1)}};
     for (const auto& c : colorCases) EXPECT_EQ(combo.GetComboColors(c.value), c.expected) << c.value;
     EXPECT_EQ(combo.GetComboMultiplayer(3), 2);
     EXPECT_EQ(combo.GetComboMultiplayer(7), 5);
@@ -199,7 +208,8 @@ TEST(PresentationAssets, ShippedEventContentLoadsThroughTheCatalog) {
     EXPECT_FALSE(garden->Background().empty()) << "the kept atlas stays after the release";
     package.Release();
 
-    // Every regular event of the defaults has its package in the catalog and its banner in the built-in atlas.
+    // Every regular event of the defaults has its package in the catalog and its banner in the built-in
+    // atlas.
     auto defaults = platform::files::ReadFile(ContentDir() / "config/default_remote_configs.json");
     auto remote = config::ReadDefaultRemoteConfigs(defaults.value_or(""), &error);
     ASSERT_TRUE(remote) << error;

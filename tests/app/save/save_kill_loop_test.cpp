@@ -26,7 +26,8 @@ using testing::UserFixture;
 
 // The document of level index n: two months of daily scores and the index.
 std::unique_ptr<User> MakeUser(UserFixture& f, std::shared_ptr<platform::storage::IKeyValueStore> store) {
-    return std::make_unique<User>(store, f.loader, std::make_shared<config::ShuffleConfigProvider>(f.settings),
+    return std::make_unique<User>(store, f.loader,
+                                  std::make_shared<config::ShuffleConfigProvider>(f.settings),
                                   std::make_shared<config::HintDataConfigProvider>(f.settings),
                                   std::make_shared<config::TrashCategoryConfigProvider>(f.settings),
                                   std::make_shared<config::HapticConfigProvider>(f.settings));
@@ -64,7 +65,8 @@ TEST(SaveKillLoop, EveryKillLeavesTheLastOrTheNextDocument) {
     const auto path = dir / "prefs.sqlite";
     constexpr int kKills = 200;
     std::mt19937 rng(12345);
-    // A save (write and durable flush) takes a few milliseconds: pauses of up to 4 ms land the kills all over it.
+    // A save (write and durable flush) takes a few milliseconds: pauses of up to 4 ms land the kills all over
+    // it.
     std::uniform_int_distribution<int> pause(0, 4000);
     std::map<int, std::string> expected;
     auto expectedText = [&](int index) -> const std::string& {

@@ -56,8 +56,9 @@ void Populate(UserFixture& f, User& user) {
          WordInfo("pear", "Fruits", true, false, 2, ColorDTO(0.5f, 0.25f, 0, 1), true, false)},
         [] {
             LevelProgress::WordsByCategory m;
-            m.Set("Fruits", {WordInfo("apple", "Fruits", false, false, 0, ColorDTO(0.1f, 0.2f, 0.3f, 1), false, false),
-                             WordInfo("pear", "Fruits", true, false, 2, ColorDTO(0.5f, 0.25f, 0, 1), true, false)});
+            m.Set("Fruits",
+                  {WordInfo("apple", "Fruits", false, false, 0, ColorDTO(0.1f, 0.2f, 0.3f, 1), false, false),
+                   WordInfo("pear", "Fruits", true, false, 2, ColorDTO(0.5f, 0.25f, 0, 1), true, false)});
             return m;
         }());
     user.UpdateCategoriesInfoForIndicator({CategoriesInfo("Fruits", CategoryIndicatorState::InProgress)});
@@ -89,7 +90,8 @@ void Populate(UserFixture& f, User& user) {
     daily.UpdateSelectedChallengeDate(DateTime(2026, 12, 27));
     user.CompleteDailyChallengeTutorial(TutorialType::DailyChallengeMenu);
     user.UpdateDailyChallengeUnfinishedData(DateTime(2026, 12, 27), "daily-2");
-    user.SetWordDataForShuffleDaily({WordInfo("kiwi", "Fruits", false, true, 0, ColorDTO(1, 1, 1, 1), false, true)});
+    user.SetWordDataForShuffleDaily(
+        {WordInfo("kiwi", "Fruits", false, true, 0, ColorDTO(1, 1, 1, 1), false, true)});
 
     user.ActivateBonusLevelFeature(3);
     user.SaveStartedBonusLevelData("bonus-1", "Wisdom");
@@ -99,10 +101,11 @@ void Populate(UserFixture& f, User& user) {
     stage.resource_count = 20;
     stage.reward_count = 1;
     stage.rewardTypes = {config::RewardType::Hint, config::RewardType::Puzzle};
-    auto event = std::make_shared<EventInfo>("event_garden_name", "garden_event", true, std::vector<int>{2, 5}, 2,
-                                             DateTime(2026, 12, 20, 0, 0, 0, DateTimeKind::Utc),
-                                             DateTime(2027, 1, 3, 12, 0, 0, 250, DateTimeKind::Utc), "event_garden",
-                                             std::vector<config::StageInfo>{stage});
+    auto event =
+        std::make_shared<EventInfo>("event_garden_name", "garden_event", true, std::vector<int>{2, 5}, 2,
+                                    DateTime(2026, 12, 20, 0, 0, 0, DateTimeKind::Utc),
+                                    DateTime(2027, 1, 3, 12, 0, 0, 250, DateTimeKind::Utc), "event_garden",
+                                    std::vector<config::StageInfo>{stage});
     user.AddEventInfo(event);
     user.AddActiveEvent(event);
     user.SetUpResourcesOnLevel("level-c", {3, 2});
@@ -148,7 +151,8 @@ TEST(UserDocument, HandWrittenDocumentLoadsIntoTheSameValues) {
     EXPECT_EQ(user->LevelProgress()->Mistakes(), 1);
     EXPECT_EQ(user->DailyChallengeData().GetLastSave()->LevelId(), "daily-2");
     EXPECT_EQ(user->DailyChallengeData().StartDate(), DateTime(2026, 12, 1));
-    EXPECT_EQ(user->EventData().Events().at(0)->EndDate(), DateTime(2027, 1, 3, 12, 0, 0, 250, DateTimeKind::Utc));
+    EXPECT_EQ(user->EventData().Events().at(0)->EndDate(),
+              DateTime(2027, 1, 3, 12, 0, 0, 250, DateTimeKind::Utc));
     EXPECT_EQ(user->EventData().Events().at(0)->EndDate().Kind(), DateTimeKind::Utc);
     EXPECT_EQ(user->GetBoosterCount(), 5);
 }
@@ -250,10 +254,9 @@ TEST(UserDocument, SharedEventRecordIsOneRecordAgainAfterARestart) {
     UserFixture f;
     {
         auto user = f.MakeUser();
-        auto event = std::make_shared<EventInfo>("n", "e1", true, std::vector<int>{1, 3}, 2,
-                                                 DateTime(2026, 12, 1, DateTimeKind::Utc),
-                                                 DateTime(2026, 12, 10, DateTimeKind::Utc), "r1",
-                                                 std::vector<config::StageInfo>{});
+        auto event = std::make_shared<EventInfo>(
+            "n", "e1", true, std::vector<int>{1, 3}, 2, DateTime(2026, 12, 1, DateTimeKind::Utc),
+            DateTime(2026, 12, 10, DateTimeKind::Utc), "r1", std::vector<config::StageInfo>{});
         user->AddEventInfo(event);
         user->AddActiveEvent(event);
     }
@@ -316,8 +319,12 @@ struct Tricky {
 TEST(UserDocument, DirectTextEqualsTheLibrarysText) {
     Tricky t;
     const std::pair<const char*, float> items[] = {
-        {"plain", 0.1f},       {"quote \" and \\ back", 1.0f}, {"ctl \x01\x1f\t\n\r\b\f", -0.0f},
-        {"caf\xc3\xa9 \xf0\x9f\x90\xa6", 1e-7f}, {"bad \xff\xfe utf8", 3.4e38f}, {"del \x7f", 123456.75f},
+        {"plain", 0.1f},
+        {"quote \" and \\ back", 1.0f},
+        {"ctl \x01\x1f\t\n\r\b\f", -0.0f},
+        {"caf\xc3\xa9 \xf0\x9f\x90\xa6", 1e-7f},
+        {"bad \xff\xfe utf8", 3.4e38f},
+        {"del \x7f", 123456.75f},
         {"", 2.5e-3f},
     };
     for (const auto& [text, f] : items) t.items.push_back({text, f});
