@@ -2,11 +2,15 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include <spdlog/spdlog.h>
 
 #include "app/config/config_providers.hpp"
 #include "app/save/user.hpp"
 #include "engine/signals/signal_bus.hpp"
+#include "platform/files/file_io.hpp"
+#include "game/core/levels/garbage_level_generator.hpp"
 #include "game/core/levels/level_content.hpp"
 #include "game/core/levels/level_loader.hpp"
 #include "game/core/levels/level_loader_adapters.hpp"
@@ -53,6 +57,28 @@ levels::LevelContent LoadContent(const std::filesystem::path& contentRoot) {
     return empty;
 }
 
+// The trash-level generator's settings and rows; defaults and no rows when the file cannot be used.
+std::shared_ptr<levels::GarbageLevelGenerator> MakeGarbageGenerator(const std::filesystem::path& contentRoot,
+                                                                    std::shared_ptr<levels::PatternGenerator> patterns,
+                                                                    std::shared_ptr<configs::SOLevels> soLevels,
+                                                                    std::shared_ptr<configs::SOWordDatabase> words) {
+    const auto file = contentRoot / "levels" / "trash_level_generator.json";
+    std::string error;
+    auto settings = levels::LevelGeneratorSettings::LoadFile(file, &error);
+    std::vector<levels::TrashGroupCategorySettings> rows;
+    if (settings) {
+        if (auto text = platform::files::ReadFile(file))
+            rows = levels::GarbageLevelGenerator::RowsFromJson(nlohmann::ordered_json::parse(*text, nullptr, false));
+    } else {
+        spdlog::error("[LevelsInstaller] The trash level settings {} cannot be used: {}", file.string(), error);
+        settings.emplace();
+    }
+    // Kept in memory: the authoring generator never writes the player's level file.
+    return std::make_shared<levels::GarbageLevelGenerator>(std::move(*settings), std::move(rows), std::move(patterns),
+                                                           std::move(soLevels), std::move(words),
+                                                           std::make_shared<levels::LevelFile>(std::filesystem::path{}));
+}
+
 }  // namespace
 
 void LevelsInstaller::InstallBindings(di::Container& c) {
@@ -68,18 +94,38 @@ void LevelsInstaller::InstallBindings(di::Container& c) {
         c.Bind<configs::SOQuotesDatabase>().FromInstance(content->soQuotesDatabase);
 
     const auto dataDir = _environment.dataDir;
+    const auto contentRoot = _environment.contentRoot;
+    // The generators, one instance each, the loader's among them.
+    c.Bind<levels::PatternGenerator>()
+        .FromMethod([](di::InjectContext& ctx) {
+            return std::make_shared<levels::PatternGenerator>(ctx.container.Resolve<configs::SOPatternDatabase>());
+        })
+        .AsSingle();
+    // It writes "Levels.json" in the data folder.
+    c.Bind<levels::LevelGenerator>()
+        .FromMethod([content, dataDir](di::InjectContext& ctx) {
+            auto& k = ctx.container;
+            return std::make_shared<levels::LevelGenerator>(
+                content->generatorSettings, k.Resolve<levels::PatternGenerator>(), k.Resolve<configs::SOLevels>(),
+                k.Resolve<configs::SOWordDatabase>(), k.Resolve<configs::SOQuotesDatabase>(),
+                std::make_shared<levels::LevelFile>(dataDir));
+        })
+        .AsSingle();
+    c.Bind<levels::GarbageLevelGenerator>()
+        .FromMethod([contentRoot](di::InjectContext& ctx) {
+            auto& k = ctx.container;
+            return MakeGarbageGenerator(contentRoot, k.Resolve<levels::PatternGenerator>(),
+                                        k.Resolve<configs::SOLevels>(), k.Resolve<configs::SOWordDatabase>());
+        })
+        .AsSingle();
+
     c.Bind<levels::ILevelLoader, app::save::ILevelLoaderState>()
-        .FromMethod([content, dataDir, usable, &c](di::InjectContext& ctx) -> std::shared_ptr<levels::ILevelLoader> {
+        .FromMethod([usable, &c](di::InjectContext& ctx) -> std::shared_ptr<levels::ILevelLoader> {
             auto& k = ctx.container;
             // The generator writes "Levels.json" in the data folder; without authored content there is none.
             auto soLevels = k.Resolve<configs::SOLevels>();
             std::shared_ptr<levels::LevelGenerator> generator;
-            if (usable)
-                generator = std::make_shared<levels::LevelGenerator>(
-                    content->generatorSettings,
-                    std::make_shared<levels::PatternGenerator>(k.Resolve<configs::SOPatternDatabase>()), soLevels,
-                    k.Resolve<configs::SOWordDatabase>(), k.Resolve<configs::SOQuotesDatabase>(),
-                    std::make_shared<levels::LevelFile>(dataDir));
+            if (usable) generator = k.Resolve<levels::LevelGenerator>();
             auto settings = std::make_shared<levels::ProviderLevelLoaderSettings>(
                 k.Resolve<cfg::LevelSequenceConfigProvider>(), k.Resolve<cfg::DailySettingsConfigProvider>(),
                 k.Resolve<cfg::BonusLevelsSettingsConfigProvider>(), k.Resolve<cfg::GeneralSettingsConfigProvider>());

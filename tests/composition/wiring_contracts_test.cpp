@@ -2,6 +2,7 @@
 // game's installers, the real scene and screen service; and the container's edge cases in that context.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -35,6 +36,11 @@
 #include "debug/game_debugger.hpp"
 #include "engine/content/content_system.hpp"
 #include "engine/signals/signal_bus.hpp"
+#include "features/daily_bonus/bonus/bonus_level_config.hpp"
+#include "features/daily_bonus/bonus/bonus_level_manager.hpp"
+#include "features/daily_bonus/clues/daily_challenge_clues_generator.hpp"
+#include "features/daily_bonus/daily/daily_challenge_config.hpp"
+#include "features/daily_bonus/daily/daily_challenge_manager.hpp"
 #include "features/events/check_notifications.hpp"
 #include "features/events/event_resource_loader.hpp"
 #include "features/events/i_event_service.hpp"
@@ -70,6 +76,8 @@
 #include "game/core/services/i_combo_service.hpp"
 #include "game/core/services/i_score_service.hpp"
 #include "game/core/services/indicator_service.hpp"
+#include "game/presentation/tutorials/tutorial_services.hpp"
+#include "screens/i_like_rate_us_service.hpp"
 #include "screens/i_player_profile_service.hpp"
 #include "screens/i_update_popup_service.hpp"
 #include "services/ads/ads_event_services.hpp"
@@ -113,15 +121,12 @@ public:
 
 struct Contract {
     std::string name;
-    std::function<bool(di::Container&)> resolve;  // null: the class does not exist yet
+    std::function<bool(di::Container&)> resolve;
 };
 
 template <class T>
 Contract C(std::string name) {
     return {std::move(name), [](di::Container& c) { return c.Resolve<T>() != nullptr; }};
-}
-Contract NotBuilt(std::string name) {
-    return {std::move(name), nullptr};
 }
 
 // Contracts whose real binding another subsystem is still adding: a failure to resolve is reported as a skip.
@@ -134,9 +139,6 @@ const std::set<std::string> kPending = {
     "LineRendererPool",
     "PopupsOrderService",
     "AnalyticsByLevelTypeService",
-    "GarbageLevelGenerator",
-    "LevelGenerator",
-    "PatternGenerator",
 };
 
 std::vector<Contract> Contracts() {
@@ -147,6 +149,7 @@ std::vector<Contract> Contracts() {
     namespace be = services::backend;
     namespace ads = services::ads;
     namespace ui = foundation::ui_core;
+    namespace db = features::daily_bonus;
     return {
         // ProjectStartServicesInstaller
         C<cfg::UpdatePopupProvider>("UpdatePopupProvider"),
@@ -216,13 +219,13 @@ std::vector<Contract> Contracts() {
         C<device::ICoroutineRunner>("CoroutineRunner"),
         C<levels::ILevelLoader>("LevelLoader"),
         C<game::BoosterGamePlayManager>("BoosterGamePlayManager"),
-        NotBuilt("TutorialGamePlayManager"),
+        C<game::presentation::TutorialGamePlayManager>("TutorialGamePlayManager"),
         C<game::IGamePlayService>("GamePlayService"),
         C<device::IDeviceService>("AndroidDeviceService"),
         C<game::field::IPlusButtonService>("PlusButtonService"),
-        NotBuilt("TutorialSequenceFactory"),
-        NotBuilt("TutorialStepFactory"),
-        NotBuilt("TutorialVersion3Manager"),
+        C<game::presentation::TutorialSequenceFactory>("TutorialSequenceFactory"),
+        C<game::presentation::TutorialStepFactory>("TutorialStepFactory"),
+        C<game::presentation::TutorialVersion3Manager>("TutorialVersion3Manager"),
         C<ev::INotificationService>("AndroidNotificationService"),
         C<ev::NotificationBuilder>("NotificationBuilder"),
         C<ev::NotificationScheduler>("NotificationScheduler"),
@@ -233,11 +236,11 @@ std::vector<Contract> Contracts() {
         C<screens::IPlayerProfileService>("PlayerProfileService"),
         C<game::field::IPlusButtonInterstitialTickableService>("PlusButtonInterstitialTickableService"),
         C<be::IUAService>("UAService"),
-        NotBuilt("DailyChallengeCluesGenerator"),
-        NotBuilt("DailyChallengeManager"),
-        NotBuilt("BonusLevelManager"),
+        C<db::DailyChallengeCluesGenerator>("DailyChallengeCluesGenerator"),
+        C<db::DailyChallengeManager>("DailyChallengeManager"),
+        C<db::BonusLevelManager>("BonusLevelManager"),
         C<be::BonusLevelsAnalytics>("BonusLevelsAnalytics"),
-        NotBuilt("LikeRateUsService"),
+        C<screens::ILikeRateUsService>("LikeRateUsService"),
         C<ads::AdsIdentifierService>("AndroidAdsIdentifierService"),
         C<game::IndicatorService>("IndicatorService"),
         C<game::LineRendererPool>("LineRendererPool"),
@@ -249,9 +252,9 @@ std::vector<Contract> Contracts() {
         C<game::IScoreService>("ScoreService"),
         C<game::IComboService>("ComboService"),
         // ConfigInstaller: each asset under its own type
-        NotBuilt("DailyChallengeConfig"),
+        C<db::DailyChallengeConfig>("DailyChallengeConfig"),
         C<content::CollectionsTabsConfig>("CollectionsTabsConfig"),
-        NotBuilt("EventResources"),
+        C<content::EventResources>("EventResources"),
         C<content::EventsCollectionConfig>("EventsCollectionConfig"),
         C<content::EventsSharedResourcesConfig>("EventsSharedResourcesConfig"),
         C<content::BackgroundSettings>("BackgroundSettings"),
@@ -264,7 +267,7 @@ std::vector<Contract> Contracts() {
         C<content::ColorCategoryConfig>("ColorCategoryConfig"),
         C<content::EmojiGroupConfig>("EmojiGroupConfig"),
         C<content::GameplayWordConfig>("GameplayWordConfig"),
-        NotBuilt("LevelsSequenceSettings"),
+        C<content::LevelsSequenceSettings>("LevelsSequenceSettings"),
         C<content::NotificationEventConfig>("NotificationEventConfig"),
         C<configs::SOLevels>("SOLevels"),
         C<configs::SOPatternDatabase>("SOPatternDatabase"),
@@ -272,7 +275,7 @@ std::vector<Contract> Contracts() {
         C<configs::SOWordDatabase>("SOWordDatabase"),
         C<content::TutorialDescriptionConfig>("TutorialDescriptionConfig"),
         C<content::WordsGroupIconSettingsConfig>("WordsGroupIconSettingsConfig"),
-        NotBuilt("BonusLevelConfig"),
+        C<db::BonusLevelConfig>("BonusLevelConfig"),
         // PreloaderInstaller and SignalBusInstaller
         C<bootstrap::SplashHolder>("QuorvelSplashscreenHolder"),
         C<engine::signals::SignalBus>("SignalBus"),
@@ -321,7 +324,6 @@ AppContextFixture* FullGameContracts::app = nullptr;
 
 TEST_P(FullGameContracts, Resolves) {
     const Contract& contract = GetParam();
-    if (!contract.resolve) GTEST_SKIP() << contract.name << ": its class is not built yet";
     try {
         EXPECT_TRUE(contract.resolve(app->Container())) << contract.name;
     } catch (const std::exception& e) {
@@ -358,6 +360,16 @@ TEST_F(FullGameContainer, SingleServicesAreSharedAndTransientStepsAreNot) {
     EXPECT_EQ(c.Resolve<app::device::IAudioService>(), c.Resolve<app::device::IAudioService>());
     EXPECT_EQ(c.Resolve<app::device::ICoroutineRunner>(), c.Resolve<app::device::ICoroutineRunner>());
     EXPECT_NE(c.Resolve<app::bootstrap::LoginState>(), c.Resolve<app::bootstrap::LoginState>());
+}
+
+TEST_F(FullGameContainer, TheGeneratorsAreSingleAndTheTrashGeneratorReadsItsRows) {
+    auto& c = app.Container();
+    EXPECT_EQ(c.Resolve<levels::PatternGenerator>(), c.Resolve<levels::PatternGenerator>());
+    EXPECT_EQ(c.Resolve<levels::LevelGenerator>(), c.Resolve<levels::LevelGenerator>());
+    auto trash = c.Resolve<levels::GarbageLevelGenerator>();
+    EXPECT_EQ(trash, c.Resolve<levels::GarbageLevelGenerator>());
+    const auto& rows = trash->categoryGroupSettings;
+    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [](const auto& row) { return row.trash; }));
 }
 
 TEST_F(FullGameContainer, EachSplashHolderIsNewAndHoldsTheOneSplashOfTheScene) {
