@@ -12,6 +12,12 @@ namespace tessaline::screens {
 
 namespace {
 auto Log() { return foundation::logging::LogManager::GetLogger<PlaceholderAds>(); }
+
+// Keeps the recent requests only.
+void Note(std::vector<std::string>& requests, std::string request) {
+    requests.push_back(std::move(request));
+    if (requests.size() > 1000) requests.erase(requests.begin());
+}
 }  // namespace
 
 PlaceholderAds::PlaceholderAds(std::shared_ptr<foundation::ui_core::IUiService> uiService)
@@ -23,14 +29,14 @@ PlaceholderAds::~PlaceholderAds() {
 }
 
 engine::tasks::Task<bool> PlaceholderAds::ShowInterstitialAsync(InterstitialPlacement placement) {
-    requests.push_back(std::string("interstitial:") + ToString(placement));
+    Note(requests, std::string("interstitial:") + ToString(placement));
     if (!showInterstitials || adsRemoved) co_return false;
     co_return co_await ShowPlaceholder("Advertisement", 0);
 }
 
 engine::tasks::Task<bool> PlaceholderAds::ShowRewardedVideoAsync(std::string placement, bool usePreviousLevelIndex) {
     (void)usePreviousLevelIndex;
-    requests.push_back("rewarded:" + placement);
+    Note(requests, "rewarded:" + placement);
     if (!rewardedAvailable) {
         foundation::logging::LogWarning(Log(), "No rewarded video for {0}", placement);
         co_return false;

@@ -4,7 +4,7 @@
 // rewardedDurationMs and closing it earns the reward; without a scene the reward is earned at once.
 // Interstitials are asked for and recorded but not shown unless showInterstitials is set (then the same
 // placeholder, closable at once). Every request is kept in `requests` ("rewarded:<placement>",
-// "interstitial:<placement>"). Main thread only.
+// "interstitial:<placement>"; the last 1000). Main thread only.
 #include <memory>
 #include <optional>
 #include <string>

@@ -75,6 +75,8 @@ void RecordingLevelAnalytics::Record(std::string name, nlohmann::ordered_json pa
     foundation::logging::LogInformation(foundation::logging::LogManager::GetLogger<RecordingLevelAnalytics>(),
                                         "{0} {1}", name, parameters.dump());
     _events.push_back({std::move(name), std::move(parameters)});
+    // Only the recent reports are kept, so a long session does not grow without end.
+    if (_events.size() > kKeptEvents) _events.erase(_events.begin(), _events.begin() + (_events.size() - kKeptEvents));
 }
 
 int RecordingLevelAnalytics::Count(const std::string& name) const {

@@ -1,6 +1,7 @@
 #pragma once
 // Least form of the level reports until the analytics subsystem binds ILevelAnalytics: each report is logged
-// and kept in order (name and parameters), with the loaded level's kind and id, so the flows can be checked.
+// and kept in order (name and parameters; the last kKeptEvents), with the loaded level's kind and id, so the
+// flows can be checked.
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@ public:
         std::string name;
         nlohmann::ordered_json parameters;
     };
+
+    static constexpr size_t kKeptEvents = 1000;
 
     using Dependencies = engine::di::Deps<levels::ILevelLoader, app::save::User>;
     RecordingLevelAnalytics(std::shared_ptr<levels::ILevelLoader> levelLoader, std::shared_ptr<app::save::User> user);
