@@ -8,11 +8,11 @@
 #include "app/device/haptic_service.hpp"
 #include "app/save/user.hpp"
 #include "app/states/i_screen_flow.hpp"
+#include "app/wiring/gameplay_signals.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/signals/signal_bus.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/layout_rebuilder.hpp"
-#include "app/wiring/gameplay_signals.hpp"
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_manager.hpp"
 #include "game/core/field/category_chip_phases.hpp"
@@ -33,7 +33,9 @@ namespace {
 namespace di = engine::di;
 using foundation::logging::LogManager;
 
-auto Log() { return LogManager::GetLogger("GameplayInstaller"); }
+auto Log() {
+    return LogManager::GetLogger("GameplayInstaller");
+}
 
 // An authored config asset of the content folder; an unreadable one is logged and the defaults are used.
 template <class T>
@@ -48,13 +50,16 @@ std::shared_ptr<T> ReadContentConfig(const std::filesystem::path& path) {
     std::string error;
     auto value = app::content::ReadConfigAsset<T>(text.str(), &error);
     if (!value) {
-        foundation::logging::LogError(Log(), "{0} unreadable ({1}); its defaults are used", path.string(), error);
+        foundation::logging::LogError(Log(), "{0} unreadable ({1}); its defaults are used", path.string(),
+                                      error);
         return std::make_shared<T>();
     }
     return std::make_shared<T>(std::move(*value));
 }
 
-bool TutorialActive(const app::save::User& user) { return !user.IsTutorialFinished() || user.IsTutorialFromSettings(); }
+bool TutorialActive(const app::save::User& user) {
+    return !user.IsTutorialFinished() || user.IsTutorialFromSettings();
+}
 
 // The screens beside which the field takes no input.
 bool DialogsClosed(const app::states::IScreenFlow& screens) {
@@ -75,7 +80,9 @@ void GameplayInstaller::InstallBindings(di::Container& c) {
     c.Bind<game::score::ComboService, game::score::IComboService, game::IComboService>()
         .To<game::score::ComboService>()
         .AsSingle();
-    c.Bind<game::field::IndicatorService, game::IndicatorService>().To<game::field::IndicatorService>().AsSingle();
+    c.Bind<game::field::IndicatorService, game::IndicatorService>()
+        .To<game::field::IndicatorService>()
+        .AsSingle();
     c.Bind<game::field::Lifes>().ToSelf().AsSingle();
     c.Bind<game::BoosterGamePlayManager>().ToSelf().AsSingle();
     c.Bind<game::field::IPlusButtonService>().To<game::field::PlusButtonService>().AsSingle();
@@ -137,7 +144,9 @@ GameObjectTemplates::~GameObjectTemplates() {
     }
 }
 
-game::GamePlayFieldManager* GameObjectTemplates::Manager() const { return _field ? _field->manager : nullptr; }
+game::GamePlayFieldManager* GameObjectTemplates::Manager() const {
+    return _field ? _field->manager : nullptr;
+}
 
 void GameObjectTemplates::Instantiate(const std::string& resourcePath) {
     if (resourcePath != "Game") {
@@ -194,7 +203,9 @@ void GameObjectTemplates::BuildGame() {
         c.isTutorialFromSettings = [u = user] { return u->IsTutorialFromSettings(); };
         c.hasLevelProgress = [u = user] { return u->HasLevelProgress(); };
         c.levelProgress = [u = user] { return u->LevelProgress(); };
-        c.savedWords = [progress](const std::vector<std::string>& layout) { return progress->GetWordsFromSave(layout); };
+        c.savedWords = [progress](const std::vector<std::string>& layout) {
+            return progress->GetWordsFromSave(layout);
+        };
         c.dailySavedWords = [u = user]() -> std::optional<std::vector<app::save::WordInfo>> {
             auto* day = u->DailyChallengeData().GetLastSave();
             return day ? day->WordsData() : std::nullopt;
@@ -204,7 +215,9 @@ void GameObjectTemplates::BuildGame() {
             return day ? day->Pluses() : 0;
         };
         c.presenterServices.AnimationPlayed = [u = user] { return u->AnimationPlayed(); };
-        c.presenterServices.SetUpAnimationPlayedState = [u = user](bool on) { u->SetUpAnimationPlayedState(on); };
+        c.presenterServices.SetUpAnimationPlayedState = [u = user](bool on) {
+            u->SetUpAnimationPlayedState(on);
+        };
         auto measured = [plusButton](auto member) {
             return [plusButton, member](const levels::LevelInfo& level, engine::scene::RectTransform& parent,
                                         const std::vector<game::Row*>& rows, int wordsPlus, float spacing) {
@@ -227,7 +240,8 @@ void GameObjectTemplates::BuildGame() {
     service->SetScene(*scene);
     _field->service = service;
     // The plus button asks the game's own services (the save, the loader, the one gameplay service).
-    for (auto* view : _field->game->GetComponentsInChildren<game::field::PlusButtonView>(true)) _container.Inject(*view);
+    for (auto* view : _field->game->GetComponentsInChildren<game::field::PlusButtonView>(true))
+        _container.Inject(*view);
 
     game::FieldPlayContext context;
     context.wordConfig = _field->wordConfig;
@@ -242,14 +256,18 @@ void GameObjectTemplates::BuildGame() {
     context.gameOnPlus = [inters] { return inters->GetConfigInstance().GameOnPlus(); };
     context.interstitialIsReady = [interstitial] { return interstitial->IsReady(); };
     context.levelIndex = [u = user] { return u->LevelIndex(); };
-    context.plusButtonInterstitialLevels = [general] { return general->GetConfigInstance().PlusButtonInterstitialLevels(); };
+    context.plusButtonInterstitialLevels = [general] {
+        return general->GetConfigInstance().PlusButtonInterstitialLevels();
+    };
     context.newShuffleLogic = [shuffle] { return shuffle->GetConfigInstance().NewShuffleLogic(); };
     context.saveLevelProgress = [progress] { progress->SaveLevelProgress(); };
     context.reloadLevel = [l = loader, u = user] {
         l->UnloadLevel();
         l->LoadLevel(u->LevelIndex());
     };
-    _play = &_field->game->AddComponent<game::FieldPlay>();
+    // The rules sit on the "Game" object: authored there, or added when the template does not carry them.
+    _play = _field->game->GetComponent<game::FieldPlay>();
+    if (!_play) _play = &_field->game->AddComponent<game::FieldPlay>();
     _play->Attach(*_field->manager, std::move(context));
 
     // The set-up of a loaded level lays its rows out synchronously up to its first frame wait; the layout is

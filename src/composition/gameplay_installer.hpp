@@ -21,7 +21,8 @@ namespace tessaline::composition {
 
 class GameplayInstaller : public engine::di::Installer {
 public:
-    explicit GameplayInstaller(app::bootstrap::GameEnvironment environment) : _environment(std::move(environment)) {}
+    explicit GameplayInstaller(app::bootstrap::GameEnvironment environment)
+        : _environment(std::move(environment)) {}
     void InstallBindings(engine::di::Container& container) override;
 
 private:
@@ -31,7 +32,8 @@ private:
 // The built-in templates of the start-up. "Game" builds the play field once into the scene bound in the
 // container (none bound: nothing is built and that is logged), with FieldPlay on the "Game" object and every
 // collaborator of the field and the rules taken from the container; the field then follows the level loader
-// through the signal bus. Other resources are only logged. Main loop only; the container outlives this object.
+// through the signal bus. Other resources are only logged. Main loop only; the container outlives this
+// object.
 class GameObjectTemplates final : public app::bootstrap::IObjectTemplates {
 public:
     GameObjectTemplates(engine::di::Container& container, std::filesystem::path contentRoot);

@@ -6,28 +6,28 @@
 #include <vector>
 
 #include "app/states/app_state_machine.hpp"
-#include "app/states/level_play_states.hpp"
 #include "app/states/i_screen_flow.hpp"
+#include "app/states/level_play_states.hpp"
 #include "app/states/menu_states.hpp"
 #include "composition/gameplay_installer.hpp"
 #include "debug/level_solver.hpp"
-#include "game/core/levels/level_loader.hpp"
-#include "game/core/score/score_rules.hpp"
+#include "engine/input/pointer_input.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/screen_point.hpp"
 #include "game/core/field/category_chip_phases.hpp"
 #include "game/core/field/field_play.hpp"
+#include "game/core/field/field_progress.hpp"
 #include "game/core/field/game_play_field_manager.hpp"
 #include "game/core/field/game_play_service.hpp"
 #include "game/core/field/lives.hpp"
 #include "game/core/field/plus_button_service.hpp"
-#include "game/core/score/combo_service.hpp"
-#include "game/core/score/score_service.hpp"
-#include "support/app/app_context_fixture.hpp"
-#include "game/core/field/field_progress.hpp"
 #include "game/core/field/row.hpp"
+#include "game/core/levels/level_loader.hpp"
+#include "game/core/score/combo_service.hpp"
+#include "game/core/score/score_rules.hpp"
+#include "game/core/score/score_service.hpp"
 #include "game/core/words/presenter.hpp"
-#include "engine/input/pointer_input.hpp"
-#include "engine/ui/screen_point.hpp"
+#include "support/app/app_context_fixture.hpp"
 
 namespace tessaline::composition {
 namespace {
@@ -89,7 +89,10 @@ protected:
     void EnterLevel() {
         machine->Enter<app::states::GameplayState>();
         ASSERT_TRUE(Driver().RunUntil(
-            [&] { return loader->HasLevelLoaded() && !Manager().CreatedRowsWithWordPresenter().empty() && !Manager().IsSetupRunning(); },
+            [&] {
+                return loader->HasLevelLoaded() && !Manager().CreatedRowsWithWordPresenter().empty() &&
+                       !Manager().IsSetupRunning();
+            },
             900));
         Settle();
     }
@@ -118,8 +121,8 @@ protected:
         for (game::Row* row : Manager().CreatedRowsWithWordPresenter()) {
             const auto& tiles = row->WordPresenters();
             for (size_t i = 0; i + 1 < tiles.size(); ++i)
-                if (IsShownInPlay(tiles[i]) && IsShownInPlay(tiles[i + 1]) && !tiles[i]->GroupState && !tiles[i + 1]->GroupState &&
-                    tiles[i]->Category != tiles[i + 1]->Category)
+                if (IsShownInPlay(tiles[i]) && IsShownInPlay(tiles[i + 1]) && !tiles[i]->GroupState &&
+                    !tiles[i + 1]->GroupState && tiles[i]->Category != tiles[i + 1]->Category)
                     return {tiles[i], tiles[i + 1]};
         }
         return {};
@@ -172,16 +175,21 @@ protected:
 
 TEST_F(FullGamePlayTest, TheRulesAreBoundAndTheGameObjectCarriesTheFieldAndItsRules) {
     auto& c = app->Container();
-    EXPECT_NE(std::dynamic_pointer_cast<game::score::ScoreService>(c.Resolve<game::IScoreService>()), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<game::score::ScoreService>(c.Resolve<game::IScoreService>()),
+              nullptr);
     EXPECT_EQ(c.Resolve<game::IScoreService>(),
               std::static_pointer_cast<game::IScoreService>(c.Resolve<game::score::IScoreService>()));
-    EXPECT_NE(std::dynamic_pointer_cast<game::score::ComboService>(c.Resolve<game::IComboService>()), nullptr);
-    EXPECT_NE(std::dynamic_pointer_cast<game::field::IndicatorService>(c.Resolve<game::IndicatorService>()), nullptr);
-    EXPECT_NE(std::dynamic_pointer_cast<game::field::PlusButtonService>(c.Resolve<game::field::IPlusButtonService>()),
+    EXPECT_NE(std::dynamic_pointer_cast<game::score::ComboService>(c.Resolve<game::IComboService>()),
+              nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<game::field::IndicatorService>(c.Resolve<game::IndicatorService>()),
+              nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<game::field::PlusButtonService>(
+                  c.Resolve<game::field::IPlusButtonService>()),
               nullptr);
     // One gameplay service: the field's and the container's, over the running scene.
     EXPECT_EQ(Manager().Context().gamePlayService, service);
-    EXPECT_EQ(c.Resolve<game::IGamePlayFieldHandler>().get(), static_cast<game::IGamePlayFieldHandler*>(&Manager()));
+    EXPECT_EQ(c.Resolve<game::IGamePlayFieldHandler>().get(),
+              static_cast<game::IGamePlayFieldHandler*>(&Manager()));
     EXPECT_EQ(game->Field()->game->GetComponent<game::FieldPlay>(), game->Play());
     EXPECT_EQ(&game->Play()->Boosters(), c.Resolve<game::BoosterGamePlayManager>().get());
     EXPECT_EQ(&game->Field()->game->GetScene(), &Scene());
@@ -228,9 +236,11 @@ TEST_F(FullGamePlayTest, TheSavedLevelPlaysToItsWinAndTheScoreIsItsPeriodBest) {
     // The level's running score becomes today's, this week's, this month's and the all-time best.
     const int total = scores->back().Score;
     auto score = app->Container().Resolve<game::score::IScoreService>();
-    for (const auto& best : {score->TodayScore(), score->WeeklyScore(), score->MonthlyScore(), score->AllTimeScore()})
+    for (const auto& best :
+         {score->TodayScore(), score->WeeklyScore(), score->MonthlyScore(), score->AllTimeScore()})
         EXPECT_EQ(best, (game::score::ScoreViewData{true, total}));
-    ASSERT_TRUE(Driver().RunUntil([&] { return machine->IsCurrent<app::states::LevelCompleteState>(); }, 600));
+    ASSERT_TRUE(
+        Driver().RunUntil([&] { return machine->IsCurrent<app::states::LevelCompleteState>(); }, 600));
     EXPECT_EQ(user->LevelIndex(), 3);
 }
 
@@ -246,7 +256,8 @@ TEST_F(FullGamePlayTest, WrongChainsSpendTheLivesAndTheLastOneFiresNoLivesLeft) 
         EXPECT_EQ(lifes->Count().Value(), left);
         EXPECT_TRUE(IsInPlay(pair[0]) && IsInPlay(pair[1]));
     }
-    // The last one ends the level on the fail road (the field's refusal of input at no lives is a field test).
+    // The last one ends the level on the fail road (the field's refusal of input at no lives is a field
+    // test).
     EXPECT_EQ(noLives->size(), 1u);
 }
 
@@ -314,7 +325,8 @@ TEST_F(FullGamePlayTest, AShuffleRegroupsTheTilesByCategoryAndTheLevelComesBackI
     EXPECT_EQ(unloaded->size(), 1u);
     ASSERT_TRUE(loader->HasLevelLoaded());
     EXPECT_EQ(loader->LevelInfo()->Id(), id);
-    // The same tiles, groups kept, shown ones now grouped by category in the order the categories first appear.
+    // The same tiles, groups kept, shown ones now grouped by category in the order the categories first
+    // appear.
     auto after = Tiles();
     ASSERT_EQ(after.size(), before.size());
     auto key = [](const app::save::WordInfo& t) { return t.Word; };
@@ -325,12 +337,15 @@ TEST_F(FullGamePlayTest, AShuffleRegroupsTheTilesByCategoryAndTheLevelComesBackI
     std::sort(a.begin(), a.end());
     std::sort(b.begin(), b.end());
     EXPECT_EQ(a, b);
-    EXPECT_TRUE(chain.back()->GroupState || std::any_of(after.begin(), after.end(), [](const auto& t) { return t.GroupState; }));
+    EXPECT_TRUE(chain.back()->GroupState ||
+                std::any_of(after.begin(), after.end(), [](const auto& t) { return t.GroupState; }));
     std::vector<std::string> seen;
     std::string last;
     for (auto* tile : Manager().AllWordPresenters()) {
-        if (tile->IsDisabled || !tile->GetSceneObject().IsActiveInHierarchy() || tile->Category == last) continue;
-        EXPECT_EQ(std::find(seen.begin(), seen.end(), tile->Category), seen.end()) << tile->Category << " split";
+        if (tile->IsDisabled || !tile->GetSceneObject().IsActiveInHierarchy() || tile->Category == last)
+            continue;
+        EXPECT_EQ(std::find(seen.begin(), seen.end(), tile->Category), seen.end())
+            << tile->Category << " split";
         seen.push_back(last = tile->Category);
     }
     // The field plays on after the reload.

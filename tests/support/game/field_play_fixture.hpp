@@ -40,7 +40,8 @@ namespace tessaline::game::testing {
 // category). Batches of wordsPerPlus words follow the wordsOnStart words.
 inline levels::LevelInfoPtr MakePlayLevel(
     const std::string& id, const std::vector<std::pair<std::string, std::vector<std::string>>>& categories,
-    int columns, int wordsOnStart, int wordsPerPlus = 4, std::vector<std::string> order = {}, int maxChain = 10) {
+    int columns, int wordsOnStart, int wordsPerPlus = 4, std::vector<std::string> order = {},
+    int maxChain = 10) {
     auto level = std::make_shared<levels::LevelInfo>(id);
     std::vector<levels::Category> cats;
     for (const auto& [name, words] : categories) {
@@ -51,9 +52,10 @@ inline levels::LevelInfoPtr MakePlayLevel(
     if (order.empty())
         for (const auto& [name, words] : categories) order.insert(order.end(), words.begin(), words.end());
     const int total = static_cast<int>(order.size());
-    const int plus = wordsPerPlus > 0 ? std::max(0, (total - wordsOnStart + wordsPerPlus - 1) / wordsPerPlus) : 0;
-    level->LevelInfoInitialize({levels::WordGroup("group", cats)}, wordsPerPlus, plus, wordsOnStart, columns, maxChain,
-                               1, levels::LevelType::Default);
+    const int plus =
+        wordsPerPlus > 0 ? std::max(0, (total - wordsOnStart + wordsPerPlus - 1) / wordsPerPlus) : 0;
+    level->LevelInfoInitialize({levels::WordGroup("group", cats)}, wordsPerPlus, plus, wordsOnStart, columns,
+                               maxChain, 1, levels::LevelType::Default);
     level->AddSeed(levels::Seed(1, order));
     return level;
 }
@@ -64,13 +66,20 @@ public:
     bool room = true;
     int clicks = 0;
     bool IsEnabledPlusButton() const override { return true; }
-    bool IsPossibleAddWordsAutoTest(const levels::LevelInfo*, const field::FieldRows&, std::optional<float>) override {
+    bool IsPossibleAddWordsAutoTest(const levels::LevelInfo*, const field::FieldRows&,
+                                    std::optional<float>) override {
         return room;
     }
-    bool IsEnoughSpaceOnTheField(const levels::LevelInfo*, const field::FieldRows&, float) override { return room; }
-    void OnPlusButtonClick(const levels::LevelInfo*, const field::FieldRows&, int, float) override { ++clicks; }
+    bool IsEnoughSpaceOnTheField(const levels::LevelInfo*, const field::FieldRows&, float) override {
+        return room;
+    }
+    void OnPlusButtonClick(const levels::LevelInfo*, const field::FieldRows&, int, float) override {
+        ++clicks;
+    }
     void OnWordsConnected(const levels::LevelInfo*, const field::FieldRows&, int, float) override {}
-    bool UpdatedFieldSizeAndView(const levels::LevelInfo*, const field::FieldRows&, int, float) override { return room; }
+    bool UpdatedFieldSizeAndView(const levels::LevelInfo*, const field::FieldRows&, int, float) override {
+        return room;
+    }
 };
 
 class FieldPlayFixture : public ::testing::Test, public app::save::testing::UserFixture {
@@ -98,18 +107,23 @@ protected:
     void Build(bool newControlLogic = true) {
         DestroyField();
         Live().general_settings.new_control_logic = newControlLogic;
-        progress = std::make_unique<field::FieldProgress>(user, loader, field::FieldTiles([this] { return Manager(); }));
+        progress = std::make_unique<field::FieldProgress>(user, loader,
+                                                          field::FieldTiles([this] { return Manager(); }));
         progress->Subscribe(*bus);
         FieldSceneOptions options;
         options.signalBus = bus;
         options.configure = [this](FieldManagerContext& c) {
             auto general = std::make_shared<app::config::GeneralSettingsConfigProvider>(settings);
             c.generalSettings = [general] { return general->GetConfigInstance(); };
-            c.isTutorialActive = [u = user] { return !u->IsTutorialFinished() || u->IsTutorialFromSettings(); };
+            c.isTutorialActive = [u = user] {
+                return !u->IsTutorialFinished() || u->IsTutorialFromSettings();
+            };
             c.isTutorialFromSettings = [u = user] { return u->IsTutorialFromSettings(); };
             c.hasLevelProgress = [u = user] { return u->HasLevelProgress(); };
             c.levelProgress = [u = user] { return u->LevelProgress(); };
-            c.savedWords = [this](const std::vector<std::string>& layout) { return progress->GetWordsFromSave(layout); };
+            c.savedWords = [this](const std::vector<std::string>& layout) {
+                return progress->GetWordsFromSave(layout);
+            };
             field::ConnectFieldProgress(c, [this] { return Manager(); }, {});
         };
         field = BuildFieldScene(scene, options);

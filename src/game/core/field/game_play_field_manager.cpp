@@ -89,7 +89,9 @@ std::shared_ptr<IGamePlayFieldHandler> GamePlayFieldManager::Handle() {
     return _handle;
 }
 
-void GamePlayFieldManager::OnDestroy() { _handle.reset(); }
+void GamePlayFieldManager::OnDestroy() {
+    _handle.reset();
+}
 
 void GamePlayFieldManager::OnDisable() {
     _subscriptions.clear();

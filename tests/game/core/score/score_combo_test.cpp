@@ -230,7 +230,8 @@ TEST_F(ScoreComboTest, PeriodBestsAcrossMidnightAndWeekStart) {
     EXPECT_EQ(again->ScoreData().TodayScore().size(), 2u);
 }
 
-// A lower score right after a period boundary is the new best of every period that just began, and only those.
+// A lower score right after a period boundary is the new best of every period that just began, and only
+// those.
 TEST_F(ScoreComboTest, PeriodBoundariesOfMonthAndYearOpenOnlyTheirPeriods) {
     struct Case {
         const char* name;
