@@ -15,7 +15,9 @@ void MenusInstaller::InstallBindings(engine::di::Container& container) {
         container.Bind<screens::IPlayerProfileService>().To<screens::PlayerProfileService>().AsSingle();
     // Stand-ins until the ads and analytics subsystems bind these.
     if (!container.HasBinding<screens::IScreenAds>())
-        container.Bind<screens::IScreenAds, screens::PlaceholderAds>().To<screens::PlaceholderAds>().AsSingle();
+        container.Bind<screens::IScreenAds, screens::PlaceholderAds>()
+            .To<screens::PlaceholderAds>()
+            .AsSingle();
     if (!container.HasBinding<screens::ILevelAnalytics>())
         container.Bind<screens::ILevelAnalytics, screens::RecordingLevelAnalytics>()
             .To<screens::RecordingLevelAnalytics>()

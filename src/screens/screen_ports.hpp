@@ -32,7 +32,8 @@ public:
     // True when an ad was shown; callers do not use the result.
     virtual engine::tasks::Task<bool> ShowInterstitialAsync(InterstitialPlacement placement) = 0;
     // True when the reward was earned.
-    virtual engine::tasks::Task<bool> ShowRewardedVideoAsync(std::string placement, bool usePreviousLevelIndex) = 0;
+    virtual engine::tasks::Task<bool> ShowRewardedVideoAsync(std::string placement,
+                                                             bool usePreviousLevelIndex) = 0;
     // Shows CheckInternetConnectionDialog when no rewarded video could be had.
     virtual void ShowNoInternetConnectionPopupForRewardCheck() = 0;
     virtual bool IsAdsRemoved() const = 0;

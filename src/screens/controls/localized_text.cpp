@@ -6,7 +6,6 @@
 
 namespace tessaline::screens {
 
-
 engine::tasks::Task<std::string> LocalizedOrKey(std::string key) {
     std::string text;
     try {
@@ -34,7 +33,7 @@ void SetLocalizedLabel(engine::scene::ObjectPtr<engine::ui::Text> label, std::st
         std::string text = co_await LocalizedOrKey(std::move(k));
         if (auto* t = target.Get()) t->SetText(FormatArg(std::move(text), v));
     }(std::move(label), std::move(key), value)
-                                                             .Forget();
+                                                                                       .Forget();
 }
 
 }  // namespace tessaline::screens

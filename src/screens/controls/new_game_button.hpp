@@ -1,6 +1,6 @@
 #pragma once
-// The level labels of level buttons. NewGameButtonSecond (the menu's play button) reads "Play level {0}" for a
-// level that is new (no attempts, no saved words) and "Continue level {0}" otherwise; NewGameButton (the
+// The level labels of level buttons. NewGameButtonSecond (the menu's play button) reads "Play level {0}" for
+// a level that is new (no attempts, no saved words) and "Continue level {0}" otherwise; NewGameButton (the
 // result screens) reads "Lvl {0}". Both fill "{0}" with User.currentLevelIndex, 50 ms after SetButtonText,
 // and again on every locale change while enabled.
 #include <memory>
@@ -62,4 +62,3 @@ protected:
 };
 
 }  // namespace tessaline::screens
-

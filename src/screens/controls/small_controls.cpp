@@ -8,14 +8,16 @@
 namespace tessaline::screens {
 
 namespace {
-engine::ui::Button* ButtonOf(const nlohmann::json& fields, const char* key, const engine::scene::TemplateContext& ctx) {
+engine::ui::Button* ButtonOf(const nlohmann::json& fields, const char* key,
+                             const engine::scene::TemplateContext& ctx) {
     return RefComponent<engine::ui::Button>(fields, key, ctx);
 }
 }  // namespace
 
 // ---- CloseUiScreenButton -----------------------------------------------------------------------------
 
-void CloseUiScreenButton::Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) {
+void CloseUiScreenButton::Deserialize(const nlohmann::json& fields,
+                                      const engine::scene::TemplateContext& ctx) {
     button = ButtonOf(fields, "button", ctx);
 }
 
@@ -40,7 +42,9 @@ void PauseButton::Awake() {
     if (!button) button = GetSceneObject().GetComponent<engine::ui::Button>();
 }
 
-void PauseButton::OnEnable() { _binding.Bind(button.Get(), *this, [this] { OnClick(); }); }
+void PauseButton::OnEnable() {
+    _binding.Bind(button.Get(), *this, [this] { OnClick(); });
+}
 
 void PauseButton::OnClick() {
     if (!_screenFlow) return;
@@ -73,7 +77,8 @@ void HintShopButton::Awake() {
 void HintShopButton::Apply() {
     if (!_generalSettings) return;
     _binding.Bind(button.Get(), *this, [this] { _screenFlow->ShowScreen("HintShopDialog", false); });
-    if (auto* b = button.Get()) b->GetSceneObject().SetActive(_generalSettings->GetConfigInstance().HintsShopEnable());
+    if (auto* b = button.Get())
+        b->GetSceneObject().SetActive(_generalSettings->GetConfigInstance().HintsShopEnable());
 }
 
 // ---- UIAudioPlaying ----------------------------------------------------------------------------------
@@ -127,7 +132,8 @@ void SkipLevelButton::Deserialize(const nlohmann::json& fields, const engine::sc
     warningMessage = RefObject(fields, "warningMessage", ctx);
 }
 
-void SkipLevelButton::Initialize(std::function<void()> clickCallback, ISkipBackgroundButton* skipBackgroundButton) {
+void SkipLevelButton::Initialize(std::function<void()> clickCallback,
+                                 ISkipBackgroundButton* skipBackgroundButton) {
     _skipState = SkipState::NoState;
     _skipClickCallback = std::move(clickCallback);
     _skipBackgroundButton = skipBackgroundButton;

@@ -4,7 +4,8 @@
 //   PauseButton          opens PauseDialog (not a second one) and takes no taps for 1500 ms.
 //   HintShopButton       shown only while the hint shop is switched on; opens HintShopDialog.
 //   UIAudioPlaying       plays its clip each time it is enabled.
-//   HideInGameplay       a panel for the first tutorial only; TutorialSignals.SequenceStarted / Ended show and
+//   HideInGameplay       a panel for the first tutorial only; TutorialSignals.SequenceStarted / Ended show
+//   and
 //                        hide it while enabled.
 //   SkipLevelButton      the two-tap skip of bonus levels: the first tap shows the warning (a tap on the
 //                        background cancels it), the second runs the callback once.
@@ -63,7 +64,8 @@ private:
 
 class HintShopButton final : public engine::scene::Component {
 public:
-    using Dependencies = engine::di::Deps<app::states::IScreenFlow, app::config::GeneralSettingsConfigProvider>;
+    using Dependencies =
+        engine::di::Deps<app::states::IScreenFlow, app::config::GeneralSettingsConfigProvider>;
     void Inject(std::shared_ptr<app::states::IScreenFlow> screenFlow,
                 std::shared_ptr<app::config::GeneralSettingsConfigProvider> generalSettings);
 

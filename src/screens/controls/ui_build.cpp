@@ -34,8 +34,8 @@ engine::ui::Image& AddImage(engine::scene::SceneObject& object, Color color, flo
     return image;
 }
 
-engine::ui::Text& AddText(engine::scene::SceneObject& object, const std::string& text, float fontSize, Color color,
-                          bool bold) {
+engine::ui::Text& AddText(engine::scene::SceneObject& object, const std::string& text, float fontSize,
+                          Color color, bool bold) {
     auto& label = object.AddComponent<engine::ui::Text>();
     label.SetText(text);
     label.SetFontSize(fontSize);

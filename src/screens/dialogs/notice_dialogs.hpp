@@ -1,8 +1,8 @@
 #pragma once
 // The two notices that something could not be reached. CheckInternetConnectionDialog (no network): its
-// `cancel` button fires GameplaySignal.OnCloseCheckConnectionScreen, starts the closing and stops taking taps.
-// ServerErrorDialog (network, but the content could not be fetched): `cancel` closes it; no signal. Either
-// closes once, however often it is tapped.
+// `cancel` button fires GameplaySignal.OnCloseCheckConnectionScreen, starts the closing and stops taking
+// taps. ServerErrorDialog (network, but the content could not be fetched): `cancel` closes it; no signal.
+// Either closes once, however often it is tapped.
 #include <memory>
 
 #include "engine/di/deps.hpp"
@@ -46,4 +46,3 @@ protected:
 class ServerErrorDialog final : public NoticeDialog {};
 
 }  // namespace tessaline::screens
-

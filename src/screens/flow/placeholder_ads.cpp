@@ -11,7 +11,9 @@
 namespace tessaline::screens {
 
 namespace {
-auto Log() { return foundation::logging::LogManager::GetLogger<PlaceholderAds>(); }
+auto Log() {
+    return foundation::logging::LogManager::GetLogger<PlaceholderAds>();
+}
 
 // Keeps the recent requests only.
 void Note(std::vector<std::string>& requests, std::string request) {
@@ -34,7 +36,8 @@ engine::tasks::Task<bool> PlaceholderAds::ShowInterstitialAsync(InterstitialPlac
     co_return co_await ShowPlaceholder("Advertisement", 0);
 }
 
-engine::tasks::Task<bool> PlaceholderAds::ShowRewardedVideoAsync(std::string placement, bool usePreviousLevelIndex) {
+engine::tasks::Task<bool> PlaceholderAds::ShowRewardedVideoAsync(std::string placement,
+                                                                 bool usePreviousLevelIndex) {
     (void)usePreviousLevelIndex;
     Note(requests, "rewarded:" + placement);
     if (!rewardedAvailable) {
@@ -71,12 +74,15 @@ engine::tasks::Task<bool> PlaceholderAds::ShowPlaceholder(std::string title, int
         [](engine::scene::ObjectPtr<engine::scene::SceneObject> b, int ms) -> engine::tasks::Task<void> {
             co_await engine::tasks::Delay(ms, {}, engine::tasks::DelayType::Unscaled);
             if (auto* o = b.Get()) o->SetActive(true);
-        }(button, closeAfterMs).Forget();
+        }(button, closeAfterMs)
+                                                                                  .Forget();
     }
     co_return co_await task;
 }
 
-void PlaceholderAds::CloseOverlay() { Finish(true); }
+void PlaceholderAds::CloseOverlay() {
+    Finish(true);
+}
 
 void PlaceholderAds::Finish(bool earned) {
     if (auto* overlay = _overlay.Get()) overlay->Destroy();

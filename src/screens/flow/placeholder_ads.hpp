@@ -28,7 +28,8 @@ public:
     ~PlaceholderAds() override;
 
     engine::tasks::Task<bool> ShowInterstitialAsync(InterstitialPlacement placement) override;
-    engine::tasks::Task<bool> ShowRewardedVideoAsync(std::string placement, bool usePreviousLevelIndex) override;
+    engine::tasks::Task<bool> ShowRewardedVideoAsync(std::string placement,
+                                                     bool usePreviousLevelIndex) override;
     void ShowNoInternetConnectionPopupForRewardCheck() override;
     bool IsAdsRemoved() const override { return adsRemoved; }
 

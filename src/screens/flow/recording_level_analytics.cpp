@@ -10,9 +10,12 @@ namespace tessaline::screens {
 namespace {
 const char* LevelTypeName(levels::LevelType type) {
     switch (type) {
-        case levels::LevelType::Default: return "Default";
-        case levels::LevelType::DailyChallenge: return "DailyChallenge";
-        case levels::LevelType::BonusLevel: return "BonusLevel";
+        case levels::LevelType::Default:
+            return "Default";
+        case levels::LevelType::DailyChallenge:
+            return "DailyChallenge";
+        case levels::LevelType::BonusLevel:
+            return "BonusLevel";
     }
     return "Unknown";
 }
@@ -20,36 +23,54 @@ const char* LevelTypeName(levels::LevelType type) {
 
 const char* ToString(InterstitialPlacement placement) {
     switch (placement) {
-        case InterstitialPlacement::GameOnPlus: return "GameOnPlus";
-        case InterstitialPlacement::MainStart: return "MainStart";
-        case InterstitialPlacement::PauseMain: return "PauseMain";
-        case InterstitialPlacement::ResultMain: return "ResultMain";
-        case InterstitialPlacement::MainContinue: return "MainContinue";
-        case InterstitialPlacement::PauseRestart: return "PauseRestart";
-        case InterstitialPlacement::ResultStart: return "ResultStart";
-        case InterstitialPlacement::OutMovesRestart: return "OutMovesRestart";
-        case InterstitialPlacement::OutLivesRestart: return "OutLivesRestart";
-        case InterstitialPlacement::PauseBackGame: return "PauseBackGame";
+        case InterstitialPlacement::GameOnPlus:
+            return "GameOnPlus";
+        case InterstitialPlacement::MainStart:
+            return "MainStart";
+        case InterstitialPlacement::PauseMain:
+            return "PauseMain";
+        case InterstitialPlacement::ResultMain:
+            return "ResultMain";
+        case InterstitialPlacement::MainContinue:
+            return "MainContinue";
+        case InterstitialPlacement::PauseRestart:
+            return "PauseRestart";
+        case InterstitialPlacement::ResultStart:
+            return "ResultStart";
+        case InterstitialPlacement::OutMovesRestart:
+            return "OutMovesRestart";
+        case InterstitialPlacement::OutLivesRestart:
+            return "OutLivesRestart";
+        case InterstitialPlacement::PauseBackGame:
+            return "PauseBackGame";
     }
     return "Unknown";
 }
 
 const char* ToString(StartLevelPlacement placement) {
     switch (placement) {
-        case StartLevelPlacement::NoLives: return "NoLives";
-        case StartLevelPlacement::NoMoves: return "NoMoves";
-        case StartLevelPlacement::Pause: return "Pause";
-        case StartLevelPlacement::Win: return "Win";
-        case StartLevelPlacement::Main: return "Main";
+        case StartLevelPlacement::NoLives:
+            return "NoLives";
+        case StartLevelPlacement::NoMoves:
+            return "NoMoves";
+        case StartLevelPlacement::Pause:
+            return "Pause";
+        case StartLevelPlacement::Win:
+            return "Win";
+        case StartLevelPlacement::Main:
+            return "Main";
     }
     return "Unknown";
 }
 
 const char* ToString(app::save::Placement placement) {
     switch (placement) {
-        case app::save::Placement::NoLives: return "NoLives";
-        case app::save::Placement::NoMoves: return "NoMoves";
-        case app::save::Placement::Pause: return "Pause";
+        case app::save::Placement::NoLives:
+            return "NoLives";
+        case app::save::Placement::NoMoves:
+            return "NoMoves";
+        case app::save::Placement::Pause:
+            return "Pause";
     }
     return "Unknown";
 }
@@ -58,7 +79,8 @@ RecordingLevelAnalytics::RecordingLevelAnalytics(std::shared_ptr<levels::ILevelL
                                                  std::shared_ptr<app::save::User> user)
     : _levelLoader(std::move(levelLoader)), _user(std::move(user)) {}
 
-nlohmann::ordered_json RecordingLevelAnalytics::LevelParameters(std::optional<levels::LevelType> fallbackType) const {
+nlohmann::ordered_json RecordingLevelAnalytics::LevelParameters(
+    std::optional<levels::LevelType> fallbackType) const {
     nlohmann::ordered_json p;
     auto level = _levelLoader ? _levelLoader->LevelInfo() : nullptr;
     if (level) {
@@ -76,11 +98,13 @@ void RecordingLevelAnalytics::Record(std::string name, nlohmann::ordered_json pa
                                         "{0} {1}", name, parameters.dump());
     _events.push_back({std::move(name), std::move(parameters)});
     // Only the recent reports are kept, so a long session does not grow without end.
-    if (_events.size() > kKeptEvents) _events.erase(_events.begin(), _events.begin() + (_events.size() - kKeptEvents));
+    if (_events.size() > kKeptEvents)
+        _events.erase(_events.begin(), _events.begin() + (_events.size() - kKeptEvents));
 }
 
 int RecordingLevelAnalytics::Count(const std::string& name) const {
-    return static_cast<int>(std::count_if(_events.begin(), _events.end(), [&](const Event& e) { return e.name == name; }));
+    return static_cast<int>(
+        std::count_if(_events.begin(), _events.end(), [&](const Event& e) { return e.name == name; }));
 }
 
 void RecordingLevelAnalytics::StartLevelEvent(StartLevelPlacement placement) {
@@ -89,7 +113,8 @@ void RecordingLevelAnalytics::StartLevelEvent(StartLevelPlacement placement) {
     Record("g_start_level", std::move(p));
 }
 
-void RecordingLevelAnalytics::FailLevelEvent(app::save::Placement placement, levels::LevelType currentLevelType) {
+void RecordingLevelAnalytics::FailLevelEvent(app::save::Placement placement,
+                                             levels::LevelType currentLevelType) {
     auto p = LevelParameters(currentLevelType);
     p["placement"] = ToString(placement);
     Record("g_fail_level", std::move(p));
@@ -109,9 +134,13 @@ void RecordingLevelAnalytics::ContinueGame(const std::string& levelId) {
     Record("g_continue_game", std::move(p));
 }
 
-void RecordingLevelAnalytics::SecondChanceShowEvent() { Record("g_second_chance_show", LevelParameters()); }
+void RecordingLevelAnalytics::SecondChanceShowEvent() {
+    Record("g_second_chance_show", LevelParameters());
+}
 
-void RecordingLevelAnalytics::SecondChanceActionEvent() { Record("g_second_chance_action", LevelParameters()); }
+void RecordingLevelAnalytics::SecondChanceActionEvent() {
+    Record("g_second_chance_action", LevelParameters());
+}
 
 void RecordingLevelAnalytics::g_shuffle_show(const ShuffleParams& params) {
     nlohmann::ordered_json p;

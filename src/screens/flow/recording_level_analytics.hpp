@@ -25,7 +25,8 @@ public:
     static constexpr size_t kKeptEvents = 1000;
 
     using Dependencies = engine::di::Deps<levels::ILevelLoader, app::save::User>;
-    RecordingLevelAnalytics(std::shared_ptr<levels::ILevelLoader> levelLoader, std::shared_ptr<app::save::User> user);
+    RecordingLevelAnalytics(std::shared_ptr<levels::ILevelLoader> levelLoader,
+                            std::shared_ptr<app::save::User> user);
 
     void StartLevelEvent(StartLevelPlacement placement) override;
     void FailLevelEvent(app::save::Placement placement, levels::LevelType currentLevelType) override;
@@ -42,7 +43,8 @@ public:
     void Clear() { _events.clear(); }
 
 private:
-    nlohmann::ordered_json LevelParameters(std::optional<levels::LevelType> fallbackType = std::nullopt) const;
+    nlohmann::ordered_json LevelParameters(
+        std::optional<levels::LevelType> fallbackType = std::nullopt) const;
     void Record(std::string name, nlohmann::ordered_json parameters);
 
     std::shared_ptr<levels::ILevelLoader> _levelLoader;

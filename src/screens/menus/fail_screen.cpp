@@ -17,20 +17,25 @@ using levels::LevelType;
 
 const char* TypeName(LevelType type) {
     switch (type) {
-        case LevelType::Default: return "Default";
-        case LevelType::DailyChallenge: return "DailyChallenge";
-        case LevelType::BonusLevel: return "BonusLevel";
+        case LevelType::Default:
+            return "Default";
+        case LevelType::DailyChallenge:
+            return "DailyChallenge";
+        case LevelType::BonusLevel:
+            return "BonusLevel";
     }
     return "Unknown";
 }
 
-LevelType TypeOf(const levels::LevelInfoPtr& level) { return level ? level->levelType : LevelType::Default; }
+LevelType TypeOf(const levels::LevelInfoPtr& level) {
+    return level ? level->levelType : LevelType::Default;
+}
 }  // namespace
 
 // ---- LossScreenSupport -------------------------------------------------------------------------------
 
-void LossScreenSupport::AddAttemptTime(app::save::User& user, app::states::IDailyChallengePlay* daily, LevelType type,
-                                       float seconds) {
+void LossScreenSupport::AddAttemptTime(app::save::User& user, app::states::IDailyChallengePlay* daily,
+                                       LevelType type, float seconds) {
     switch (type) {
         case LevelType::BonusLevel: {
             auto& bonus = user.BonusLevelData();
@@ -42,16 +47,21 @@ void LossScreenSupport::AddAttemptTime(app::save::User& user, app::states::IDail
             // The daily record holds the time so far; the last segment is added to it.
             if (daily) daily->SetupPlayTime(seconds + daily->AnalyticsPlayTime());
             break;
-        case LevelType::Default: user.SetLastPlayedLevelTimeSpent(user.LastPlayedLevelTimeSpent() + seconds); break;
+        case LevelType::Default:
+            user.SetLastPlayedLevelTimeSpent(user.LastPlayedLevelTimeSpent() + seconds);
+            break;
     }
 }
 
 int LossScreenSupport::PercentLevelNumber(app::save::User& user, app::states::IDailyChallengePlay* daily,
                                           LevelType type) {
     switch (type) {
-        case LevelType::DailyChallenge: return daily ? daily->ActualLevelIndex() + 1 : 0;
-        case LevelType::BonusLevel: return user.BonusLevelData().LevelIndex();
-        case LevelType::Default: break;
+        case LevelType::DailyChallenge:
+            return daily ? daily->ActualLevelIndex() + 1 : 0;
+        case LevelType::BonusLevel:
+            return user.BonusLevelData().LevelIndex();
+        case LevelType::Default:
+            break;
     }
     return user.LevelIndex();
 }
@@ -59,7 +69,8 @@ int LossScreenSupport::PercentLevelNumber(app::save::User& user, app::states::ID
 // ---- FailScreen --------------------------------------------------------------------------------------
 
 void FailScreen::Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService,
-                        std::shared_ptr<app::save::User> user, std::shared_ptr<engine::signals::SignalBus> signalBus,
+                        std::shared_ptr<app::save::User> user,
+                        std::shared_ptr<engine::signals::SignalBus> signalBus,
                         std::shared_ptr<levels::ILevelLoader> levelLoader,
                         std::shared_ptr<app::states::AppStateMachine> appStateMachine,
                         std::shared_ptr<app::states::IScreenFlow> screenFlow,
@@ -94,7 +105,8 @@ void FailScreen::Deserialize(const nlohmann::json& fields, const engine::scene::
 
 void FailScreen::OnShow() {
     _levelInfo = _levelLoader->LevelInfo();
-    _ignoreForceMainMenu = _signalBus->Subscribe<GameplaySignal::IgnoreForceMainMenu>([this] { OnGetMoreLives(); });
+    _ignoreForceMainMenu =
+        _signalBus->Subscribe<GameplaySignal::IgnoreForceMainMenu>([this] { OnGetMoreLives(); });
     _restartBinding.Bind(restartButton.Get(), *this, [this] { Restart(); });
     _eventRestartBinding.Bind(eventRestartButton.Get(), *this, [this] { OnEventRestartButtonClick(); });
 
@@ -104,7 +116,8 @@ void FailScreen::OnShow() {
 
     _user->SetFailShowed(type == LevelType::Default);
     _failShowedDailyLevel = type == LevelType::DailyChallenge;
-    _user->SetFailShowedInfo(std::make_shared<app::save::FailShowedInfo>(_levelInfo, app::save::Placement::NoLives));
+    _user->SetFailShowedInfo(
+        std::make_shared<app::save::FailShowedInfo>(_levelInfo, app::save::Placement::NoLives));
     _getMoreLives = false;
     _restarting = false;
     _analytics->SecondChanceShowEvent();
@@ -113,7 +126,8 @@ void FailScreen::OnShow() {
 
 void FailScreen::SetPercentState() {
     if (!_percentStatistics->GetConfigInstance().LooseFakesStatistics()) return;
-    const int n = LossScreenSupport::PercentLevelNumber(*_user, _dailyChallengeManager.get(), TypeOf(_levelInfo));
+    const int n =
+        LossScreenSupport::PercentLevelNumber(*_user, _dailyChallengeManager.get(), TypeOf(_levelInfo));
     SetLocalizedLabel(percentText, "Only {0}% beat this level",
                       app::config::PercentStatisticsConfig::GetLooseStatisticNumber(n));
 }
@@ -185,12 +199,16 @@ engine::tasks::Task<void> FailScreen::RestartAsync() {
     // The level goes on afresh: destruction must not settle it.
     _getMoreLives = true;
     switch (type) {
-        case LevelType::Default: user->ClearLevelProgress(); break;
+        case LevelType::Default:
+            user->ClearLevelProgress();
+            break;
         case LevelType::DailyChallenge:
             if (daily) daily->ClearLastSave();
             signalBus->Fire(GameplaySignal::OnRestartLevel{level});
             break;
-        case LevelType::BonusLevel: signalBus->Fire(GameplaySignal::OnRestartLevel{level}); break;
+        case LevelType::BonusLevel:
+            signalBus->Fire(GameplaySignal::OnRestartLevel{level});
+            break;
     }
     co_await ads->ShowInterstitialAsync(InterstitialPlacement::OutLivesRestart);
 
@@ -198,9 +216,15 @@ engine::tasks::Task<void> FailScreen::RestartAsync() {
     if (!life.expired() && !IsHiding()) Hide(true);
     co_await engine::tasks::NextFrame();
     switch (type) {
-        case LevelType::Default: machine->Enter<app::states::GameplayState>(); break;
-        case LevelType::DailyChallenge: machine->Enter<app::states::DailyChallengeState>(); break;
-        case LevelType::BonusLevel: machine->Enter<app::states::BonusLevelState>(); break;
+        case LevelType::Default:
+            machine->Enter<app::states::GameplayState>();
+            break;
+        case LevelType::DailyChallenge:
+            machine->Enter<app::states::DailyChallengeState>();
+            break;
+        case LevelType::BonusLevel:
+            machine->Enter<app::states::BonusLevelState>();
+            break;
     }
     analytics->StartLevelEvent(StartLevelPlacement::NoLives);
 }
@@ -210,8 +234,8 @@ engine::tasks::Task<void> FailScreen::RestartAsync() {
 void GetMoreLivesButton::Inject(std::shared_ptr<app::save::User> user,
                                 std::shared_ptr<engine::signals::SignalBus> signalBus,
                                 std::shared_ptr<foundation::ui_core::IUiService> uiService,
-                                std::shared_ptr<levels::ILevelLoader> levelLoader, std::shared_ptr<IScreenAds> ads,
-                                std::shared_ptr<ILevelAnalytics> analytics,
+                                std::shared_ptr<levels::ILevelLoader> levelLoader,
+                                std::shared_ptr<IScreenAds> ads, std::shared_ptr<ILevelAnalytics> analytics,
                                 std::shared_ptr<app::states::TickableManager> tickableManager,
                                 std::shared_ptr<platform::storage::IKeyValueStore> store,
                                 std::shared_ptr<game::field::Lifes> lifes) {
@@ -226,7 +250,8 @@ void GetMoreLivesButton::Inject(std::shared_ptr<app::save::User> user,
     _lifes = std::move(lifes);
 }
 
-void GetMoreLivesButton::Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) {
+void GetMoreLivesButton::Deserialize(const nlohmann::json& fields,
+                                     const engine::scene::TemplateContext& ctx) {
     getMoreLivesButton = RefComponent<engine::ui::Button>(fields, "getMoreLivesButton", ctx);
     buttonText = RefObject(fields, "buttonText", ctx);
     videoIcon = RefObject(fields, "videoIcon", ctx);
@@ -239,9 +264,13 @@ void GetMoreLivesButton::Awake() {
     SetAsDefault();
 }
 
-void GetMoreLivesButton::OnEnable() { _binding.Bind(getMoreLivesButton.Get(), *this, [this] { OnClick(); }); }
+void GetMoreLivesButton::OnEnable() {
+    _binding.Bind(getMoreLivesButton.Get(), *this, [this] { OnClick(); });
+}
 
-void GetMoreLivesButton::OnDisable() { _binding.Unbind(); }
+void GetMoreLivesButton::OnDisable() {
+    _binding.Unbind();
+}
 
 void GetMoreLivesButton::SetAsDefault() {
     SetActive(videoIcon, true);
@@ -291,7 +320,8 @@ engine::tasks::Task<void> GetMoreLivesButton::OnClickAsync() {
         _signalBus->Fire<GameplaySignal::OnGetMoreLivesClick>();
     }
     if (_lifes) _lifes->GrantLifes(1);
-    if (type == LevelType::Default && progress) _signalBus->Fire(GameplaySignal::SaveLevelProgress{progress.get()});
+    if (type == LevelType::Default && progress)
+        _signalBus->Fire(GameplaySignal::SaveLevelProgress{progress.get()});
     auto uiService = _uiService;
     auto tickable = _tickableManager;
     uiService->HideScreen<FailScreen>(false);

@@ -1,8 +1,8 @@
 #pragma once
 // The screen after the last life of a level is lost. While shown the save carries a pending fail
-// (User.FailShowed for default levels, User.FailShowedInfo for every kind) that the main menu settles when the
-// player walks away. Restart loads the level afresh; the second chance (GetMoreLivesButton) gives one life for
-// a rewarded video. Each runs once per showing however often it is tapped.
+// (User.FailShowed for default levels, User.FailShowedInfo for every kind) that the main menu settles when
+// the player walks away. Restart loads the level afresh; the second chance (GetMoreLivesButton) gives one
+// life for a rewarded video. Each runs once per showing however often it is tapped.
 #include <memory>
 #include <optional>
 
@@ -29,8 +29,8 @@ namespace tessaline::screens {
 
 // Banks the attempt time of the loaded level's kind and answers the level number the percentage line uses.
 struct LossScreenSupport {
-    static void AddAttemptTime(app::save::User& user, app::states::IDailyChallengePlay* daily, levels::LevelType type,
-                               float seconds);
+    static void AddAttemptTime(app::save::User& user, app::states::IDailyChallengePlay* daily,
+                               levels::LevelType type, float seconds);
     static int PercentLevelNumber(app::save::User& user, app::states::IDailyChallengePlay* daily,
                                   levels::LevelType type);
 };
@@ -39,15 +39,16 @@ class FailScreen final : public foundation::ui_core::UIScreen {
 public:
     using Dependencies =
         engine::di::Deps<foundation::ui_core::IUiService, app::save::User, engine::signals::SignalBus,
-                         levels::ILevelLoader, app::states::AppStateMachine, app::states::IScreenFlow, ILevelAnalytics,
-                         IScreenAds, app::config::PercentStatisticsConfigProvider, app::states::TickableManager,
-                         engine::di::Optional<app::states::IDailyChallengePlay>,
+                         levels::ILevelLoader, app::states::AppStateMachine, app::states::IScreenFlow,
+                         ILevelAnalytics, IScreenAds, app::config::PercentStatisticsConfigProvider,
+                         app::states::TickableManager, engine::di::Optional<app::states::IDailyChallengePlay>,
                          engine::di::Optional<app::device::IAudioService>>;
-    void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService, std::shared_ptr<app::save::User> user,
-                std::shared_ptr<engine::signals::SignalBus> signalBus, std::shared_ptr<levels::ILevelLoader> levelLoader,
+    void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService,
+                std::shared_ptr<app::save::User> user, std::shared_ptr<engine::signals::SignalBus> signalBus,
+                std::shared_ptr<levels::ILevelLoader> levelLoader,
                 std::shared_ptr<app::states::AppStateMachine> appStateMachine,
-                std::shared_ptr<app::states::IScreenFlow> screenFlow, std::shared_ptr<ILevelAnalytics> analytics,
-                std::shared_ptr<IScreenAds> ads,
+                std::shared_ptr<app::states::IScreenFlow> screenFlow,
+                std::shared_ptr<ILevelAnalytics> analytics, std::shared_ptr<IScreenAds> ads,
                 std::shared_ptr<app::config::PercentStatisticsConfigProvider> percentStatistics,
                 std::shared_ptr<app::states::TickableManager> tickableManager,
                 std::shared_ptr<app::states::IDailyChallengePlay> dailyChallengeManager,
@@ -109,8 +110,10 @@ public:
     void Inject(std::shared_ptr<app::save::User> user, std::shared_ptr<engine::signals::SignalBus> signalBus,
                 std::shared_ptr<foundation::ui_core::IUiService> uiService,
                 std::shared_ptr<levels::ILevelLoader> levelLoader, std::shared_ptr<IScreenAds> ads,
-                std::shared_ptr<ILevelAnalytics> analytics, std::shared_ptr<app::states::TickableManager> tickableManager,
-                std::shared_ptr<platform::storage::IKeyValueStore> store, std::shared_ptr<game::field::Lifes> lifes);
+                std::shared_ptr<ILevelAnalytics> analytics,
+                std::shared_ptr<app::states::TickableManager> tickableManager,
+                std::shared_ptr<platform::storage::IKeyValueStore> store,
+                std::shared_ptr<game::field::Lifes> lifes);
 
     engine::scene::ObjectPtr<engine::ui::Button> getMoreLivesButton;
     engine::scene::ObjectPtr<engine::scene::SceneObject> buttonText, videoIcon, heartIcon, loaderIcon;

@@ -9,13 +9,16 @@
 namespace tessaline::screens {
 
 namespace {
-auto Log() { return foundation::logging::LogManager::GetLogger<MainMenuScreen>(); }
+auto Log() {
+    return foundation::logging::LogManager::GetLogger<MainMenuScreen>();
+}
 
 // Runs after the screen is gone: it holds the services, never the screen.
 engine::tasks::Task<void> StartLevel(bool isNew, std::shared_ptr<app::save::User> user,
                                      std::shared_ptr<app::states::IScreenFlow> screenFlow,
                                      std::shared_ptr<app::states::AppStateMachine> machine,
-                                     std::shared_ptr<ILevelAnalytics> analytics, std::shared_ptr<IScreenAds> ads) {
+                                     std::shared_ptr<ILevelAnalytics> analytics,
+                                     std::shared_ptr<IScreenAds> ads) {
     if (isNew) {
         user->ClearLevelProgress();
         screenFlow->HideAllScreens(false);
@@ -32,14 +35,14 @@ engine::tasks::Task<void> StartLevel(bool isNew, std::shared_ptr<app::save::User
 }
 }  // namespace
 
-void MainMenuScreen::Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService,
-                            std::shared_ptr<app::save::User> user,
-                            std::shared_ptr<engine::signals::SignalBus> signalBus,
-                            std::shared_ptr<app::states::AppStateMachine> appStateMachine,
-                            std::shared_ptr<app::states::IScreenFlow> screenFlow,
-                            std::shared_ptr<ILevelAnalytics> analytics, std::shared_ptr<IScreenAds> ads,
-                            std::shared_ptr<app::config::ScoreAndComboConfigProvider> scoreAndComboConfigProvider,
-                            std::shared_ptr<app::states::IDailyChallengePlay> dailyChallengeManager) {
+void MainMenuScreen::Inject(
+    std::shared_ptr<foundation::ui_core::IUiService> uiService, std::shared_ptr<app::save::User> user,
+    std::shared_ptr<engine::signals::SignalBus> signalBus,
+    std::shared_ptr<app::states::AppStateMachine> appStateMachine,
+    std::shared_ptr<app::states::IScreenFlow> screenFlow, std::shared_ptr<ILevelAnalytics> analytics,
+    std::shared_ptr<IScreenAds> ads,
+    std::shared_ptr<app::config::ScoreAndComboConfigProvider> scoreAndComboConfigProvider,
+    std::shared_ptr<app::states::IDailyChallengePlay> dailyChallengeManager) {
     UIScreen::Inject(std::move(uiService));
     _user = std::move(user);
     _signalBus = std::move(signalBus);
@@ -130,7 +133,8 @@ void MainMenuScreen::SetBestScore() {
     const bool shown = _scoreAndComboConfigProvider->GetConfigInstance().Enable() && _user->LevelIndex() >= 2;
     SetActive(bestScoreView, shown);
     if (shown)
-        if (auto* text = bestScoreText.Get()) text->SetText(std::to_string(_user->ScoreData().AllTimeScore()));
+        if (auto* text = bestScoreText.Get())
+            text->SetText(std::to_string(_user->ScoreData().AllTimeScore()));
 }
 
 void MainMenuScreen::StartGame() {
@@ -142,6 +146,8 @@ void MainMenuScreen::StartGame() {
     StartLevel(isNew, _user, _screenFlow, _appStateMachine, _analytics, _ads).Forget();
 }
 
-void MainMenuScreen::OnSettingsButtonClick() { _screenFlow->ShowScreen("SettingsScreen", true); }
+void MainMenuScreen::OnSettingsButtonClick() {
+    _screenFlow->ShowScreen("SettingsScreen", true);
+}
 
 }  // namespace tessaline::screens

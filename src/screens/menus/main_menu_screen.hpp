@@ -1,9 +1,9 @@
 #pragma once
 // The hub screen of the main-menu state. Each opening settles what a level left behind on a fail or
 // no-more-moves screen (the pending fail of the save: reported once, level progress cleared), fires
-// GameplaySignal.MenuScreenLoaded, refreshes the play label and chooses the daily views and the logo. The play
-// button starts the current default level afresh or continues it; it runs once per opening however often it
-// is tapped. The settings button opens SettingsScreen.
+// GameplaySignal.MenuScreenLoaded, refreshes the play label and chooses the daily views and the logo. The
+// play button starts the current default level afresh or continues it; it runs once per opening however often
+// it is tapped. The settings button opens SettingsScreen.
 #include <memory>
 #include <optional>
 #include <vector>
@@ -36,19 +36,19 @@ public:
                          app::states::AppStateMachine, app::states::IScreenFlow, ILevelAnalytics, IScreenAds,
                          app::config::ScoreAndComboConfigProvider,
                          engine::di::Optional<app::states::IDailyChallengePlay>>;
-    void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService, std::shared_ptr<app::save::User> user,
-                std::shared_ptr<engine::signals::SignalBus> signalBus,
+    void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService,
+                std::shared_ptr<app::save::User> user, std::shared_ptr<engine::signals::SignalBus> signalBus,
                 std::shared_ptr<app::states::AppStateMachine> appStateMachine,
-                std::shared_ptr<app::states::IScreenFlow> screenFlow, std::shared_ptr<ILevelAnalytics> analytics,
-                std::shared_ptr<IScreenAds> ads,
+                std::shared_ptr<app::states::IScreenFlow> screenFlow,
+                std::shared_ptr<ILevelAnalytics> analytics, std::shared_ptr<IScreenAds> ads,
                 std::shared_ptr<app::config::ScoreAndComboConfigProvider> scoreAndComboConfigProvider,
                 std::shared_ptr<app::states::IDailyChallengePlay> dailyChallengeManager);
 
     // Authored references (paths in the template).
     engine::scene::ObjectPtr<NewGameButtonSecond> playGameButton;
     engine::scene::ObjectPtr<engine::ui::Button> settingsButton;
-    engine::scene::ObjectPtr<engine::scene::SceneObject> forceDailyView, notForceDailyView, dailyCompletedView,
-        dailyDisabled, logo, logoUp, bestScoreView;
+    engine::scene::ObjectPtr<engine::scene::SceneObject> forceDailyView, notForceDailyView,
+        dailyCompletedView, dailyDisabled, logo, logoUp, bestScoreView;
     engine::scene::ObjectPtr<engine::ui::Text> bestScoreText;
     std::vector<engine::scene::ObjectPtr<engine::scene::SceneObject>> noAdsButtons;
 

@@ -17,22 +17,25 @@ namespace {
 using app::signals::GameplaySignal;
 using levels::LevelType;
 
-auto Log() { return foundation::logging::LogManager::GetLogger<NoMoreMovesScreen>(); }
-LevelType TypeOf(const levels::LevelInfoPtr& level) { return level ? level->levelType : LevelType::Default; }
+auto Log() {
+    return foundation::logging::LogManager::GetLogger<NoMoreMovesScreen>();
+}
+LevelType TypeOf(const levels::LevelInfoPtr& level) {
+    return level ? level->levelType : LevelType::Default;
+}
 }  // namespace
 
-void NoMoreMovesScreen::Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService,
-                               std::shared_ptr<app::save::User> user,
-                               std::shared_ptr<engine::signals::SignalBus> signalBus,
-                               std::shared_ptr<levels::ILevelLoader> levelLoader,
-                               std::shared_ptr<app::states::AppStateMachine> appStateMachine,
-                               std::shared_ptr<app::states::IScreenFlow> screenFlow,
-                               std::shared_ptr<ILevelAnalytics> analytics, std::shared_ptr<IScreenAds> ads,
-                               std::shared_ptr<app::config::PercentStatisticsConfigProvider> percentStatistics,
-                               std::shared_ptr<app::config::ShuffleConfigProvider> shuffleConfig,
-                               std::shared_ptr<app::states::TickableManager> tickableManager,
-                               std::shared_ptr<platform::storage::IKeyValueStore> store,
-                               std::shared_ptr<app::states::IDailyChallengePlay> dailyChallengeManager) {
+void NoMoreMovesScreen::Inject(
+    std::shared_ptr<foundation::ui_core::IUiService> uiService, std::shared_ptr<app::save::User> user,
+    std::shared_ptr<engine::signals::SignalBus> signalBus, std::shared_ptr<levels::ILevelLoader> levelLoader,
+    std::shared_ptr<app::states::AppStateMachine> appStateMachine,
+    std::shared_ptr<app::states::IScreenFlow> screenFlow, std::shared_ptr<ILevelAnalytics> analytics,
+    std::shared_ptr<IScreenAds> ads,
+    std::shared_ptr<app::config::PercentStatisticsConfigProvider> percentStatistics,
+    std::shared_ptr<app::config::ShuffleConfigProvider> shuffleConfig,
+    std::shared_ptr<app::states::TickableManager> tickableManager,
+    std::shared_ptr<platform::storage::IKeyValueStore> store,
+    std::shared_ptr<app::states::IDailyChallengePlay> dailyChallengeManager) {
     UIScreen::Inject(std::move(uiService));
     _user = std::move(user);
     _signalBus = std::move(signalBus);
@@ -61,7 +64,9 @@ void NoMoreMovesScreen::Deserialize(const nlohmann::json& fields, const engine::
     percentText = RefComponent<engine::ui::Text>(fields, "percentText", ctx);
 }
 
-bool NoMoreMovesScreen::ShuffleLayoutActive() const { return shuffleLogic && shuffleLogic->IsActiveSelf(); }
+bool NoMoreMovesScreen::ShuffleLayoutActive() const {
+    return shuffleLogic && shuffleLogic->IsActiveSelf();
+}
 
 void NoMoreMovesScreen::OnShow() {
     _signalBus->Fire<app::signals::ShuffleBoosterSignals::ShuffleWords>();
@@ -70,9 +75,10 @@ void NoMoreMovesScreen::OnShow() {
     auto level = _levelLoader->LevelInfo();
     const LevelType type = TypeOf(level);
     if (_percentStatistics->GetConfigInstance().LooseFakesStatistics())
-        SetLocalizedLabel(percentText, "Only {0}% beat this level",
-                          app::config::PercentStatisticsConfig::GetLooseStatisticNumber(
-                              LossScreenSupport::PercentLevelNumber(*_user, _dailyChallengeManager.get(), type)));
+        SetLocalizedLabel(
+            percentText, "Only {0}% beat this level",
+            app::config::PercentStatisticsConfig::GetLooseStatisticNumber(
+                LossScreenSupport::PercentLevelNumber(*_user, _dailyChallengeManager.get(), type)));
 
     const float seconds = _tickableManager->GetElapsedTime();
     bool shuffle = false;
@@ -92,13 +98,16 @@ void NoMoreMovesScreen::OnShow() {
         _analytics->g_shuffle_show({_user->LevelIndex(), level ? level->id : std::string(),
                                     _levelLoader->IsGenerated(), _ads->IsAdsRemoved()});
     }
-    _user->SetFailShowedInfo(std::make_shared<app::save::FailShowedInfo>(level, app::save::Placement::NoMoves));
+    _user->SetFailShowedInfo(
+        std::make_shared<app::save::FailShowedInfo>(level, app::save::Placement::NoMoves));
     _clear = false;
     _exiting = false;
     BindButtons();
 }
 
-void NoMoreMovesScreen::OnHide() { UnbindButtons(); }
+void NoMoreMovesScreen::OnHide() {
+    UnbindButtons();
+}
 
 void NoMoreMovesScreen::BindButtons() {
     _menuBinding.Bind(mainMenuButton.Get(), *this, [this] { OnMainMenuCLick(); });
@@ -120,7 +129,8 @@ void NoMoreMovesScreen::OnDestroy() {
     if (!_clear && _levelLoader && _levelLoader->HasLevelLoaded()) {
         switch (TypeOf(_levelLoader->LevelInfo())) {
             case LevelType::BonusLevel:
-                foundation::logging::LogWarning(Log(), "A bonus level left without a choice is not skipped here");
+                foundation::logging::LogWarning(Log(),
+                                                "A bonus level left without a choice is not skipped here");
                 break;
             case LevelType::DailyChallenge:
                 if (_dailyChallengeManager) _dailyChallengeManager->ClearLastSave();
@@ -137,24 +147,24 @@ void NoMoreMovesScreen::OnDestroy() {
 bool NoMoreMovesScreen::BeginExit() {
     if (_exiting) return false;
     _exiting = true;
-    for (auto* b : {mainMenuButton.Get(), restartButton.Get(), eventRestartButton.Get(), restartOnShuffleButton.Get(),
-                    shuffleButton.Get()})
+    for (auto* b : {mainMenuButton.Get(), restartButton.Get(), eventRestartButton.Get(),
+                    restartOnShuffleButton.Get(), shuffleButton.Get()})
         if (b) b->SetInteractable(false);
     return true;
 }
 
 void NoMoreMovesScreen::EndExit() {
     _exiting = false;
-    for (auto* b : {mainMenuButton.Get(), restartButton.Get(), eventRestartButton.Get(), restartOnShuffleButton.Get(),
-                    shuffleButton.Get()})
+    for (auto* b : {mainMenuButton.Get(), restartButton.Get(), eventRestartButton.Get(),
+                    restartOnShuffleButton.Get(), shuffleButton.Get()})
         if (b) b->SetInteractable(true);
 }
 
 void NoMoreMovesScreen::OnShuffleButtonCLick() {
     if (!BeginExit()) return;
     auto level = _levelLoader->LevelInfo();
-    const ShuffleParams params{_user->LevelIndex(), level ? level->id : std::string(), _levelLoader->IsGenerated(),
-                               _ads->IsAdsRemoved()};
+    const ShuffleParams params{_user->LevelIndex(), level ? level->id : std::string(),
+                               _levelLoader->IsGenerated(), _ads->IsAdsRemoved()};
     auto analytics = _analytics;
     if (_user->ShuffleCount() != 0) {
         ShuffleApplied();
@@ -196,14 +206,19 @@ void NoMoreMovesScreen::ShuffleApplied() {
             machine->Enter<app::states::GameplayState>();
             user->SetFailShowed(false);
             break;
-        case LevelType::DailyChallenge: machine->Enter<app::states::DailyChallengeState>(); break;
+        case LevelType::DailyChallenge:
+            machine->Enter<app::states::DailyChallengeState>();
+            break;
         case LevelType::BonusLevel:
-            foundation::logging::LogInformation(Log(), "Shuffle booster for bonus levels is not implemented.");
+            foundation::logging::LogInformation(Log(),
+                                                "Shuffle booster for bonus levels is not implemented.");
             break;
     }
 }
 
-void NoMoreMovesScreen::OnRestartClick() { OnEventRestartButtonClick(); }
+void NoMoreMovesScreen::OnRestartClick() {
+    OnEventRestartButtonClick();
+}
 
 void NoMoreMovesScreen::OnShuffleRestartClick() {
     // Events are off: no warning bubble comes first.
@@ -246,7 +261,9 @@ engine::tasks::Task<void> NoMoreMovesScreen::OnRestartClickAsync() {
             if (daily) daily->ClearLastSave();
             machine->Enter<app::states::DailyChallengeState>();
             break;
-        case LevelType::BonusLevel: machine->Enter<app::states::BonusLevelState>(); break;
+        case LevelType::BonusLevel:
+            machine->Enter<app::states::BonusLevelState>();
+            break;
     }
     user->SetFailShowedInfo(nullptr);
     analytics->StartLevelEvent(StartLevelPlacement::NoMoves);
@@ -257,8 +274,11 @@ void NoMoreMovesScreen::OnMainMenuCLick() {
     if (_levelLoader->HasLevelLoaded()) {
         switch (TypeOf(_levelLoader->LevelInfo())) {
             case LevelType::BonusLevel:
-            case LevelType::DailyChallenge: break;
-            case LevelType::Default: _user->ClearLevelProgress(); break;
+            case LevelType::DailyChallenge:
+                break;
+            case LevelType::Default:
+                _user->ClearLevelProgress();
+                break;
         }
     }
     _clear = true;

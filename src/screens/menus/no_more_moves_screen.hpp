@@ -1,8 +1,8 @@
 #pragma once
 // The screen of a field without a possible move. On a default level with the shuffle feature on it offers a
-// shuffle (free from the shuffle stock, else for the rewarded video "shuffleWords") that brings the level back
-// with its words rearranged; otherwise a restart. Every level kind offers the main menu. While shown the save
-// carries a pending fail (placement NoMoves). Its ways out run once between them, however often tapped.
+// shuffle (free from the shuffle stock, else for the rewarded video "shuffleWords") that brings the level
+// back with its words rearranged; otherwise a restart. Every level kind offers the main menu. While shown the
+// save carries a pending fail (placement NoMoves). Its ways out run once between them, however often tapped.
 #include <memory>
 #include <optional>
 
@@ -32,15 +32,17 @@ public:
 
     using Dependencies =
         engine::di::Deps<foundation::ui_core::IUiService, app::save::User, engine::signals::SignalBus,
-                         levels::ILevelLoader, app::states::AppStateMachine, app::states::IScreenFlow, ILevelAnalytics,
-                         IScreenAds, app::config::PercentStatisticsConfigProvider, app::config::ShuffleConfigProvider,
-                         app::states::TickableManager, platform::storage::IKeyValueStore,
+                         levels::ILevelLoader, app::states::AppStateMachine, app::states::IScreenFlow,
+                         ILevelAnalytics, IScreenAds, app::config::PercentStatisticsConfigProvider,
+                         app::config::ShuffleConfigProvider, app::states::TickableManager,
+                         platform::storage::IKeyValueStore,
                          engine::di::Optional<app::states::IDailyChallengePlay>>;
-    void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService, std::shared_ptr<app::save::User> user,
-                std::shared_ptr<engine::signals::SignalBus> signalBus, std::shared_ptr<levels::ILevelLoader> levelLoader,
+    void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService,
+                std::shared_ptr<app::save::User> user, std::shared_ptr<engine::signals::SignalBus> signalBus,
+                std::shared_ptr<levels::ILevelLoader> levelLoader,
                 std::shared_ptr<app::states::AppStateMachine> appStateMachine,
-                std::shared_ptr<app::states::IScreenFlow> screenFlow, std::shared_ptr<ILevelAnalytics> analytics,
-                std::shared_ptr<IScreenAds> ads,
+                std::shared_ptr<app::states::IScreenFlow> screenFlow,
+                std::shared_ptr<ILevelAnalytics> analytics, std::shared_ptr<IScreenAds> ads,
                 std::shared_ptr<app::config::PercentStatisticsConfigProvider> percentStatistics,
                 std::shared_ptr<app::config::ShuffleConfigProvider> shuffleConfig,
                 std::shared_ptr<app::states::TickableManager> tickableManager,
@@ -89,7 +91,8 @@ private:
     std::shared_ptr<platform::storage::IKeyValueStore> _store;
     std::shared_ptr<app::states::IDailyChallengePlay> _dailyChallengeManager;
 
-    ButtonBinding _menuBinding, _restartBinding, _eventRestartBinding, _shuffleRestartBinding, _shuffleBinding;
+    ButtonBinding _menuBinding, _restartBinding, _eventRestartBinding, _shuffleRestartBinding,
+        _shuffleBinding;
     bool _clear = false;
     bool _exiting = false;
 };

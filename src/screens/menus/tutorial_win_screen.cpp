@@ -7,7 +7,8 @@
 namespace tessaline::screens {
 
 void TutorialWinScreen::Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService,
-                               std::shared_ptr<app::save::User> user, std::shared_ptr<levels::ILevelLoader> levelLoader,
+                               std::shared_ptr<app::save::User> user,
+                               std::shared_ptr<levels::ILevelLoader> levelLoader,
                                std::shared_ptr<app::states::AppStateMachine> appStateMachine,
                                std::shared_ptr<app::states::IScreenFlow> screenFlow,
                                std::shared_ptr<ILevelAnalytics> analytics,
@@ -24,7 +25,8 @@ void TutorialWinScreen::Inject(std::shared_ptr<foundation::ui_core::IUiService> 
 void TutorialWinScreen::Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) {
     UIScreen::Deserialize(fields, ctx);
     newGameButton = RefComponent<NewGameButton>(fields, "newGameButton", ctx);
-    if (auto it = fields.find("winSfx"); it != fields.end()) winSfx = app::device::AudioClipReference::FromJson(*it);
+    if (auto it = fields.find("winSfx"); it != fields.end())
+        winSfx = app::device::AudioClipReference::FromJson(*it);
 }
 
 void TutorialWinScreen::OnShow() {
@@ -41,7 +43,9 @@ void TutorialWinScreen::OnShow() {
     EnableButtonLater().Forget();
 }
 
-void TutorialWinScreen::OnHide() { _binding.Unbind(); }
+void TutorialWinScreen::OnHide() {
+    _binding.Unbind();
+}
 
 engine::tasks::Task<void> TutorialWinScreen::EnableButtonLater() {
     const std::weak_ptr<int> life = GetLifeToken();

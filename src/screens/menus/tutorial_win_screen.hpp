@@ -28,10 +28,11 @@ public:
         engine::di::Deps<foundation::ui_core::IUiService, app::save::User, levels::ILevelLoader,
                          app::states::AppStateMachine, app::states::IScreenFlow, ILevelAnalytics,
                          engine::di::Optional<app::device::IAudioService>>;
-    void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService, std::shared_ptr<app::save::User> user,
-                std::shared_ptr<levels::ILevelLoader> levelLoader,
+    void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService,
+                std::shared_ptr<app::save::User> user, std::shared_ptr<levels::ILevelLoader> levelLoader,
                 std::shared_ptr<app::states::AppStateMachine> appStateMachine,
-                std::shared_ptr<app::states::IScreenFlow> screenFlow, std::shared_ptr<ILevelAnalytics> analytics,
+                std::shared_ptr<app::states::IScreenFlow> screenFlow,
+                std::shared_ptr<ILevelAnalytics> analytics,
                 std::shared_ptr<app::device::IAudioService> audioService);
 
     engine::scene::ObjectPtr<NewGameButton> newGameButton;

@@ -33,7 +33,8 @@ engine::tasks::Task<void> MainMenu(std::shared_ptr<app::states::AppStateMachine>
 }  // namespace
 
 void WinScreen::Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService,
-                       std::shared_ptr<app::save::User> user, std::shared_ptr<levels::ILevelLoader> levelLoader,
+                       std::shared_ptr<app::save::User> user,
+                       std::shared_ptr<levels::ILevelLoader> levelLoader,
                        std::shared_ptr<app::states::AppStateMachine> appStateMachine,
                        std::shared_ptr<app::states::IScreenFlow> screenFlow,
                        std::shared_ptr<ILevelAnalytics> analytics, std::shared_ptr<IScreenAds> ads,
@@ -71,7 +72,8 @@ void WinScreen::Deserialize(const nlohmann::json& fields, const engine::scene::T
     confetti = RefObject(fields, "confetti", ctx);
     scoreViews = RefObjects(fields, "scoreViews", ctx);
     animation = RefComponent<engine::anim::AnimationComponent>(fields, "animation", ctx);
-    if (auto it = fields.find("winSfx"); it != fields.end()) winSfx = app::device::AudioClipReference::FromJson(*it);
+    if (auto it = fields.find("winSfx"); it != fields.end())
+        winSfx = app::device::AudioClipReference::FromJson(*it);
 }
 
 const char* WinScreen::OpeningClip(bool scoreEnabled, bool eventViewOn) {
@@ -81,7 +83,8 @@ const char* WinScreen::OpeningClip(bool scoreEnabled, bool eventViewOn) {
 
 void WinScreen::OnShow() {
     // The authored label text, kept for locale changes ("{0}" is filled again from it).
-    if (auto* label = levelText.Get(); label && _levelTextTemplate.empty()) _levelTextTemplate = label->GetText();
+    if (auto* label = levelText.Get(); label && _levelTextTemplate.empty())
+        _levelTextTemplate = label->GetText();
     SetActive(confetti, true);
     _exiting = false;
     _nextBinding.Bind(newGameButton ? newGameButton->Button() : nullptr, *this, [this] { PlayNextLevel(); });
@@ -96,19 +99,21 @@ void WinScreen::OnShow() {
     // Events are off: the plain next-level button, no event view.
     SetupScoreViews();
     const bool eventViewOn = eventWinView && eventWinView->IsActiveInHierarchy();
-    if (auto* clips = animation.Get()) clips->Play(OpeningClip(_scoreAndCombo->GetConfigInstance().Enable(), eventViewOn));
+    if (auto* clips = animation.Get())
+        clips->Play(OpeningClip(_scoreAndCombo->GetConfigInstance().Enable(), eventViewOn));
     _user->ClearLevelProgress();
     _levelLoader->UnloadLevel();
     SetActive(stagePoint, false);
 
     if (auto* settings = engine::localization::LocalizationSettings::Instance()) {
-        _localeChanged = settings->SubscribeSelectedLocaleChanged([this, life = std::weak_ptr<int>(GetLifeToken())](const auto&) {
-            [](WinScreen* self, std::weak_ptr<int> alive) -> engine::tasks::Task<void> {
-                co_await engine::tasks::Delay(Delay);
-                if (!alive.expired()) self->SetLevelText();
-            }(this, life)
-                                                                    .Forget();
-        });
+        _localeChanged = settings->SubscribeSelectedLocaleChanged(
+            [this, life = std::weak_ptr<int>(GetLifeToken())](const auto&) {
+                [](WinScreen* self, std::weak_ptr<int> alive) -> engine::tasks::Task<void> {
+                    co_await engine::tasks::Delay(Delay);
+                    if (!alive.expired()) self->SetLevelText();
+                }(this, life)
+                                                                     .Forget();
+            });
     }
 }
 
@@ -137,7 +142,8 @@ void WinScreen::SetupScoreViews() {
     const bool enabled = _scoreAndCombo->GetConfigInstance().Enable();
     for (size_t i = 0; i < scoreViews.size(); ++i) SetActive(scoreViews[i], enabled && i == 0);
     if (enabled)
-        if (auto* text = scoreText.Get()) text->SetText(std::to_string(_user->ScoreData().CurrentLevelScore()));
+        if (auto* text = scoreText.Get())
+            text->SetText(std::to_string(_user->ScoreData().CurrentLevelScore()));
 }
 
 void WinScreen::SetUpButtonView() {

@@ -34,16 +34,16 @@ public:
     static constexpr int AnimationDelay = 2000;  // ms
     static constexpr const char* RewardDescription = "EventMultiplier";
 
-    using Dependencies =
-        engine::di::Deps<foundation::ui_core::IUiService, app::save::User, levels::ILevelLoader,
-                         app::states::AppStateMachine, app::states::IScreenFlow, ILevelAnalytics, IScreenAds,
-                         app::config::GeneralSettingsConfigProvider, app::config::PercentStatisticsConfigProvider,
-                         app::config::ScoreAndComboConfigProvider, engine::di::Optional<app::device::IAudioService>>;
-    void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService, std::shared_ptr<app::save::User> user,
-                std::shared_ptr<levels::ILevelLoader> levelLoader,
+    using Dependencies = engine::di::Deps<
+        foundation::ui_core::IUiService, app::save::User, levels::ILevelLoader, app::states::AppStateMachine,
+        app::states::IScreenFlow, ILevelAnalytics, IScreenAds, app::config::GeneralSettingsConfigProvider,
+        app::config::PercentStatisticsConfigProvider, app::config::ScoreAndComboConfigProvider,
+        engine::di::Optional<app::device::IAudioService>>;
+    void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService,
+                std::shared_ptr<app::save::User> user, std::shared_ptr<levels::ILevelLoader> levelLoader,
                 std::shared_ptr<app::states::AppStateMachine> appStateMachine,
-                std::shared_ptr<app::states::IScreenFlow> screenFlow, std::shared_ptr<ILevelAnalytics> analytics,
-                std::shared_ptr<IScreenAds> ads,
+                std::shared_ptr<app::states::IScreenFlow> screenFlow,
+                std::shared_ptr<ILevelAnalytics> analytics, std::shared_ptr<IScreenAds> ads,
                 std::shared_ptr<app::config::GeneralSettingsConfigProvider> generalSettings,
                 std::shared_ptr<app::config::PercentStatisticsConfigProvider> percentStatistics,
                 std::shared_ptr<app::config::ScoreAndComboConfigProvider> scoreAndCombo,
@@ -52,8 +52,8 @@ public:
     engine::scene::ObjectPtr<NewGameButton> newGameButton, eventNewGameButton;
     engine::scene::ObjectPtr<engine::ui::Button> multiplierEventButton, goToMainMenuButton;
     engine::scene::ObjectPtr<engine::ui::Text> levelText, percentText, scoreText;
-    engine::scene::ObjectPtr<engine::scene::SceneObject> loader, levelTextOnButton, eventWinView, eventGiftEffect,
-        stagePoint, confetti;
+    engine::scene::ObjectPtr<engine::scene::SceneObject> loader, levelTextOnButton, eventWinView,
+        eventGiftEffect, stagePoint, confetti;
     std::vector<engine::scene::ObjectPtr<engine::scene::SceneObject>> scoreViews;
     engine::scene::ObjectPtr<engine::anim::AnimationComponent> animation;
     app::device::AudioClipReference winSfx;

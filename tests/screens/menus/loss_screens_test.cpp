@@ -16,20 +16,28 @@ using app::states::MainMenuState;
 constexpr const char* kFail = "FailScreen/Panel/card/";
 constexpr const char* kMoves = "NoMoreMovesScreen/Panel/";
 
-std::string P(const char* base, const char* rest) { return std::string(base) + rest; }
+std::string P(const char* base, const char* rest) {
+    return std::string(base) + rest;
+}
 
 // A level of the current index played until the field reports the loss. The shuffle as the no-more-moves
 // screen opens rearranges the tiles where they stand.
 bool LoseLevel(MenuFlow& game, bool byLives) {
-    game.app.Container().Resolve<app::config::ShuffleConfigProvider>()->GetConfigInstance().new_shuffle_logic = false;
+    game.app.Container()
+        .Resolve<app::config::ShuffleConfigProvider>()
+        ->GetConfigInstance()
+        .new_shuffle_logic = false;
     if (!game.EnterLevel()) return false;
     game.RunFor(300);
     if (byLives) {
         game.Fire<GameplaySignal::NoLivesLeft>();
-        return game.RunUntil([&] { return game.Visible(P(kFail, "restartButton")) && game.Reports("g_second_chance_show") == 1; });
+        return game.RunUntil([&] {
+            return game.Visible(P(kFail, "restartButton")) && game.Reports("g_second_chance_show") == 1;
+        });
     }
     game.Fire<GameplaySignal::MovesLeft>();
-    if (!game.RunUntil([&] { return game.Shown("NoMoreMovesScreen") && game.User().FailShowedInfo() != nullptr; }))
+    if (!game.RunUntil(
+            [&] { return game.Shown("NoMoreMovesScreen") && game.User().FailShowedInfo() != nullptr; }))
         return false;
     game.RunFor(100);
     // The field rearranges its words as the screen opens; that must not end the level by lives.
@@ -48,8 +56,9 @@ TEST(FailScreen, ShowingLeavesAPendingFailThatRestartClearsOnce) {
 
     ASSERT_TRUE(game.Tap(P(kFail, "restartButton")));
     EXPECT_FALSE(game.Tap(P(kFail, "restartButton")));
-    ASSERT_TRUE(game.RunUntil([&] { return game.IsCurrent<GameplayState>() && game.Loader().HasLevelLoaded() &&
-                                           !game.Shown("FailScreen"); }));
+    ASSERT_TRUE(game.RunUntil([&] {
+        return game.IsCurrent<GameplayState>() && game.Loader().HasLevelLoaded() && !game.Shown("FailScreen");
+    }));
     game.RunFor(300);
     EXPECT_EQ(game.Loader().LevelInfo()->id, levelId);
     EXPECT_EQ(game.Reports("g_fail_level"), 1);
@@ -131,8 +140,10 @@ TEST(NoMoreMovesScreen, GeneralLayoutReportsAtShowAndRestartsOnce) {
     ASSERT_TRUE(game.Tap(P(kMoves, "card/generalLogic/restartButton")));
     EXPECT_FALSE(game.Tap(P(kMoves, "card/generalLogic/restartButton")));
     EXPECT_FALSE(game.Tap(P(kMoves, "mainMenuButton")));
-    ASSERT_TRUE(game.RunUntil([&] { return game.IsCurrent<GameplayState>() && game.Loader().HasLevelLoaded() &&
-                                           !game.Shown("NoMoreMovesScreen"); }));
+    ASSERT_TRUE(game.RunUntil([&] {
+        return game.IsCurrent<GameplayState>() && game.Loader().HasLevelLoaded() &&
+               !game.Shown("NoMoreMovesScreen");
+    }));
     game.RunFor(300);
     EXPECT_EQ(game.Reports("g_fail_level"), 1);
     EXPECT_EQ(game.Reports("g_start_level"), 1);
@@ -155,8 +166,10 @@ TEST(NoMoreMovesScreen, ShuffleFromTheStockSpendsOneAndBringsTheLevelBack) {
 
     ASSERT_TRUE(game.Tap(P(kMoves, "card/shuffleLogic/shuffleButton")));
     EXPECT_FALSE(game.Tap(P(kMoves, "card/shuffleLogic/shuffleButton")));
-    ASSERT_TRUE(game.RunUntil([&] { return game.IsCurrent<GameplayState>() && game.Loader().HasLevelLoaded() &&
-                                           !game.Shown("NoMoreMovesScreen"); }));
+    ASSERT_TRUE(game.RunUntil([&] {
+        return game.IsCurrent<GameplayState>() && game.Loader().HasLevelLoaded() &&
+               !game.Shown("NoMoreMovesScreen");
+    }));
     EXPECT_EQ(game.User().ShuffleCount(), 1);
     EXPECT_EQ(game.Loader().LevelInfo()->id, levelId);
     EXPECT_EQ(game.Reports("g_shuffle_action"), 1);
@@ -171,7 +184,8 @@ TEST(NoMoreMovesScreen, ShuffleWithoutStockNeedsTheVideo) {
     game.User().SetShuffleBooster(-game.User().ShuffleCount());
     game.Ads().rewardedAvailable = false;
     ASSERT_TRUE(LoseLevel(game, false));
-    ASSERT_TRUE(game.RunUntil([&] { return game.Visible(P(kMoves, "card/shuffleLogic/shuffleButton/rewardView")); }));
+    ASSERT_TRUE(
+        game.RunUntil([&] { return game.Visible(P(kMoves, "card/shuffleLogic/shuffleButton/rewardView")); }));
     ASSERT_TRUE(game.Tap(P(kMoves, "card/shuffleLogic/shuffleButton")));
     ASSERT_TRUE(game.RunUntil([&] { return game.Shown("CheckInternetConnectionDialog"); }));
     EXPECT_EQ(game.app.store->GetInt("ignore", 0), 1);
@@ -185,15 +199,18 @@ TEST(NoMoreMovesScreen, MainMenuKeepsThePendingFailForTheMenu) {
     ASSERT_TRUE(game.StartToMenu());
     game.app.Container().Resolve<app::config::ShuffleConfigProvider>()->GetConfigInstance().enable = false;
     ASSERT_TRUE(LoseLevel(game, false));
-    ASSERT_TRUE(game.RunUntil([&] { return game.Visible(P(kMoves, "mainMenuButton")) && game.Tap(P(kMoves, "mainMenuButton")); }));
-    ASSERT_TRUE(game.RunUntil([&] { return game.Shown("MainMenuScreen") && !game.Shown("NoMoreMovesScreen"); }));
+    ASSERT_TRUE(game.RunUntil(
+        [&] { return game.Visible(P(kMoves, "mainMenuButton")) && game.Tap(P(kMoves, "mainMenuButton")); }));
+    ASSERT_TRUE(
+        game.RunUntil([&] { return game.Shown("MainMenuScreen") && !game.Shown("NoMoreMovesScreen"); }));
     EXPECT_TRUE(game.User().FailShowed());
     // Reported at show and once more by the menu as it opens, which settles it.
     ASSERT_TRUE(game.RunUntil([&] { return game.Reports("g_fail_level") == 2; }));
     EXPECT_EQ(game.Analytics().Events().back().parameters.value("placement", ""), "NoMoves");
     EXPECT_FALSE(game.User().FailShowed());
     EXPECT_FALSE(game.Loader().HasLevelLoaded());
-    ASSERT_TRUE(game.RunUntil([&] { return game.TextOf("MainMenuScreen/Panel/playButton/label") == "Play level 3"; }));
+    ASSERT_TRUE(game.RunUntil(
+        [&] { return game.TextOf("MainMenuScreen/Panel/playButton/label") == "Play level 3"; }));
 }
 
 }  // namespace

@@ -25,14 +25,17 @@ namespace tessaline::screens::testing {
 class MenuFlow {
 public:
     // The save as stored under "user"; empty for a first launch.
-    explicit MenuFlow(const std::string& userDocument = R"({"tutorial_finished": true, "current_level_index": 3})");
+    explicit MenuFlow(
+        const std::string& userDocument = R"({"tutorial_finished": true, "current_level_index": 3})");
     ~MenuFlow();
 
     mutable tessaline::testing::AppContextFixture app;
 
     // Starts the game and runs until the main menu is shown (false when it never is).
     bool StartToMenu();
-    bool RunUntil(const std::function<bool()>& pred, int maxFrames = 900) { return app.Driver().RunUntil(pred, maxFrames); }
+    bool RunUntil(const std::function<bool()>& pred, int maxFrames = 900) {
+        return app.Driver().RunUntil(pred, maxFrames);
+    }
     void RunFor(int ms) { app.Driver().RunFor(ms); }
 
     // "MainMenuScreen/Panel/playButton": an object under a shown screen's object (first by that name).
@@ -56,7 +59,9 @@ public:
         Bus().Fire<T>();
     }
 
-    app::states::AppStateMachine& Machine() { return *app.Container().Resolve<app::states::AppStateMachine>(); }
+    app::states::AppStateMachine& Machine() {
+        return *app.Container().Resolve<app::states::AppStateMachine>();
+    }
     app::states::IScreenFlow& Flow() const { return *_flow; }
     engine::signals::SignalBus& Bus() { return *app.Container().Resolve<engine::signals::SignalBus>(); }
     app::save::User& User() { return *app.Container().Resolve<app::save::User>(); }

@@ -11,12 +11,14 @@ using app::signals::GameplaySignal;
 // Either notice closes once however often its button is tapped; only the connection notice tells its
 // listeners, once.
 TEST(NoticeDialogs, CloseOnceAndOnlyTheConnectionNoticeFiresItsSignal) {
-    for (const auto& [screen, signals] : {std::pair{"CheckInternetConnectionDialog", 1}, std::pair{"ServerErrorDialog", 0}}) {
+    for (const auto& [screen, signals] :
+         {std::pair{"CheckInternetConnectionDialog", 1}, std::pair{"ServerErrorDialog", 0}}) {
         SCOPED_TRACE(screen);
         MenuFlow game;
         ASSERT_TRUE(game.StartToMenu());
         int fired = 0;
-        auto subscription = game.Bus().Subscribe<GameplaySignal::OnCloseCheckConnectionScreen>([&] { ++fired; });
+        auto subscription =
+            game.Bus().Subscribe<GameplaySignal::OnCloseCheckConnectionScreen>([&] { ++fired; });
         game.Flow().ShowScreen(screen, false);
         const std::string button = std::string(screen) + "/Panel/card/cancel";
         ASSERT_TRUE(game.RunUntil([&] { return game.Visible(button); }));
@@ -37,12 +39,16 @@ TEST(TutorialWinScreen, MovesPastTheTutorialAndStartsTheLevelOnce) {
     ASSERT_TRUE(game.RunUntil([&] { return game.Visible("TutorialWinScreen/Panel/newGameButton"); }));
     EXPECT_EQ(game.User().LevelIndex(), 1);
     ASSERT_TRUE(game.RunUntil(
-        [&] { return game.TextOf("TutorialWinScreen/Panel/newGameButton/levelTextOnButton/level") == "Lvl 1"; }, 10));
+        [&] {
+            return game.TextOf("TutorialWinScreen/Panel/newGameButton/levelTextOnButton/level") == "Lvl 1";
+        },
+        10));
     // Not before 500 ms.
     EXPECT_FALSE(game.Tap("TutorialWinScreen/Panel/newGameButton"));
     ASSERT_TRUE(game.RunUntil([&] { return game.Tap("TutorialWinScreen/Panel/newGameButton"); }, 40));
     EXPECT_FALSE(game.Tap("TutorialWinScreen/Panel/newGameButton"));
-    ASSERT_TRUE(game.RunUntil([&] { return game.IsCurrent<app::states::GameplayState>() && game.Loader().HasLevelLoaded(); }));
+    ASSERT_TRUE(game.RunUntil(
+        [&] { return game.IsCurrent<app::states::GameplayState>() && game.Loader().HasLevelLoaded(); }));
     EXPECT_EQ(game.Reports("g_start_level"), 1);
     EXPECT_FALSE(game.Shown("TutorialWinScreen"));
 }
@@ -55,14 +61,16 @@ TEST(PlaceholderAds, RewardedVideoIsEarnedByClosingThePlaceholder) {
     std::optional<bool> earned;
     [](PlaceholderAds& a, std::optional<bool>& out) -> engine::tasks::Task<void> {
         out = co_await a.ShowRewardedVideoAsync("getMoreLives", false);
-    }(ads, earned).Forget();
+    }(ads, earned)
+                                                           .Forget();
     ASSERT_NE(ads.Overlay(), nullptr);
     EXPECT_FALSE(earned.has_value());
     // A second request while one shows earns nothing.
     std::optional<bool> second;
     [](PlaceholderAds& a, std::optional<bool>& out) -> engine::tasks::Task<void> {
         out = co_await a.ShowRewardedVideoAsync("shuffleWords", false);
-    }(ads, second).Forget();
+    }(ads, second)
+                                                           .Forget();
     EXPECT_EQ(second, false);
     ads.CloseOverlay();
     EXPECT_EQ(earned, true);
