@@ -83,7 +83,8 @@ void GameplayInstaller::InstallBindings(di::Container& c) {
     c.Bind<game::field::IndicatorService, game::IndicatorService>()
         .To<game::field::IndicatorService>()
         .AsSingle();
-    c.Bind<game::field::Lifes>().ToSelf().AsSingle();
+    // Made at start: the lives hear every level load, whoever asks for them first.
+    c.Bind<game::field::Lifes>().ToSelf().AsSingle().NonLazy();
     c.Bind<game::BoosterGamePlayManager>().ToSelf().AsSingle();
     c.Bind<game::field::IPlusButtonService>().To<game::field::PlusButtonService>().AsSingle();
     c.Bind<game::field::IPlusButtonInterstitialTickableService>()
