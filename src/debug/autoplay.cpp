@@ -14,6 +14,7 @@
 #include "app/wiring/gameplay_signals.hpp"
 #include "debug/level_solver.hpp"
 #include "engine/input/pointer_input.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/screen_point.hpp"
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_manager.hpp"
@@ -36,6 +37,8 @@ constexpr int kFailedDragsBeforeSkip = 2;
 constexpr int kSettleFrames = 4;
 constexpr int kMaxTurnFrames = 60 * 5;
 constexpr int kWinScreenFrames = 30;
+constexpr int kScreenShowFrames = 60;
+constexpr int kMaxRetries = 5;
 constexpr int kMaxPlusPresses = 200;
 
 class Session {
@@ -73,19 +76,32 @@ public:
         int frames = 0;
         int idleFrames = 0;
         int plusPresses = 0;
+        int retries = 0;
         // Links that were dragged without effect; left out of the next searches until the field changes.
         std::map<std::pair<game::Presenter*, game::Presenter*>, int> failed;
         while (frames < _options.maxFramesPerLevel) {
             if (_ctx.stateMachine->IsCurrent<LevelCompleteState>()) return finish("win");
-            if (_ctx.screens->IsScreenShown("FailScreen")) return finish("fail");
-            if (_ctx.screens->IsScreenShown("NoMoreMovesScreen")) return finish("no_moves");
+            // A loss: the player's way on from its screen (shuffle, or a restart), a few times per level.
+            if (_ctx.screens->IsScreenShown("FailScreen")) {
+                if (++retries > kMaxRetries || !TapOnScreen("FailScreen", {"restartButton"}))
+                    return finish("fail");
+                failed.clear();
+                continue;
+            }
+            if (_ctx.screens->IsScreenShown("NoMoreMovesScreen")) {
+                if (++retries > kMaxRetries ||
+                    !TapOnScreen("NoMoreMovesScreen",
+                                 {"shuffleButton", "restartOnShuffleButton", "restartButton"}))
+                    return finish("no_moves");
+                failed.clear();
+                continue;
+            }
 
             auto* field = Field();
             SolverChain chain;
             std::size_t before = 0;
             if (field && _ctx.levelLoader->HasLevelLoaded() && !SetupRunning() && !TurnRunning()) {
-                const auto tiles =
-                    _ctx.gamePlayService->GettingEnabledWordPresenters(field->CreatedRowsWithWordPresenter());
+                const auto tiles = _ctx.gamePlayService->GettingEnabledWordPresenters(ShownRows(*field));
                 before = tiles.size();
                 if (tiles.size() >= 2) {
                     auto pairs = _ctx.gamePlayService->FindAllMatchingWordsByCategories(
@@ -97,6 +113,7 @@ public:
                             return it != failed.end() && it->second >= kFailedDragsBeforeSkip;
                         });
                     chain = LevelSolver::LongestChain(pairs, _options.maxChainLength);
+                    if (chain.tiles.empty()) chain = FromFieldMatches(failed);
                     // A chain that failed once is tried from its other end.
                     if (chain.tiles.size() >= 2 && failed.count(std::minmax(chain.tiles[0], chain.tiles[1])))
                         std::reverse(chain.tiles.begin(), chain.tiles.end());
@@ -109,10 +126,7 @@ public:
                 idleFrames = 0;
                 frames += SettleTurn();
                 const std::size_t after =
-                    field ? _ctx.gamePlayService
-                                ->GettingEnabledWordPresenters(field->CreatedRowsWithWordPresenter())
-                                .size()
-                          : 0;
+                    field ? _ctx.gamePlayService->GettingEnabledWordPresenters(ShownRows(*field)).size() : 0;
                 if (after < before) {
                     failed.clear();
                 } else {
@@ -190,6 +204,24 @@ private:
                !field->CreatedRowsWithWordPresenter().empty() && !SetupRunning();
     }
 
+    // A pair from the field's own list of joinable tiles (its control logic may link tiles the straight-line
+    // search does not), skipping links that did nothing.
+    SolverChain FromFieldMatches(
+        const std::map<std::pair<game::Presenter*, game::Presenter*>, int>& failed) const {
+        for (const auto& [category, tiles] : _ctx.gamePlayService->AllMatchingWords())
+            for (std::size_t i = 0; i < tiles.size(); ++i)
+                for (std::size_t j = i + 1; j < tiles.size(); ++j) {
+                    auto it = failed.find(std::minmax(tiles[i], tiles[j]));
+                    if (tiles[i] && tiles[j] && (it == failed.end() || it->second < kFailedDragsBeforeSkip))
+                        return SolverChain{category, {tiles[i], tiles[j]}};
+                }
+        return {};
+    }
+
+    // The rows in play (the field keeps hidden ones for later batches).
+    std::vector<game::Row*> ShownRows(game::IGamePlayFieldHandler& field) const {
+        return _ctx.gamePlayService->GettingEnableRows(field.CreatedRowsWithWordPresenter());
+    }
     bool TurnRunning() const {
         for (auto* play : _ctx.scene->FindObjectsOfType<game::FieldPlay>())
             if (play->IsTurnRunning()) return true;
@@ -200,6 +232,29 @@ private:
         int n = 0;
         for (; n < kSettleFrames || (TurnRunning() && n < kMaxTurnFrames); ++n) Frames(1);
         return n;
+    }
+
+    // Once the screen has finished showing, clicks the first of the named buttons that is shown and takes
+    // clicks, then lets its flow run; false when there is none.
+    bool TapOnScreen(const std::string& screen, const std::vector<std::string>& names) {
+        Frames(kScreenShowFrames);
+        for (const auto& name : names)
+            for (auto* button : _ctx.scene->FindObjectsOfType<engine::ui::Button>()) {
+                auto& o = button->GetSceneObject();
+                if (o.GetName() != name || !button->IsInteractable()) continue;
+                bool under = false;
+                for (auto* p = o.GetParent(); p && !under; p = p->GetParent()) under = p->GetName() == screen;
+                if (!under) continue;
+                auto& pointer = engine::input::PointerInput::For(*_ctx.scene);
+                const auto at = engine::ui::GetScreenCenter(o);
+                pointer.Press(at);
+                Frames(_options.framesPerPointerStep);
+                pointer.Release(at);
+                Frames(_options.framesPerPointerStep);
+                RunUntil([&] { return !_ctx.screens->IsScreenShown(screen) && FieldReady(); }, 60 * 20);
+                return true;
+            }
+        return false;
     }
 
     // Clicks the field's plus button when it takes clicks; false when there is none to press.

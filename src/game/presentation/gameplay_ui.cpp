@@ -4,8 +4,11 @@
 
 #include "app/wiring/gameplay_signals.hpp"
 #include "engine/core/exceptions.hpp"
+#include "engine/scene/scene.hpp"
+#include "game/core/field/plus_button_view.hpp"
 #include "game/presentation/booster_button.hpp"
 #include "game/presentation/fill_combo_view.hpp"
+#include "game/presentation/hint_no_more_groups_view.hpp"
 #include "game/presentation/score_gameplay_view.hpp"
 #include "game/presentation/template_fields.hpp"
 
@@ -59,6 +62,7 @@ void GameplayUi::Deserialize(const nlohmann::json& f, const engine::scene::Templ
     scoreGameplayView = fields::ComponentAt<ScoreGameplayView>(f, "scoreGameplayView", ctx);
     fillComboView = fields::ComponentAt<FillComboView>(f, "fillComboView", ctx);
     dailyFillComboView = fields::ComponentAt<FillComboView>(f, "dailyFillComboView", ctx);
+    hintNoMoreGroupsView = fields::ComponentAt<HintNoMoreGroupsView>(f, "hintNoMoreGroupsView", ctx);
 }
 
 bool GameplayUi::TutorialOver() const {
@@ -73,6 +77,7 @@ LevelType GameplayUi::KindOfLoadedLevel() const {
 void GameplayUi::OnEnable() {
     if (!_signalBus) return;  // not injected
     if (_clocks) _clocks->Start();
+    ConnectNoMoreGroupsHint(true);
     const bool levelLoaded = _levelLoader && _levelLoader->HasLevelLoaded();
     // 1. Booster buttons (they need a loaded level).
     if (TutorialOver() && levelLoaded) {
@@ -124,12 +129,27 @@ void GameplayUi::OnEnable() {
 
 void GameplayUi::OnDisable() {
     if (_clocks) _clocks->Stop();
+    ConnectNoMoreGroupsHint(false);
     _subscriptions.clear();
     if (pauseButton && _pauseListener) pauseButton->onClick.RemoveListener(_pauseListener);
     _pauseListener = 0;
     // The daily and bonus panels are closed with the screen (the daily one knows whether the level was won).
     if (_levelType == LevelType::DailyChallenge) fields::SetActive(dailyChallengeUi, false);
     if (_levelType == LevelType::BonusLevel) fields::SetActive(bonusLevelUi, false);
+}
+
+void GameplayUi::ConnectNoMoreGroupsHint(bool connect) {
+    if (!hintNoMoreGroupsView || !TryGetSceneObject()) return;
+    for (auto* plus : GetSceneObject().GetScene().FindObjectsOfType<field::PlusButtonView>(true)) {
+        if (!connect) {
+            plus->SetNoMoreGroupsHint(std::function<void(bool)>());
+            continue;
+        }
+        const std::weak_ptr<int> alive = hintNoMoreGroupsView->GetLifeToken();
+        plus->SetNoMoreGroupsHint([view = hintNoMoreGroupsView, bus = _signalBus, alive](bool on) {
+            if (!alive.expired()) view->SetState(*bus, on);
+        });
+    }
 }
 
 void GameplayUi::SetButtonVisibility() {

@@ -36,6 +36,7 @@ namespace tessaline::game::presentation {
 class BroomBoosterButton;
 class FillComboView;
 class HintBoosterButton;
+class HintNoMoreGroupsView;
 class ScoreGameplayView;
 
 class GameplayUi : public foundation::ui_core::UIScreen {
@@ -53,6 +54,8 @@ public:
     ScoreGameplayView* scoreGameplayView = nullptr;
     FillComboView* fillComboView = nullptr;
     FillComboView* dailyFillComboView = nullptr;
+    // The no-more-groups hint the field's plus button drives while this screen is shown.
+    HintNoMoreGroupsView* hintNoMoreGroupsView = nullptr;
 
     using Dependencies =
         engine::di::Deps<foundation::ui_core::IUiService, app::save::User, engine::signals::SignalBus,
@@ -99,6 +102,7 @@ protected:
 private:
     bool TutorialOver() const;
     levels::LevelType KindOfLoadedLevel() const;
+    void ConnectNoMoreGroupsHint(bool connect);
 
     std::shared_ptr<app::save::User> _user;
     std::shared_ptr<engine::signals::SignalBus> _signalBus;
