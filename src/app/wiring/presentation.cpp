@@ -73,9 +73,10 @@ Presentation::Presentation(engine::loop::FrameLoop& loop, const std::filesystem:
 }
 
 Presentation::~Presentation() {
+    // Tweens first: their awaiters resume into the scene and the screens.
+    _tweens.KillAll();
     _driver.reset();
     _scene.reset();
-    _tweens.KillAll();
     engine::tween::TweenManager::SetCurrent(nullptr);
     if (_window) {
         _window->Close();
