@@ -10,6 +10,7 @@
 #include "engine/di/container.hpp"
 #include "engine/di/initializable.hpp"
 #include "engine/scene/component_registry.hpp"
+#include "features/daily_bonus/bonus/bonus_level_manager.hpp"
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_manager.hpp"
 #include "foundation/utils/di/component_injectors.hpp"
@@ -102,12 +103,22 @@ public:
     engine::tasks::Task<void> TryToShowPopups() override { co_return; }
 };
 
-class NoBonusLevels final : public app::states::IBonusLevelPlay {
+// The bonus cadence over the bonus-level manager when one is bound: finished default levels are counted in
+// the save. The plain manager offers no bonus level, so there is no next bonus id.
+class BonusLevelPlay final : public app::states::IBonusLevelPlay {
 public:
-    void OnDefaultLevelFinished() override { ++finishedDefaultLevels; }
+    explicit BonusLevelPlay(std::shared_ptr<features::daily_bonus::BonusLevelManager> manager)
+        : _manager(std::move(manager)) {}
+    void OnDefaultLevelFinished() override {
+        if (_manager) _manager->OnDefaultLevelFinished();
+    }
     std::string NextBonusLevelId() override { return {}; }
-    void CompleteBonusLevel(const levels::LevelInfoPtr&) override {}
-    int finishedDefaultLevels = 0;
+    void CompleteBonusLevel(const levels::LevelInfoPtr& levelInfo) override {
+        if (_manager) _manager->CompleteBonusLevel(levelInfo);
+    }
+
+private:
+    std::shared_ptr<features::daily_bonus::BonusLevelManager> _manager;
 };
 
 // The booster buttons' view of the ads front until the ads subsystem binds one: no ad is ever ready, so an
@@ -220,7 +231,12 @@ void ScreensInstaller::InstallBindings(di::Container& c) {
     c.Bind<app::states::IAnalyticsByLevelTypeService>().To<LevelTypeAnalytics>().AsSingle();
     c.Bind<app::states::ILevelPlayEvents>().To<NoLiveEvents>().AsSingle();
     c.Bind<app::states::IPopupOrderService>().To<NoPopupOrder>().AsSingle();
-    c.Bind<app::states::IBonusLevelPlay>().To<NoBonusLevels>().AsSingle();
+    c.Bind<app::states::IBonusLevelPlay>()
+        .FromMethod([](di::InjectContext& ctx) -> std::shared_ptr<app::states::IBonusLevelPlay> {
+            return std::make_shared<BonusLevelPlay>(
+                ctx.container.TryResolve<features::daily_bonus::BonusLevelManager>());
+        })
+        .AsSingle();
 
     // The gameplay screen's ports.
     c.Bind<presentation::IBoosterAds>().To<NoBoosterAds>().AsSingle();

@@ -4,7 +4,7 @@
 //
 // Ports whose subsystem is not built yet get least forms here: the level-end interstitial is asked for and
 // recorded but not shown, the finish-level report goes to the analytics front with the level's facts, no live
-// event runs, the popup chain shows nothing and there is no bonus level to offer.
+// event runs, the popup chain shows nothing, and the bonus cadence counts finished levels but offers none.
 #include <string>
 #include <vector>
 

@@ -230,6 +230,7 @@ TEST_F(LevelRoadTest, FreshStartPlaysTheFirstLevelToItsWinAndTheWinScreen) {
     ASSERT_EQ(hearts.size(), 1u);
     EXPECT_EQ(static_cast<int>(hearts[0]->Hearts().size()), lifes->Count().Value());
 
+    const int sinceBonus = user->BonusLevelData().LevelsSinceBonus();
     ASSERT_TRUE(PlayToWin(completed));
     EXPECT_TRUE(ui->Clear());
     EXPECT_EQ(SdkEvents("g_finish_level"), 1);
@@ -238,6 +239,7 @@ TEST_F(LevelRoadTest, FreshStartPlaysTheFirstLevelToItsWinAndTheWinScreen) {
     Driver().RunFor(app::states::LevelPlayStateBase::kWinPauseMs - 200);
     ASSERT_TRUE(Driver().RunUntil([&] { return machine->IsCurrent<LevelCompleteState>(); }, 120));
     EXPECT_EQ(user->LevelIndex(), 1);
+    EXPECT_EQ(user->BonusLevelData().LevelsSinceBonus(), sinceBonus + 1);  // the bonus cadence counts the win
     EXPECT_FALSE(loader->HasLevelLoaded());
     ASSERT_TRUE(Driver().RunUntil([&] { return screens->IsScreenShown("WinScreen"); }, 120));
     Driver().RunFor(1000);
