@@ -57,29 +57,8 @@ protected:
     tessaline::testing::UiCoreHarness h;
 };
 
-TEST_F(ShippedScreensTest, EveryScreenOfTheTableOpensFromTheShippedCatalog) {
-    for (const auto& entry : UIScreens::Table()) {
-        SCOPED_TRACE(entry.screen.name);
-        ASSERT_NE(h.content->Catalog().Find(entry.key), nullptr) << "no catalog entry for " << entry.key;
-        auto show = h.ui->ShowScreenByTypeAsync(entry.screen, false, {});
-        h.driver.RunUntil([&] { return show.IsCompleted(); }, 10);
-        ASSERT_TRUE(show.IsCompletedSuccessfully()) << tessaline::engine::DescribeException(show.Exception());
-        uc::UIScreen* screen = show.Result();
-        EXPECT_EQ(std::type_index(typeid(*screen)), entry.screen.type);
-        auto& object = screen->GetSceneObject();
-        EXPECT_EQ(entry.screen.name.substr(entry.screen.name.rfind('.') + 1), object.GetName());
-        auto* title = object.Find("Panel/title");
-        ASSERT_NE(title, nullptr);
-        ASSERT_NE(title->GetComponent<tessaline::engine::ui::Text>(), nullptr);
-        EXPECT_FALSE(title->GetComponent<tessaline::engine::ui::Text>()->GetText().empty());
-        EXPECT_FLOAT_EQ(screen->GetAlpha(), 1.f);
-    }
-    EXPECT_EQ(h.ui->ShownScreens().size(), 36u);
-    h.ui->HideAllScreens(false);
-    h.Frames(1);
-    EXPECT_EQ(h.ScreenParent().GetChildCount(), 0u);
-    EXPECT_TRUE(h.driver.UnobservedErrors().empty());
-}
+// Every screen of the table opening from the shipped catalog, real classes included, is checked on the
+// running game in tests/composition/shipped_screens_test.cpp.
 
 TEST_F(ShippedScreensTest, APlaceholderClosesWithItsButton) {
     auto show = h.ui->ShowScreenAsync<screens::PauseDialog>(false);
