@@ -1,6 +1,8 @@
 #pragma once
 // Extension operations on the scene's geometry types.
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/scene/math_types.hpp"
 
@@ -9,6 +11,16 @@ namespace tessaline::foundation::utils {
 struct RectInt {
     int x = 0, y = 0, width = 0, height = 0;
     bool operator==(const RectInt&) const = default;
+};
+
+struct Vector2Int {
+    int x = 0, y = 0;
+    bool operator==(const Vector2Int&) const = default;
+};
+
+struct Vector3Int {
+    int x = 0, y = 0, z = 0;
+    bool operator==(const Vector3Int&) const = default;
 };
 
 struct GeometryExtensions {
@@ -33,6 +45,14 @@ struct GeometryExtensions {
     static engine::scene::Vector3 Abs(engine::scene::Vector3 v) {
         return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
     }
+
+    static Vector2Int Abs(Vector2Int v) { return {std::abs(v.x), std::abs(v.y)}; }
+    static Vector3Int ToVector3Int(Vector2Int v) { return {v.x, v.y, 0}; }
+    static engine::scene::Vector3 ToVector3(Vector2Int v) {
+        return {static_cast<float>(v.x), static_cast<float>(v.y), 0.f};
+    }
+    static engine::scene::Vector2 ToVector2(Vector2Int v) { return {static_cast<float>(v.x), static_cast<float>(v.y)}; }
+    static Vector2Int ToVector2Int(Vector3Int v) { return {v.x, v.y}; }
 };
 
 }  // namespace tessaline::foundation::utils

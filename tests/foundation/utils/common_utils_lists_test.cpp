@@ -92,4 +92,13 @@ TEST(GeometryExtensionsTest, IntersectionAndRoundingTables) {
     EXPECT_EQ(G::ToRectInt({3.5f, -2.5f, 2.4f, 2.6f}), (fu::RectInt{4, -2, 2, 3}));
 }
 
+TEST(GeometryExtensionsTest, IntegerVectorConversions) {
+    using G = fu::GeometryExtensions;
+    EXPECT_EQ(G::Abs(fu::Vector2Int{-3, 4}), (fu::Vector2Int{3, 4}));
+    EXPECT_EQ(G::ToVector3Int(fu::Vector2Int{-3, 4}), (fu::Vector3Int{-3, 4, 0}));
+    EXPECT_EQ(G::ToVector3(fu::Vector2Int{-3, 4}), (tessaline::engine::scene::Vector3{-3.f, 4.f, 0.f}));
+    EXPECT_EQ(G::ToVector2(fu::Vector2Int{-3, 4}), (tessaline::engine::scene::Vector2{-3.f, 4.f}));
+    EXPECT_EQ(G::ToVector2Int(fu::Vector3Int{7, -8, 9}), (fu::Vector2Int{7, -8}));
+}
+
 }  // namespace
