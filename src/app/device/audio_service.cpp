@@ -1,5 +1,9 @@
 #include "app/device/audio_service.hpp"
 
+#include <algorithm>
+
+#include "engine/loop/frame_loop.hpp"
+#include "engine/tasks/scheduler.hpp"
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_manager.hpp"
 
@@ -9,6 +13,15 @@ namespace audio = engine::audio;
 
 namespace {
 auto Log() { return logging::LogManager::GetLogger<AudioService>(); }
+
+// Holds the source until the delay ends (or the loop shuts down), then stops it.
+engine::tasks::Task<void> ReleaseAfter(std::shared_ptr<audio::AudioSource> source, int milliseconds) {
+    try {
+        co_await engine::tasks::Delay(milliseconds);
+    } catch (...) {
+    }
+    source->Stop();
+}
 }  // namespace
 
 AudioService::AudioService(std::shared_ptr<platform::storage::IKeyValueStore> store,
@@ -106,6 +119,23 @@ void AudioService::Play(const std::shared_ptr<audio::AudioSource>& source, const
     if (!source || !_audio) return;
     auto clip = _audio->GetClip(it->second);
     if (clip) source->PlayOneShot(clip, volume);
+}
+
+void AudioService::PlaySfxAtPoint(const AudioClipReference& audioClipReference, engine::scene::Vector3 at,
+                                  float volume) {
+    (void)at;
+    const auto it = _audioClipContainer.find(audioClipReference.Id());
+    if (it == _audioClipContainer.end() || !_audio) return;
+    auto clip = _audio->GetClip(it->second);
+    if (!clip) return;
+    auto source = _audio->CreateSource();
+    source->clip = clip;
+    source->outputAudioMixerGroup = _sfxSource ? _sfxSource->outputAudioMixerGroup : nullptr;
+    source->SetVolume(volume);
+    source->Play();
+    auto* loop = engine::loop::FrameLoop::Current();
+    const float timeScale = std::max(loop ? loop->GetTime().timeScale() : 1.0f, 0.01f);
+    ReleaseAfter(std::move(source), static_cast<int>(clip->length() * timeScale * 1000.0f)).Forget();
 }
 
 }  // namespace tessaline::app::device

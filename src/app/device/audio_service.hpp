@@ -13,6 +13,7 @@
 #include "engine/audio/audio_system.hpp"
 #include "engine/content/resources.hpp"
 #include "engine/di/container.hpp"
+#include "engine/scene/math_types.hpp"
 #include "platform/storage/i_key_value_store.hpp"
 
 namespace tessaline::app::device {
@@ -52,6 +53,10 @@ public:
     void PlaySfx(const AudioClipReference& audioClipReference) override;
     void PlaySfx(const std::string& audioClipId, float volume) override;
     void EnableSound() override;
+
+    // A one-shot on a source of its own on the SFX group, released after the clip's length times the time
+    // scale (at least 0.01) of game time. The mixer is 2D: `at` does not change the sound.
+    void PlaySfxAtPoint(const AudioClipReference& audioClipReference, engine::scene::Vector3 at, float volume);
 
     // Null until Initialize created them (or when the mixer or group was missing).
     const std::shared_ptr<engine::audio::AudioSource>& UiSource() const { return _uiSource; }

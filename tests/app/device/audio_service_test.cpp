@@ -5,6 +5,7 @@
 
 #include "app/device/audio_service.hpp"
 #include "platform/storage/memory_key_value_store.hpp"
+#include "support/engine/engine_driver.hpp"
 
 namespace tessaline::app::device {
 namespace {
@@ -124,6 +125,25 @@ TEST(AudioService, ClipTextPlaysOnUiAndReferencesPickTheirSource) {
     f.service->PlayUiSfx(AudioClipReference{"Sfx Pack", "UI/Button Click", 1.0f});
     EXPECT_TRUE(f.service->UiSource()->isPlaying());
     EXPECT_FALSE(f.service->SfxSource()->isPlaying());
+}
+
+TEST(AudioService, AOneShotAtAPointPlaysOnItsOwnSourceUntilTheClipEnds) {
+    testing::EngineDriver driver;
+    AudioFixture f;
+    f.service->Initialize();
+    const auto before = f.backend->Voices().size();
+    f.service->PlaySfxAtPoint(AudioClipReference{"Sfx Pack", "Unknown/Clip", 1.0f}, {1, 2, 0}, 1.0f);
+    EXPECT_EQ(f.backend->Voices().size(), before);
+
+    f.service->PlaySfxAtPoint(AudioClipReference{"Sfx Pack", "Level/Win", 1.0f}, {1, 2, 0}, 0.5f);
+    ASSERT_EQ(f.backend->Voices().size(), before + 1);
+    const auto voice = f.backend->Voices().back();
+    EXPECT_EQ(voice.clip, "win");
+    EXPECT_FLOAT_EQ(voice.volume, 0.5f);
+    EXPECT_FALSE(f.service->SfxSource()->isPlaying());  // not the shared SFX source
+    EXPECT_TRUE(f.backend->IsPlaying(voice.id));
+    // Released once the clip's length of game time has passed.
+    EXPECT_TRUE(driver.RunUntil([&] { return !f.backend->IsPlaying(voice.id); }, 60 * 30));
 }
 
 TEST(AudioService, EmptyOrUnknownClipTextPlaysNothingAndDoesNotThrow) {
