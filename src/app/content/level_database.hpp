@@ -1,6 +1,7 @@
 #pragma once
 // The levels database: the authored default, daily-challenge and bonus level lists, and the rule that turns a
 // remote JSON array of ids into the play order of a list.
+#include "app/content/config.hpp"
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,14 +18,14 @@ namespace tessaline::configs {
 std::vector<std::string> LevelSequenceFromRemote(std::string_view remoteText,
                                                  const std::vector<levels::LevelInfoPtr>& authored);
 
-class SOLevels {
+class SOLevels : public Config {
 public:
     std::vector<levels::LevelInfoPtr> defaultLevels;
     std::vector<levels::LevelInfoPtr> dailyChallengeLevels;
     std::vector<levels::LevelInfoPtr> bonusLevels;
 
     virtual ~SOLevels() = default;
-    virtual void Initialize() {}
+    void Initialize() override {}
 
     const std::vector<levels::LevelInfoPtr>& DefaultLevels() const { return defaultLevels; }
     const std::vector<levels::LevelInfoPtr>& DailyChallenges() const { return dailyChallengeLevels; }

@@ -1,5 +1,6 @@
 #pragma once
 // The pattern database: the field layouts the level generator turns into seeds.
+#include "app/content/config.hpp"
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -9,12 +10,12 @@
 
 namespace tessaline::configs {
 
-class SOPatternDatabase {
+class SOPatternDatabase : public Config {
 public:
     std::vector<levels::PatternInfoJson> patternDatabaseFromJson;
 
     virtual ~SOPatternDatabase() = default;
-    virtual void Initialize() {}
+    void Initialize() override {}
     const std::vector<levels::PatternInfoJson>& PatternDatabaseFromJson() const { return patternDatabaseFromJson; }
     std::vector<levels::PatternInfoJson>& PatternDatabaseFromJson() { return patternDatabaseFromJson; }
 

@@ -1,5 +1,6 @@
 #pragma once
 // The quotes database of the bonus levels.
+#include "app/content/config.hpp"
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -9,12 +10,12 @@
 
 namespace tessaline::configs {
 
-class SOQuotesDatabase {
+class SOQuotesDatabase : public Config {
 public:
     std::vector<levels::QuoteData> quoteDatabaseFromXML;
 
     virtual ~SOQuotesDatabase() = default;
-    virtual void Initialize() {}
+    void Initialize() override {}
     const std::vector<levels::QuoteData>& QuoteDatabaseFromXML() const { return quoteDatabaseFromXML; }
 
     // The first quote with that id, or a new empty record (id 0) that is not stored.

@@ -1,5 +1,6 @@
 #pragma once
 // The word database: the categories the level generator draws from.
+#include "app/content/config.hpp"
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -9,12 +10,12 @@
 
 namespace tessaline::configs {
 
-class SOWordDatabase {
+class SOWordDatabase : public Config {
 public:
     std::vector<levels::Category> wordDatabaseFromJson;
 
     virtual ~SOWordDatabase() = default;
-    virtual void Initialize() {}
+    void Initialize() override {}
     const std::vector<levels::Category>& WordDatabaseFromJson() const { return wordDatabaseFromJson; }
 
     // {"wordDatabaseFromJson": [{"category", "difficulty", "group", "words"}, ...]}
