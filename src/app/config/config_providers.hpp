@@ -1,11 +1,13 @@
 #pragma once
 
-// The 24 section providers. Each call of GetConfigInstance() reads the live document anew.
+// The 24 section providers. Each call of GetConfigInstance() reads the live document anew; before there is
+// one, a default section is answered and the absence is logged once.
 
 #include <memory>
 
 #include "app/config/remote_data.hpp"
 #include "app/config/segmentation.hpp"
+#include "app/save/data_log.hpp"
 #include "engine/di/deps.hpp"
 
 namespace tessaline::app::config {
@@ -18,7 +20,19 @@ using IRemoteSettingsService = IRemoteSegmentationConfigsService<RemoteSettingsR
         using Dependencies = engine::di::Deps<IRemoteSettingsService>;                               \
         explicit PROVIDER(std::shared_ptr<IRemoteSettingsService> configsService)                    \
             : SegmentedConfig(std::move(configsService)) {}                                         \
-        SECTION& GetConfigInstance() override { return ConfigsService->GetConfig()->data->configs->MEMBER; } \
+        SECTION& GetConfigInstance() override {                                                      \
+            auto root = ConfigsService->GetConfig();                                                 \
+            if (root && root->data && root->data->configs) return root->data->configs->MEMBER;       \
+            if (!_missingLogged)                                                                     \
+                save::DataLogError(#PROVIDER, #PROVIDER ": the remote settings have no document yet; " \
+                                              "the default " #SECTION " is answered");               \
+            _missingLogged = true;                                                                   \
+            return _default;                                                                         \
+        }                                                                                            \
+                                                                                                     \
+    private:                                                                                         \
+        SECTION _default{};                                                                          \
+        bool _missingLogged = false;                                                                 \
     }
 
 TESSALINE_SECTION_PROVIDER(HintDataConfigProvider, HintData, hint);
