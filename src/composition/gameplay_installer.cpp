@@ -261,7 +261,12 @@ void GameObjectTemplates::BuildGame() {
         return general->GetConfigInstance().PlusButtonInterstitialLevels();
     };
     context.newShuffleLogic = [shuffle] { return shuffle->GetConfigInstance().NewShuffleLogic(); };
-    context.saveLevelProgress = [progress] { progress->SaveLevelProgress(); };
+    // The shuffle's save stores the lives in play with the tiles: a progress first made here would otherwise
+    // come back from the reload with no lives.
+    context.saveLevelProgress = [progress, u = user, l = lifes] {
+        if (auto p = u->LevelProgress()) p->SetLives(l->Count().Value());
+        progress->SaveLevelProgress();
+    };
     context.reloadLevel = [l = loader, u = user] {
         l->UnloadLevel();
         l->LoadLevel(u->LevelIndex());

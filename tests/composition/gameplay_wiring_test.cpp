@@ -355,5 +355,27 @@ TEST_F(FullGamePlayTest, AShuffleRegroupsTheTilesByCategoryAndTheLevelComesBackI
     EXPECT_TRUE(next.back()->GroupState);
 }
 
+// A shuffle before any turn was saved: the reload keeps the level and the lives it had.
+TEST_F(FullGamePlayTest, AShuffleBeforeTheFirstTurnKeepsTheLevelAndItsLives) {
+    auto noLives = Record<G::NoLivesLeft>();
+    EnterLevel();
+    const std::string id = loader->LevelInfo()->Id();
+    const int index = user->LevelIndex();
+    const int lives = lifes->Count().Value();
+    ASSERT_GT(lives, 0);
+
+    bus->Fire<sig::ShuffleBoosterSignals::ShuffleWords>();
+    Settle();
+    ASSERT_TRUE(loader->HasLevelLoaded());
+    EXPECT_EQ(loader->LevelInfo()->Id(), id);
+    EXPECT_EQ(user->LevelIndex(), index);
+    EXPECT_EQ(lifes->Count().Value(), lives);
+    EXPECT_TRUE(noLives->empty());
+    auto next = CorrectChain(2);
+    ASSERT_FALSE(next.empty());
+    Drag(next);
+    EXPECT_TRUE(next.back()->GroupState);
+}
+
 }  // namespace
 }  // namespace tessaline::composition
