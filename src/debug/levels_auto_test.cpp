@@ -178,32 +178,37 @@ void LevelsAutoTest::UpdateCombineWords() {
     _combineWordsByCategories = _gamePlayService->FindAllMatchingWordsByCategories(_wordPresenters, _categories);
 }
 
+int LevelsAutoTest::JoinPairs(const std::vector<std::vector<game::Presenter*>>& pairs,
+                              std::vector<game::Presenter*>& inPlay, const game::CategoryCounts& categoryWords) {
+    int joined = 0;
+    for (const auto& pair : pairs) {
+        if (pair.size() < static_cast<std::size_t>(WordSelected)) continue;
+        game::Presenter* first = pair[0];
+        game::Presenter* second = pair[1];
+        if (first->IsDisabled || second->IsDisabled) continue;
+        Remove(inPlay, first);
+        first->Disabled();
+        int n = 0;
+        if (first->GroupState)
+            n = second->CollectedWordsFromGroup > 0 ? second->CollectedWordsFromGroup + first->CollectedWordsFromGroup
+                                                    : first->CollectedWordsFromGroup + 1;
+        else
+            n = second->CollectedWordsFromGroup > 0 ? second->CollectedWordsFromGroup + 1 : 2;
+        const int* total = categoryWords.Find(second->Category);
+        second->GroupView(n, total ? *total : 0, false, false).Forget();
+        if (second->IsDisabled) Remove(inPlay, second);
+        ++joined;
+    }
+    return joined;
+}
+
 tasks::Task<void> LevelsAutoTest::RemoveMatchingWordsByCategories() {
     while (!_combineWordsByCategories.Empty()) {
-        bool joined = false;
         const auto pairs = _combineWordsByCategories.begin()->second;
-        for (const auto& pair : pairs) {
-            if (pair.size() < static_cast<std::size_t>(WordSelected)) continue;
-            game::Presenter* first = pair[0];
-            game::Presenter* second = pair[1];
-            if (first->IsDisabled || second->IsDisabled) continue;
-            Remove(_wordPresenters, first);
-            first->Disabled();
-            int n = 0;
-            if (first->GroupState)
-                n = second->CollectedWordsFromGroup > 0
-                        ? second->CollectedWordsFromGroup + first->CollectedWordsFromGroup
-                        : first->CollectedWordsFromGroup + 1;
-            else
-                n = second->CollectedWordsFromGroup > 0 ? second->CollectedWordsFromGroup + 1 : 2;
-            const int* total = _categoriesWithCountWords.Find(second->Category);
-            second->GroupView(n, total ? *total : 0, false, false).Forget();
-            if (second->IsDisabled) Remove(_wordPresenters, second);
-            joined = true;
-        }
+        const int joined = JoinPairs(pairs, _wordPresenters, _categoriesWithCountWords);
         UpdateCombineWords();
         // A pass that joined nothing would find the same pairs again forever.
-        if (!joined) break;
+        if (joined == 0) break;
     }
     co_return;
 }

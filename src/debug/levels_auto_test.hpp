@@ -57,6 +57,11 @@ public:
     // Started by the button and not awaited.
     engine::tasks::Task<void> RunTest();
 
+    // One removal pass over one category's pairs: skips a pair with a disabled tile, disables the first tile
+    // (out of inPlay) and grows the second's group. Answers the number of pairs joined.
+    static int JoinPairs(const std::vector<std::vector<game::Presenter*>>& pairs,
+                         std::vector<game::Presenter*>& inPlay, const game::CategoryCounts& categoryWords);
+
     bool IsRunning() const { return _running; }
     float SuccessTrying() const { return _successTrying; }
     float TryingForAllSeeds() const { return _tryingForAllSeeds; }

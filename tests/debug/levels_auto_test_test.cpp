@@ -2,6 +2,7 @@
 // real field and logs the level line with one seed line per seed, then "Finished test!".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,8 @@
 #include "engine/ui/button.hpp"
 #include "game/core/field/game_play_field_manager.hpp"
 #include "game/core/field/i_game_play_field_handler.hpp"
+#include "game/core/field/i_game_play_service.hpp"
+#include "game/core/words/presenter.hpp"
 #include "game/core/levels/level_loader.hpp"
 #include "support/app/app_context_fixture.hpp"
 
@@ -97,6 +100,27 @@ TEST_F(LevelsAutoTestGame, PressOnALoadedLevelLogsOneSeedLinePerSeedThenFinished
         // Each try starts from a full field: the level is laid out again after the last one.
         EXPECT_FALSE(manager->WordPresenters().empty());
     }
+}
+
+TEST_F(LevelsAutoTestGame, APairWithADisabledTileIsSkipped) {
+    std::vector<game::Presenter*> inPlay = manager->WordPresenters();
+    ASSERT_GE(inPlay.size(), 4u);
+    auto* a = inPlay[0];
+    auto* b = inPlay[1];
+    auto* c = inPlay[2];
+    auto* d = inPlay[3];
+    a->Disabled();
+    const int bCollected = b->CollectedWordsFromGroup;
+    const auto categories = app.Container().Resolve<game::IGamePlayService>()->GetAllCategoriesFromLevel();
+
+    EXPECT_EQ(LevelsAutoTest::JoinPairs({{a, b}, {c, d}, {d, c}}, inPlay, categories), 1);
+    // {a, b} is skipped: b keeps its count and stays in play; {d, c} is skipped once c is disabled.
+    EXPECT_EQ(b->CollectedWordsFromGroup, bCollected);
+    EXPECT_FALSE(b->IsDisabled);
+    EXPECT_NE(std::find(inPlay.begin(), inPlay.end(), b), inPlay.end());
+    EXPECT_TRUE(c->IsDisabled);
+    EXPECT_EQ(std::find(inPlay.begin(), inPlay.end(), c), inPlay.end());
+    EXPECT_FALSE(d->IsDisabled);
 }
 
 TEST_F(LevelsAutoTestGame, APressDuringARunStartsNoSecondRun) {
