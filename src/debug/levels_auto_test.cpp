@@ -14,6 +14,7 @@
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/template_context.hpp"
 #include "engine/tasks/scheduler.hpp"
+#include "engine/ui/destroy_in_production_build.hpp"
 #include "engine/ui/image.hpp"
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_manager.hpp"
@@ -281,6 +282,8 @@ LevelsAutoTest& AttachLevelsAutoTest(engine::scene::SceneObject& parent, game::G
     auto& image = object.AddComponent<engine::ui::Image>();
     image.color = {0.5f, 0.5f, 0.5f, 0.35f};
     image.cornerRadius = 12;
+    // A debug object: phone release builds drop it.
+    object.AddComponent<engine::ui::DestroyInProductionBuild>();
     auto& tester = object.AddComponent<LevelsAutoTest>();
     tester.button = &object.AddComponent<engine::ui::Button>();
     tester.gamePlayFieldManager = &manager;
