@@ -17,6 +17,7 @@
 #include "foundation/logging/log_manager.hpp"
 #include "game/core/field/category_chip_phases.hpp"
 #include "game/core/field/field_play.hpp"
+#include "game/core/views/level_number_presenter.hpp"
 #include "game/core/field/field_progress_hooks.hpp"
 #include "game/core/field/game_play_field_manager.hpp"
 #include "game/core/field/game_play_service.hpp"
@@ -229,6 +230,13 @@ void GameObjectTemplates::BuildGame() {
         c.onWordsConnected = measured(&game::field::IPlusButtonService::OnWordsConnected);
         game::field::ConnectFieldProgress(c, manager, {});
     };
+    // The views take the game's own services (the save, the loader, the one gameplay service) before they
+    // are enabled.
+    options.injectViews = [this](engine::scene::SceneObject& root) {
+        for (auto* view : root.GetComponentsInChildren<game::field::PlusButtonView>(true)) _container.Inject(*view);
+        for (auto* label : root.GetComponentsInChildren<game::views::LevelNumberPresenter>(true))
+            _container.Inject(*label);
+    };
     _field = game::BuildFieldScene(*scene, options);
     if (!_field) {
         foundation::logging::LogError(Log(), "The play field cannot be built; levels will not be laid out");
@@ -240,9 +248,6 @@ void GameObjectTemplates::BuildGame() {
     if (auto* canvas = _field->canvas->GetComponent<engine::ui::Canvas>()) canvas->sortingOrder = -1;
     service->SetScene(*scene);
     _field->service = service;
-    // The plus button asks the game's own services (the save, the loader, the one gameplay service).
-    for (auto* view : _field->game->GetComponentsInChildren<game::field::PlusButtonView>(true))
-        _container.Inject(*view);
 
     game::FieldPlayContext context;
     context.wordConfig = _field->wordConfig;

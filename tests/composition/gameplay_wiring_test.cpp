@@ -26,6 +26,7 @@
 #include "game/core/score/combo_service.hpp"
 #include "game/core/score/score_rules.hpp"
 #include "game/core/score/score_service.hpp"
+#include "game/core/views/level_number_presenter.hpp"
 #include "game/core/words/presenter.hpp"
 #include "support/app/app_context_fixture.hpp"
 
@@ -375,6 +376,20 @@ TEST_F(FullGamePlayTest, AShuffleBeforeTheFirstTurnKeepsTheLevelAndItsLives) {
     ASSERT_FALSE(next.empty());
     Drag(next);
     EXPECT_TRUE(next.back()->GroupState);
+}
+
+// The views on the Game object take the game's services: the level label fills in once the level loads.
+TEST_F(FullGamePlayTest, TheGameObjectsLevelLabelShowsTheLevelAfterLoad) {
+    EnterLevel();
+    auto labels = game->Field()->game->GetComponentsInChildren<game::views::LevelNumberPresenter>(true);
+    ASSERT_FALSE(labels.empty());
+    const std::string index = std::to_string(user->LevelIndex());
+    for (auto* label : labels) {
+        ASSERT_NE(label->text, nullptr);
+        ASSERT_TRUE(Driver().RunUntil(
+            [&] { return label->text->GetText().find(index) != std::string::npos; }, 900))
+            << '"' << label->text->GetText() << '"';
+    }
 }
 
 }  // namespace
