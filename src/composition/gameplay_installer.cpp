@@ -9,6 +9,7 @@
 #include "app/save/user.hpp"
 #include "app/states/i_screen_flow.hpp"
 #include "app/wiring/gameplay_signals.hpp"
+#include "debug/levels_auto_test.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/signals/signal_bus.hpp"
 #include "engine/ui/canvas.hpp"
@@ -248,6 +249,8 @@ void GameObjectTemplates::BuildGame() {
     if (auto* canvas = _field->canvas->GetComponent<engine::ui::Canvas>()) canvas->sortingOrder = -1;
     service->SetScene(*scene);
     _field->service = service;
+    // The level auto-tester's small corner button beside the field.
+    if (_field->manager) debug::AttachLevelsAutoTest(*_field->canvas, *_field->manager, _container);
 
     game::FieldPlayContext context;
     context.wordConfig = _field->wordConfig;

@@ -50,7 +50,11 @@ protected:
                        !manager->IsSetupRunning();
             },
             900));
-        tester = &AttachLevelsAutoTest(manager->GetSceneObject(), *manager, app.Container());
+        // The running game places one tester with its button beside the field.
+        const auto testers = app.Presentation()->Scene().FindObjectsOfType<LevelsAutoTest>(true);
+        ASSERT_EQ(testers.size(), 1u);
+        tester = testers.front();
+        ASSERT_EQ(tester->gamePlayFieldManager, manager);
         button = tester->button;
         ASSERT_NE(button, nullptr);
     }
