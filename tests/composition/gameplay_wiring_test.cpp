@@ -28,6 +28,7 @@
 #include "game/core/score/score_service.hpp"
 #include "game/core/views/level_number_presenter.hpp"
 #include "game/core/words/presenter.hpp"
+#include "support/game/pointer_drag.hpp"
 #include "support/app/app_context_fixture.hpp"
 
 namespace tessaline::composition {
@@ -131,17 +132,7 @@ protected:
     // Press on the first tile's centre, move over the others, release.
     void Drag(const std::vector<game::Presenter*>& tiles) {
         ASSERT_FALSE(tiles.empty());
-        engine::input::ScriptedPointer pointer(engine::input::PointerInput::For(Scene()));
-        for (size_t i = 0; i < tiles.size(); ++i) {
-            const auto at = engine::ui::GetScreenCenter(tiles[i]->GetSceneObject());
-            if (i == 0)
-                pointer.Press(at);
-            else
-                pointer.Move(at);
-            Driver().RunFrames(1);
-        }
-        pointer.Release();
-        Driver().RunFrames(1);
+        testing::DragOverTiles(Scene(), Driver(), tiles);
         Settle();
     }
     // What the plus button does on a tap: asks for a batch and counts it when one came.

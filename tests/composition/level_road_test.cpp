@@ -28,6 +28,7 @@
 #include "game/presentation/booster_button.hpp"
 #include "game/presentation/gameplay_ui.hpp"
 #include "game/presentation/lifes_view.hpp"
+#include "support/game/pointer_drag.hpp"
 #include "support/app/app_context_fixture.hpp"
 
 namespace tessaline::composition {
@@ -124,17 +125,7 @@ protected:
     }
     void Drag(const std::vector<game::Presenter*>& tiles) {
         ASSERT_FALSE(tiles.empty());
-        engine::input::ScriptedPointer pointer(engine::input::PointerInput::For(Scene()));
-        for (size_t i = 0; i < tiles.size(); ++i) {
-            const auto at = engine::ui::GetScreenCenter(tiles[i]->GetSceneObject());
-            if (i == 0)
-                pointer.Press(at);
-            else
-                pointer.Move(at);
-            Driver().RunFrames(1);
-        }
-        pointer.Release();
-        Driver().RunFrames(1);
+        testing::DragOverTiles(Scene(), Driver(), tiles);
         Settle();
     }
     void PlusClick() {

@@ -124,6 +124,8 @@ struct Contract {
     std::function<bool(di::Container&)> resolve;
 };
 
+void PrintTo(const Contract& contract, std::ostream* os) { *os << contract.name; }
+
 template <class T>
 Contract C(std::string name) {
     return {std::move(name), [](di::Container& c) { return c.Resolve<T>() != nullptr; }};

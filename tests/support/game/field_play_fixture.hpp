@@ -17,6 +17,7 @@
 #include "app/wiring/gameplay_signals.hpp"
 #include "app/wiring/signal_bus_installer.hpp"
 #include "engine/input/pointer_input.hpp"
+#include "support/game/pointer_drag.hpp"
 #include "engine/render/scene_frame_driver.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/ui/layout_rebuilder.hpp"
@@ -163,19 +164,12 @@ protected:
 
     // Presses on the first word's tile, moves over the others, releases, and lets the turn finish.
     void Drag(const std::vector<std::string>& words, bool settle = true) {
-        engine::input::ScriptedPointer pointer(engine::input::PointerInput::For(scene));
-        for (size_t i = 0; i < words.size(); ++i) {
-            Presenter* tile = Tile(words[i]);
-            ASSERT_NE(tile, nullptr) << words[i];
-            const auto at = engine::ui::GetScreenCenter(tile->GetSceneObject());
-            if (i == 0)
-                pointer.Press(at);
-            else
-                pointer.Move(at);
-            driver.RunFrames(1);
+        std::vector<Presenter*> tiles;
+        for (const auto& word : words) {
+            tiles.push_back(Tile(word));
+            ASSERT_NE(tiles.back(), nullptr) << word;
         }
-        pointer.Release();
-        driver.RunFrames(1);
+        tessaline::testing::DragOverTiles(scene, driver, tiles);
         if (settle) Settle();
     }
 
