@@ -13,12 +13,14 @@
 #include "engine/scene/scene.hpp"
 #include "engine/signals/signal_bus.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/canvas_group.hpp"
 #include "engine/ui/layout_rebuilder.hpp"
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_manager.hpp"
 #include "game/core/field/category_chip_phases.hpp"
 #include "game/core/field/field_play.hpp"
 #include "game/core/views/level_number_presenter.hpp"
+#include "game/presentation/gameplay_canvas.hpp"
 #include "game/core/field/field_progress_hooks.hpp"
 #include "game/core/field/game_play_field_manager.hpp"
 #include "game/core/field/game_play_service.hpp"
@@ -247,6 +249,15 @@ void GameObjectTemplates::BuildGame() {
     }
     // Beneath the screens: the gameplay screen draws over the field, menus hide it.
     if (auto* canvas = _field->canvas->GetComponent<engine::ui::Canvas>()) canvas->sortingOrder = -1;
+    // The field fades in with a loaded level and out with its unload; hidden until the first level.
+    if (!_field->canvas->GetComponent<engine::ui::CanvasGroup>())
+        _field->canvas->AddComponent<engine::ui::CanvasGroup>();
+    if (!_field->canvas->GetComponent<game::presentation::GameplayCanvas>()) {
+        // Injected before it is attached: it subscribes to the level signals when it wakes.
+        auto fade = std::make_unique<game::presentation::GameplayCanvas>();
+        _container.Inject(*fade);
+        _field->canvas->AttachComponent(std::move(fade));
+    }
     service->SetScene(*scene);
     _field->service = service;
     // The level auto-tester's small corner button beside the field.

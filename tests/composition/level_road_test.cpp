@@ -17,6 +17,7 @@
 #include "debug/level_solver.hpp"
 #include "engine/input/pointer_input.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/layout_rebuilder.hpp"
 #include "engine/ui/screen_point.hpp"
 #include "game/core/field/field_play.hpp"
@@ -85,6 +86,10 @@ protected:
 
     testing::EngineDriver& Driver() { return app->Driver(); }
     engine::scene::Scene& Scene() { return app->Presentation()->Scene(); }
+    bool FieldShown() {
+        auto* canvas = game->Field()->canvas->GetComponent<engine::ui::Canvas>();
+        return canvas && canvas->IsEnabled();
+    }
     game::GamePlayFieldManager& Manager() { return *game->Manager(); }
 
     void EnterLevel() {
@@ -208,8 +213,10 @@ TEST_F(LevelRoadTest, FreshStartPlaysTheFirstLevelToItsWinAndTheWinScreen) {
     screens->HideScreen("TutorialScreen", false);
     auto completed = Record<G::LevelCompleted>();
     auto loaded = Record<G::LevelLoaded>();
+    EXPECT_FALSE(FieldShown());  // no level yet: the field is hidden
     EnterLevel();
     ASSERT_EQ(loaded->size(), 1u);
+    EXPECT_TRUE(FieldShown());
     EXPECT_EQ(loader->LevelInfo(), loader->GetLevel(0));
 
     // The gameplay screen around the field: the booster buttons, the hearts of the level's lives.
@@ -235,6 +242,7 @@ TEST_F(LevelRoadTest, FreshStartPlaysTheFirstLevelToItsWinAndTheWinScreen) {
     ASSERT_TRUE(Driver().RunUntil([&] { return screens->IsScreenShown("WinScreen"); }, 120));
     Driver().RunFor(1000);
     EXPECT_FALSE(screens->IsScreenShown("GameplayUi"));
+    EXPECT_FALSE(FieldShown());  // faded out with the unload
     EXPECT_EQ(user->LevelIndex(), 1);
     // ad_minimum_level is not below the new index yet: no interstitial.
     EXPECT_TRUE(ads->requests.empty());
@@ -243,6 +251,7 @@ TEST_F(LevelRoadTest, FreshStartPlaysTheFirstLevelToItsWinAndTheWinScreen) {
     EnterLevel();
     EXPECT_EQ(loader->LevelInfo(), loader->GetLevel(1));
     EXPECT_FALSE(screens->IsScreenShown("WinScreen"));
+    EXPECT_TRUE(FieldShown());
 }
 
 TEST_F(LevelRoadTest, LosingEveryLifeShowsTheFailScreenAndItsRestartPlaysTheLevelAgain) {
