@@ -51,7 +51,10 @@ public:
                 st.blocks = st.blocks && g->blocksRaycasts;
             }
         }
-        if (auto* c = o.GetComponent<Canvas>(); c && c->IsEnabled()) {
+        // A disabled canvas draws nothing beneath it (and so nothing beneath it is hit).
+        auto* c = o.GetComponent<Canvas>();
+        if (c && !c->IsEnabled()) return;
+        if (c) {
             const bool root = c->IsRootCanvas();
             if (root || c->overrideSorting) {
                 if (root) st.mapping = c->WorldToScreen();

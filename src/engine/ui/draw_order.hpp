@@ -1,8 +1,8 @@
 #pragma once
 // The order in which graphics draw (and, reversed, are hit by the pointer): objects outside any canvas first
 // (mapped by the main camera), then canvases by sorting order (stable: scene order among equals); within a
-// canvas, depth first in sibling order, later siblings on top. Inactive objects and disabled graphics are
-// skipped.
+// canvas, depth first in sibling order, later siblings on top. Inactive objects, disabled graphics and all
+// beneath a disabled canvas are skipped.
 #include <vector>
 
 #include "engine/scene/math_types.hpp"

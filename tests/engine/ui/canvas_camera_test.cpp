@@ -6,6 +6,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/camera.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/draw_order.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/layout_rebuilder.hpp"
 
@@ -126,6 +127,32 @@ TEST(Camera, CameraCanvasFillsTheViewAndTakesThePointer) {
     input::EventSystem::For(scene).Process(scene, pointer);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(input::EventSystem::RaycastTopmost(scene, {405 + 60, 720}), nullptr);  // 108 canvas = 54 px
+}
+
+TEST(Canvas, ADisabledCanvasDrawsNothingBeneathItAndTakesNoPointer) {
+    Scene scene;
+    scene.SetWindowSize(540, 960);
+    auto& root = scene.CreateObject("FieldCanvas");
+    auto& canvas = root.AddComponent<Canvas>();
+    auto& panel = scene.CreateObject("Panel", &root);
+    panel.GetTransform().SetSizeDelta({400, 400});
+    panel.AddComponent<Image>();
+    // A nested canvas with its own sorting is still beneath the disabled one.
+    auto& nested = scene.CreateObject("Nested", &panel);
+    nested.AddComponent<Canvas>().overrideSorting = true;
+    nested.GetTransform().SetSizeDelta({200, 200});
+    nested.AddComponent<Image>();
+    nested.AddComponent<Button>();
+    LayoutRebuilder::Run(scene);
+    const Vector2 centre{270, 480};
+    ASSERT_EQ(DrawOrder::Collect(scene).size(), 2u);
+    ASSERT_NE(input::EventSystem::RaycastTopmost(scene, centre), nullptr);
+
+    canvas.SetEnabled(false);
+    EXPECT_TRUE(DrawOrder::Collect(scene).empty());
+    EXPECT_EQ(input::EventSystem::RaycastTopmost(scene, centre), nullptr);
+    canvas.SetEnabled(true);
+    EXPECT_EQ(DrawOrder::Collect(scene).size(), 2u);
 }
 
 }  // namespace
