@@ -6,6 +6,7 @@
 #include "screens/menus/fail_screen.hpp"
 #include "screens/menus/main_menu_screen.hpp"
 #include "screens/menus/no_more_moves_screen.hpp"
+#include "screens/menus/tutorial_screen.hpp"
 #include "screens/menus/tutorial_win_screen.hpp"
 #include "screens/menus/win_screen.hpp"
 
@@ -22,6 +23,7 @@ void UseGameScreens() {
     app::content::UIScreens::Use<screens::FailScreen>();
     app::content::UIScreens::Use<screens::NoMoreMovesScreen>();
     app::content::UIScreens::Use<screens::TutorialWinScreen>();
+    app::content::UIScreens::Use<screens::TutorialScreen>();
     app::content::UIScreens::Use<screens::LoadingScreen>();
     app::content::UIScreens::Use<screens::CheckInternetConnectionDialog>();
     app::content::UIScreens::Use<screens::ServerErrorDialog>();

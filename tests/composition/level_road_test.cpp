@@ -254,6 +254,25 @@ TEST_F(LevelRoadTest, FreshStartPlaysTheFirstLevelToItsWinAndTheWinScreen) {
     EXPECT_TRUE(FieldShown());
 }
 
+TEST_F(LevelRoadTest, ANewPlayersTutorialCardLeadsThroughTheTutorialWinToTheFirstLevel) {
+    Start();
+    ASSERT_TRUE(screens->IsScreenShown("TutorialScreen"));
+    Driver().RunFor(1000);
+    ASSERT_TRUE(Tap("TutorialScreen", "startButton"));
+    ASSERT_TRUE(Driver().RunUntil([&] { return screens->IsScreenShown("TutorialWinScreen"); }, 120));
+    EXPECT_TRUE(machine->IsCurrent<app::states::TutorialCompletedState>());
+    EXPECT_FALSE(screens->IsScreenShown("TutorialScreen"));
+    EXPECT_TRUE(user->IsTutorialFinished());
+    Driver().RunFor(1000);
+    EXPECT_EQ(user->LevelIndex(), 1);
+    ASSERT_TRUE(Tap("TutorialWinScreen", "newGameButton"));
+    ASSERT_TRUE(Driver().RunUntil(
+        [&] { return loader->HasLevelLoaded() && screens->IsScreenShown("GameplayUi"); }, 900));
+    EXPECT_TRUE(machine->IsCurrent<GameplayState>());
+    EXPECT_EQ(loader->LevelInfo(), loader->GetLevel(1));
+    EXPECT_FALSE(screens->IsScreenShown("TutorialWinScreen"));
+}
+
 TEST_F(LevelRoadTest, LosingEveryLifeShowsTheFailScreenAndItsRestartPlaysTheLevelAgain) {
     ReturningPlayer(3);
     Start();
