@@ -126,11 +126,19 @@ void SdlDrawBackend::FillRounded(const DrawCommand& c) {
                                 {r.xMax() - rad, r.yMin() + rad}};
     std::vector<SDL_Vertex> v;
     v.push_back(V(c.transform.Apply(r.center()), col));
+    // Corners meet in one point where a side has no straight part (a pill, a circle): such a point is kept
+    // once, or the fan gets a zero-area triangle that the software rasteriser draws as a bright line.
+    auto same = [](const SDL_FPoint& a, const SDL_FPoint& b) {
+        return std::abs(a.x - b.x) < 0.01f && std::abs(a.y - b.y) < 0.01f;
+    };
     for (int q = 0; q < 4; ++q)
         for (int i = 0; i <= kSeg; ++i) {
             const float a = (q * 90.f + i * 90.f / kSeg) * 3.14159265f / 180.f;
-            v.push_back(V(c.transform.Apply(centres[q] + Vector2{std::cos(a), std::sin(a)} * rad), col));
+            auto p = V(c.transform.Apply(centres[q] + Vector2{std::cos(a), std::sin(a)} * rad), col);
+            if (v.size() > 1 && same(v.back().position, p.position)) continue;
+            v.push_back(p);
         }
+    if (v.size() > 2 && same(v.back().position, v[1].position)) v.pop_back();
     std::vector<int> idx;
     const int n = static_cast<int>(v.size()) - 1;
     for (int i = 1; i <= n; ++i) {
