@@ -25,7 +25,12 @@ struct DrawContext {
 class Graphic : public scene::Component {
 public:
     Color color{1, 1, 1, 1};
+    // The state tint of a button drawing through this graphic; multiplies `color` when drawn, so the
+    // authored colour survives a press or a disabled spell.
+    Color tint{1, 1, 1, 1};
     bool raycastTarget = true;
+
+    Color DrawColor() const { return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a}; }
 
     virtual void Draw(render::DrawList& list, const DrawContext& ctx) const = 0;
     // screenPoint: window pixels, y up; worldToScreen: the canvas mapping.

@@ -11,6 +11,7 @@
 namespace tessaline::engine::ui {
 
 void Image::Draw(render::DrawList& list, const DrawContext& ctx) const {
+    const Color color = DrawColor();
     const float a = color.a * ctx.alpha;
     const float fill = std::clamp(fillAmount, 0.f, 1.f);
     if (a <= 0 || fill <= 0) return;

@@ -19,6 +19,7 @@ void LineRenderer::Draw(render::DrawList& list, const DrawContext& ctx) const {
     const float s = toWindow.UniformScale();
     cmd.startWidth = startWidth * s;
     cmd.endWidth = endWidth * s;
+    const Color color = DrawColor();
     cmd.color = {startColor.r * color.r, startColor.g * color.g, startColor.b * color.b,
                  startColor.a * color.a * ctx.alpha};
     cmd.endColor = {endColor.r * color.r, endColor.g * color.g, endColor.b * color.b,

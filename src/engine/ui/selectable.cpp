@@ -33,7 +33,7 @@ void Selectable::OnPointerUp(input::PointerEventData&) {
 void Selectable::ApplyTint() {
     if (!tint) return;
     if (Graphic* g = targetGraphic.Get())
-        g->color = !IsInteractable() ? disabledColor : pressed_ ? pressedColor : normalColor;
+        g->tint = !IsInteractable() ? disabledColor : pressed_ ? pressedColor : normalColor;
 }
 
 void Selectable::Deserialize(const nlohmann::json& f, const scene::TemplateContext& ctx) {

@@ -1,6 +1,6 @@
 #pragma once
 // Base of the interactive widgets: interactable flag (combined with the canvas groups above) and an optional
-// target graphic tinted by state (normal, pressed, disabled).
+// target graphic tinted by state (normal, pressed, disabled); the tint multiplies the graphic's own colour.
 #include "engine/input/pointer_handlers.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/ui/graphic.hpp"

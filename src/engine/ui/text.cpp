@@ -92,6 +92,7 @@ const std::vector<std::string>& Text::GetLines() const {
 }
 
 void Text::Draw(render::DrawList& list, const DrawContext& ctx) const {
+    const Color color = DrawColor();
     const float a = color.a * ctx.alpha;
     if (text_.empty() || a <= 0 || fontSize_ <= 0) return;
     auto& fc = FontCache::Instance();

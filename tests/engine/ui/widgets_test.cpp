@@ -4,6 +4,8 @@
 #include "engine/input/pointer_input.hpp"
 #include "engine/scene/rect_transform.hpp"
 #include "engine/scene/scene.hpp"
+#include "engine/render/draw_list.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/input_field.hpp"
@@ -42,6 +44,35 @@ protected:
     scene::Scene scene;
     SceneObject* canvas = nullptr;
 };
+
+TEST_F(Widgets, AButtonsStateTintKeepsItsGraphicsOwnColour) {
+    auto& button = Widget<Button>("Play", {0, 0});
+    auto* image = button.GetSceneObject().GetComponent<Image>();
+    const Color green{0.4f, 0.78f, 0.45f, 1};
+    image->color = green;
+    button.targetGraphic = image;
+    button.tint = true;
+    auto drawn = [&] {
+        render::DrawList list;
+        image->Draw(list, {});
+        return list.commands.at(0).color;
+    };
+    auto& p = input::PointerInput::For(scene);
+    LayoutRebuilder::Run(scene);
+    p.Press({540, 960});
+    p.BeginFrame();
+    input::EventSystem::For(scene).Process(scene, p);
+    EXPECT_NEAR(drawn().g, green.g * button.pressedColor.g, 1e-5);  // pressed: darker green, not grey
+    p.Release();
+    p.BeginFrame();
+    input::EventSystem::For(scene).Process(scene, p);
+    EXPECT_NEAR(drawn().g, green.g, 1e-5);
+    button.SetInteractable(false);
+    EXPECT_NEAR(drawn().a, button.disabledColor.a, 1e-5);
+    button.SetInteractable(true);
+    EXPECT_EQ(image->color.r, green.r);
+    EXPECT_NEAR(drawn().r, green.r, 1e-5);
+}
 
 TEST_F(Widgets, ToggleGroupKeepsOneOnAndReportsChanges) {
     auto& group = canvas->AddComponent<ToggleGroup>();
