@@ -22,6 +22,7 @@
 #include "game/core/field/game_play_field_manager.hpp"
 #include "game/core/field/plus_button_view.hpp"
 #include "game/core/words/presenter.hpp"
+#include "screens/flow/placeholder_ads.hpp"
 
 namespace tessaline::debug {
 
@@ -251,9 +252,34 @@ private:
                 Frames(_options.framesPerPointerStep);
                 pointer.Release(at);
                 Frames(_options.framesPerPointerStep);
-                RunUntil([&] { return !_ctx.screens->IsScreenShown(screen) && FieldReady(); }, 60 * 20);
+                // The button may open a rewarded video first (a shuffle once the free ones are spent): it is
+                // watched to its end and closed, as a player does.
+                RunUntil(
+                    [&] {
+                        CloseRewardedVideo();
+                        return !_ctx.screens->IsScreenShown(screen) && FieldReady();
+                    },
+                    60 * 20);
                 return true;
             }
+        return false;
+    }
+
+    // Clicks the close button of a shown rewarded video once it can be clicked; false when there is none.
+    bool CloseRewardedVideo() {
+        for (auto* button : _ctx.scene->FindObjectsOfType<engine::ui::Button>()) {
+            auto& o = button->GetSceneObject();
+            if (o.GetName() != "closeButton" || !o.IsActiveInHierarchy() || !button->IsInteractable()) continue;
+            auto* overlay = o.GetParent();
+            if (!overlay || overlay->GetName() != screens::PlaceholderAds::kOverlayName) continue;
+            auto& pointer = engine::input::PointerInput::For(*_ctx.scene);
+            const auto at = engine::ui::GetScreenCenter(o);
+            pointer.Press(at);
+            Frames(_options.framesPerPointerStep);
+            pointer.Release(at);
+            Frames(_options.framesPerPointerStep);
+            return true;
+        }
         return false;
     }
 

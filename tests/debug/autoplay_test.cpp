@@ -2,10 +2,14 @@
 // and the next run goes on from the saved level.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "app/save/user.hpp"
+#include "app/states/level_play_states.hpp"
+#include "app/wiring/gameplay_signals.hpp"
 #include "debug/autoplay.hpp"
+#include "screens/flow/placeholder_ads.hpp"
 #include "support/app/app_context_fixture.hpp"
 
 namespace tessaline::debug {
@@ -37,6 +41,44 @@ TEST(Autoplay, NewPlayerWinsLevelsInOrderAndTheNextRunGoesOnFromTheSavedLevel) {
         EXPECT_EQ(user->LevelIndex(), 3 + run * 2);
         app.Driver().RunFor(1500);
     }
+}
+
+// With the free shuffles spent, the no-more-moves screen's shuffle opens a rewarded video: the autoplay
+// watches it, closes it, and wins the reloaded level.
+TEST(Autoplay, ShuffleThroughARewardedVideoWhenNoFreeShuffleIsLeft) {
+    testing::AppContextFixture app;
+    app.fullGame = true;
+    app.withPresentation = true;
+    app.Start();
+    auto& bus = *app.Container().Resolve<engine::signals::SignalBus>();
+    std::shared_ptr<game::IGamePlayFieldHandler> field;
+    auto ready = bus.Subscribe<app::signals::GameplaySignal::OnGameFieldReady>(
+        [&](const app::signals::GameplaySignal::OnGameFieldReady& s) { field = s.GamePlayFieldManager; });
+    auto context = MakeAutoplayContext(app.Container(), app.Driver().Loop(), app.Presentation()->Scene());
+    context.field = [&] { return field.get(); };
+    std::ostringstream out;
+    ASSERT_EQ(RunAutoplay(context, AutoplayOptions{}, out).front().result, "win") << out.str();
+
+    auto user = app.Container().Resolve<app::save::User>();
+    user->SetShuffleBooster(-user->ShuffleCount());
+    ASSERT_EQ(user->ShuffleCount(), 0);
+    context.stateMachine->Enter<app::states::GameplayState>();
+    app.Driver().RunFor(3000);
+    ASSERT_TRUE(context.levelLoader->HasLevelLoaded());
+    const int level = user->LevelIndex();
+    bus.Fire<app::signals::GameplaySignal::MovesLeft>();
+    app.Driver().RunFor(1000);
+    ASSERT_TRUE(context.screens->IsScreenShown("NoMoreMovesScreen"));
+
+    const auto results = RunAutoplay(context, AutoplayOptions{}, out);
+    ASSERT_EQ(results.size(), 1u) << out.str();
+    EXPECT_EQ(results[0].result, "win") << out.str();
+    EXPECT_EQ(results[0].levelNumber, level);
+    auto ads = std::dynamic_pointer_cast<screens::PlaceholderAds>(app.Container().Resolve<screens::IScreenAds>());
+    ASSERT_TRUE(ads);
+    EXPECT_NE(std::find(ads->requests.begin(), ads->requests.end(), "rewarded:shuffleWords"), ads->requests.end());
+    EXPECT_EQ(ads->Overlay(), nullptr);
+    app.Driver().RunFor(1500);
 }
 
 }  // namespace
