@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "engine/ui/font_cache.hpp"
@@ -27,6 +28,14 @@ SDL_Rect ToRect(const Rect& r) {
               y1 = static_cast<int>(std::ceil(r.y + r.height));
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
+// True when the mapping neither rotates nor shears: rectangles stay rectangles on the window.
+bool AxisAligned(const Matrix2D& m) {
+    return std::abs(m.b) < 1e-6f && std::abs(m.c) < 1e-6f;
+}
+SDL_FRect WindowRect(const Matrix2D& m, const Rect& r) {
+    const Vector2 a = m.Apply({r.xMin(), r.yMin()}), b = m.Apply({r.xMax(), r.yMax()});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
 Rect Intersect(const Rect& a, const Rect& b) {
     const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
     const float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
@@ -34,13 +43,18 @@ Rect Intersect(const Rect& a, const Rect& b) {
 }
 }  // namespace
 
-SdlDrawBackend::SdlDrawBackend(SDL_Renderer* renderer) : renderer_(renderer) {}
+SdlDrawBackend::SdlDrawBackend(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info;
+    software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 SdlDrawBackend::~SdlDrawBackend() {
     for (auto& [k, t] : sprites_)
         if (t) SDL_DestroyTexture(t);
     for (auto& [k, t] : text_)
         if (t.texture) SDL_DestroyTexture(t.texture);
+    for (auto& [k, m] : masks_)
+        if (m.texture) SDL_DestroyTexture(m.texture);
 }
 
 void SdlDrawBackend::Draw(const DrawList& list) {
@@ -48,12 +62,21 @@ void SdlDrawBackend::Draw(const DrawList& list) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     const SDL_Color cc = ToSdl(list.clearColor);
-    SDL_SetRenderDrawColor(renderer_, cc.r, cc.g, cc.b, 255);
-    SDL_RenderClear(renderer_);
     const SDL_Color bg = ToSdl(list.background);
-    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
     const SDL_Rect vp = ToRect(list.viewport);
-    SDL_RenderFillRect(renderer_, &vp);
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    // Bars only where the viewport leaves some: each full-window pass costs the software renderer dearly.
+    const bool bars = vp.x > 0 || vp.y > 0 || vp.x + vp.w < ow || vp.y + vp.h < oh;
+    if (bars) {
+        SDL_SetRenderDrawColor(renderer_, cc.r, cc.g, cc.b, 255);
+        SDL_RenderClear(renderer_);
+        SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+        SDL_RenderFillRect(renderer_, &vp);
+    } else {
+        SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+        SDL_RenderClear(renderer_);
+    }
 
     std::vector<Rect> clips;
     for (const auto& c : list.commands) {
@@ -103,6 +126,38 @@ void SdlDrawBackend::Draw(const DrawList& list) {
 void SdlDrawBackend::FillQuad(const DrawCommand& c, const Rect& r, SDL_Texture* tex, const Rect& uv) {
     const SDL_Color col = ToSdl(c.color);
     const auto& m = c.transform;
+    // Rectangles that stay rectangles go through the renderer's fills and copies, which the software
+    // renderer draws many times faster than triangles.
+    if (AxisAligned(m)) {
+        const SDL_FRect dst = WindowRect(m, r);
+        if (dst.w <= 0 || dst.h <= 0) return;
+        if (!tex) {
+            if (col.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+            SDL_RenderFillRectF(renderer_, &dst);
+            if (col.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            return;
+        }
+        int tw = 0, th = 0;
+        if (SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0) return;
+        // uv is measured from the texture's bottom (local y up); texture rows run downwards.
+        const SDL_Rect src{static_cast<int>(std::lround(uv.x * tw)),
+                           static_cast<int>(std::lround((1 - uv.y - uv.height) * th)),
+                           std::max(1, static_cast<int>(std::lround(uv.width * tw))),
+                           std::max(1, static_cast<int>(std::lround(uv.height * th)))};
+        int flip = SDL_FLIP_NONE;
+        if (m.a < 0) flip |= SDL_FLIP_HORIZONTAL;
+        if (m.d > 0) flip |= SDL_FLIP_VERTICAL;  // local y up drawn y up: the picture is upside down
+        SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+        SDL_SetTextureAlphaMod(tex, col.a);
+        // A plain copy when nothing is mirrored: the software renderer's mirrored copy goes through its
+        // rotating path.
+        if (flip == SDL_FLIP_NONE)
+            SDL_RenderCopyF(renderer_, tex, &src, &dst);
+        else
+            SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
     // Local y is up; texture v runs downwards.
     const SDL_Vertex v[4] = {
         V(m.Apply({r.xMin(), r.yMin()}), col, {uv.x, 1 - uv.y}),
@@ -118,6 +173,21 @@ void SdlDrawBackend::FillRounded(const DrawCommand& c) {
     const Rect& r = c.rect;
     const float rad = std::min({c.radius, r.width / 2, r.height / 2});
     if (rad <= 0) return FillQuad(c, r, nullptr, c.uv);
+    // The software renderer fills triangles slowly: upright shapes are copied from a cached mask there.
+    if (software_ && AxisAligned(c.transform)) {
+        const SDL_FRect dst = WindowRect(c.transform, r);
+        const int w = static_cast<int>(std::lround(dst.w)), h = static_cast<int>(std::lround(dst.h));
+        const int radius = static_cast<int>(std::lround(rad * c.transform.UniformScale()));
+        if (w <= 0 || h <= 0) return;
+        if (SDL_Texture* mask = RoundedMask(w, h, radius)) {
+            const SDL_Color col = ToSdl(c.color);
+            SDL_SetTextureColorMod(mask, col.r, col.g, col.b);
+            SDL_SetTextureAlphaMod(mask, col.a);
+            const SDL_FRect at{dst.x, dst.y, static_cast<float>(w), static_cast<float>(h)};
+            SDL_RenderCopyF(renderer_, mask, nullptr, &at);
+            return;
+        }
+    }
     const SDL_Color col = ToSdl(c.color);
     constexpr int kSeg = 8;
     const Vector2 centres[4] = {{r.xMax() - rad, r.yMax() - rad},
@@ -246,7 +316,61 @@ SDL_Texture* SdlDrawBackend::Sprite(const std::string& name) {
     return tex;
 }
 
+SDL_Texture* SdlDrawBackend::RoundedMask(int w, int h, int radius) {
+    constexpr int kMaxSide = 4096;
+    if (w > kMaxSide || h > kMaxSide) return nullptr;
+    radius = std::clamp(radius, 0, std::min(w, h) / 2);
+    const std::uint64_t key = (static_cast<std::uint64_t>(w) << 40) | (static_cast<std::uint64_t>(h) << 20) |
+                              static_cast<std::uint64_t>(radius);
+    if (auto it = masks_.find(key); it != masks_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture;
+    }
+    // Shapes that change size every frame (a tile's pop) would fill the cache: past its bound, masks not
+    // drawn this frame go, and when all were, the shape is drawn as triangles instead.
+    constexpr std::size_t kMaxMasks = 192;
+    if (masks_.size() >= kMaxMasks) {
+        for (auto it = masks_.begin(); it != masks_.end();) {
+            if (it->second.lastUsed != frame_) {
+                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                it = masks_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (masks_.size() >= kMaxMasks) return nullptr;
+    }
+    Mask m;
+    m.lastUsed = frame_;
+    if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32)) {
+        // White with the shape's coverage as alpha: a pixel's share inside the rounded outline.
+        const float hx = w / 2.f - radius, hy = h / 2.f - radius;
+        for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+            const float qy = std::max(std::abs(y + 0.5f - h / 2.f) - hy, 0.f);
+            for (int x = 0; x < w; ++x) {
+                const float qx = std::max(std::abs(x + 0.5f - w / 2.f) - hx, 0.f);
+                const float d = std::sqrt(qx * qx + qy * qy) - radius;
+                const auto a = static_cast<Uint8>(std::lround(std::clamp(0.5f - d, 0.f, 1.f) * 255.f));
+                row[x] = SDL_MapRGBA(s->format, 255, 255, 255, a);
+            }
+        }
+        m.texture = SDL_CreateTextureFromSurface(renderer_, s);
+        SDL_FreeSurface(s);
+        if (m.texture) SDL_SetTextureBlendMode(m.texture, SDL_BLENDMODE_BLEND);
+    }
+    return (masks_[key] = m).texture;
+}
+
 void SdlDrawBackend::EvictText() {
+    for (auto it = masks_.begin(); it != masks_.end();) {
+        if (frame_ - it->second.lastUsed > 240) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = masks_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = text_.begin(); it != text_.end();) {
         if (frame_ - it->second.lastUsed > 240) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);

@@ -3,6 +3,7 @@
 // SDL2_ttf at the on-screen pixel size and cached as textures; sprites come from files named by the sprite
 // resolver, and a sprite it cannot find is drawn as its rectangle. Main loop only; the renderer must outlive
 // the backend.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -39,13 +40,22 @@ private:
     void DrawLine(const DrawCommand& c);
     SDL_Texture* Sprite(const std::string& name);
     const TextTexture* TextLineTexture(const std::string& text, int px, bool bold);
-    void EvictText();
+    // A white rounded rectangle of w x h window pixels whose alpha is its coverage; null when too large.
+    SDL_Texture* RoundedMask(int w, int h, int radius);
+    void EvictText();  // and the masks unused for a while
+
+    struct Mask {
+        SDL_Texture* texture = nullptr;
+        unsigned lastUsed = 0;
+    };
 
     SDL_Renderer* renderer_;
     SpriteResolver resolver_;
     std::unordered_map<std::string, SDL_Texture*> sprites_;
     std::unordered_map<std::string, TextTexture> text_;
+    std::unordered_map<std::uint64_t, Mask> masks_;
     unsigned frame_ = 0;
+    bool software_ = false;  // SDL's own software renderer
 };
 
 }  // namespace tessaline::engine::render
