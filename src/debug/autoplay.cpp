@@ -246,12 +246,7 @@ private:
                 bool under = false;
                 for (auto* p = o.GetParent(); p && !under; p = p->GetParent()) under = p->GetName() == screen;
                 if (!under) continue;
-                auto& pointer = engine::input::PointerInput::For(*_ctx.scene);
-                const auto at = engine::ui::GetScreenCenter(o);
-                pointer.Press(at);
-                Frames(_options.framesPerPointerStep);
-                pointer.Release(at);
-                Frames(_options.framesPerPointerStep);
+                Click(o);
                 // The button may open a rewarded video first (a shuffle once the free ones are spent): it is
                 // watched to its end and closed, as a player does.
                 RunUntil(
@@ -272,12 +267,7 @@ private:
             if (o.GetName() != "closeButton" || !o.IsActiveInHierarchy() || !button->IsInteractable()) continue;
             auto* overlay = o.GetParent();
             if (!overlay || overlay->GetName() != screens::PlaceholderAds::kOverlayName) continue;
-            auto& pointer = engine::input::PointerInput::For(*_ctx.scene);
-            const auto at = engine::ui::GetScreenCenter(o);
-            pointer.Press(at);
-            Frames(_options.framesPerPointerStep);
-            pointer.Release(at);
-            Frames(_options.framesPerPointerStep);
+            Click(o);
             return true;
         }
         return false;
@@ -290,15 +280,20 @@ private:
             auto* button =
                 view->addWordsButton ? view->addWordsButton : view->GetComponent<engine::ui::Button>();
             if (!button || !button->IsInteractable() || view->IsDisabled()) continue;
-            auto& pointer = engine::input::PointerInput::For(*_ctx.scene);
-            const auto at = engine::ui::GetScreenCenter(button->GetSceneObject());
-            pointer.Press(at);
-            Frames(_options.framesPerPointerStep);
-            pointer.Release(at);
-            Frames(_options.framesPerPointerStep);
+            Click(button->GetSceneObject());
             return true;
         }
         return false;
+    }
+
+    // A press and release at the object's centre, through the pointer as a player's tap.
+    void Click(const engine::scene::SceneObject& o) {
+        auto& pointer = engine::input::PointerInput::For(*_ctx.scene);
+        const auto at = engine::ui::GetScreenCenter(o);
+        pointer.Press(at);
+        Frames(_options.framesPerPointerStep);
+        pointer.Release(at);
+        Frames(_options.framesPerPointerStep);
     }
 
     void Frames(int n) {
