@@ -54,8 +54,13 @@ protected:
         app->Start();
         machine = app->Container().Resolve<app::states::AppStateMachine>();
         screens = app->Container().Resolve<app::states::IScreenFlow>();
+        // The menu's own screen is up before a test moves on: a state left while its screen is still
+        // loading would have that screen come up over the next one.
         ASSERT_TRUE(Driver().RunUntil(
-            [&] { return machine->IsCurrent<MainMenuState>() || screens->IsScreenShown("TutorialScreen"); },
+            [&] {
+                return (machine->IsCurrent<MainMenuState>() && screens->IsScreenShown("MainMenuScreen")) ||
+                       screens->IsScreenShown("TutorialScreen");
+            },
             1200));
         game = app->Container().Resolve<GameObjectTemplates>();
         bus = app->Container().Resolve<engine::signals::SignalBus>();
@@ -345,6 +350,21 @@ TEST_F(LevelRoadTest, NoMovesLeftShowsTheNoMoreMovesScreenAndTheShufflePlaysOn) 
     ASSERT_TRUE(PlayToWin(completed));
     ASSERT_TRUE(Driver().RunUntil([&] { return machine->IsCurrent<LevelCompleteState>(); }, 200));
     EXPECT_EQ(user->LevelIndex(), 5);
+}
+
+TEST_F(LevelRoadTest, ThePauseButtonOpensThePauseDialogOnceAndIsLockedAWhile) {
+    ReturningPlayer(2);
+    Start();
+    EnterLevel();
+    ASSERT_NE(Screen(), nullptr);
+    auto* pause = Screen()->pauseButton;
+    ASSERT_NE(pause, nullptr);
+    Driver().RunFor(1000);  // the splash over everything has faded out
+    ASSERT_TRUE(Tap("GameplayUi", "PauseButton"));
+    ASSERT_TRUE(Driver().RunUntil([&] { return screens->IsScreenShown("PauseDialog"); }, 60));
+    EXPECT_FALSE(pause->IsInteractable());
+    Driver().RunFor(1600);
+    EXPECT_TRUE(pause->IsInteractable());
 }
 
 TEST_F(LevelRoadTest, ALevelLeftHalfWayForTheMenuResumesAfterTheGameStartsAgain) {

@@ -103,10 +103,6 @@ void GameplayUi::OnEnable() {
         bus.Subscribe<GameplaySignal::UnblockPauseButton>([this] { OnUnblockPauseButton(); }));
     _subscriptions.push_back(bus.Subscribe<GameplaySignal::SkipMessageShow>(
         [this](const GameplaySignal::SkipMessageShow& s) { OnSkipMessageShow(s.Showed); }));
-    if (pauseButton && !_pauseListener)
-        _pauseListener = pauseButton->onClick.AddListener([this] {
-            if (_screenFlow) _screenFlow->ShowScreen("PauseDialog");
-        });
     // 3.
     fields::SetActive(levelText, true);
     // 4.
@@ -131,8 +127,6 @@ void GameplayUi::OnDisable() {
     if (_clocks) _clocks->Stop();
     ConnectNoMoreGroupsHint(false);
     _subscriptions.clear();
-    if (pauseButton && _pauseListener) pauseButton->onClick.RemoveListener(_pauseListener);
-    _pauseListener = 0;
     // The daily and bonus panels are closed with the screen (the daily one knows whether the level was won).
     if (_levelType == LevelType::DailyChallenge) fields::SetActive(dailyChallengeUi, false);
     if (_levelType == LevelType::BonusLevel) fields::SetActive(bonusLevelUi, false);

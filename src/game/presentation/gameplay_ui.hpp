@@ -122,7 +122,6 @@ private:
     bool _clear = false;
     levels::LevelType _levelType = levels::LevelType::Default;
     std::vector<engine::signals::Subscription> _subscriptions;
-    int _pauseListener = 0;
 };
 
 }  // namespace tessaline::game::presentation
