@@ -81,6 +81,13 @@ const char* WinScreen::OpeningClip(bool scoreEnabled, bool eventViewOn) {
     return scoreEnabled ? "winScreenScoreShow" : "winScreenShow";
 }
 
+void WinScreen::Awake() {
+    UIScreen::Awake();
+    // The label is filled before the fade-in shows it (OnShow runs after the fade).
+    if (auto* label = levelText.Get(); label && _levelTextTemplate.empty()) _levelTextTemplate = label->GetText();
+    if (_user) SetLevelText();
+}
+
 void WinScreen::OnShow() {
     // The authored label text, kept for locale changes ("{0}" is filled again from it).
     if (auto* label = levelText.Get(); label && _levelTextTemplate.empty())

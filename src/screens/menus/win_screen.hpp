@@ -68,6 +68,7 @@ public:
     void Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) override;
 
 protected:
+    void Awake() override;
     void OnShow() override;
     void OnHide() override;
 

@@ -87,6 +87,7 @@ TEST(WinScreen, ShowsTheLevelWonAndGoesToTheNextLevelOnce) {
     game.Fire(GameplaySignal::LevelCompleted{game.Loader().LevelInfo()});
     ASSERT_TRUE(
         game.RunUntil([&] { return game.TextOf("WinScreen/Panel/card/levelText") == "Level 3 complete"; }));
+    game.RunFor(300);  // the fade-in ends; the buttons are bound then
     EXPECT_EQ(game.User().LevelIndex(), 4);
     ASSERT_TRUE(game.RunUntil(
         [&] { return game.TextOf("WinScreen/Panel/newGameButton/levelTextOnButton/level") == "Lvl 4"; }));
@@ -110,6 +111,7 @@ TEST(WinScreen, MainMenuAsksForTheInterstitialBeforeTheMenu) {
     game.Fire(GameplaySignal::LevelCompleted{game.Loader().LevelInfo()});
     ASSERT_TRUE(
         game.RunUntil([&] { return game.TextOf("WinScreen/Panel/card/levelText") == "Level 3 complete"; }));
+    game.RunFor(300);  // the fade-in ends; the buttons are bound then
     game.Ads().requests.clear();
     ASSERT_TRUE(game.Tap("WinScreen/Panel/goToMainMenuButton"));
     ASSERT_TRUE(
@@ -134,6 +136,7 @@ TEST(WinScreen, NextLevelInterstitialRespectsTheMinimumLevel) {
         game.Fire(GameplaySignal::LevelCompleted{game.Loader().LevelInfo()});
         ASSERT_TRUE(game.RunUntil(
             [&] { return game.TextOf("WinScreen/Panel/card/levelText") == "Level 3 complete"; }));
+        game.RunFor(300);  // the fade-in ends; the buttons are bound then
         game.Ads().requests.clear();
         ASSERT_TRUE(game.Tap("WinScreen/Panel/newGameButton"));
         ASSERT_TRUE(game.RunUntil([&] { return game.IsCurrent<GameplayState>(); }));
