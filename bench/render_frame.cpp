@@ -43,7 +43,7 @@ void BM_FieldFrameSoftware(benchmark::State& state) {
         state.SkipWithError("no software renderer");
         return;
     }
-    engine::render::SdlDrawBackend backend(target.renderer);
+    engine::render::SdlDrawBackend backend(target.renderer, target.surface);
     engine::render::DrawList list;
     std::size_t commands = 0;
     for (auto _ : state) {
@@ -64,7 +64,8 @@ void BM_FieldFrameSoftware(benchmark::State& state) {
             backend.Draw(l);
             SDL_RenderFlush(target.renderer);
         }
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / kRuns;
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
+               kRuns;
     };
     engine::render::DrawList empty;
     const double clear = timed(empty);
@@ -77,7 +78,8 @@ void BM_FieldFrameSoftware(benchmark::State& state) {
         one.commands.push_back(c);
         const double ms = timed(one) - clear;
         byKind[kind] += ms;
-        if (ms > 0.1) std::printf("%s %.2f ms (%.0f x %.0f)\n", c.source.c_str(), ms, c.rect.width, c.rect.height);
+        if (ms > 0.1)
+            std::printf("%s %.2f ms (%.0f x %.0f)\n", c.source.c_str(), ms, c.rect.width, c.rect.height);
     }
     for (int k = 0; k < 5; ++k) state.counters[std::string("ms_") + names[k]] = byKind[k];
 }

@@ -36,6 +36,19 @@ SDL_FRect WindowRect(const Matrix2D& m, const Rect& r) {
     const Vector2 a = m.Apply({r.xMin(), r.yMin()}), b = m.Apply({r.xMax(), r.yMax()});
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
 }
+// Source-over of one packed 32-bit pixel, every byte alike: d = (s * a + d * (255 - a)) / 255. `sRbA` and
+// `sAgA` hold the source's bytes 0 and 2, and 1 and 3, in 16-bit lanes, already times a.
+inline Uint32 BlendPixel(Uint32 d, Uint32 sRbA, Uint32 sAgA, Uint32 ia) {
+    Uint32 rb = sRbA + (d & 0x00ff00ffu) * ia;
+    Uint32 ag = sAgA + ((d >> 8) & 0x00ff00ffu) * ia;
+    rb = ((rb + 0x00010001u + ((rb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+    ag = ((ag + 0x00010001u + ((ag >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+    return rb | (ag << 8);
+}
+Uint32* Row(SDL_Surface* s, int y) {
+    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) +
+                                     static_cast<std::ptrdiff_t>(y) * s->pitch);
+}
 Rect Intersect(const Rect& a, const Rect& b) {
     const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
     const float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
@@ -43,9 +56,11 @@ Rect Intersect(const Rect& a, const Rect& b) {
 }
 }  // namespace
 
-SdlDrawBackend::SdlDrawBackend(SDL_Renderer* renderer) : renderer_(renderer) {
+SdlDrawBackend::SdlDrawBackend(SDL_Renderer* renderer, SDL_Surface* softwareTarget)
+    : renderer_(renderer), softwareTarget_(softwareTarget) {
     SDL_RendererInfo info;
-    software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    software_ =
+        renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 SdlDrawBackend::~SdlDrawBackend() {
@@ -59,7 +74,8 @@ SdlDrawBackend::~SdlDrawBackend() {
 
 void SdlDrawBackend::Draw(const DrawList& list) {
     ++frame_;
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    pixels_ = PixelTarget();
+    SetClip(nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     const SDL_Color cc = ToSdl(list.clearColor);
     const SDL_Color bg = ToSdl(list.background);
@@ -77,9 +93,16 @@ void SdlDrawBackend::Draw(const DrawList& list) {
         SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
         SDL_RenderClear(renderer_);
     }
+    queued_ = true;
 
     std::vector<Rect> clips;
     for (const auto& c : list.commands) {
+        // Fully transparent shapes and text leave no trace (and need no text rendered).
+        const bool clipCommand =
+            c.kind == DrawCommand::Kind::PushClip || c.kind == DrawCommand::Kind::PopClip;
+        if (!clipCommand && ToSdl(c.color).a == 0 &&
+            (c.kind != DrawCommand::Kind::LineStrip || ToSdl(c.endColor).a == 0))
+            continue;
         switch (c.kind) {
             case DrawCommand::Kind::Rect:
                 FillQuad(c, c.rect, nullptr, c.uv);
@@ -105,21 +128,22 @@ void SdlDrawBackend::Draw(const DrawList& list) {
                 const Rect r = clips.empty() ? c.clip : Intersect(clips.back(), c.clip);
                 clips.push_back(r);
                 const SDL_Rect sr = ToRect(r);
-                SDL_RenderSetClipRect(renderer_, &sr);
+                SetClip(&sr);
                 break;
             }
             case DrawCommand::Kind::PopClip:
                 if (!clips.empty()) clips.pop_back();
                 if (clips.empty()) {
-                    SDL_RenderSetClipRect(renderer_, nullptr);
+                    SetClip(nullptr);
                 } else {
                     const SDL_Rect sr = ToRect(clips.back());
-                    SDL_RenderSetClipRect(renderer_, &sr);
+                    SetClip(&sr);
                 }
                 break;
         }
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    SetClip(nullptr);
+    pixels_ = nullptr;
     if (frame_ % 120 == 0) EvictText();
 }
 
@@ -132,6 +156,11 @@ void SdlDrawBackend::FillQuad(const DrawCommand& c, const Rect& r, SDL_Texture* 
         const SDL_FRect dst = WindowRect(m, r);
         if (dst.w <= 0 || dst.h <= 0) return;
         if (!tex) {
+            if (DirectFill(static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
+                           static_cast<int>(std::lround(dst.x + dst.w)),
+                           static_cast<int>(std::lround(dst.y + dst.h)), c.color))
+                return;
+            queued_ = true;
             if (col.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
             SDL_RenderFillRectF(renderer_, &dst);
@@ -150,6 +179,7 @@ void SdlDrawBackend::FillQuad(const DrawCommand& c, const Rect& r, SDL_Texture* 
         if (m.d > 0) flip |= SDL_FLIP_VERTICAL;  // local y up drawn y up: the picture is upside down
         SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
         SDL_SetTextureAlphaMod(tex, col.a);
+        queued_ = true;
         // A plain copy when nothing is mirrored: the software renderer's mirrored copy goes through its
         // rotating path.
         if (flip == SDL_FLIP_NONE)
@@ -166,6 +196,7 @@ void SdlDrawBackend::FillQuad(const DrawCommand& c, const Rect& r, SDL_Texture* 
         V(m.Apply({r.xMax(), r.yMin()}), col, {uv.x + uv.width, 1 - uv.y}),
     };
     const int idx[6] = {0, 1, 2, 0, 2, 3};
+    queued_ = true;
     SDL_RenderGeometry(renderer_, tex, v, 4, idx, 6);
 }
 
@@ -173,6 +204,8 @@ void SdlDrawBackend::FillRounded(const DrawCommand& c) {
     const Rect& r = c.rect;
     const float rad = std::min({c.radius, r.width / 2, r.height / 2});
     if (rad <= 0) return FillQuad(c, r, nullptr, c.uv);
+    if (DirectRounded(c, rad)) return;
+    queued_ = true;
     // The software renderer fills triangles slowly: upright shapes are copied from a cached mask there.
     if (software_ && AxisAligned(c.transform)) {
         const SDL_FRect dst = WindowRect(c.transform, r);
@@ -220,12 +253,30 @@ void SdlDrawBackend::FillRounded(const DrawCommand& c) {
                        static_cast<int>(idx.size()));
 }
 
-const SdlDrawBackend::TextTexture* SdlDrawBackend::TextLineTexture(const std::string& text, int px,
-                                                                   bool bold) {
-    const std::string key = std::to_string(px) + (bold ? "b|" : "r|") + text;
+SdlDrawBackend::TextTexture SdlDrawBackend::TextLineTexture(const std::string& text, int px, bool bold) {
+    const std::string name = (bold ? "b|" : "r|") + text;
+    const std::string key = std::to_string(px) + name;
+    auto& seen = textSizes_[name];
+    const bool resizing = seen.frame + 1 == frame_ && seen.px != px;
+    seen.frame = frame_;
+    seen.px = px;
     if (auto it = text_.find(key); it != text_.end()) {
         it->second.lastUsed = frame_;
-        return it->second.texture ? &it->second : nullptr;
+        seen.renderedPx = px;
+        return it->second;
+    }
+    // A line whose size changes from frame to frame (a scale tween) reuses its last rendering, scaled, until
+    // the size settles: rendering each size anew costs a font and a glyph set per frame.
+    if (resizing && seen.renderedPx > 0) {
+        if (auto it = text_.find(std::to_string(seen.renderedPx) + name);
+            it != text_.end() && it->second.texture) {
+            it->second.lastUsed = frame_;
+            TextTexture t = it->second;
+            const float k = static_cast<float>(px) / static_cast<float>(seen.renderedPx);
+            t.w = static_cast<int>(std::lround(t.w * k));
+            t.h = static_cast<int>(std::lround(t.h * k));
+            return t;
+        }
     }
     TextTexture t;
     t.lastUsed = frame_;
@@ -238,8 +289,8 @@ const SdlDrawBackend::TextTexture* SdlDrawBackend::TextLineTexture(const std::st
             if (t.texture) SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
         }
     }
-    auto& slot = text_[key] = t;
-    return slot.texture ? &slot : nullptr;
+    seen.renderedPx = px;
+    return text_[key] = t;
 }
 
 void SdlDrawBackend::DrawText(const DrawCommand& c) {
@@ -248,8 +299,9 @@ void SdlDrawBackend::DrawText(const DrawCommand& c) {
     const int px = std::max(1, static_cast<int>(std::lround(c.fontSize * scale)));
     for (const auto& line : c.lines) {
         if (line.text.empty()) continue;
-        const TextTexture* t = TextLineTexture(line.text, px, c.bold);
-        if (!t) continue;
+        const TextTexture tt = TextLineTexture(line.text, px, c.bold);
+        if (!tt.texture || tt.w <= 0 || tt.h <= 0) continue;
+        const TextTexture* t = &tt;
         // The rendered line box, in local units, centred vertically in the line's slot.
         const float w = t->w / scale, h = t->h / scale;
         const float top = line.topLeft.y - (c.lineHeight - h) / 2;
@@ -264,6 +316,7 @@ void SdlDrawBackend::DrawLine(const DrawCommand& c) {
     float total = 0;
     for (size_t i = 1; i < p.size(); ++i) total += Vector2::Distance(p[i - 1], p[i]);
     if (total <= 0) return;
+    queued_ = true;
     float run = 0;
     std::vector<SDL_Vertex> v;
     std::vector<int> idx;
@@ -362,6 +415,124 @@ SDL_Texture* SdlDrawBackend::RoundedMask(int w, int h, int radius) {
     return (masks_[key] = m).texture;
 }
 
+void SdlDrawBackend::SetClip(const SDL_Rect* clip) {
+    SDL_RenderSetClipRect(renderer_, clip);
+    if (clip) {
+        clipX0_ = clip->x;
+        clipY0_ = clip->y;
+        clipX1_ = clip->x + clip->w;
+        clipY1_ = clip->y + clip->h;
+    } else {
+        clipX0_ = clipY0_ = 0;
+        clipX1_ = clipY1_ = 1 << 30;
+    }
+}
+
+SDL_Surface* SdlDrawBackend::PixelTarget() {
+    if (!software_) return nullptr;
+    SDL_Surface* s = softwareTarget_;
+    if (!s)
+        if (SDL_Window* w = SDL_RenderGetWindow(renderer_)) s = SDL_GetWindowSurface(w);
+    if (!s || !s->pixels || s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return nullptr;
+    // Only when renderer and surface pixels coincide: no scale, no viewport offset.
+    int ow = 0, oh = 0;
+    float sx = 1, sy = 1;
+    SDL_Rect vp{};
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    SDL_RenderGetViewport(renderer_, &vp);
+    if (ow != s->w || oh != s->h || sx != 1 || sy != 1 || vp.x != 0 || vp.y != 0) return nullptr;
+    return s;
+}
+
+bool SdlDrawBackend::PixelsBegin() {
+    if (!pixels_) return false;
+    if (queued_) {
+        SDL_RenderFlush(renderer_);
+        queued_ = false;
+    }
+    return true;
+}
+
+bool SdlDrawBackend::DirectFill(int x0, int y0, int x1, int y1, const Color& color) {
+    if (!pixels_) return false;
+    const SDL_Color col = ToSdl(color);
+    x0 = std::max({x0, clipX0_, 0});
+    y0 = std::max({y0, clipY0_, 0});
+    x1 = std::min({x1, clipX1_, pixels_->w});
+    y1 = std::min({y1, clipY1_, pixels_->h});
+    if (col.a == 0 || x0 >= x1 || y0 >= y1) return true;
+    PixelsBegin();
+    const Uint32 src = SDL_MapRGBA(pixels_->format, col.r, col.g, col.b, 255);
+    if (col.a == 255) {
+        for (int y = y0; y < y1; ++y) std::fill(Row(pixels_, y) + x0, Row(pixels_, y) + x1, src);
+        return true;
+    }
+    const Uint32 a = col.a, ia = 255 - a;
+    const Uint32 rbA = (src & 0x00ff00ffu) * a, agA = ((src >> 8) & 0x00ff00ffu) * a;
+    for (int y = y0; y < y1; ++y) {
+        Uint32* p = Row(pixels_, y);
+        for (int x = x0; x < x1; ++x) p[x] = BlendPixel(p[x], rbA, agA, ia);
+    }
+    return true;
+}
+
+const std::vector<std::uint8_t>& SdlDrawBackend::CornerCoverage(int r) {
+    if (auto it = corners_.find(r); it != corners_.end()) return it->second;
+    // Past the bound (shapes scaling every frame) the cache starts over; a corner is cheap to remake.
+    constexpr std::size_t kMaxCorners = 256;
+    if (corners_.size() >= kMaxCorners) corners_.clear();
+    std::vector<std::uint8_t> cov(static_cast<std::size_t>(r) * r);
+    // A pixel's share inside the circle of radius r about the quadrant's inner corner.
+    for (int y = 0; y < r; ++y)
+        for (int x = 0; x < r; ++x) {
+            const float qx = r - x - 0.5f, qy = r - y - 0.5f;
+            const float d = std::sqrt(qx * qx + qy * qy) - r;
+            cov[static_cast<std::size_t>(y) * r + x] =
+                static_cast<std::uint8_t>(std::lround(std::clamp(0.5f - d, 0.f, 1.f) * 255.f));
+        }
+    return corners_[r] = std::move(cov);
+}
+
+bool SdlDrawBackend::DirectRounded(const DrawCommand& c, float rad) {
+    if (!pixels_ || !AxisAligned(c.transform)) return false;
+    const SDL_FRect dst = WindowRect(c.transform, c.rect);
+    const int w = static_cast<int>(std::lround(dst.w)), h = static_cast<int>(std::lround(dst.h));
+    if (w <= 0 || h <= 0) return true;
+    const int r =
+        std::clamp(static_cast<int>(std::lround(rad * c.transform.UniformScale())), 0, std::min(w, h) / 2);
+    const int x0 = static_cast<int>(std::lround(dst.x)), y0 = static_cast<int>(std::lround(dst.y));
+    const SDL_Color col = ToSdl(c.color);
+    if (col.a == 0) return true;
+    // Everything outside the four r x r corners is fully covered: plain fills.
+    DirectFill(x0, y0 + r, x0 + w, y0 + h - r, c.color);
+    DirectFill(x0 + r, y0, x0 + w - r, y0 + r, c.color);
+    DirectFill(x0 + r, y0 + h - r, x0 + w - r, y0 + h, c.color);
+    if (r == 0) return true;
+    const auto& cov = CornerCoverage(r);
+    PixelsBegin();
+    const Uint32 src = SDL_MapRGBA(pixels_->format, col.r, col.g, col.b, 255);
+    const Uint32 sRb = src & 0x00ff00ffu, sAg = (src >> 8) & 0x00ff00ffu;
+    const int cx[2] = {x0, x0 + w - r}, cy[2] = {y0, y0 + h - r};
+    for (int qy = 0; qy < 2; ++qy)
+        for (int qx = 0; qx < 2; ++qx) {
+            const int bx0 = std::max({cx[qx], clipX0_, 0}), bx1 = std::min({cx[qx] + r, clipX1_, pixels_->w});
+            const int by0 = std::max({cy[qy], clipY0_, 0}), by1 = std::min({cy[qy] + r, clipY1_, pixels_->h});
+            for (int y = by0; y < by1; ++y) {
+                const int iy = qy == 0 ? y - cy[qy] : r - 1 - (y - cy[qy]);
+                const std::uint8_t* covRow = cov.data() + static_cast<std::size_t>(iy) * r;
+                Uint32* p = Row(pixels_, y);
+                for (int x = bx0; x < bx1; ++x) {
+                    const int ix = qx == 0 ? x - cx[qx] : r - 1 - (x - cx[qx]);
+                    const Uint32 a = (covRow[ix] * Uint32{col.a} + 127) / 255;
+                    if (a == 0) continue;
+                    p[x] = BlendPixel(p[x], sRb * a, sAg * a, 255 - a);
+                }
+            }
+        }
+    return true;
+}
+
 void SdlDrawBackend::EvictText() {
     for (auto it = masks_.begin(); it != masks_.end();) {
         if (frame_ - it->second.lastUsed > 240) {
@@ -379,6 +550,7 @@ void SdlDrawBackend::EvictText() {
             ++it;
         }
     }
+    std::erase_if(textSizes_, [this](const auto& e) { return frame_ - e.second.frame > 240; });
 }
 
 }  // namespace tessaline::engine::render

@@ -3,15 +3,22 @@
 // SDL2_ttf at the on-screen pixel size and cached as textures; sprites come from files named by the sprite
 // resolver, and a sprite it cannot find is drawn as its rectangle. Main loop only; the renderer must outlive
 // the backend.
+//
+// On SDL's software renderer, solid and rounded fills are blended straight into the target's 32-bit pixels
+// (the window's surface, or `softwareTarget` for a renderer made on a surface), which SDL's own blended
+// fills and modulated copies do several times slower.
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/draw_list.hpp"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Rect;
 
 namespace tessaline::engine::render {
 
@@ -20,7 +27,8 @@ public:
     // name -> image file path ("" when unknown).
     using SpriteResolver = std::function<std::string(const std::string& name)>;
 
-    explicit SdlDrawBackend(SDL_Renderer* renderer);
+    // `softwareTarget`: the surface a software renderer made by SDL_CreateSoftwareRenderer draws into.
+    explicit SdlDrawBackend(SDL_Renderer* renderer, SDL_Surface* softwareTarget = nullptr);
     ~SdlDrawBackend();
     SdlDrawBackend(const SdlDrawBackend&) = delete;
     SdlDrawBackend& operator=(const SdlDrawBackend&) = delete;
@@ -39,10 +47,20 @@ private:
     void DrawText(const DrawCommand& c);
     void DrawLine(const DrawCommand& c);
     SDL_Texture* Sprite(const std::string& name);
-    const TextTexture* TextLineTexture(const std::string& text, int px, bool bold);
+    // The line's texture and its size in window pixels at `px` (no texture when the line cannot be rendered).
+    TextTexture TextLineTexture(const std::string& text, int px, bool bold);
     // A white rounded rectangle of w x h window pixels whose alpha is its coverage; null when too large.
     SDL_Texture* RoundedMask(int w, int h, int radius);
     void EvictText();  // and the masks unused for a while
+    void SetClip(const SDL_Rect* clip);
+
+    // Direct pixel path (software renderer with a 32-bit target); each returns false when it does not apply.
+    SDL_Surface* PixelTarget();
+    bool PixelsBegin();  // flushes SDL's queued drawing so the pixels are current
+    bool DirectFill(int x0, int y0, int x1, int y1, const Color& color);
+    bool DirectRounded(const DrawCommand& c, float rad);
+    // Coverage (0..255) of one corner quadrant of a rounded shape of radius r: the top-left r x r pixels.
+    const std::vector<std::uint8_t>& CornerCoverage(int r);
 
     struct Mask {
         SDL_Texture* texture = nullptr;
@@ -52,10 +70,22 @@ private:
     SDL_Renderer* renderer_;
     SpriteResolver resolver_;
     std::unordered_map<std::string, SDL_Texture*> sprites_;
-    std::unordered_map<std::string, TextTexture> text_;
+    std::unordered_map<std::string, TextTexture> text_;  // by size, weight and text
+    struct TextSize {
+        int px = 0;          // last asked for
+        unsigned frame = 0;  // when
+        int renderedPx = 0;  // size of its newest rendering
+    };
+    std::unordered_map<std::string, TextSize> textSizes_;  // by weight and text
     std::unordered_map<std::uint64_t, Mask> masks_;
+    std::unordered_map<int, std::vector<std::uint8_t>> corners_;
     unsigned frame_ = 0;
     bool software_ = false;  // SDL's own software renderer
+    SDL_Surface* softwareTarget_ = nullptr;
+    SDL_Surface* pixels_ = nullptr;  // this frame's target when the direct path applies
+    bool locked_ = false;
+    bool queued_ = false;                                    // SDL drawing queued since the last flush
+    int clipX0_ = 0, clipY0_ = 0, clipX1_ = 0, clipY1_ = 0;  // current clip, window pixels
 };
 
 }  // namespace tessaline::engine::render
