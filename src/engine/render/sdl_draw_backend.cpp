@@ -142,6 +142,7 @@ void SdlDrawBackend::Draw(const DrawList& list) {
                 break;
         }
     }
+    FlushFills();
     SetClip(nullptr);
     pixels_ = nullptr;
     if (frame_ % 120 == 0) EvictText();
@@ -160,7 +161,7 @@ void SdlDrawBackend::FillQuad(const DrawCommand& c, const Rect& r, SDL_Texture* 
                            static_cast<int>(std::lround(dst.x + dst.w)),
                            static_cast<int>(std::lround(dst.y + dst.h)), c.color))
                 return;
-            queued_ = true;
+            Queue();
             if (col.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
             SDL_RenderFillRectF(renderer_, &dst);
@@ -179,7 +180,7 @@ void SdlDrawBackend::FillQuad(const DrawCommand& c, const Rect& r, SDL_Texture* 
         if (m.d > 0) flip |= SDL_FLIP_VERTICAL;  // local y up drawn y up: the picture is upside down
         SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
         SDL_SetTextureAlphaMod(tex, col.a);
-        queued_ = true;
+        Queue();
         // A plain copy when nothing is mirrored: the software renderer's mirrored copy goes through its
         // rotating path.
         if (flip == SDL_FLIP_NONE)
@@ -196,7 +197,7 @@ void SdlDrawBackend::FillQuad(const DrawCommand& c, const Rect& r, SDL_Texture* 
         V(m.Apply({r.xMax(), r.yMin()}), col, {uv.x + uv.width, 1 - uv.y}),
     };
     const int idx[6] = {0, 1, 2, 0, 2, 3};
-    queued_ = true;
+    Queue();
     SDL_RenderGeometry(renderer_, tex, v, 4, idx, 6);
 }
 
@@ -205,7 +206,7 @@ void SdlDrawBackend::FillRounded(const DrawCommand& c) {
     const float rad = std::min({c.radius, r.width / 2, r.height / 2});
     if (rad <= 0) return FillQuad(c, r, nullptr, c.uv);
     if (DirectRounded(c, rad)) return;
-    queued_ = true;
+    Queue();
     // The software renderer fills triangles slowly: upright shapes are copied from a cached mask there.
     if (software_ && AxisAligned(c.transform)) {
         const SDL_FRect dst = WindowRect(c.transform, r);
@@ -285,6 +286,18 @@ SdlDrawBackend::TextTexture SdlDrawBackend::TextLineTexture(const std::string& t
             t.texture = SDL_CreateTextureFromSurface(renderer_, s);
             t.w = s->w;
             t.h = s->h;
+            if (software_ && s->format->BytesPerPixel == 4 && SDL_LockSurface(s) == 0) {
+                auto cov = std::make_shared<std::vector<std::uint8_t>>(static_cast<std::size_t>(s->w) * s->h);
+                for (int y = 0; y < s->h; ++y) {
+                    const Uint32* row = Row(s, y);
+                    for (int x = 0; x < s->w; ++x)
+                        (*cov)[static_cast<std::size_t>(y) * s->w + x] =
+                            static_cast<std::uint8_t>((row[x] & s->format->Amask) >> s->format->Ashift);
+                }
+                SDL_UnlockSurface(s);
+                t.coverage = std::move(cov);
+                t.coverageWidth = s->w;
+            }
             SDL_FreeSurface(s);
             if (t.texture) SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
         }
@@ -306,6 +319,14 @@ void SdlDrawBackend::DrawText(const DrawCommand& c) {
         const float w = t->w / scale, h = t->h / scale;
         const float top = line.topLeft.y - (c.lineHeight - h) / 2;
         const Rect r{line.topLeft.x + (line.width - w) / 2, top - h, w, h};
+        // Unscaled and upright (local y up drawn y down): blended from its coverage on the software target.
+        const auto& m = c.transform;
+        if (t->coverage && t->coverageWidth == t->w && AxisAligned(m) && m.a > 0 && m.d < 0) {
+            const SDL_FRect dst = WindowRect(m, r);
+            if (DirectCoverage(static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
+                               t->w, t->h, t->coverage->data(), c.color))
+                continue;
+        }
         FillQuad(c, r, t->texture, {0, 0, 1, 1});
     }
 }
@@ -316,7 +337,7 @@ void SdlDrawBackend::DrawLine(const DrawCommand& c) {
     float total = 0;
     for (size_t i = 1; i < p.size(); ++i) total += Vector2::Distance(p[i - 1], p[i]);
     if (total <= 0) return;
-    queued_ = true;
+    Queue();
     float run = 0;
     std::vector<SDL_Vertex> v;
     std::vector<int> idx;
@@ -454,6 +475,11 @@ bool SdlDrawBackend::PixelsBegin() {
     return true;
 }
 
+void SdlDrawBackend::Queue() {
+    FlushFills();
+    queued_ = true;
+}
+
 bool SdlDrawBackend::DirectFill(int x0, int y0, int x1, int y1, const Color& color) {
     if (!pixels_) return false;
     const SDL_Color col = ToSdl(color);
@@ -462,17 +488,92 @@ bool SdlDrawBackend::DirectFill(int x0, int y0, int x1, int y1, const Color& col
     x1 = std::min({x1, clipX1_, pixels_->w});
     y1 = std::min({y1, clipY1_, pixels_->h});
     if (col.a == 0 || x0 >= x1 || y0 >= y1) return true;
+    constexpr std::size_t kMaxPending = 64;
+    if (fills_.size() >= kMaxPending) FlushFills();
+    fills_.push_back({x0, y0, x1, y1, SDL_MapRGBA(pixels_->format, col.r, col.g, col.b, 255), col.a});
+    return true;
+}
+
+void SdlDrawBackend::FlushFills() {
+    if (fills_.empty()) return;
+    PixelsBegin();
+    // The fills split the area into cells that each lie wholly inside or outside every fill; a cell gets
+    // the composite of its fills in one pass. Composite: premultiplied bytes p and alpha, folded in order.
+    std::vector<int> ys, xs;
+    for (const auto& f : fills_) {
+        ys.push_back(f.y0);
+        ys.push_back(f.y1);
+    }
+    std::sort(ys.begin(), ys.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    for (std::size_t yi = 0; yi + 1 < ys.size(); ++yi) {
+        const int ya = ys[yi], yb = ys[yi + 1];
+        xs.clear();
+        for (const auto& f : fills_)
+            if (f.y0 <= ya && f.y1 >= yb) {
+                xs.push_back(f.x0);
+                xs.push_back(f.x1);
+            }
+        std::sort(xs.begin(), xs.end());
+        xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+        for (std::size_t xi = 0; xi + 1 < xs.size(); ++xi) {
+            const int xa = xs[xi], xb = xs[xi + 1];
+            float p[4] = {0, 0, 0, 0}, alpha = 0;
+            bool any = false;
+            for (const auto& f : fills_) {
+                if (f.y0 > ya || f.y1 < yb || f.x0 > xa || f.x1 < xb) continue;
+                any = true;
+                const float a = f.alpha / 255.f;
+                for (int k = 0; k < 4; ++k)
+                    p[k] = ((f.color >> (8 * k)) & 0xffu) / 255.f * a + p[k] * (1 - a);
+                alpha = a + alpha * (1 - a);
+            }
+            if (!any) continue;
+            if (alpha >= 1) {
+                Uint32 packed = 0;
+                for (int k = 0; k < 4; ++k)
+                    packed |= static_cast<Uint32>(std::clamp(std::lround(p[k] * 255), 0l, 255l)) << (8 * k);
+                for (int y = ya; y < yb; ++y) std::fill(Row(pixels_, y) + xa, Row(pixels_, y) + xb, packed);
+                continue;
+            }
+            // d = (pa + d * (255 - A)) / 255 per byte, pa = premultiplied byte * 255; 16-bit lanes suffice.
+            std::uint16_t pa[4];
+            for (int k = 0; k < 4; ++k) pa[k] = static_cast<std::uint16_t>(std::lround(p[k] * 65025.f));
+            const auto ia = static_cast<std::uint16_t>(255 - std::lround(alpha * 255));
+            for (int y = ya; y < yb; ++y) {
+                auto* d = reinterpret_cast<std::uint8_t*>(Row(pixels_, y) + xa);
+                const int n = xb - xa;
+                for (int x = 0; x < n; ++x)
+                    for (int k = 0; k < 4; ++k) {
+                        const auto v = static_cast<std::uint16_t>(pa[k] + d[4 * x + k] * ia);
+                        d[4 * x + k] = static_cast<std::uint8_t>((v + 1 + (v >> 8)) >> 8);
+                    }
+            }
+        }
+    }
+    fills_.clear();
+}
+
+bool SdlDrawBackend::DirectCoverage(int x0, int y0, int w, int h, const std::uint8_t* coverage,
+                                    const Color& color) {
+    if (!pixels_) return false;
+    const SDL_Color col = ToSdl(color);
+    const int bx0 = std::max({x0, clipX0_, 0}), bx1 = std::min({x0 + w, clipX1_, pixels_->w});
+    const int by0 = std::max({y0, clipY0_, 0}), by1 = std::min({y0 + h, clipY1_, pixels_->h});
+    if (col.a == 0 || bx0 >= bx1 || by0 >= by1) return true;
+    FlushFills();
     PixelsBegin();
     const Uint32 src = SDL_MapRGBA(pixels_->format, col.r, col.g, col.b, 255);
-    if (col.a == 255) {
-        for (int y = y0; y < y1; ++y) std::fill(Row(pixels_, y) + x0, Row(pixels_, y) + x1, src);
-        return true;
-    }
-    const Uint32 a = col.a, ia = 255 - a;
-    const Uint32 rbA = (src & 0x00ff00ffu) * a, agA = ((src >> 8) & 0x00ff00ffu) * a;
-    for (int y = y0; y < y1; ++y) {
+    const Uint32 sRb = src & 0x00ff00ffu, sAg = (src >> 8) & 0x00ff00ffu;
+    for (int y = by0; y < by1; ++y) {
+        const std::uint8_t* covRow = coverage + static_cast<std::size_t>(y - y0) * w - x0;
         Uint32* p = Row(pixels_, y);
-        for (int x = x0; x < x1; ++x) p[x] = BlendPixel(p[x], rbA, agA, ia);
+        for (int x = bx0; x < bx1; ++x) {
+            const Uint32 cv = covRow[x];
+            if (cv == 0) continue;
+            const Uint32 a = (cv * col.a + 127) / 255;
+            p[x] = BlendPixel(p[x], sRb * a, sAg * a, 255 - a);
+        }
     }
     return true;
 }
@@ -510,6 +611,7 @@ bool SdlDrawBackend::DirectRounded(const DrawCommand& c, float rad) {
     DirectFill(x0 + r, y0 + h - r, x0 + w - r, y0 + h, c.color);
     if (r == 0) return true;
     const auto& cov = CornerCoverage(r);
+    FlushFills();
     PixelsBegin();
     const Uint32 src = SDL_MapRGBA(pixels_->format, col.r, col.g, col.b, 255);
     const Uint32 sRb = src & 0x00ff00ffu, sAg = (src >> 8) & 0x00ff00ffu;

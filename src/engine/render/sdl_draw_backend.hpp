@@ -9,6 +9,7 @@
 // fills and modulated copies do several times slower.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -39,8 +40,11 @@ public:
 private:
     struct TextTexture {
         SDL_Texture* texture = nullptr;
-        int w = 0, h = 0;
+        int w = 0, h = 0;  // window pixels it is drawn at
         unsigned lastUsed = 0;
+        // Software renderer: the rendering's alpha, coverageWidth wide, for the direct pixel path.
+        std::shared_ptr<const std::vector<std::uint8_t>> coverage;
+        int coverageWidth = 0;
     };
     void FillQuad(const DrawCommand& c, const Rect& r, SDL_Texture* tex, const Rect& uv);
     void FillRounded(const DrawCommand& c);
@@ -57,8 +61,14 @@ private:
     // Direct pixel path (software renderer with a 32-bit target); each returns false when it does not apply.
     SDL_Surface* PixelTarget();
     bool PixelsBegin();  // flushes SDL's queued drawing so the pixels are current
+    // Fills are gathered and drawn together by FlushFills, before anything else draws (Queue does it for
+    // SDL's drawing).
     bool DirectFill(int x0, int y0, int x1, int y1, const Color& color);
+    void FlushFills();
+    void Queue();  // before queueing SDL drawing
     bool DirectRounded(const DrawCommand& c, float rad);
+    // Blends `color` through an 8-bit coverage image of w x h placed at (x0, y0).
+    bool DirectCoverage(int x0, int y0, int w, int h, const std::uint8_t* coverage, const Color& color);
     // Coverage (0..255) of one corner quadrant of a rounded shape of radius r: the top-left r x r pixels.
     const std::vector<std::uint8_t>& CornerCoverage(int r);
 
@@ -83,7 +93,12 @@ private:
     bool software_ = false;  // SDL's own software renderer
     SDL_Surface* softwareTarget_ = nullptr;
     SDL_Surface* pixels_ = nullptr;  // this frame's target when the direct path applies
-    bool locked_ = false;
+    struct PendingFill {
+        int x0, y0, x1, y1;   // clipped, window pixels
+        std::uint32_t color;  // packed in the target's format, opaque
+        std::uint8_t alpha;
+    };
+    std::vector<PendingFill> fills_;
     bool queued_ = false;                                    // SDL drawing queued since the last flush
     int clipX0_ = 0, clipY0_ = 0, clipX1_ = 0, clipY1_ = 0;  // current clip, window pixels
 };

@@ -80,6 +80,10 @@ const Case kCases[] = {
     {"clip through a corner",
      {Clip({30, 25, 60, 60}), Shape({10, 10, 120, 90}, kGlass, 32), PopClip(),
       Shape({0, 120, 50, 20}, kFaint)}},
+    {"overlapping fills across clips",
+     {Shape({0, 0, 160, 160}, kRed), Shape({20, 20, 80, 80}, kGlass), Clip({0, 0, 60, 160}),
+      Shape({40, 40, 80, 30}, kFaint), PopClip(), Shape({50, 0, 20, 160}, kGlass),
+      Shape({45, 10, 30, 30}, kFaint)}},
     {"zero alpha", {Shape({10, 10, 100, 100}, {1, 1, 1, 0}, 10)}},
 };
 
