@@ -3,10 +3,7 @@
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdio>
 #include <memory>
-#include <string>
 
 #include "engine/loop/frame_loop.hpp"
 #include "engine/render/draw_list.hpp"
@@ -29,15 +26,25 @@ struct SoftwareTarget {
     }
 };
 
-void BM_FieldFrameSoftware(benchmark::State& state) {
-    engine::loop::FrameLoop loop(std::make_unique<engine::loop::ManualFrameClock>());
+// The field of a level laid out at 540 x 960, as the level screenshot lays it out.
+struct LaidOutField {
+    explicit LaidOutField(int levelIndex) {
+        scene.SetWindowSize(540, 960);
+        ok = game::BuildFieldSceneForScreenshot(scene, loop, levelIndex) != nullptr;
+        if (ok) engine::ui::LayoutRebuilder::Run(scene);
+    }
+    engine::loop::FrameLoop loop{std::make_unique<engine::loop::ManualFrameClock>()};
     engine::scene::Scene scene;
-    scene.SetWindowSize(540, 960);
-    if (!game::BuildFieldSceneForScreenshot(scene, loop, static_cast<int>(state.range(0)))) {
+    bool ok = false;
+};
+
+void BM_FieldFrameSoftware(benchmark::State& state) {
+    LaidOutField field(static_cast<int>(state.range(0)));
+    if (!field.ok) {
         state.SkipWithError("level could not be laid out");
         return;
     }
-    engine::ui::LayoutRebuilder::Run(scene);
+    auto& scene = field.scene;
     SoftwareTarget target;
     if (!target.renderer) {
         state.SkipWithError("no software renderer");
@@ -54,44 +61,15 @@ void BM_FieldFrameSoftware(benchmark::State& state) {
         commands = list.commands.size();
     }
     state.counters["commands"] = static_cast<double>(commands);
-    // Where the frame goes: each command drawn alone, summed by kind (ms per frame).
-    const char* names[] = {"rect", "rounded", "sprite", "text", "line"};
-    double byKind[5] = {};
-    constexpr int kRuns = 20;
-    auto timed = [&](const engine::render::DrawList& l) {
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kRuns; ++i) {
-            backend.Draw(l);
-            SDL_RenderFlush(target.renderer);
-        }
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
-               kRuns;
-    };
-    engine::render::DrawList empty;
-    const double clear = timed(empty);
-    state.counters["ms_clear"] = clear;
-    for (const auto& c : list.commands) {
-        const auto kind = static_cast<int>(c.kind);
-        if (kind > 4) continue;
-        engine::render::DrawList one;
-        one.viewport = {0, 0, 0, 0};
-        one.commands.push_back(c);
-        const double ms = timed(one) - clear;
-        byKind[kind] += ms;
-        if (ms > 0.1)
-            std::printf("%s %.2f ms (%.0f x %.0f)\n", c.source.c_str(), ms, c.rect.width, c.rect.height);
-    }
-    for (int k = 0; k < 5; ++k) state.counters[std::string("ms_") + names[k]] = byKind[k];
 }
+
 void BM_FieldDrawListBuild(benchmark::State& state) {
-    engine::loop::FrameLoop loop(std::make_unique<engine::loop::ManualFrameClock>());
-    engine::scene::Scene scene;
-    scene.SetWindowSize(540, 960);
-    if (!game::BuildFieldSceneForScreenshot(scene, loop, static_cast<int>(state.range(0)))) {
+    LaidOutField field(static_cast<int>(state.range(0)));
+    if (!field.ok) {
         state.SkipWithError("level could not be laid out");
         return;
     }
-    engine::ui::LayoutRebuilder::Run(scene);
+    auto& scene = field.scene;
     engine::render::DrawList list;
     for (auto _ : state) {
         list.commands.clear();
