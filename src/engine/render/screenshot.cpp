@@ -30,7 +30,7 @@ SDL_Surface* RenderToSurface(scene::Scene& scene, int width, int height,
         return nullptr;
     }
     {
-        SdlDrawBackend backend(r);
+        SdlDrawBackend backend(r, surface);
         backend.SetSpriteResolver(sprites);
         DrawList list;
         DrawListBuilder::Build(scene, list);
