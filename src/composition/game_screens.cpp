@@ -3,6 +3,7 @@
 #include "app/content/ui_screens.hpp"
 #include "game/presentation/gameplay_ui.hpp"
 #include "screens/dialogs/notice_dialogs.hpp"
+#include "screens/dialogs/pause_dialog.hpp"
 #include "screens/menus/fail_screen.hpp"
 #include "screens/menus/main_menu_screen.hpp"
 #include "screens/menus/no_more_moves_screen.hpp"
@@ -27,6 +28,7 @@ void UseGameScreens() {
     app::content::UIScreens::Use<screens::LoadingScreen>();
     app::content::UIScreens::Use<screens::CheckInternetConnectionDialog>();
     app::content::UIScreens::Use<screens::ServerErrorDialog>();
+    app::content::UIScreens::Use<screens::PauseDialog>();
 }
 
 }  // namespace tessaline::composition

@@ -4,6 +4,7 @@
 #include "screens/controls/small_controls.hpp"
 #include "screens/menus/fail_screen.hpp"
 #include "screens/menus/no_more_moves_screen.hpp"
+#include "screens/settings/toggle_button.hpp"
 
 namespace tessaline::screens {
 
@@ -20,6 +21,8 @@ void RegisterScreenComponents(engine::scene::ComponentRegistry& registry,
     RegisterComponent<UIAudioPlaying>(registry, injectors);
     RegisterComponent<HideInGameplay>(registry, injectors);
     RegisterComponent<SkipLevelButton>(registry, injectors);
+    RegisterComponent<SoundToggle>(registry, injectors);
+    RegisterComponent<HapticToggle>(registry, injectors);
 }
 
 }  // namespace tessaline::screens

@@ -52,7 +52,7 @@ struct ShuffleParams {
 };
 enum class ShuffleAction : int { Shuffle = 0, Restart = 1 };
 
-// The level reports of IAnalyticsByLevelTypeService and the shuffle reports of IAnalytics.
+// The level reports of IAnalyticsByLevelTypeService and the shuffle and haptic reports of IAnalytics.
 class ILevelAnalytics {
 public:
     virtual ~ILevelAnalytics() = default;
@@ -67,6 +67,8 @@ public:
     virtual void SecondChanceActionEvent() = 0;
     virtual void g_shuffle_show(const ShuffleParams& params) = 0;
     virtual void g_shuffle_action(const ShuffleParams& params, ShuffleAction action) = 0;
+    // "s_change_haptic": the new vibration state and the stored level index.
+    virtual void s_change_haptic(bool hapticNew, int levelOrder) = 0;
 };
 
 }  // namespace tessaline::screens

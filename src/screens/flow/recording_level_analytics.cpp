@@ -161,4 +161,11 @@ void RecordingLevelAnalytics::g_shuffle_action(const ShuffleParams& params, Shuf
     Record("g_shuffle_action", std::move(p));
 }
 
+void RecordingLevelAnalytics::s_change_haptic(bool hapticNew, int levelOrder) {
+    nlohmann::ordered_json p;
+    p["haptic_new"] = hapticNew;
+    p["level_order"] = levelOrder;
+    Record("s_change_haptic", std::move(p));
+}
+
 }  // namespace tessaline::screens

@@ -36,6 +36,7 @@ public:
     void SecondChanceActionEvent() override;
     void g_shuffle_show(const ShuffleParams& params) override;
     void g_shuffle_action(const ShuffleParams& params, ShuffleAction action) override;
+    void s_change_haptic(bool hapticNew, int levelOrder) override;
 
     const std::vector<Event>& Events() const { return _events; }
     // How many reports of that name were made.
