@@ -42,6 +42,14 @@ protected:
     }
 
     MenuFlow game;
+    // Light-impact vibrations played so far.
+    int LightImpacts() const {
+        int n = 0;
+        for (const auto& line : game.app.SdkRecord("haptics"))
+            if (line.find("Play") != std::string::npos && line.find("\"preset\":4") != std::string::npos) ++n;
+        return n;
+    }
+
     float timeBefore = 0.0f;
     float elapsedBefore = 0.0f;
 };
@@ -177,7 +185,7 @@ TEST_F(PauseDialogFlow, EachSwitchFollowsTheOtherCopyThroughItsSignal) {
     EXPECT_EQ(heard, 10);
 }
 
-TEST_F(PauseDialogFlow, HapticChangeIsReportedOnlyOnATap) {
+TEST_F(PauseDialogFlow, VibrationSwitchReportsOnlyOnATapAndBuzzesOnlyWhenOn) {
     ASSERT_TRUE(OpenPause());
     ASSERT_TRUE(game.User().HapticState());
     EXPECT_EQ(game.Reports("s_change_haptic"), 0);
@@ -190,13 +198,24 @@ TEST_F(PauseDialogFlow, HapticChangeIsReportedOnlyOnATap) {
     EXPECT_EQ(report.value("haptic_new", true), false);
     EXPECT_EQ(report.value("level_order", -1), game.User().LevelIndex());
 
+    // Switching vibration off plays none; switching it on plays one; the sound switch taps while it is on.
+    EXPECT_EQ(LightImpacts(), 0);
+    ASSERT_TRUE(game.Tap(kCard + "hapticToggle"));
+    EXPECT_TRUE(game.User().HapticState());
+    EXPECT_EQ(LightImpacts(), 1);
+    ASSERT_TRUE(game.Tap(kCard + "soundToggle"));
+    EXPECT_EQ(LightImpacts(), 2);
+    ASSERT_TRUE(game.Tap(kCard + "hapticToggle"));
+    EXPECT_EQ(LightImpacts(), 2);
+    EXPECT_EQ(game.Reports("s_change_haptic"), 3);
+
     // Shown again: drawn from the save, not reported.
     ASSERT_TRUE(game.Tap(kCard + "closeButton"));
     ASSERT_TRUE(game.RunUntil([&] { return !game.Shown("PauseDialog"); }));
     ASSERT_TRUE(game.RunUntil([&] { return game.Tap(kPauseButton); }));
     ASSERT_TRUE(game.RunUntil([&] { return game.Visible(kCard + "closeButton"); }));
     EXPECT_TRUE(game.Visible(kCard + "hapticToggle/switch/off"));
-    EXPECT_EQ(game.Reports("s_change_haptic"), 1);
+    EXPECT_EQ(game.Reports("s_change_haptic"), 3);
 }
 
 }  // namespace
