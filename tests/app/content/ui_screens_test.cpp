@@ -61,7 +61,7 @@ protected:
 // running game in tests/composition/shipped_screens_test.cpp.
 
 TEST_F(ShippedScreensTest, APlaceholderClosesWithItsButton) {
-    auto show = h.ui->ShowScreenAsync<screens::PauseDialog>(false);
+    auto show = h.ui->ShowScreenAsync<screens::RateUsDialog>(false);
     h.driver.RunUntil([&] { return show.IsCompleted(); }, 10);
     ASSERT_TRUE(show.IsCompletedSuccessfully());
     auto* button = show.Result()
@@ -70,7 +70,7 @@ TEST_F(ShippedScreensTest, APlaceholderClosesWithItsButton) {
                        ->GetComponent<tessaline::engine::ui::Button>();
     ASSERT_NE(button, nullptr);
     button->onClick.Invoke();
-    EXPECT_FALSE(h.ui->IsScreenShown<screens::PauseDialog>());
+    EXPECT_FALSE(h.ui->IsScreenShown<screens::RateUsDialog>());
     EXPECT_TRUE(h.driver.RunUntil([&] { return h.ScreenParent().GetChildCount() == 0; }, 60));
 }
 
