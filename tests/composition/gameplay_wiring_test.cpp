@@ -10,7 +10,6 @@
 #include "app/states/level_play_states.hpp"
 #include "app/states/menu_states.hpp"
 #include "composition/gameplay_installer.hpp"
-#include "debug/level_solver.hpp"
 #include "engine/input/pointer_input.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/screen_point.hpp"
@@ -28,6 +27,7 @@
 #include "game/core/score/score_service.hpp"
 #include "game/core/views/level_number_presenter.hpp"
 #include "game/core/words/presenter.hpp"
+#include "support/game/field_moves.hpp"
 #include "support/game/pointer_drag.hpp"
 #include "support/app/app_context_fixture.hpp"
 
@@ -110,38 +110,17 @@ protected:
     bool IsShownInPlay(const game::Presenter* tile) {
         return IsInPlay(tile) && tile->GetSceneObject().IsActiveInHierarchy();
     }
-    // A chain of one category the solver finds among the shown rows (empty: none).
     std::vector<game::Presenter*> CorrectChain(int maxLength) {
-        debug::LevelSolver solver(*service);
-        return solver
-            .FindChain(service->GettingEnableRows(Manager().CreatedRowsWithWordPresenter()),
-                       service->GettingEnabledCategories(), maxLength)
-            .tiles;
+        return testing::CorrectChain(*service, Manager(), maxLength);
     }
-    // Two neighbours of one row, in play, of different categories.
-    std::vector<game::Presenter*> WrongPair() {
-        for (game::Row* row : Manager().CreatedRowsWithWordPresenter()) {
-            const auto& tiles = row->WordPresenters();
-            for (size_t i = 0; i + 1 < tiles.size(); ++i)
-                if (IsShownInPlay(tiles[i]) && IsShownInPlay(tiles[i + 1]) && !tiles[i]->GroupState &&
-                    !tiles[i + 1]->GroupState && tiles[i]->Category != tiles[i + 1]->Category)
-                    return {tiles[i], tiles[i + 1]};
-        }
-        return {};
-    }
+    std::vector<game::Presenter*> WrongPair() { return testing::WrongPair(Manager()); }
     // Press on the first tile's centre, move over the others, release.
     void Drag(const std::vector<game::Presenter*>& tiles) {
         ASSERT_FALSE(tiles.empty());
         testing::DragOverTiles(Scene(), Driver(), tiles);
         Settle();
     }
-    // What the plus button does on a tap: asks for a batch and counts it when one came.
-    void PlusClick() {
-        const int before = Manager().WordsPlus();
-        bus->Fire<sig::PlusButtonSignal::PlusButtonClick>();
-        Settle();
-        if (Manager().WordsPlus() < before) user->OnPlusClick(levels::LevelType::Default);
-    }
+    void PlusClick() { testing::PlusClick(*bus, Manager(), *user, [this] { Settle(); }); }
     std::vector<app::save::WordInfo> Tiles() {
         std::vector<app::save::WordInfo> out;
         for (auto* t : Manager().AllWordPresenters()) out.push_back(game::field::ToWordInfo(*t));

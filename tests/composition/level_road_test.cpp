@@ -14,7 +14,6 @@
 #include "app/states/menu_states.hpp"
 #include "composition/gameplay_installer.hpp"
 #include "composition/screens_installer.hpp"
-#include "debug/level_solver.hpp"
 #include "engine/input/pointer_input.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
@@ -29,6 +28,7 @@
 #include "game/presentation/booster_button.hpp"
 #include "game/presentation/gameplay_ui.hpp"
 #include "game/presentation/lifes_view.hpp"
+#include "support/game/field_moves.hpp"
 #include "support/game/pointer_drag.hpp"
 #include "support/app/app_context_fixture.hpp"
 
@@ -113,37 +113,15 @@ protected:
         engine::ui::LayoutRebuilder::ForceRebuild(Scene());
     }
     std::vector<game::Presenter*> CorrectChain(int maxLength) {
-        debug::LevelSolver solver(*service);
-        return solver
-            .FindChain(service->GettingEnableRows(Manager().CreatedRowsWithWordPresenter()),
-                       service->GettingEnabledCategories(), maxLength)
-            .tiles;
+        return testing::CorrectChain(*service, Manager(), maxLength);
     }
-    std::vector<game::Presenter*> WrongPair() {
-        const auto& tiles = Manager().WordPresenters();
-        for (game::Row* row : Manager().CreatedRowsWithWordPresenter()) {
-            const auto& inRow = row->WordPresenters();
-            for (size_t i = 0; i + 1 < inRow.size(); ++i) {
-                auto *a = inRow[i], *b = inRow[i + 1];
-                const bool shown =
-                    std::count(tiles.begin(), tiles.end(), a) && std::count(tiles.begin(), tiles.end(), b) &&
-                    a->GetSceneObject().IsActiveInHierarchy() && b->GetSceneObject().IsActiveInHierarchy();
-                if (shown && !a->GroupState && !b->GroupState && a->Category != b->Category) return {a, b};
-            }
-        }
-        return {};
-    }
+    std::vector<game::Presenter*> WrongPair() { return testing::WrongPair(Manager()); }
     void Drag(const std::vector<game::Presenter*>& tiles) {
         ASSERT_FALSE(tiles.empty());
         testing::DragOverTiles(Scene(), Driver(), tiles);
         Settle();
     }
-    void PlusClick() {
-        const int before = Manager().WordsPlus();
-        bus->Fire<sig::PlusButtonSignal::PlusButtonClick>();
-        Settle();
-        if (Manager().WordsPlus() < before) user->OnPlusClick(levels::LevelType::Default);
-    }
+    void PlusClick() { testing::PlusClick(*bus, Manager(), *user, [this] { Settle(); }); }
     // Plays the loaded level until the field reports the win; false when it could not.
     bool PlayToWin(const std::shared_ptr<std::vector<G::LevelCompleted>>& completed) {
         for (int turn = 0; turn < 120 && completed->empty(); ++turn) {
