@@ -8,7 +8,7 @@
 #include "app/device/haptic_service.hpp"
 #include "app/save/user.hpp"
 #include "app/states/i_screen_flow.hpp"
-#include "app/wiring/gameplay_signals.hpp"
+#include "app/signals/gameplay_signals.hpp"
 #include "debug/levels_auto_test.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/signals/signal_bus.hpp"

@@ -6,7 +6,7 @@
 #include "app/save/user.hpp"
 #include "app/states/i_screen_flow.hpp"
 #include "app/states/tickable_manager.hpp"
-#include "app/wiring/gameplay_signals.hpp"
+#include "app/signals/gameplay_signals.hpp"
 #include "engine/di/container.hpp"
 #include "engine/di/initializable.hpp"
 #include "engine/scene/component_registry.hpp"

@@ -11,7 +11,7 @@
 
 #include "app/states/level_play_states.hpp"
 #include "app/states/menu_states.hpp"
-#include "app/wiring/gameplay_signals.hpp"
+#include "app/signals/gameplay_signals.hpp"
 #include "debug/level_solver.hpp"
 #include "engine/input/pointer_input.hpp"
 #include "engine/ui/button.hpp"

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/states/level_play_states.hpp"
-#include "app/wiring/gameplay_signals.hpp"
+#include "app/signals/gameplay_signals.hpp"
 #include "debug/levels_auto_test_log.hpp"
 #include "engine/scene/rect_transform.hpp"
 #include "engine/scene/scene.hpp"

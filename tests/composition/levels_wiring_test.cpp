@@ -9,7 +9,7 @@
 #include "app/save/level_loader_state.hpp"
 #include "app/states/app_state_machine.hpp"
 #include "app/states/menu_states.hpp"
-#include "app/wiring/gameplay_signals.hpp"
+#include "app/signals/gameplay_signals.hpp"
 #include "engine/signals/signal_bus.hpp"
 #include "game/core/levels/level_ids.hpp"
 #include "game/core/levels/level_loader.hpp"

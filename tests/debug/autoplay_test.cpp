@@ -7,7 +7,7 @@
 
 #include "app/save/user.hpp"
 #include "app/states/level_play_states.hpp"
-#include "app/wiring/gameplay_signals.hpp"
+#include "app/signals/gameplay_signals.hpp"
 #include "debug/autoplay.hpp"
 #include "screens/flow/placeholder_ads.hpp"
 #include "support/app/app_context_fixture.hpp"

@@ -7,7 +7,7 @@
 
 #include "app/bootstrap/initialization_state.hpp"
 #include "app/states/menu_states.hpp"
-#include "app/wiring/gameplay_signals.hpp"
+#include "app/signals/gameplay_signals.hpp"
 #include "engine/core/exceptions.hpp"
 #include "engine/tasks/scheduler.hpp"
 #include "foundation/logging/log_extensions.hpp"

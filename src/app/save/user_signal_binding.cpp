@@ -1,7 +1,7 @@
 #include "app/save/user_signal_binding.hpp"
 
-#include "app/wiring/feature_signals.hpp"
-#include "app/wiring/gameplay_signals.hpp"
+#include "app/signals/feature_signals.hpp"
+#include "app/signals/gameplay_signals.hpp"
 
 namespace tessaline::app::save {
 

@@ -13,7 +13,7 @@
 #include "app/states/base_game_state.hpp"
 #include "app/states/level_play_ports.hpp"
 #include "app/states/tickable_manager.hpp"
-#include "app/wiring/gameplay_signals.hpp"
+#include "app/signals/gameplay_signals.hpp"
 #include "engine/di/deps.hpp"
 #include "engine/signals/signal_bus.hpp"
 #include "game/core/levels/level_loader.hpp"

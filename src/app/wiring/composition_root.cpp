@@ -1,6 +1,6 @@
 #include "app/wiring/composition_root.hpp"
 
-#include "app/wiring/signal_bus_installer.hpp"
+#include "app/signals/signal_bus_installer.hpp"
 #include "foundation/app_events/application_event_system_installer.hpp"
 #include "foundation/logging/logger_installer.hpp"
 #include "foundation/state_machines/async/async_state_machine_installer.hpp"
@@ -29,7 +29,7 @@ ProjectContext::ProjectContext(PlatformInstances instances)
     for (const auto& installer : game)
         if (installer) c.Install(*installer);
     c.Install<ProjectInstaller>();
-    c.Install<SignalBusInstaller>();
+    c.Install<signals::SignalBusInstaller>();
     c.Install<ConfigInstaller>(contentRoot);
     c.Install<PreloaderInstaller>();
     c.Install<ServicesInstaller>();

@@ -7,7 +7,7 @@
 #include <fmt/format.h>
 
 #include "app/save/user.hpp"
-#include "app/wiring/feature_signals.hpp"
+#include "app/signals/feature_signals.hpp"
 #include "engine/tasks/scheduler.hpp"
 #include "foundation/assets/i_asset_provider.hpp"
 #include "foundation/logging/log_extensions.hpp"

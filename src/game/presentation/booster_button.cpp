@@ -1,7 +1,7 @@
 #include "game/presentation/booster_button.hpp"
 
-#include "app/wiring/feature_signals.hpp"
-#include "app/wiring/gameplay_signals.hpp"
+#include "app/signals/feature_signals.hpp"
+#include "app/signals/gameplay_signals.hpp"
 #include "engine/anim/animation_component.hpp"
 #include "engine/loop/frame_loop.hpp"
 #include "engine/tasks/scheduler.hpp"

@@ -1,6 +1,6 @@
 #include "game/presentation/gameplay_canvas.hpp"
 
-#include "app/wiring/gameplay_signals.hpp"
+#include "app/signals/gameplay_signals.hpp"
 #include "engine/tween/tween_manager.hpp"
 #include "game/presentation/template_fields.hpp"
 

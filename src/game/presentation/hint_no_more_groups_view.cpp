@@ -1,6 +1,6 @@
 #include "game/presentation/hint_no_more_groups_view.hpp"
 
-#include "app/wiring/feature_signals.hpp"
+#include "app/signals/feature_signals.hpp"
 #include "engine/anim/animation_component.hpp"
 #include "game/presentation/template_fields.hpp"
 

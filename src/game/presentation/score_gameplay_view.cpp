@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "app/wiring/gameplay_signals.hpp"
+#include "app/signals/gameplay_signals.hpp"
 #include "engine/anim/animation_component.hpp"
 #include "game/presentation/template_fields.hpp"
 

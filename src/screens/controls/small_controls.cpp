@@ -1,6 +1,6 @@
 #include "screens/controls/small_controls.hpp"
 
-#include "app/wiring/feature_signals.hpp"
+#include "app/signals/feature_signals.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/tasks/scheduler.hpp"
 #include "screens/controls/template_refs.hpp"

@@ -1,6 +1,6 @@
 #include "screens/dialogs/notice_dialogs.hpp"
 
-#include "app/wiring/gameplay_signals.hpp"
+#include "app/signals/gameplay_signals.hpp"
 #include "engine/scene/json_fields.hpp"
 #include "engine/scene/template_context.hpp"
 

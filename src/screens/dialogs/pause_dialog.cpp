@@ -2,7 +2,7 @@
 
 #include "app/states/level_play_states.hpp"
 #include "app/states/menu_states.hpp"
-#include "app/wiring/gameplay_signals.hpp"
+#include "app/signals/gameplay_signals.hpp"
 #include "screens/controls/template_refs.hpp"
 #include "screens/menus/fail_screen.hpp"
 

@@ -1,6 +1,6 @@
 #include "screens/flow/player_profile_service.hpp"
 
-#include "app/wiring/gameplay_signals.hpp"
+#include "app/signals/gameplay_signals.hpp"
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_manager.hpp"
 #include "foundation/utils/build_info.hpp"

@@ -1,7 +1,7 @@
 #include "screens/menus/fail_screen.hpp"
 
 #include "app/states/level_play_states.hpp"
-#include "app/wiring/gameplay_signals.hpp"
+#include "app/signals/gameplay_signals.hpp"
 #include "engine/core/exceptions.hpp"
 #include "engine/tasks/scheduler.hpp"
 #include "foundation/logging/log_extensions.hpp"

@@ -1,7 +1,7 @@
 #include "screens/menus/main_menu_screen.hpp"
 
 #include "app/states/level_play_states.hpp"
-#include "app/wiring/gameplay_signals.hpp"
+#include "app/signals/gameplay_signals.hpp"
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_manager.hpp"
 #include "screens/controls/template_refs.hpp"

@@ -1,6 +1,6 @@
 #include "screens/settings/toggle_button.hpp"
 
-#include "app/wiring/gameplay_signals.hpp"
+#include "app/signals/gameplay_signals.hpp"
 #include "screens/controls/template_refs.hpp"
 
 namespace tessaline::screens {

@@ -7,10 +7,10 @@
 #include "app/config/remote_segmentation_service.hpp"
 #include "app/states/menu_states.hpp"
 #include "app/states/recording_screen_flow.hpp"
-#include "app/wiring/gameplay_signals.hpp"
+#include "app/signals/gameplay_signals.hpp"
 #include "app/wiring/installers.hpp"
 #include "app/wiring/least_level_loader.hpp"
-#include "app/wiring/signal_bus_installer.hpp"
+#include "app/signals/signal_bus_installer.hpp"
 #include "platform/storage/memory_key_value_store.hpp"
 #include "support/engine/engine_driver.hpp"
 
@@ -67,7 +67,7 @@ struct StartFixture {
         c.Bind<states::IScreenFlow>().FromInstance(std::static_pointer_cast<states::IScreenFlow>(screens));
         c.Bind<config::RemoteSegmentationService, config::IRemoteSettingsService>().FromMethod(
             [](di::InjectContext&) { return std::make_shared<config::RemoteSegmentationService>(std::filesystem::path()); }).AsSingle();
-        c.Install<wiring::SignalBusInstaller>();
+        c.Install<signals::SignalBusInstaller>();
         c.Install<wiring::ProjectStartServicesInstaller>();
         c.Bind<StartGameService, di::IInitializable>().To<StartGameService>().AsSingle();
         c.Bind<levels::ILevelLoader, save::ILevelLoaderState>().To<wiring::LeastLevelLoader>().AsSingle();

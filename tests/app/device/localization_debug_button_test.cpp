@@ -2,7 +2,7 @@
 
 #include "../save/user_fixture.hpp"
 #include "app/device/localization_debug_button.hpp"
-#include "app/wiring/gameplay_signals.hpp"
+#include "app/signals/gameplay_signals.hpp"
 #include "engine/scene/scene.hpp"
 #include "platform/storage/memory_key_value_store.hpp"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/save/user_signal_binding.hpp"
-#include "app/wiring/feature_signals.hpp"
-#include "app/wiring/gameplay_signals.hpp"
+#include "app/signals/feature_signals.hpp"
+#include "app/signals/gameplay_signals.hpp"
 #include "user_fixture.hpp"
 
 namespace tessaline::app::save {

@@ -9,8 +9,8 @@
 #include "app/states/level_play_states.hpp"
 #include "app/states/menu_states.hpp"
 #include "app/states/recording_screen_flow.hpp"
-#include "app/wiring/gameplay_signals.hpp"
-#include "app/wiring/signal_bus_installer.hpp"
+#include "app/signals/gameplay_signals.hpp"
+#include "app/signals/signal_bus_installer.hpp"
 #include "support/engine/engine_driver.hpp"
 
 namespace tessaline::app::states {
@@ -132,7 +132,7 @@ private:
 class LevelPlayStatesTest : public ::testing::Test, public save::testing::UserFixture {
 protected:
     LevelPlayStatesTest() {
-        wiring::SignalBusInstaller::DeclareSignals(*bus);
+        signals::SignalBusInstaller::DeclareSignals(*bus);
         user = std::shared_ptr<save::User>(MakeUser().release());
         user->SetIsTutorialFinished(true);
         container->Bind<engine::signals::SignalBus>().FromInstance(bus);

@@ -8,8 +8,8 @@
 #include "app/states/level_play_states.hpp"
 #include "app/states/menu_states.hpp"
 #include "app/states/recording_screen_flow.hpp"
-#include "app/wiring/gameplay_signals.hpp"
-#include "app/wiring/signal_bus_installer.hpp"
+#include "app/signals/gameplay_signals.hpp"
+#include "app/signals/signal_bus_installer.hpp"
 #include "support/engine/engine_driver.hpp"
 
 namespace tessaline::app::states {
@@ -46,7 +46,7 @@ TEST(MenuStates, EachStatePutsUpAndTakesDownItsScreens) {
         SCOPED_TRACE(c.name);
         testing::EngineDriver driver;
         auto bus = std::make_shared<engine::signals::SignalBus>();
-        wiring::SignalBusInstaller::DeclareSignals(*bus);
+        signals::SignalBusInstaller::DeclareSignals(*bus);
         auto screens = std::make_shared<RecordingScreenFlow>();
         // Screens a result state hides on exit are shown by other flows; show them so their hiding is seen.
         for (const char* s : {"TutorialScreen", "DailyChallengeWinScreen", "DailyChallengeSkipScreen"})
@@ -69,7 +69,7 @@ TEST(MenuStates, EachStatePutsUpAndTakesDownItsScreens) {
 TEST(LevelPlayStates, ExitHidesThePauseDialogAndTellsItIsClosed) {
     testing::EngineDriver driver;
     auto bus = std::make_shared<engine::signals::SignalBus>();
-    wiring::SignalBusInstaller::DeclareSignals(*bus);
+    signals::SignalBusInstaller::DeclareSignals(*bus);
     auto screens = std::make_shared<RecordingScreenFlow>();
     int closed = 0;
     auto sub = bus->Subscribe<app::signals::GameplaySignal::PauseDialogClosed>([&] { ++closed; });

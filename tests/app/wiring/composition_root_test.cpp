@@ -18,8 +18,8 @@
 #include "app/states/menu_states.hpp"
 #include "app/states/tickable_manager.hpp"
 #include "app/utils/plain_class_factory.hpp"
-#include "app/wiring/feature_signals.hpp"
-#include "app/wiring/signal_bus_installer.hpp"
+#include "app/signals/feature_signals.hpp"
+#include "app/signals/signal_bus_installer.hpp"
 #include "debug/game_debugger.hpp"
 #include "features/events/i_event_service.hpp"
 #include "game/core/services/i_score_service.hpp"
@@ -165,7 +165,7 @@ TEST(CompositionRoot, AStepThatThrowsIsSkippedAndTheMenuIsStillReached) {
 
 TEST(SignalBusInstaller, DeclaresEveryOneOfTheNinetyNineSignals) {
     engine::signals::SignalBus bus;
-    EXPECT_EQ(SignalBusInstaller::DeclareSignals(bus), 99u);
+    EXPECT_EQ(signals::SignalBusInstaller::DeclareSignals(bus), 99u);
 }
 
 }  // namespace

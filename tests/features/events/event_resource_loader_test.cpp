@@ -7,7 +7,7 @@
 
 #include "app/config/test_log_capture.hpp"
 #include "app/save/user_fixture.hpp"
-#include "app/wiring/feature_signals.hpp"
+#include "app/signals/feature_signals.hpp"
 #include "engine/content/content_system.hpp"
 #include "engine/content/resources.hpp"
 #include "features/events/event_resource_loader.hpp"

@@ -3,8 +3,8 @@
 
 #include "app/config/config_providers.hpp"
 #include "app/states/recording_screen_flow.hpp"
-#include "app/wiring/feature_signals.hpp"
-#include "app/wiring/gameplay_signals.hpp"
+#include "app/signals/feature_signals.hpp"
+#include "app/signals/gameplay_signals.hpp"
 #include "game/presentation/booster_button.hpp"
 #include "presentation_fixture.hpp"
 

@@ -1,8 +1,8 @@
 // Lives, the no-more-groups hint, the field canvas fades, the page dots and the score table.
 #include <gtest/gtest.h>
 
-#include "app/wiring/feature_signals.hpp"
-#include "app/wiring/gameplay_signals.hpp"
+#include "app/signals/feature_signals.hpp"
+#include "app/signals/gameplay_signals.hpp"
 #include "engine/anim/animation_component.hpp"
 #include "engine/scene/component_registry.hpp"
 #include "engine/scene/template_context.hpp"

@@ -5,8 +5,8 @@
 
 #include "app/save/user_fixture.hpp"
 #include "app/states/recording_screen_flow.hpp"
-#include "app/wiring/gameplay_signals.hpp"
-#include "app/wiring/signal_bus_installer.hpp"
+#include "app/signals/gameplay_signals.hpp"
+#include "app/signals/signal_bus_installer.hpp"
 #include "platform/time/manual_clock.hpp"
 #include "platform/time/time_span.hpp"
 #include "screens/flow/play_timers.hpp"
@@ -39,7 +39,7 @@ public:
 class PlayTimersTest : public ::testing::Test, public app::save::testing::UserFixture {
 protected:
     PlayTimersTest() {
-        app::wiring::SignalBusInstaller::DeclareSignals(*bus);
+        app::signals::SignalBusInstaller::DeclareSignals(*bus);
         user = std::shared_ptr<app::save::User>(MakeUser().release());
         user->SetIsTutorialFinished(true);
     }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/config/config_providers.hpp"
-#include "app/wiring/gameplay_signals.hpp"
+#include "app/signals/gameplay_signals.hpp"
 #include "screens/menus/menu_flow_fixture.hpp"
 
 namespace tessaline::screens::testing {

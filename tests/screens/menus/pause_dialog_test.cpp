@@ -4,7 +4,7 @@
 
 #include "app/config/config_providers.hpp"
 #include "app/states/tickable_manager.hpp"
-#include "app/wiring/gameplay_signals.hpp"
+#include "app/signals/gameplay_signals.hpp"
 #include "platform/storage/i_key_value_store.hpp"
 #include "screens/menus/menu_flow_fixture.hpp"
 

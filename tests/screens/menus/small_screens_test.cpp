@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/wiring/gameplay_signals.hpp"
+#include "app/signals/gameplay_signals.hpp"
 #include "screens/menus/menu_flow_fixture.hpp"
 
 namespace tessaline::screens::testing {

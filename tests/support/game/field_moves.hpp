@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/save/user.hpp"
-#include "app/wiring/gameplay_signals.hpp"
+#include "app/signals/gameplay_signals.hpp"
 #include "debug/level_solver.hpp"
 #include "engine/signals/signal_bus.hpp"
 #include "game/core/field/game_play_field_manager.hpp"

@@ -13,9 +13,9 @@
 
 #include "app/save/user_fixture.hpp"
 #include "app/save/user_signal_binding.hpp"
-#include "app/wiring/feature_signals.hpp"
-#include "app/wiring/gameplay_signals.hpp"
-#include "app/wiring/signal_bus_installer.hpp"
+#include "app/signals/feature_signals.hpp"
+#include "app/signals/gameplay_signals.hpp"
+#include "app/signals/signal_bus_installer.hpp"
 #include "engine/input/pointer_input.hpp"
 #include "support/game/pointer_drag.hpp"
 #include "engine/render/scene_frame_driver.hpp"
@@ -86,7 +86,7 @@ public:
 class FieldPlayFixture : public ::testing::Test, public app::save::testing::UserFixture {
 protected:
     FieldPlayFixture() {
-        app::wiring::SignalBusInstaller::DeclareSignals(*bus);
+        app::signals::SignalBusInstaller::DeclareSignals(*bus);
         Live().general_settings.life_count = 3;
         user = std::shared_ptr<app::save::User>(MakeUser().release());
         app::save::UserSignals signals;

@@ -1,7 +1,7 @@
 #include "game/core/field/broom_sweep.hpp"
 
-#include "app/wiring/feature_signals.hpp"
-#include "app/wiring/gameplay_signals.hpp"
+#include "app/signals/feature_signals.hpp"
+#include "app/signals/gameplay_signals.hpp"
 #include "engine/core/exceptions.hpp"
 #include "engine/scene/rect_transform.hpp"
 #include "engine/tasks/scheduler.hpp"

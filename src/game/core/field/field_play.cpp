@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "app/content/level_log.hpp"
-#include "app/wiring/feature_signals.hpp"
-#include "app/wiring/gameplay_signals.hpp"
+#include "app/signals/feature_signals.hpp"
+#include "app/signals/gameplay_signals.hpp"
 #include "engine/core/exceptions.hpp"
 #include "engine/input/pointer_input.hpp"
 #include "engine/physics2d/physics_2d.hpp"

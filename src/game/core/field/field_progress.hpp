@@ -18,8 +18,8 @@
 
 #include "app/save/level_loader_state.hpp"
 #include "app/save/user.hpp"
-#include "app/wiring/feature_signals.hpp"
-#include "app/wiring/gameplay_signals.hpp"
+#include "app/signals/feature_signals.hpp"
+#include "app/signals/gameplay_signals.hpp"
 #include "engine/signals/signal_bus.hpp"
 #include "engine/tasks/task.hpp"
 #include "game/core/words/presenter.hpp"

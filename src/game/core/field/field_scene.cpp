@@ -8,9 +8,9 @@
 #include "app/content/pattern_database.hpp"
 #include "app/content/quote_database.hpp"
 #include "app/content/word_database.hpp"
-#include "app/wiring/feature_signals.hpp"
-#include "app/wiring/gameplay_signals.hpp"
-#include "app/wiring/signal_bus_installer.hpp"
+#include "app/signals/feature_signals.hpp"
+#include "app/signals/gameplay_signals.hpp"
+#include "app/signals/signal_bus_installer.hpp"
 #include "engine/anim/animation_component.hpp"
 #include "engine/loop/frame_loop.hpp"
 #include "engine/scene/rect_transform.hpp"
@@ -129,7 +129,7 @@ std::unique_ptr<FieldScene> BuildFieldScene(engine::scene::Scene& scene, FieldSc
     field->signalBus = options.signalBus;
     if (!field->signalBus) {
         field->signalBus = std::make_shared<engine::signals::SignalBus>();
-        app::wiring::SignalBusInstaller::DeclareSignals(*field->signalBus);
+        app::signals::SignalBusInstaller::DeclareSignals(*field->signalBus);
     }
     field->settings = std::make_shared<app::config::GeneralSettingsConfig>(options.settings);
     field->tutorialActive = std::make_shared<bool>(options.tutorialActive);

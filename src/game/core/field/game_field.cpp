@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/content/level_log.hpp"
-#include "app/wiring/feature_signals.hpp"
+#include "app/signals/feature_signals.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/template_context.hpp"
 #include "engine/ui/image.hpp"

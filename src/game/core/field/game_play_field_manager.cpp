@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/content/level_log.hpp"
-#include "app/wiring/feature_signals.hpp"
-#include "app/wiring/gameplay_signals.hpp"
+#include "app/signals/feature_signals.hpp"
+#include "app/signals/gameplay_signals.hpp"
 #include "engine/core/exceptions.hpp"
 #include "engine/scene/rect_transform.hpp"
 #include "engine/scene/template_context.hpp"

@@ -6,8 +6,8 @@
 #include <span>
 
 #include "app/content/level_log.hpp"
-#include "app/wiring/feature_signals.hpp"
-#include "app/wiring/gameplay_signals.hpp"
+#include "app/signals/feature_signals.hpp"
+#include "app/signals/gameplay_signals.hpp"
 #include "engine/physics2d/geometry.hpp"
 #include "engine/physics2d/physics_2d.hpp"
 #include "engine/scene/rect_transform.hpp"

@@ -9,7 +9,7 @@
 
 #include "app/config/config_providers.hpp"
 #include "app/save/user.hpp"
-#include "app/wiring/gameplay_signals.hpp"
+#include "app/signals/gameplay_signals.hpp"
 #include "engine/di/deps.hpp"
 #include "engine/signals/observable.hpp"
 #include "engine/signals/signal_bus.hpp"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/wiring/feature_signals.hpp"
+#include "app/signals/feature_signals.hpp"
 #include "engine/scene/rect_transform.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "game/core/field/row.hpp"

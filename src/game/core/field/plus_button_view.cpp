@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/wiring/feature_signals.hpp"
-#include "app/wiring/gameplay_signals.hpp"
+#include "app/signals/feature_signals.hpp"
+#include "app/signals/gameplay_signals.hpp"
 #include "engine/anim/animation.hpp"
 #include "engine/scene/template_context.hpp"
 #include "engine/tasks/scheduler.hpp"

@@ -4,7 +4,7 @@
 
 #include "app/config/config_providers.hpp"
 #include "app/save/user.hpp"
-#include "app/wiring/gameplay_signals.hpp"
+#include "app/signals/gameplay_signals.hpp"
 #include "engine/signals/signal_bus.hpp"
 #include "game/core/levels/level_loader_ports.hpp"
 

@@ -9,7 +9,7 @@
 #include "app/config/config_providers.hpp"
 #include "app/content/presentation_configs.hpp"
 #include "app/save/user.hpp"
-#include "app/wiring/gameplay_signals.hpp"
+#include "app/signals/gameplay_signals.hpp"
 #include "engine/di/deps.hpp"
 #include "engine/signals/signal_bus.hpp"
 #include "game/core/score/score_rules.hpp"

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/wiring/gameplay_signals.hpp"
+#include "app/signals/gameplay_signals.hpp"
 #include "engine/scene/template_context.hpp"
 #include "engine/tasks/scheduler.hpp"
 

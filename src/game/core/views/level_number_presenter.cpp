@@ -3,7 +3,7 @@
 #include <spdlog/spdlog.h>
 #include <nlohmann/json.hpp>
 
-#include "app/wiring/gameplay_signals.hpp"
+#include "app/signals/gameplay_signals.hpp"
 #include "engine/localization/localization_settings.hpp"
 #include "engine/localization/placeholders.hpp"
 #include "engine/scene/scene_object.hpp"

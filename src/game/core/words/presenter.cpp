@@ -7,8 +7,8 @@
 #include <spdlog/spdlog.h>
 #include <nlohmann/json.hpp>
 
-#include "app/wiring/feature_signals.hpp"
-#include "app/wiring/gameplay_signals.hpp"
+#include "app/signals/feature_signals.hpp"
+#include "app/signals/gameplay_signals.hpp"
 #include "engine/anim/animation_component.hpp"
 #include "engine/core/exceptions.hpp"
 #include "engine/localization/localization_settings.hpp"

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/content/level_log.hpp"
-#include "app/wiring/gameplay_signals.hpp"
+#include "app/signals/gameplay_signals.hpp"
 #include "engine/core/exceptions.hpp"
 #include "engine/scene/template_context.hpp"
 #include "game/core/words/group_state.hpp"

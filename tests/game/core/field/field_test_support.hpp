@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/wiring/feature_signals.hpp"
-#include "app/wiring/gameplay_signals.hpp"
+#include "app/signals/feature_signals.hpp"
+#include "app/signals/gameplay_signals.hpp"
 #include "engine/render/scene_frame_driver.hpp"
 #include "engine/scene/scene.hpp"
 #include "game/core/field/field_scene.hpp"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/save/user_fixture.hpp"
-#include "app/wiring/feature_signals.hpp"
-#include "app/wiring/gameplay_signals.hpp"
-#include "app/wiring/signal_bus_installer.hpp"
+#include "app/signals/feature_signals.hpp"
+#include "app/signals/gameplay_signals.hpp"
+#include "app/signals/signal_bus_installer.hpp"
 #include "engine/signals/signal_bus.hpp"
 #include "platform/time/manual_clock.hpp"
 
@@ -19,7 +19,7 @@ namespace tessaline::game::rules_testing {
 class RulesFixture : public ::testing::Test, public app::save::testing::UserFixture {
 public:
     RulesFixture() {
-        app::wiring::SignalBusInstaller::DeclareSignals(*bus);
+        app::signals::SignalBusInstaller::DeclareSignals(*bus);
         user = MakeWiredUser();
         user->SetIsTutorialFinished(true);
     }

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "app/wiring/gameplay_signals.hpp"
+#include "app/signals/gameplay_signals.hpp"
 #include "engine/scene/rect_transform.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/tween/tween_loop.hpp"

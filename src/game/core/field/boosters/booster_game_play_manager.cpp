@@ -1,6 +1,6 @@
 #include "game/core/field/boosters/booster_game_play_manager.hpp"
 
-#include "app/wiring/feature_signals.hpp"
+#include "app/signals/feature_signals.hpp"
 #include "game/core/words/presenter.hpp"
 
 namespace tessaline::game {

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "app/wiring/feature_signals.hpp"
-#include "app/wiring/signal_bus_installer.hpp"
+#include "app/signals/feature_signals.hpp"
+#include "app/signals/signal_bus_installer.hpp"
 
 namespace tessaline::app::signals {
 namespace {
@@ -35,7 +35,7 @@ TEST(TutorialSignals, WordListsAreCopiedButTheClueListIsShared) {
 
 TEST(SignalBus, DeclaredSignalsFireSilentlyWithoutHandlersAndInOrderWithThem) {
     engine::signals::SignalBus bus;
-    wiring::SignalBusInstaller::DeclareSignals(bus);
+    SignalBusInstaller::DeclareSignals(bus);
     EXPECT_NO_THROW(bus.Fire<GameplaySignal::OnLevelGenerated>());
     EXPECT_NO_THROW(bus.Fire<GameplaySignal::PauseDialogClosed>());
     std::vector<int> order;

@@ -7,7 +7,7 @@
 #include "engine/di/container.hpp"
 #include "engine/signals/signal_bus.hpp"
 
-namespace tessaline::app::wiring {
+namespace tessaline::app::signals {
 
 class SignalBusInstaller : public engine::di::Installer {
 public:
@@ -17,4 +17,4 @@ public:
     static std::size_t DeclareSignals(engine::signals::SignalBus& bus);
 };
 
-}  // namespace tessaline::app::wiring
+}  // namespace tessaline::app::signals

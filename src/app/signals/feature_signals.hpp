@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/wiring/gameplay_signals.hpp"
+#include "app/signals/gameplay_signals.hpp"
 
 namespace tessaline::engine::scene {
 class SceneObject;

@@ -1,9 +1,9 @@
-#include "app/wiring/signal_bus_installer.hpp"
+#include "app/signals/signal_bus_installer.hpp"
 
-#include "app/wiring/feature_signals.hpp"
-#include "app/wiring/gameplay_signals.hpp"
+#include "app/signals/feature_signals.hpp"
+#include "app/signals/gameplay_signals.hpp"
 
-namespace tessaline::app::wiring {
+namespace tessaline::app::signals {
 
 namespace {
 
@@ -69,4 +69,4 @@ void SignalBusInstaller::InstallBindings(engine::di::Container& container) {
     container.Bind<SignalBus>().FromInstance(bus);
 }
 
-}  // namespace tessaline::app::wiring
+}  // namespace tessaline::app::signals
