@@ -1,8 +1,10 @@
 #pragma once
-// The game's own installers, one per domain, handed to the application context before the app's installers.
+// The game's own installers, one per domain, then the least forms of the layers above app, handed to the
+// application context before the app's installers.
 //
 //   options.gameInstallers = composition::GameInstallers;   // the executable
 //   fixture.gameInstallers = composition::GameInstallers(env); // a test of the full game
+//   fixture.gameInstallers = composition::LeastFormInstallers(); // the least forms only
 #include <memory>
 #include <vector>
 
@@ -14,5 +16,9 @@ namespace tessaline::composition {
 using app::bootstrap::GameEnvironment;
 
 std::vector<std::shared_ptr<engine::di::Installer>> GameInstallers(const GameEnvironment& environment);
+
+// One installer per layer above app, lowest first, each binding its least forms for the contracts the
+// installers before it left unbound.
+std::vector<std::shared_ptr<engine::di::Installer>> LeastFormInstallers();
 
 }  // namespace tessaline::composition

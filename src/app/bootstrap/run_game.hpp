@@ -38,7 +38,7 @@ struct GameOptions {
     std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
     // Window mode: the platform event source (SDL); null headless.
     std::shared_ptr<engine::loop::IPlatformEventSource> eventSource;
-    GameInstallersFactory gameInstallers;  // none: the app's least forms only
+    GameInstallersFactory gameInstallers;  // the installers of the layers above app
     GameDriver driver;                     // none: frames until --frames or quit
 };
 

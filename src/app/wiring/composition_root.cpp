@@ -32,7 +32,6 @@ ProjectContext::ProjectContext(PlatformInstances instances)
     c.Install<signals::SignalBusInstaller>();
     c.Install<ConfigInstaller>(contentRoot);
     c.Install<PreloaderInstaller>();
-    c.Install<ServicesInstaller>();
 }
 
 ProjectContext::~ProjectContext() {

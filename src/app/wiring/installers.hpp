@@ -1,8 +1,9 @@
 #pragma once
 // The game's installers, run by the composition root in this order: the platform and engine instances and
-// the SDK stand-ins, the foundation modules, the game's own installers, ProjectInstaller
-// (ProjectStartServicesInstaller, StartGameInstaller, BootstrapInstaller, ProjectServicesInstaller,
-// HttpServiceProviderInstaller), SignalBusInstaller, ConfigInstaller, PreloaderInstaller, ServicesInstaller.
+// the SDK stand-ins, the foundation modules, the installers of the higher layers (PlatformInstances), then
+// ProjectInstaller (ProjectStartServicesInstaller, StartGameInstaller, BootstrapInstaller,
+// ProjectServicesInstaller, HttpServiceProviderInstaller), SignalBusInstaller, ConfigInstaller,
+// PreloaderInstaller.
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -29,8 +30,9 @@ struct PlatformInstances {
     platform::sdk::SdkPaths sdkPaths;
     std::optional<std::filesystem::path> dataDir;  // remote-configuration cache; none: no cache
     std::filesystem::path contentRoot;             // the content folder, also when its catalog is unusable
-    // The game's own installers (levels, field and rules, screens, ...), installed after the foundation
-    // modules and before ProjectInstaller. A contract they bind is not bound again by the app's least forms.
+    // The installers of the higher layers (levels, field and rules, screens, ..., then their least forms),
+    // installed after the foundation modules and before ProjectInstaller. Every contract the app holds of a
+    // higher layer is bound by one of them.
     std::vector<std::shared_ptr<engine::di::Installer>> gameInstallers;
 };
 
@@ -82,13 +84,6 @@ private:
 // The splash-screen holder: a new holder per request, each holding the one splash of the scene (none without
 // a scene); one holder is made at start and disposed at shutdown.
 class PreloaderInstaller : public engine::di::Installer {
-public:
-    void InstallBindings(engine::di::Container& container) override;
-};
-
-// Login, remote-settings service and its start, network quality (least forms where the backend client is
-// still missing).
-class ServicesInstaller : public engine::di::Installer {
 public:
     void InstallBindings(engine::di::Container& container) override;
 };

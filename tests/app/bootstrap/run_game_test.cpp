@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/bootstrap/run_game.hpp"
+#include "composition/game_installers.hpp"
 #include "platform/storage/sqlite_key_value_store.hpp"
 #include "support/app/app_context_fixture.hpp"
 
@@ -29,6 +30,7 @@ TEST(RunGame, HeadlessRunLogsTheStepsInOrderSendsAppLoginAndEntersTheMainMenu) {
     options.dataDir = data.Path().string();
     options.headless = true;
     options.frames = 600;
+    options.gameInstallers = [](const GameEnvironment&) { return composition::LeastFormInstallers(); };
     ASSERT_EQ(RunGame(options), 0);
 
     const std::string log = ReadAll(data.Path() / "Current.log");

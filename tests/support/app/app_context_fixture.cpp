@@ -40,7 +40,8 @@ void AppContextFixture::Build() {
     instances.sdkPaths.settingsDir = content / "platform";
     instances.dataDir = data.Path();
     instances.contentRoot = content;
-    if (fullGame) instances.gameInstallers = composition::GameInstallers({data.Path(), content, true});
+    instances.gameInstallers = fullGame ? composition::GameInstallers({data.Path(), content, true})
+                                        : composition::LeastFormInstallers();
     _context = std::make_unique<app::wiring::ProjectContext>(std::move(instances));
 }
 
