@@ -5,7 +5,6 @@
 
 #include "app/config/config_providers.hpp"
 #include "app/content/presentation_configs.hpp"
-#include "app/device/haptic_service.hpp"
 #include "app/save/user.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "app/states/i_screen_flow.hpp"
@@ -18,8 +17,8 @@
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_manager.hpp"
 #include "game/core/field/category_chip_phases.hpp"
+#include "game/core/field/field_installer.hpp"
 #include "game/core/field/field_play.hpp"
-#include "game/core/field/field_progress_hooks.hpp"
 #include "game/core/field/game_play_field_manager.hpp"
 #include "game/core/field/game_play_service.hpp"
 #include "game/core/field/lives.hpp"
@@ -61,16 +60,6 @@ std::shared_ptr<T> ReadContentConfig(const std::filesystem::path& path) {
     return std::make_shared<T>(std::move(*value));
 }
 
-bool TutorialActive(const app::save::User& user) {
-    return !user.IsTutorialFinished() || user.IsTutorialFromSettings();
-}
-
-// The screens beside which the field takes no input.
-bool DialogsClosed(const app::states::IScreenFlow& screens) {
-    for (const char* screen : {"NoMoreMovesScreen", "FailScreen", "PauseDialog"})
-        if (screens.IsScreenShown(screen)) return false;
-    return true;
-}
 }  // namespace
 
 void GameplayInstaller::InstallBindings(di::Container& c) {
@@ -94,6 +83,8 @@ void GameplayInstaller::InstallBindings(di::Container& c) {
     c.Bind<game::field::IPlusButtonInterstitialTickableService>()
         .To<game::field::PlusButtonInterstitialTickableService>()
         .AsSingle();
+    // The field's save, rules, tutorial, features and tile look-ups.
+    c.Install<game::field::FieldInstaller>();
 
     auto colors = ReadContentConfig<app::content::ColorCategoryConfig>(config / "color_category_config.json");
     c.Bind<game::GamePlayService, game::IGamePlayService>()
@@ -141,7 +132,6 @@ GameObjectTemplates::GameObjectTemplates(di::Container& container, std::filesyst
 
 GameObjectTemplates::~GameObjectTemplates() {
     _onLevelLoaded.Unsubscribe();
-    if (_progress) _progress->Unsubscribe();
     // The field's hooks point into the services of this container: nothing of it outlives them.
     if (_field && _scene) {
         if (_field->canvas) _scene->DestroyImmediate(*_field->canvas);
@@ -179,60 +169,10 @@ void GameObjectTemplates::BuildGame() {
         return;
     }
     auto bus = _container.Resolve<engine::signals::SignalBus>();
-    auto user = _container.Resolve<app::save::User>();
-    auto loader = _container.Resolve<levels::ILevelLoader>();
-    auto general = _container.Resolve<app::config::GeneralSettingsConfigProvider>();
-    auto shuffle = _container.Resolve<app::config::ShuffleConfigProvider>();
-    auto inters = _container.Resolve<app::config::InterPlacementConfigProvider>();
-    auto lifes = _container.Resolve<game::field::Lifes>();
-    auto plusButton = _container.Resolve<game::field::IPlusButtonService>();
-    auto interstitial = _container.Resolve<game::field::IPlusButtonInterstitialTickableService>();
-    auto service = _container.Resolve<game::GamePlayService>();
-    auto screens = _container.TryResolve<app::states::IScreenFlow>();
-    auto haptic = _container.TryResolve<app::device::IHapticService>();
-
-    auto manager = [this] { return Manager(); };
-    _progress = std::make_unique<game::field::FieldProgress>(user, loader, game::field::FieldTiles(manager));
-    _progress->Subscribe(*bus);
-    auto* progress = _progress.get();
 
     game::FieldSceneOptions options;
     options.contentDir = _contentRoot;
-    options.settings = general->GetConfigInstance();
-    options.tutorialActive = TutorialActive(*user);
-    options.signalBus = bus;
-    options.configure = [&](game::FieldManagerContext& c) {
-        c.gamePlayService = service;
-        c.generalSettings = [general] { return general->GetConfigInstance(); };
-        c.isTutorialActive = [u = user] { return TutorialActive(*u); };
-        c.isTutorialFromSettings = [u = user] { return u->IsTutorialFromSettings(); };
-        c.hasLevelProgress = [u = user] { return u->HasLevelProgress(); };
-        c.levelProgress = [u = user] { return u->LevelProgress(); };
-        c.savedWords = [progress](const std::vector<std::string>& layout) {
-            return progress->GetWordsFromSave(layout);
-        };
-        c.dailySavedWords = [u = user]() -> std::optional<std::vector<app::save::WordInfo>> {
-            auto* day = u->DailyChallengeData().GetLastSave();
-            return day ? day->WordsData() : std::nullopt;
-        };
-        c.dailyPluses = [u = user] {
-            auto* day = u->DailyChallengeData().GetLastSave();
-            return day ? day->Pluses() : 0;
-        };
-        c.presenterServices.AnimationPlayed = [u = user] { return u->AnimationPlayed(); };
-        c.presenterServices.SetUpAnimationPlayedState = [u = user](bool on) {
-            u->SetUpAnimationPlayedState(on);
-        };
-        auto measured = [plusButton](auto member) {
-            return [plusButton, member](const levels::LevelInfo& level, engine::scene::RectTransform& parent,
-                                        const std::vector<game::Row*>& rows, int wordsPlus, float spacing) {
-                ((*plusButton).*member)(&level, game::field::MeasureRows(parent, rows), wordsPlus, spacing);
-            };
-        };
-        c.updatedFieldSizeAndView = measured(&game::field::IPlusButtonService::UpdatedFieldSizeAndView);
-        c.onWordsConnected = measured(&game::field::IPlusButtonService::OnWordsConnected);
-        game::field::ConnectFieldProgress(c, manager, {});
-    };
+    options.container = &_container;
     // The views take the game's own services (the save, the loader, the one gameplay service) before they
     // are enabled.
     options.injectViews = [this](engine::scene::SceneObject& root) {
@@ -243,8 +183,6 @@ void GameObjectTemplates::BuildGame() {
     _field = game::BuildFieldScene(*scene, options);
     if (!_field) {
         foundation::logging::LogError(Log(), "The play field cannot be built; levels will not be laid out");
-        _progress->Unsubscribe();
-        _progress.reset();
         return;
     }
     // Beneath the screens: the gameplay screen draws over the field, menus hide it.
@@ -258,42 +196,14 @@ void GameObjectTemplates::BuildGame() {
         _container.Inject(*fade);
         _field->canvas->AttachComponent(std::move(fade));
     }
-    service->SetScene(*scene);
-    _field->service = service;
     // The level auto-tester's small corner button beside the field.
     if (_field->manager) debug::AttachLevelsAutoTest(*_field->canvas, *_field->manager, _container);
 
-    game::FieldPlayContext context;
-    context.wordConfig = _field->wordConfig;
-    context.plusButtonService = plusButton;
-    context.boosters = _container.Resolve<game::BoosterGamePlayManager>();
-    context.lives = [l = lifes] { return l->Count().Value(); };
-    if (screens) {
-        context.dialogsClosed = [s = screens] { return DialogsClosed(*s); };
-        context.isGameplayScreenShown = [s = screens] { return s->IsScreenShown("GameplayUi"); };
-    }
-    if (haptic) context.haptic = [h = haptic] { h->Play(app::device::HapticType::RigidImpact); };
-    context.gameOnPlus = [inters] { return inters->GetConfigInstance().GameOnPlus(); };
-    context.interstitialIsReady = [interstitial] { return interstitial->IsReady(); };
-    context.levelIndex = [u = user] { return u->LevelIndex(); };
-    context.plusButtonInterstitialLevels = [general] {
-        return general->GetConfigInstance().PlusButtonInterstitialLevels();
-    };
-    context.newShuffleLogic = [shuffle] { return shuffle->GetConfigInstance().NewShuffleLogic(); };
-    // The shuffle's save stores the lives in play with the tiles: a progress first made here would otherwise
-    // come back from the reload with no lives.
-    context.saveLevelProgress = [progress, u = user, l = lifes] {
-        if (auto p = u->LevelProgress()) p->SetLives(l->Count().Value());
-        progress->SaveLevelProgress();
-    };
-    context.reloadLevel = [l = loader, u = user] {
-        l->UnloadLevel();
-        l->LoadLevel(u->LevelIndex());
-    };
     // The rules sit on the "Game" object: authored there, or added when the template does not carry them.
     _play = _field->game->GetComponent<game::FieldPlay>();
     if (!_play) _play = &_field->game->AddComponent<game::FieldPlay>();
-    _play->Attach(*_field->manager, std::move(context));
+    _container.Inject(*_play);
+    _play->Attach(*_field->manager);
 
     // The set-up of a loaded level lays its rows out synchronously up to its first frame wait; the layout is
     // brought up to date at once, so the pair search that follows measures the rows where they stand.

@@ -9,7 +9,6 @@
 #include "engine/di/container.hpp"
 #include "engine/di/installer.hpp"
 #include "engine/signals/subscription.hpp"
-#include "game/core/field/field_progress.hpp"
 #include "game/core/field/field_scene.hpp"
 
 namespace tessaline::game {
@@ -30,10 +29,9 @@ private:
 };
 
 // The built-in templates of the start-up. "Game" builds the play field once into the scene bound in the
-// container (none bound: nothing is built and that is logged), with FieldPlay on the "Game" object and every
-// collaborator of the field and the rules taken from the container; the field then follows the level loader
-// through the signal bus. Other resources are only logged. Main loop only; the container outlives this
-// object.
+// container (none bound: nothing is built and that is logged), with FieldPlay on the "Game" object, the
+// field, its tiles and the rules injected from the container; the field then follows the level loader through
+// the signal bus. Other resources are only logged. Main loop only; the container outlives this object.
 class GameObjectTemplates final : public app::bootstrap::IObjectTemplates {
 public:
     GameObjectTemplates(engine::di::Container& container, std::filesystem::path contentRoot);
@@ -45,7 +43,6 @@ public:
     game::FieldScene* Field() const { return _field.get(); }
     game::GamePlayFieldManager* Manager() const;
     game::FieldPlay* Play() const { return _play; }
-    game::field::FieldProgress* Progress() const { return _progress.get(); }
 
 private:
     void BuildGame();
@@ -53,7 +50,6 @@ private:
     engine::di::Container& _container;
     std::filesystem::path _contentRoot;
     std::shared_ptr<engine::scene::Scene> _scene;
-    std::unique_ptr<game::field::FieldProgress> _progress;
     std::unique_ptr<game::FieldScene> _field;
     game::FieldPlay* _play = nullptr;
     engine::signals::Subscription _onLevelLoaded;
