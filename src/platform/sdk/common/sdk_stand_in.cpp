@@ -60,8 +60,14 @@ void SdkStandIn::Record(const std::string& call, nlohmann::json fields) const {
         if (opened.fd < 0) {
             reason = opened.error;
         } else {
-            if (::write(opened.fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
-                reason = std::strerror(errno);
+            struct stat st {};
+            const bool sized = ::fstat(opened.fd, &st) == 0;
+            const ssize_t written = ::write(opened.fd, text.data(), text.size());
+            if (written != static_cast<ssize_t>(text.size())) {
+                reason = written < 0 ? std::strerror(errno) : "the disk is full";
+                // No cut line left behind.
+                if (written > 0 && sized && ::ftruncate(opened.fd, st.st_size) != 0) reason += ", a cut line is left";
+            }
             ::close(opened.fd);
         }
     }
