@@ -96,8 +96,9 @@ public:
 const auto* const kQuiet = ::testing::AddGlobalTestEnvironment(new QuietLogs);
 
 // Runs `one` over the seeds, then over mutated inputs, within the budget.
-void FuzzReader(const std::string& name, const std::vector<std::string>& seeds, const std::function<void(const std::string&)>& one,
-         long defaultIterations = 300) {
+// `timeShare` is the part of the time bound this reader gets (readers fuzzed in one test share it).
+void FuzzReader(const std::string& name, const std::vector<std::string>& seeds,
+                const std::function<void(const std::string&)>& one, long defaultIterations = 300, double timeShare = 1) {
     ASSERT_FALSE(seeds.empty());
     const fs::path dir = fs::path(TESSALINE_BINARY_DIR) / "fuzz";
     fs::create_directories(dir);
@@ -111,7 +112,8 @@ void FuzzReader(const std::string& name, const std::vector<std::string>& seeds, 
     const long seconds = EnvNumber("TESSALINE_FUZZ_SECONDS", 0);
     const long iterations = EnvNumber("TESSALINE_FUZZ_ITERATIONS", seconds > 0 ? -1 : defaultIterations);
     const auto seed = static_cast<std::uint64_t>(EnvNumber("TESSALINE_FUZZ_SEED", 20261227)) ^ std::hash<std::string>{}(name);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<long>(seconds * 1000 * timeShare));
     Mutator mutator(seed);
     int failures = 0;
     long i = 0;
@@ -357,7 +359,8 @@ TEST(ContentFuzz, ConfigAssets) {
     // Each asset through its own reader, with a share of the budget each.
     for (const auto& [file, read] : assets) {
         SCOPED_TRACE(file);
-        FuzzReader(std::string("config_") + file, {ReadText(Content() / "config" / file)}, read, 75);
+        FuzzReader(std::string("config_") + file, {ReadText(Content() / "config" / file)}, read, 75,
+                   1.0 / static_cast<double>(std::size(assets)));
     }
 }
 

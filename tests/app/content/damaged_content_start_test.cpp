@@ -52,6 +52,11 @@ TEST(DamagedContent, EachDamagedFileIsReportedAndTheMenuIsReached) {
         {"catalog is garbage", "catalog.json", "{", "[", "Content catalog is not valid JSON"},
         {"config asset member of the wrong type", "config/combo_settings.json", "\"comboColors\"",
          "\"comboColors\": 5, \"unused\"", "combo_settings.json"},
+        {"built-in remote settings member of the wrong type", "config/default_remote_configs.json",
+         "\"reveal_word_group_hint_initial\": 3", "\"reveal_word_group_hint_initial\": \"3\"",
+         "reveal_word_group_hint_initial"},
+        {"level list member of the wrong type", "levels/levels.json", "\"columnGrid\": 4",
+         "\"columnGrid\": \"4\"", "columnGrid: expected an integer, found string"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
