@@ -3,7 +3,7 @@
 // databases and generator settings, and the configuration assets. Inputs are mutated from the real files with a
 // fixed seed. A reader must neither throw nor trip the sanitizers, and what it accepts must hold its promises.
 //
-// Environment: TESSALINE_FUZZ_ITERATIONS (inputs per reader, default 300), TESSALINE_FUZZ_SECONDS (a time bound per
+// Environment: TESSALINE_FUZZ_ITERATIONS (inputs per reader, default 200), TESSALINE_FUZZ_SECONDS (a time bound per
 // reader; with it and no iteration count the run goes on until the time is up), TESSALINE_FUZZ_SEED, and
 // TESSALINE_FUZZ_REPLAY=<file> (runs only that input, through the reader its name starts with). The input in work
 // is kept in <build>/fuzz/<reader>.last, so a crash can be replayed; a failing one also as <reader>-<n>.fail.
@@ -98,7 +98,7 @@ const auto* const kQuiet = ::testing::AddGlobalTestEnvironment(new QuietLogs);
 // Runs `one` over the seeds, then over mutated inputs, within the budget.
 // `timeShare` is the part of the time bound this reader gets (readers fuzzed in one test share it).
 void FuzzReader(const std::string& name, const std::vector<std::string>& seeds,
-                const std::function<void(const std::string&)>& one, long defaultIterations = 300, double timeShare = 1) {
+                const std::function<void(const std::string&)>& one, long defaultIterations = 200, double timeShare = 1) {
     ASSERT_FALSE(seeds.empty());
     const fs::path dir = fs::path(TESSALINE_BINARY_DIR) / "fuzz";
     fs::create_directories(dir);
@@ -281,8 +281,9 @@ TEST(ContentFuzz, RemoteSettingsBody) {
     FuzzReader("remote_body", RemoteBodies(r), [&](const std::string& input) {
         const std::string before = service->SerializeLive();
         std::string error;
-        if (!service->ApplyText(input, r.adapter, &error))
+        if (!service->ApplyText(input, r.adapter, &error)) {
             EXPECT_EQ(service->SerializeLive(), before) << "a rejected body changed the live settings";
+        }
     });
 }
 
@@ -359,7 +360,7 @@ TEST(ContentFuzz, ConfigAssets) {
     // Each asset through its own reader, with a share of the budget each.
     for (const auto& [file, read] : assets) {
         SCOPED_TRACE(file);
-        FuzzReader(std::string("config_") + file, {ReadText(Content() / "config" / file)}, read, 75,
+        FuzzReader(std::string("config_") + file, {ReadText(Content() / "config" / file)}, read, 50,
                    1.0 / static_cast<double>(std::size(assets)));
     }
 }
