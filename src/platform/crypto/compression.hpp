@@ -11,7 +11,7 @@ namespace tessaline::platform::crypto {
 // level: 0 (store) to 9; 1 is the fastest, -1 zlib's default.
 // Output cap of a decompression when the caller names none. Stored data is small; a stream that inflates past
 // its cap (a "zip bomb", or damage) is refused before the memory is spent.
-inline constexpr std::size_t kDefaultMaxInflatedBytes = std::size_t{16} << 20;
+inline constexpr std::size_t kDefaultMaxInflatedBytes = std::size_t{8} << 20;
 
 std::optional<std::string> Deflate(std::string_view data, int level = 1);
 // maxOutput: the most bytes the stream may inflate to; a longer one is an error.
