@@ -3,8 +3,10 @@
 // The player save: one document under the key "user" of the key-value store, read once at construction and
 // written whole (indented JSON, then a store flush) by nearly every operation.
 //
-// Loading never throws: a text that is not a JSON object is logged, kept aside under "user_unreadable" and the
-// record starts fresh; a member of the wrong type is skipped with a warning. Main thread only.
+// Loading never throws. A stored value that is not a text, a text that is not a JSON object and an object with no
+// member the record knows are each logged, kept aside (numbered copies under "user_unreadable", see
+// KeepUnreadableSave) and the record starts fresh; a member of the wrong type is skipped with a warning, and a
+// number outside its range (save_ranges.hpp) is corrected with a warning. Main thread only.
 //
 // Signals: the handlers OnLevelLoaded, OnBoosterApplied, OnTurnProcessed and OnTurnEnded are subscribed by the
 // wiring; what the record fires goes through UserSignals.
@@ -29,6 +31,14 @@ namespace tessaline::app::save {
 
 inline constexpr const char* kUserKey = "user";
 inline constexpr const char* kUserUnreadableKey = "user_unreadable";
+// Copies of unreadable saves kept: "user_unreadable" (the newest), then "user_unreadable_1" to "_4".
+inline constexpr int kUserUnreadableCopies = 5;
+
+// The key of copy `copy` (0 is the newest) of an unreadable save.
+std::string UnreadableSaveKey(int copy);
+// Keeps the text as the newest copy of an unreadable save, moving the older copies up and dropping the oldest
+// beyond kUserUnreadableCopies; then flushes the store.
+void KeepUnreadableSave(platform::storage::IKeyValueStore& store, const std::string& text);
 
 // Marker of persisted records.
 class IPersistent {
