@@ -102,6 +102,7 @@ TEST(RunGameDeathTest, TerminationSignalsQuitLikeTheWindow) {
                 options.headless = true;
                 options.frames = 20000;
                 options.eventSource = std::make_shared<SignalAtFrame>(300, signal);
+                options.gameInstallers = [](const GameEnvironment&) { return composition::LeastFormInstallers(); };
                 std::exit(RunGame(options));
             },
             ::testing::ExitedWithCode(0), "");
@@ -138,6 +139,7 @@ TEST(RunGame, AReadOnlyDataFolderPlaysFromTheStoredProgressAndOverwritesNothing)
         GameOptions options;
         options.dataDir = data.Path().string();
         options.headless = true;
+        options.gameInstallers = [](const GameEnvironment&) { return composition::LeastFormInstallers(); };
         options.driver = [&](engine::di::Container& container, engine::loop::FrameLoop& loop, engine::scene::Scene&) {
             auto machine = container.Resolve<states::AppStateMachine>();
             for (int i = 0; i < 3000 && !machine->IsCurrent<states::MainMenuState>(); ++i) loop.RunFrame();
