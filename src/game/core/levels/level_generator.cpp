@@ -92,13 +92,13 @@ std::optional<LevelGeneratorSettings> LevelGeneratorSettings::LoadFile(const std
 LevelGenerator::LevelGenerator(LevelGeneratorSettings settings, std::shared_ptr<PatternGenerator> patternGenerator,
                                std::shared_ptr<configs::SOLevels> soLevels,
                                std::shared_ptr<configs::SOWordDatabase> words,
-                               std::shared_ptr<configs::SOQuotesDatabase> quotes, std::shared_ptr<LevelFile> levelFile)
+                               std::shared_ptr<configs::SOQuotesDatabase> quotes, std::shared_ptr<ILevelStore> levelStore)
     : _settings(std::move(settings)),
       _patternGenerator(std::move(patternGenerator)),
       _soLevels(std::move(soLevels)),
       _soWordDatabase(std::move(words)),
       _soQuotesDatabase(std::move(quotes)),
-      _levelFile(levelFile ? std::move(levelFile) : std::make_shared<LevelFile>(LevelFile::InMemory())) {}
+      _levelStore(levelStore ? std::move(levelStore) : LevelStore::InMemory()) {}
 
 LevelInfoPtr LevelGenerator::GenerateRandomLevel(const std::string& levelId, bool editor) {
     return _settings.levelType == LevelType::BonusLevel ? GenerateBonusLevel(levelId, editor)
@@ -285,18 +285,7 @@ bool LevelGenerator::FinishRecord(LevelInfo& record, int first, bool editor, Lev
     return true;
 }
 
-void LevelGenerator::StoreRecord(const LevelInfoPtr& record) {
-    // The records as last read or written (the file's, when nothing is cached yet); without a file, the authored
-    // default levels.
-    _levels.clear();
-    if (IsLevelsFileContains()) _levels = ReadLevels();
-    else if (_soLevels) _levels = _soLevels->defaultLevels;
-    auto same = std::find_if(_levels.begin(), _levels.end(), [&](const LevelInfoPtr& l) { return l && l->id == record->id; });
-    if (same != _levels.end()) *same = record;
-    else _levels.push_back(record);
-    WriteLevels(_levels);
-    _levelsFromJson = _levels;
-}
+void LevelGenerator::StoreRecord(const LevelInfoPtr& record) { _levelStore->Put(record); }
 
 LevelInfoPtr LevelGenerator::GenerateLevel(const std::string& levelId, bool editor) {
     _categoryGroup.clear();
@@ -354,15 +343,5 @@ LevelInfoPtr LevelGenerator::GenerateBonusLevel(const std::string& levelId, bool
     StoreRecord(record);
     return record;
 }
-
-bool LevelGenerator::IsLevelsFileContains() const { return _levelFile->Exists(); }
-
-std::vector<LevelInfoPtr> LevelGenerator::ReadLevels() {
-    if (!_levelsFromJson.empty()) return _levelsFromJson;
-    if (auto stored = _levelFile->Read()) _levelsFromJson = std::move(*stored);
-    return _levelsFromJson;
-}
-
-bool LevelGenerator::WriteLevels(const std::vector<LevelInfoPtr>& levels) { return _levelFile->Write(levels); }
 
 }  // namespace tessaline::levels
