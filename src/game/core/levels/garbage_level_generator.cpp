@@ -58,7 +58,7 @@ LevelInfoPtr GarbageLevelGenerator::GenerateLevel(const std::string& levelId, bo
         return nullptr;
     }
     int first = _settings.patterns.front();
-    _patternGenerator->SetPatternsByJson();
+    PreparePatterns();
     PopulateWordSetByCategory();
     if (_wordSetByCategory.Size() < categoryGroupSettings.size()) {
         Log().Error("Word Database contains fewer categories than required. Add categories more categories to Word "

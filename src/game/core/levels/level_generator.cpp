@@ -106,7 +106,11 @@ LevelInfoPtr LevelGenerator::GenerateRandomLevel(const std::string& levelId, boo
 }
 
 void LevelGenerator::PopulateWordSetByCategory() {
+    _wordsLeftToDraw.clear();
+    if (_wordSetsBuilt) return;
+    _wordSetsBuilt = true;
     _wordSetByCategory.Clear();
+    _categoriesByGroup.Clear();
     if (!_soWordDatabase) return;
     for (const auto& c : _soWordDatabase->wordDatabaseFromJson) {
         if (auto* list = _wordSetByCategory.Find(c.name)) list->insert(list->end(), c.words.begin(), c.words.end());
@@ -125,9 +129,21 @@ void LevelGenerator::PopulateWordSetByCategory() {
         _rawDifficulty[c.name] = c.difficulty;
         _categoryWithGroup.Set(c.name, c.group);
     }
+    for (const auto& [category, group] : _categoryWithGroup) {
+        if (auto* list = _categoriesByGroup.Find(group)) list->push_back(category);
+        else _categoriesByGroup.Set(group, {category});
+    }
+}
+
+void LevelGenerator::PreparePatterns() {
+    if (_patternsBuilt) return;
+    _patternsBuilt = true;
+    _patternGenerator->SetPatternsByJson();
 }
 
 void LevelGenerator::PopulateWordSetByQuotes() {
+    if (_quotesBuilt) return;
+    _quotesBuilt = true;
     _wordSetByQuotes.clear();
     if (!_soQuotesDatabase) return;
     for (const auto& q : _soQuotesDatabase->quoteDatabaseFromXML) {
@@ -143,8 +159,11 @@ void LevelGenerator::PopulateWordSetByQuotes() {
 
 std::vector<std::string> LevelGenerator::GetWordsByCategory(const std::string& category, int seed, int wordsCount) {
     std::vector<std::string> result;
-    auto* source = _wordSetByCategory.Find(category);
-    if (!source) return result;
+    const auto* words = _wordSetByCategory.Find(category);
+    if (!words) return result;
+    auto [left, first] = _wordsLeftToDraw.try_emplace(category);
+    if (first) left->second = *words;
+    auto* source = &left->second;
     std::mt19937 rng(static_cast<std::uint32_t>(seed));
     while (static_cast<int>(result.size()) < wordsCount && !source->empty()) {
         auto i = UniformIndex(rng, source->size());
@@ -155,13 +174,8 @@ std::vector<std::string> LevelGenerator::GetWordsByCategory(const std::string& c
 }
 
 std::unordered_map<std::string, std::string> LevelGenerator::PickRepresentatives() {
-    OrderedMap<std::vector<std::string>> byGroup;
-    for (const auto& [category, group] : _categoryWithGroup) {
-        if (auto* list = byGroup.Find(group)) list->push_back(category);
-        else byGroup.Set(group, {category});
-    }
     std::unordered_map<std::string, std::string> representative;  // group -> category
-    for (const auto& [group, list] : byGroup) representative[group] = list[UniformIndex(_rng, list.size())];
+    for (const auto& [group, list] : _categoriesByGroup) representative[group] = list[UniformIndex(_rng, list.size())];
     return representative;
 }
 
@@ -297,7 +311,7 @@ LevelInfoPtr LevelGenerator::GenerateLevel(const std::string& levelId, bool edit
         return nullptr;
     }
     int first = _settings.patterns.front();
-    _patternGenerator->SetPatternsByJson();
+    PreparePatterns();
     PopulateWordSetByCategory();
     if (_wordSetByCategory.Size() < _settings.categoryGroupSettings.size()) {
         Log().Error("Word Database contains fewer categories than required. Add categories more categories to Word "
@@ -321,7 +335,7 @@ LevelInfoPtr LevelGenerator::GenerateBonusLevel(const std::string& levelId, bool
         return nullptr;
     }
     int first = _settings.patterns.front();
-    _patternGenerator->SetPatternsByJson();
+    PreparePatterns();
     PopulateWordSetByQuotes();
     PopulateWordSetByCategory();
     for (const auto& b : _settings.categoryGroupBonusSettings) {

@@ -119,7 +119,10 @@ public:
     Seed GenerateSeedById(int seedId, const std::vector<WordGroup>& groups);
     int GetWordCountInGroup(int seedId, const std::string& groupName);
     int GetRandomPattern();
+    // The word sets, groups and difficulties of the word database, built at the first call; each later call
+    // only starts the draws of a new level (a level draws from its own copy of a category's words).
     void PopulateWordSetByCategory();
+    // The quotes' word sets, built at the first call.
     void PopulateWordSetByQuotes();
 
     // Where the records are stored (the loader reads and stores records there too).
@@ -141,6 +144,8 @@ protected:
     bool PickRow(const std::string& group, const std::string& fixedCategory, int firstPattern);
     // Random representative per database group.
     std::unordered_map<std::string, std::string> PickRepresentatives();
+    // The pattern grids, built at the first generation.
+    void PreparePatterns();
     bool DifficultyAllowed(const std::string& category) const;
     std::string DifficultyText(const std::string& category) const;
     void NoteUsed(const std::string& key, const std::string& category);
@@ -160,6 +165,12 @@ protected:
     std::vector<GroupCategorySettings> _categoryGroup;
     std::vector<WordGroup> _wordGroups;
     std::unordered_map<std::string, QuoteData> _wordSetByQuotes;
+    // Caches built once per generator: the databases are read at the first generation and not again.
+    bool _wordSetsBuilt = false;
+    bool _quotesBuilt = false;
+    bool _patternsBuilt = false;
+    OrderedMap<std::vector<std::string>> _categoriesByGroup;  // database group -> its categories, in order
+    std::unordered_map<std::string, std::vector<std::string>> _wordsLeftToDraw;  // on the level being made
     std::mt19937 _rng{std::random_device{}()};
 };
 

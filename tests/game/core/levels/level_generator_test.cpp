@@ -148,6 +148,23 @@ TEST(LevelGenerator, EveryNewRecordIsStoredAndASecondOneJoinsIt) {
     EXPECT_EQ(*store->Find("first"), *again);
 }
 
+TEST(LevelGenerator, AGeneratorThatMadeLevelsBeforeMakesWhatAFreshOneMakes) {
+    // The word sets and patterns are built once per generator: the levels made before leave nothing in them.
+    const auto& settings = Shipped::Get().generator;
+    auto used = MakeGenerator(settings);
+    used->SetRandomSeed(1);
+    for (int i = 0; i < 30; ++i) ASSERT_NE(used->GenerateRandomLevel("before-" + std::to_string(i), false), nullptr);
+    auto fresh = MakeGenerator(settings);
+    for (std::uint32_t seed : {5u, 6u}) {
+        used->SetRandomSeed(seed);
+        fresh->SetRandomSeed(seed);
+        auto a = used->GenerateRandomLevel("same", false);
+        auto b = fresh->GenerateRandomLevel("same", false);
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(*a, *b) << "seed " << seed;
+    }
+}
+
 std::shared_ptr<configs::SOWordDatabase> Words(std::vector<Category> categories) {
     auto db = std::make_shared<configs::SOWordDatabase>();
     db->wordDatabaseFromJson = std::move(categories);
