@@ -79,6 +79,7 @@ bool LevelFile::Write(const std::vector<LevelInfoPtr>& levels) {
         Log().Error("Could not write the level file {}", _path.string());
         return false;
     }
+    _lastWritten = levels;
     return true;
 }
 
@@ -92,7 +93,7 @@ LevelInfoPtr LevelFile::Find(const std::string& id) {
 
 bool LevelFile::Put(const LevelInfoPtr& record) {
     if (!record) return false;
-    auto levels = Read().value_or(std::vector<LevelInfoPtr>{});
+    auto levels = _lastWritten ? *_lastWritten : Read().value_or(std::vector<LevelInfoPtr>{});
     auto same = std::find_if(levels.begin(), levels.end(), [&](const LevelInfoPtr& l) { return l && l->id == record->id; });
     if (same != levels.end()) *same = record;
     else levels.push_back(record);

@@ -27,7 +27,8 @@ public:
     // Replaces the file with the records; false (logged) when the write failed, the old file is then kept.
     bool Write(const std::vector<LevelInfoPtr>& levels);
 
-    // As a store: a lookup in the list, and a record replaced or appended with the whole list written again.
+    // As a store: a lookup in the list, and a record replaced or appended with the whole list written again
+    // (the list as last written, or as read when this object wrote nothing yet).
     LevelInfoPtr Find(const std::string& id) override;
     bool Put(const LevelInfoPtr& record) override;
 
@@ -37,6 +38,7 @@ private:
     std::filesystem::path _path;
     bool _memory = false;
     std::optional<std::vector<LevelInfoPtr>> _memoryLevels;
+    std::optional<std::vector<LevelInfoPtr>> _lastWritten;  // the list Put adds to without reading the file
 };
 
 }  // namespace tessaline::levels
