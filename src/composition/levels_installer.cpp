@@ -101,14 +101,14 @@ void LevelsInstaller::InstallBindings(di::Container& c) {
             return std::make_shared<levels::PatternGenerator>(ctx.container.Resolve<configs::SOPatternDatabase>());
         })
         .AsSingle();
-    // It writes "Levels.json" in the data folder.
+    // It stores its levels in "levels.sqlite" in the data folder.
     c.Bind<levels::LevelGenerator>()
         .FromMethod([content, dataDir](di::InjectContext& ctx) {
             auto& k = ctx.container;
             return std::make_shared<levels::LevelGenerator>(
                 content->generatorSettings, k.Resolve<levels::PatternGenerator>(), k.Resolve<configs::SOLevels>(),
                 k.Resolve<configs::SOWordDatabase>(), k.Resolve<configs::SOQuotesDatabase>(),
-                std::make_shared<levels::LevelFile>(dataDir));
+                std::make_shared<levels::LevelStore>(dataDir));
         })
         .AsSingle();
     c.Bind<levels::GarbageLevelGenerator>()
@@ -122,7 +122,7 @@ void LevelsInstaller::InstallBindings(di::Container& c) {
     c.Bind<levels::ILevelLoader, app::save::ILevelLoaderState>()
         .FromMethod([usable, &c](di::InjectContext& ctx) -> std::shared_ptr<levels::ILevelLoader> {
             auto& k = ctx.container;
-            // The generator writes "Levels.json" in the data folder; without authored content there is none.
+            // The generator stores levels in the data folder; without authored content there is none.
             auto soLevels = k.Resolve<configs::SOLevels>();
             std::shared_ptr<levels::LevelGenerator> generator;
             if (usable) generator = k.Resolve<levels::LevelGenerator>();

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "engine/signals/signal_bus.hpp"
 #include "game/core/levels/level_ids.hpp"
 #include "game/core/levels/level_loader.hpp"
+#include "game/core/levels/level_store.hpp"
 #include "support/app/app_context_fixture.hpp"
 
 namespace tessaline::composition {
@@ -51,7 +53,7 @@ TEST(LevelsWiring, FreshSaveIsHandedTheTutorialLevelAndTheAuthoredSequence) {
     ASSERT_NE(loader, nullptr);
     // A new player is led to the first tutorial once the start-up steps (the loader's among them) are done.
     ASSERT_TRUE(app.Driver().RunUntil([&] { return app.Screens().IsScreenShown("TutorialScreen"); }, 900));
-    EXPECT_TRUE(std::filesystem::exists(app.data.Path() / "Levels.json"));
+    EXPECT_TRUE(std::filesystem::exists(app.data.Path() / levels::LevelStore::kFileName));
 
     std::vector<levels::LevelInfoPtr> announced;
     auto subscription = app.Container().Resolve<engine::signals::SignalBus>()->Subscribe<
@@ -76,7 +78,7 @@ TEST(LevelsWiring, FreshSaveIsHandedTheTutorialLevelAndTheAuthoredSequence) {
 TEST(LevelsWiring, LevelsPastTheSequenceAreGeneratedAndResumeUnchangedAfterARestart) {
     const int past = static_cast<int>(ShippedSequence().size());
     std::shared_ptr<platform::storage::MemoryKeyValueStore> store;
-    std::string levelFile;
+    std::map<std::string, std::string> levelFiles;  // the level store's files as a killed run leaves them
     nlohmann::ordered_json generated;
     {
         AppContextFixture app;
@@ -95,15 +97,18 @@ TEST(LevelsWiring, LevelsPastTheSequenceAreGeneratedAndResumeUnchangedAfterARest
         EXPECT_FALSE(level->seeds.empty());
         generated = levels::LevelInfoToJson(*level);
         store = app.store;
-        levelFile = ReadAll(app.data.Path() / "Levels.json");
-        ASSERT_NE(levelFile.find(level->id), std::string::npos);
+        for (std::string suffix : {"", "-wal"}) {
+            const auto path = app.data.Path() / (levels::LevelStore::kFileName + suffix);
+            if (std::filesystem::exists(path)) levelFiles[suffix] = ReadAll(path);
+        }
+        ASSERT_FALSE(levelFiles.empty());
     }
 
     AppContextFixture again;
     again.store = store;
-    {
-        std::ofstream out(again.data.Path() / "Levels.json", std::ios::binary);
-        out << levelFile;
+    for (const auto& [suffix, bytes] : levelFiles) {
+        std::ofstream out(again.data.Path() / (levels::LevelStore::kFileName + suffix), std::ios::binary);
+        out << bytes;
     }
     auto loader = StartedLoader(again);
     ASSERT_NE(loader, nullptr);

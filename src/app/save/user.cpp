@@ -149,9 +149,14 @@ std::shared_ptr<LevelProgress> User::MakeProgressFor(levels::LevelInfo& level) {
     return std::make_shared<save::LevelProgress>(level.id, level.isGenerated, seed);
 }
 
+bool User::WonLevelLoaded() const {
+    return _wonLevel && _levelLoader->HasLevelLoaded() && _levelLoader->LevelInfo() == _wonLevel;
+}
+
 std::shared_ptr<LevelProgress> User::LevelProgress() {
     auto loaded = _levelLoader->HasLevelLoaded() ? _levelLoader->LevelInfo() : nullptr;
     if (loaded && loaded->levelType != LevelType::Default) return nullptr;
+    if (WonLevelLoaded()) return nullptr;
     RefreshCachedLevelId();
     if (level_progress && level_progress->IsValid(_cachedLevelId)) {
         _lastSeed = level_progress->SeedId();
@@ -197,7 +202,18 @@ void User::ClearLevelProgress() {
     Save();
 }
 
+void User::CompleteLevel() {
+    if (!_wonLevelIndex) _wonLevelIndex = current_level_index;
+    current_level_index = *_wonLevelIndex + 1;
+    _wonLevel = _levelLoader->HasLevelLoaded() ? _levelLoader->LevelInfo() : nullptr;
+    level_progress.reset();
+    broom_booster_using = 0;
+    EventData().ClearLevelResourcesInfo();
+    Save();
+}
+
 void User::OnLevelLoaded(const levels::LevelInfoPtr& level) {
+    _wonLevel.reset();
     if (!level || level->levelType != LevelType::Default) return;
     if (!level_progress) last_played_level_time_spent = 0;
     if (level->id.empty()) {
@@ -212,7 +228,7 @@ void User::OnLevelLoaded(const levels::LevelInfoPtr& level) {
 
 void User::OnTurnProcessed(bool isTurnSuccessful, LevelType) {
     if (!tutorial_finished || tutorial_from_settings || isTurnSuccessful) return;
-    if (!LoadedLevelIs(LevelType::Default)) return;
+    if (!LoadedLevelIs(LevelType::Default) || WonLevelLoaded()) return;
     auto level = _levelLoader->LevelInfo();
     if (!level_progress) level_progress = MakeProgressFor(*level);
     level_progress->IncrementMistakes();
@@ -226,7 +242,7 @@ void User::OnTurnEnded() {
         Fire(_signals.saveLevelWords);
         return;
     }
-    if (level->levelType != LevelType::Default) return;
+    if (level->levelType != LevelType::Default || WonLevelLoaded()) return;
     if (!level_progress) level_progress = MakeProgressFor(*level);
     auto record = level_progress;
     if (_signals.saveLevelProgress) _signals.saveLevelProgress(*record);
@@ -243,6 +259,7 @@ void User::OnPlusClick(LevelType levelType) {
 }
 
 void User::SetLevelIndex(int value) {
+    _wonLevelIndex.reset();
     if (value == current_level_index) return;
     current_level_index = value;
     Save();
@@ -749,6 +766,7 @@ void User::ClearData() {
     is_rated = false;
     previous_rate_view = 0;
     current_level_index = 0;
+    _wonLevelIndex.reset();
     last_played_level_time_spent = 0;
     boosters.Clear();
     if (!game_tutorials_data) game_tutorials_data.emplace();
@@ -797,6 +815,8 @@ void User::ResetToFresh() {
     _cachedLevelIndex = -1;
     _cachedLevelId.clear();
     _lastSeed = 0;
+    _wonLevelIndex.reset();
+    _wonLevel.reset();
 }
 
 }  // namespace tessaline::app::save

@@ -96,9 +96,14 @@ public:
     void OnTurnProcessed(bool isTurnSuccessful, LevelType levelType);
     void OnTurnEnded();
 
-    // Level index, progress and time.
-    int LevelIndex() const { return current_level_index; }
+    // Level index, progress and time. While a won level waits for its win screen (CompleteLevel), LevelIndex()
+    // is still the won level's index; the stored document already holds the next one.
+    int LevelIndex() const { return _wonLevelIndex.value_or(current_level_index); }
     void SetLevelIndex(int value);
+    // The default level at LevelIndex() is won: its progress is cleared and the next index is stored in the same
+    // save, so a stop at any moment afterwards resumes at the next level. LevelIndex() keeps the won index until
+    // SetLevelIndex; until another level is loaded, no progress record is made for the won field.
+    void CompleteLevel();
     // The progress record of the current default level (made, without a write, when missing); null while a
     // daily or bonus level is loaded.
     std::shared_ptr<save::LevelProgress> LevelProgress();
@@ -280,6 +285,7 @@ private:
     int SeedFor(levels::LevelInfo& level);
     std::shared_ptr<save::LevelProgress> MakeProgressFor(levels::LevelInfo& level);
     bool LoadedLevelIs(LevelType type) const;
+    bool WonLevelLoaded() const;
     void Fire(const std::function<void()>& signal) {
         if (signal) signal();
     }
@@ -320,6 +326,8 @@ private:
     std::string _cachedLevelId;
     mutable std::size_t _lastTextSize = 0;  // size of the last document text, to reserve the next one
     int _lastSeed = 0;
+    std::optional<int> _wonLevelIndex;  // set by CompleteLevel until SetLevelIndex
+    levels::LevelInfoPtr _wonLevel;      // the won level's record until another level is loaded
     std::shared_ptr<platform::storage::IKeyValueStore> _store;
     std::shared_ptr<ILevelLoaderState> _levelLoader;
     std::shared_ptr<config::ShuffleConfigProvider> _shuffleConfigProvider;

@@ -99,7 +99,8 @@ void GameplayState::OnLevelCompleted(const GS::LevelCompleted&) {
     if (!_user) return;
     if (_eventService) _eventService->TryCollectResourcesForStage(false);
     if (_analytics) _analytics->FinishLevelEvent();
-    if (_user->LevelIndex() != 0 && !_user->IsTutorialFromSettings()) _user->ClearLevelProgress();
+    // The won level's progress goes and the next index is stored in one save; LevelIndex() moves on below.
+    if (_user->LevelIndex() != 0 && !_user->IsTutorialFromSettings()) _user->CompleteLevel();
     AfterDelay(kWinPauseMs, [this] { OnLevelCompletedAction(); }).Forget();
 }
 

@@ -225,6 +225,36 @@ TEST_F(LevelPlayStatesTest, DefaultWinRunsTheBookkeepingThenTheResultState) {
     EXPECT_FALSE(ads->requests[0].plusButton);
 }
 
+TEST_F(LevelPlayStatesTest, AWinIsStoredAtOnceSoAStopInTheWinPauseResumesAtTheNextLevel) {
+    GiveLevelProgress(2);
+    machine->Enter<GameplayState>();
+    FireWin();
+    EXPECT_EQ(Stored()["current_level_index"], 3) << "the next index is stored with the cleared progress";
+    EXPECT_TRUE(Stored()["level_progress"].is_null());
+    EXPECT_EQ(user->LevelIndex(), 2) << "the win pause still shows the won level";
+
+    // The won field makes no new progress record.
+    user->OnTurnProcessed(false, levels::LevelType::Default);
+    user->OnTurnEnded();
+    user->OnPlusClick(levels::LevelType::Default);
+    EXPECT_EQ(user->LevelProgress(), nullptr);
+    EXPECT_TRUE(Stored()["level_progress"].is_null());
+
+    // A stop in the pause: the next launch plays the next level from its start.
+    auto relaunched = MakeUser();
+    EXPECT_EQ(relaunched->LevelIndex(), 3);
+    EXPECT_FALSE(relaunched->HasLevelProgress());
+
+    RunWinRoad();
+    EXPECT_EQ(user->LevelIndex(), 3);
+    EXPECT_EQ(Stored()["current_level_index"], 3);
+    EXPECT_TRUE(machine->IsCurrent<LevelCompleteState>());
+    // The next level's field keeps its progress again.
+    loader->loaded = save::testing::MakeLevel(loader->ids[3]);
+    user->OnLevelLoaded(loader->loaded);
+    EXPECT_NE(user->LevelProgress(), nullptr);
+}
+
 TEST_F(LevelPlayStatesTest, InterstitialFollowsTheMinimumLevelAndTheEventsStartPopup) {
     struct Case {
         int index;

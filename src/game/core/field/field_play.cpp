@@ -88,6 +88,9 @@ void FieldPlay::OnEnable() {
         }));
     // A level cleared or loaded forgets the hint on show.
     _subscriptions.push_back(bus.Subscribe<sig::GameplaySignal::LevelLoaded>([this] { _boosters->Clear(); }));
+    _subscriptions.push_back(bus.Subscribe<sig::GameplaySignal::OnGameFieldReady>([this] {
+        if (LaidOutFromSave()) StartTask(CheckMovesOfResumedField());
+    }));
     _subscriptions.push_back(bus.Subscribe<sig::GameplaySignal::LevelUnloaded>([this] {
         _boosters->Clear();
         _cancellationTokenSource.Cancel();
@@ -401,6 +404,34 @@ tasks::Task<void> FieldPlay::CheckMatchingWords() {
         co_await MovesLeftDecision(token);
         co_await tasks::DelayFrame(1, token);
         Fire(sig::PlusButtonSignal::PlusButtonInteractable{true});
+    } catch (const engine::OperationCanceledException&) {
+    }
+}
+
+bool FieldPlay::LaidOutFromSave() const {
+    const auto& c = _manager->Context();
+    const auto& level = _manager->LevelInfo();
+    if (!level || TutorialActive()) return false;
+    if (level->GetLevelType() == LevelType::Default) {
+        auto progress = c.hasLevelProgress && c.hasLevelProgress() && c.levelProgress ? c.levelProgress() : nullptr;
+        return progress && progress->WordsData() && !progress->WordsData()->empty();
+    }
+    if (level->GetLevelType() == LevelType::DailyChallenge && c.dailySavedWords) {
+        auto saved = c.dailySavedWords();
+        return saved && !saved->empty();
+    }
+    return false;
+}
+
+// A field saved after a turn that left no pair (the no-more-moves screen, or the plus button, was next) offers
+// that way on again instead of waiting for a move that cannot come.
+tasks::Task<void> FieldPlay::CheckMovesOfResumedField() {
+    const auto token = _manager->LevelToken();
+    try {
+        co_await tasks::WaitWhile([this] { return _manager->IsSetupRunning(); }, token);
+        auto service = _manager->Context().gamePlayService;
+        if (!service || !AnyTileInPlay() || !service->AllMatchingWords().Empty()) co_return;
+        co_await MovesLeftDecision(token);
     } catch (const engine::OperationCanceledException&) {
     }
 }

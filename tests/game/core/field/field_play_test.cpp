@@ -250,6 +250,22 @@ TEST_F(FieldPlayTest, NoPairAndNoBatchWithTilesLeftFiresMovesLeft) {
     EXPECT_TRUE(Manager()->IsFinished());
 }
 
+TEST_F(FieldPlayTest, AFieldSavedWithoutMovesOffersTheWayOnAgainWhenItIsResumed) {
+    Build();
+    auto& moves = Record<G::MovesLeft>();
+    auto level = MakePlayLevel("stuck", {{"A", {"a1"}}, {"B", {"b1"}}, {"C", {"c1"}}, {"D", {"d1"}}}, 4, 4, 4);
+    Load(level);
+    EXPECT_TRUE(moves.empty()) << "a fresh field waits for its first turn";
+    Drag({"a1", "b1"});
+    ASSERT_EQ(moves.size(), 1u);
+
+    // The game stops on the no-more-moves screen and starts again over the same save.
+    Build();
+    Load(level);
+    EXPECT_EQ(moves.size(), 2u);
+    EXPECT_TRUE(Manager()->IsFinished());
+}
+
 TEST_F(FieldPlayTest, HintsWalkThroughThePairsAndATouchWithdrawsThem) {
     Build();
     Load(MakePlayLevel("hints", {{"A", {"a1", "a2"}}, {"B", {"b1", "b2"}}}, 4, 4, 4, {"a1", "a2", "b1", "b2"}));
