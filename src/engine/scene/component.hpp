@@ -43,8 +43,9 @@ public:
     std::weak_ptr<int> GetLifeToken() const { return life_; }
 
     // dynamic_cast to an engine interface, remembered per component (its dynamic type never changes). Slots:
-    // 0 ui::ILayoutElement, 1 ui::ILayoutController, 2 ui::ILayoutSelfController, 3 ui::Graphic.
-    static constexpr int kCastSlots = 4;
+    // 0 ui::ILayoutElement, 1 ui::ILayoutController, 2 ui::ILayoutSelfController, 3 ui::Graphic,
+    // 4 ui::LayoutElement, 5 ui::CanvasGroup, 6 ui::Canvas, 7 ui::RectMask2D.
+    static constexpr int kCastSlots = 8;
     template <class I, int Slot>
     I* CachedCast() const {
         static_assert(Slot >= 0 && Slot < kCastSlots);

@@ -12,6 +12,7 @@ Scene::Scene() {
     root_.reset(new SceneObject(*this, "<scene>", true));
     staging_.reset(new SceneObject(*this, "<staging>", true));
     staging_->activeSelf_ = false;
+    staging_->activeInHierarchy_ = false;
     screen_ = ScreenInfo::Letterboxed(540, 960, aspect_);
 }
 
@@ -32,9 +33,10 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
     if (&target->GetScene() != this) throw InvalidOperationException("parent belongs to another scene");
     std::unique_ptr<SceneObject> obj(new SceneObject(*this, std::move(name)));
     obj->parent_ = target;
+    obj->activeInHierarchy_ = target->activeInHierarchy_;
     SceneObject& ref = *obj;
     target->children_.push_back(std::move(obj));
-    MarkLayoutDirty();
+    MarkLayoutDirty(ref);
     if (ref.IsActiveInHierarchy()) Lifecycle::Activate(ref);
     return ref;
 }
@@ -62,8 +64,10 @@ void Scene::DestroyImmediate(SceneObject& object) {
     if (object.sceneRoot_) return;
     ObjectPtr<SceneObject> p(&object);
     Lifecycle::TearDownObject(object);
-    if (SceneObject* o = p.Get(); o && o->parent_) o->DetachFromParent().reset();
-    MarkLayoutDirty();
+    if (SceneObject* o = p.Get(); o && o->parent_) {
+        MarkLayoutDirty(*o->parent_);
+        o->DetachFromParent().reset();
+    }
 }
 
 void Scene::Destroy(Component& component) {
@@ -79,13 +83,16 @@ void CollectActive(SceneObject& o, std::vector<ObjectPtr<Component>>& out) {
     if (!o.IsActiveSelf() || o.IsDestroyed()) return;
     const auto& comps = o.GetAllComponents();
     for (size_t i = 1; i < comps.size(); ++i) out.emplace_back(comps[i].get());  // [0] is the transform
-    for (auto* ch : o.GetChildren()) CollectActive(*ch, out);
+    for (auto& ch : o.ChildrenView()) CollectActive(*ch, out);
 }
 }  // namespace
 
 void Scene::Update() {
-    std::vector<ObjectPtr<Component>> comps;
-    for (auto* r : GetRootObjects()) CollectActive(*r, comps);
+    // The list's storage is kept from frame to frame; a nested Update (none expected) gets its own.
+    std::vector<ObjectPtr<Component>> comps = std::move(updateList_);
+    comps.clear();
+    for (auto& r : root_->children_)
+        if (!r->destroyPending_) CollectActive(*r, comps);
     for (auto& p : comps) {
         Component* c = p.Get();
         if (c && !c->started_ && !c->destroyPending_ && c->IsActiveAndEnabled()) {
@@ -97,6 +104,8 @@ void Scene::Update() {
         Component* c = p.Get();
         if (c && c->started_ && !c->destroyPending_ && c->IsActiveAndEnabled()) Lifecycle::Update(*c);
     }
+    comps.clear();
+    updateList_ = std::move(comps);
 }
 
 void Scene::DestroyPending() {
@@ -108,6 +117,7 @@ void Scene::DestroyPending() {
             Component* c = p.Get();
             if (!c || c->destroyed_) continue;
             Lifecycle::TearDownComponent(*c);
+            MarkLayoutDirty(c->GetSceneObject());
             auto& list = c->GetSceneObject().components_;
             auto it = std::find_if(list.begin(), list.end(), [c](auto& u) { return u.get() == c; });
             if (it != list.end()) list.erase(it);
@@ -119,12 +129,26 @@ void Scene::DestroyPending() {
             if (!o) continue;
             Lifecycle::TearDownObject(*o);
             if ((o = p.Get()) && o->parent_) {
+                MarkLayoutDirty(*o->parent_);
                 auto self = o->DetachFromParent();
                 self.reset();
             }
         }
-        MarkLayoutDirty();
     }
+}
+
+void Scene::MarkLayoutDirty(const SceneObject& changed) {
+    layoutDirty_ = true;
+    if (layoutAllDirty_) return;
+    const SceneObject* o = &changed;
+    while (o->parent_ && !o->parent_->sceneRoot_) o = o->parent_;
+    // Objects under the staging holder are never laid out; the holders themselves have no layout.
+    if (o->parent_ == root_.get()) const_cast<SceneObject*>(o)->layoutRootDirty_ = true;
+}
+
+void Scene::ClearLayoutDirty() {
+    for (auto& r : root_->children_) r->layoutRootDirty_ = false;
+    layoutDirty_ = layoutAllDirty_ = false;
 }
 
 void Scene::SetWindowSize(int width, int height) {

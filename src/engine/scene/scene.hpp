@@ -66,10 +66,14 @@ public:
     // Bumped whenever the window size or letterbox changes.
     unsigned GetScreenVersion() const { return screenVersion_; }
 
-    // Set by every rectangle change; the layout pass clears it.
-    void MarkLayoutDirty() { layoutDirty_ = true; }
+    // Layout dirtiness, kept per root object: a change marks the root object above `changed` (rectangles,
+    // texts, layout settings, children, activity, components); the no-argument form marks every root (the
+    // screen changed). The layout pass runs under the marked roots and clears all marks.
+    void MarkLayoutDirty() { layoutDirty_ = layoutAllDirty_ = true; }
+    void MarkLayoutDirty(const SceneObject& changed);
     bool IsLayoutDirty() const { return layoutDirty_; }
-    void ClearLayoutDirty() { layoutDirty_ = false; }
+    bool IsLayoutDirty(const SceneObject& root) const { return layoutAllDirty_ || root.layoutRootDirty_; }
+    void ClearLayoutDirty();
 
     // Per-scene state of other engine parts (collider registry, pointer state), created on first use.
     template <class T>
@@ -91,12 +95,14 @@ private:
     std::unique_ptr<SceneObject> staging_;
     std::vector<ObjectPtr<SceneObject>> pendingObjects_;
     std::vector<ObjectPtr<Component>> pendingComponents_;
+    std::vector<ObjectPtr<Component>> updateList_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> extensions_;
     ScreenInfo screen_;
     bool letterbox_ = true;
     float aspect_ = 1080.f / 1920.f;
     unsigned screenVersion_ = 0;
-    bool layoutDirty_ = true;
+    bool layoutDirty_ = true;     // some root is marked
+    bool layoutAllDirty_ = true;  // every root is
     bool tearingDown_ = false;
 };
 
