@@ -84,16 +84,29 @@ void SdlDrawBackend::Draw(const DrawList& list) {
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
     // Bars only where the viewport leaves some: each full-window pass costs the software renderer dearly.
     const bool bars = vp.x > 0 || vp.y > 0 || vp.x + vp.w < ow || vp.y + vp.h < oh;
-    if (bars) {
+    if (pixels_) {
+        // The clear joins the first fills, so each pixel they cover is written once (SDL's clear streams
+        // past the cache, and the fills would read it all back).
+        queued_ = false;
+        const Color bar{list.clearColor.r, list.clearColor.g, list.clearColor.b, 1};
+        const Color back{list.background.r, list.background.g, list.background.b, 1};
+        if (bars) {
+            DirectFill(0, 0, ow, oh, bar);
+            DirectFill(vp.x, vp.y, vp.x + vp.w, vp.y + vp.h, back);
+        } else {
+            DirectFill(0, 0, ow, oh, back);
+        }
+    } else if (bars) {
         SDL_SetRenderDrawColor(renderer_, cc.r, cc.g, cc.b, 255);
         SDL_RenderClear(renderer_);
         SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
         SDL_RenderFillRect(renderer_, &vp);
+        queued_ = true;
     } else {
         SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
         SDL_RenderClear(renderer_);
+        queued_ = true;
     }
-    queued_ = true;
 
     std::vector<Rect> clips;
     for (const auto& c : list.commands) {
@@ -500,6 +513,7 @@ void SdlDrawBackend::FlushFills() {
     // The fills split the area into cells that each lie wholly inside or outside every fill; a cell gets
     // the composite of its fills in one pass. Composite: premultiplied bytes p and alpha, folded in order.
     std::vector<int> ys, xs;
+    std::vector<const PendingFill*> band;  // the fills across the current row of cells, in order
     for (const auto& f : fills_) {
         ys.push_back(f.y0);
         ys.push_back(f.y1);
@@ -509,10 +523,12 @@ void SdlDrawBackend::FlushFills() {
     for (std::size_t yi = 0; yi + 1 < ys.size(); ++yi) {
         const int ya = ys[yi], yb = ys[yi + 1];
         xs.clear();
+        band.clear();
         for (const auto& f : fills_)
             if (f.y0 <= ya && f.y1 >= yb) {
                 xs.push_back(f.x0);
                 xs.push_back(f.x1);
+                band.push_back(&f);
             }
         std::sort(xs.begin(), xs.end());
         xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
@@ -520,12 +536,12 @@ void SdlDrawBackend::FlushFills() {
             const int xa = xs[xi], xb = xs[xi + 1];
             float p[4] = {0, 0, 0, 0}, alpha = 0;
             bool any = false;
-            for (const auto& f : fills_) {
-                if (f.y0 > ya || f.y1 < yb || f.x0 > xa || f.x1 < xb) continue;
+            for (const PendingFill* f : band) {
+                if (f->x0 > xa || f->x1 < xb) continue;
                 any = true;
-                const float a = f.alpha / 255.f;
+                const float a = f->alpha / 255.f;
                 for (int k = 0; k < 4; ++k)
-                    p[k] = ((f.color >> (8 * k)) & 0xffu) / 255.f * a + p[k] * (1 - a);
+                    p[k] = ((f->color >> (8 * k)) & 0xffu) / 255.f * a + p[k] * (1 - a);
                 alpha = a + alpha * (1 - a);
             }
             if (!any) continue;
@@ -536,18 +552,15 @@ void SdlDrawBackend::FlushFills() {
                 for (int y = ya; y < yb; ++y) std::fill(Row(pixels_, y) + xa, Row(pixels_, y) + xb, packed);
                 continue;
             }
-            // d = (pa + d * (255 - A)) / 255 per byte, pa = premultiplied byte * 255; 16-bit lanes suffice.
-            std::uint16_t pa[4];
-            for (int k = 0; k < 4; ++k) pa[k] = static_cast<std::uint16_t>(std::lround(p[k] * 65025.f));
-            const auto ia = static_cast<std::uint16_t>(255 - std::lround(alpha * 255));
+            // d = (pa + d * (255 - A)) / 255 per byte, pa = premultiplied byte * 255; a byte's sum stays
+            // within 16 bits, so bytes 0 and 2, and 1 and 3, go together in the lanes of one word.
+            Uint32 pa[4];
+            for (int k = 0; k < 4; ++k) pa[k] = static_cast<Uint32>(std::lround(p[k] * 65025.f));
+            const Uint32 paRb = pa[0] | (pa[2] << 16), paAg = pa[1] | (pa[3] << 16);
+            const auto ia = static_cast<Uint32>(255 - std::lround(alpha * 255));
             for (int y = ya; y < yb; ++y) {
-                auto* d = reinterpret_cast<std::uint8_t*>(Row(pixels_, y) + xa);
-                const int n = xb - xa;
-                for (int x = 0; x < n; ++x)
-                    for (int k = 0; k < 4; ++k) {
-                        const auto v = static_cast<std::uint16_t>(pa[k] + d[4 * x + k] * ia);
-                        d[4 * x + k] = static_cast<std::uint8_t>((v + 1 + (v >> 8)) >> 8);
-                    }
+                Uint32* d = Row(pixels_, y);
+                for (int x = xa; x < xb; ++x) d[x] = BlendPixel(d[x], paRb, paAg, ia);
             }
         }
     }
@@ -572,7 +585,7 @@ bool SdlDrawBackend::DirectCoverage(int x0, int y0, int w, int h, const std::uin
             const Uint32 cv = covRow[x];
             if (cv == 0) continue;
             const Uint32 a = (cv * col.a + 127) / 255;
-            p[x] = BlendPixel(p[x], sRb * a, sAg * a, 255 - a);
+            p[x] = a == 255 ? src : BlendPixel(p[x], sRb * a, sAg * a, 255 - a);  // the blend of 255 is src
         }
     }
     return true;
@@ -628,7 +641,7 @@ bool SdlDrawBackend::DirectRounded(const DrawCommand& c, float rad) {
                     const int ix = qx == 0 ? x - cx[qx] : r - 1 - (x - cx[qx]);
                     const Uint32 a = (covRow[ix] * Uint32{col.a} + 127) / 255;
                     if (a == 0) continue;
-                    p[x] = BlendPixel(p[x], sRb * a, sAg * a, 255 - a);
+                    p[x] = a == 255 ? src : BlendPixel(p[x], sRb * a, sAg * a, 255 - a);
                 }
             }
         }

@@ -78,6 +78,8 @@ private:
     bool enableCalled_ = false;
     bool destroyPending_ = false;
     bool destroyed_ = false;
+    // Scene::Update passes that listed it, checked it for Start, and checked it for Update.
+    unsigned listedPass_ = 0, startPass_ = 0, updatePass_ = 0;
     LifeToken life_ = std::make_shared<int>(0);
     mutable void* castCache_[kCastSlots] = {};
     mutable unsigned castKnown_ = 0;

@@ -68,6 +68,7 @@ void Scene::DestroyImmediate(SceneObject& object) {
         MarkLayoutDirty(*o->parent_);
         o->DetachFromParent().reset();
     }
+    ++freeGeneration_;
 }
 
 void Scene::Destroy(Component& component) {
@@ -78,31 +79,56 @@ void Scene::Destroy(Component& component) {
     pendingComponents_.emplace_back(&component);
 }
 
-namespace {
-void CollectActive(SceneObject& o, std::vector<ObjectPtr<Component>>& out) {
-    if (!o.IsActiveSelf() || o.IsDestroyed()) return;
-    const auto& comps = o.GetAllComponents();
-    for (size_t i = 1; i < comps.size(); ++i) out.emplace_back(comps[i].get());  // [0] is the transform
-    for (auto& ch : o.ChildrenView()) CollectActive(*ch, out);
+void Scene::ListForUpdate(SceneObject& o, std::vector<Component*>& out, bool again) {
+    if (!o.activeSelf_ || o.destroyPending_) return;
+    for (size_t i = 1; i < o.components_.size(); ++i) {  // [0] is the transform
+        Component* c = o.components_[i].get();
+        if (again && c->listedPass_ != updatePass_) continue;
+        c->listedPass_ = updatePass_;
+        out.push_back(c);
+    }
+    for (auto& ch : o.children_) ListForUpdate(*ch, out, again);
 }
-}  // namespace
+
+void Scene::ListForUpdate(std::vector<Component*>& out, bool again) {
+    out.clear();
+    for (auto& r : root_->children_)
+        if (!r->destroyPending_) ListForUpdate(*r, out, again);
+}
 
 void Scene::Update() {
+    // Raw pointers, listed once per pass: a component is freed only by DestroyPending or DestroyImmediate.
+    // After a DestroyImmediate during the pass (freeGeneration_) the rest is listed anew, from what the first
+    // listing had (components added during the pass start next frame) and without calling anything twice.
     // The list's storage is kept from frame to frame; a nested Update (none expected) gets its own.
-    std::vector<ObjectPtr<Component>> comps = std::move(updateList_);
-    comps.clear();
-    for (auto& r : root_->children_)
-        if (!r->destroyPending_) CollectActive(*r, comps);
-    for (auto& p : comps) {
-        Component* c = p.Get();
-        if (c && !c->started_ && !c->destroyPending_ && c->IsActiveAndEnabled()) {
+    std::vector<Component*> comps = std::move(updateList_);
+    const unsigned pass = ++updatePass_;
+    ListForUpdate(comps, false);
+    unsigned generation = freeGeneration_;
+    auto relisted = [&] {
+        if (generation == freeGeneration_) return false;
+        generation = freeGeneration_;
+        ListForUpdate(comps, true);
+        return true;
+    };
+    for (size_t i = 0; i < comps.size(); ++i) {
+        Component* c = comps[i];
+        if (c->startPass_ == pass) continue;
+        c->startPass_ = pass;
+        if (!c->started_ && !c->destroyPending_ && c->IsActiveAndEnabled()) {
             c->started_ = true;
             Lifecycle::Start(*c);
+            if (relisted()) i = static_cast<size_t>(-1);  // from the start of the new list
         }
     }
-    for (auto& p : comps) {
-        Component* c = p.Get();
-        if (c && c->started_ && !c->destroyPending_ && c->IsActiveAndEnabled()) Lifecycle::Update(*c);
+    for (size_t i = 0; i < comps.size(); ++i) {
+        Component* c = comps[i];
+        if (c->updatePass_ == pass) continue;
+        c->updatePass_ = pass;
+        if (c->started_ && !c->destroyPending_ && c->IsActiveAndEnabled()) {
+            Lifecycle::Update(*c);
+            if (relisted()) i = static_cast<size_t>(-1);  // from the start of the new list
+        }
     }
     comps.clear();
     updateList_ = std::move(comps);
@@ -111,6 +137,7 @@ void Scene::Update() {
 void Scene::DestroyPending() {
     // OnDestroy may destroy more; run until nothing is left.
     while (HasPendingDestroy()) {
+        ++freeGeneration_;
         auto comps = std::move(pendingComponents_);
         pendingComponents_.clear();
         for (auto& p : comps) {

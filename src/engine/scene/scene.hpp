@@ -90,12 +90,16 @@ public:
 
 private:
     friend class SceneObject;
+    void ListForUpdate(std::vector<Component*>& out, bool again);
+    void ListForUpdate(SceneObject& o, std::vector<Component*>& out, bool again);
 
     std::unique_ptr<SceneObject> root_;
     std::unique_ptr<SceneObject> staging_;
     std::vector<ObjectPtr<SceneObject>> pendingObjects_;
     std::vector<ObjectPtr<Component>> pendingComponents_;
-    std::vector<ObjectPtr<Component>> updateList_;
+    std::vector<Component*> updateList_;
+    unsigned updatePass_ = 0;
+    unsigned freeGeneration_ = 0;  // bumped whenever objects or components are freed
     std::unordered_map<std::type_index, std::shared_ptr<void>> extensions_;
     ScreenInfo screen_;
     bool letterbox_ = true;

@@ -88,8 +88,24 @@ SceneObject* SceneObject::Find(std::string_view path) const {
 }
 
 std::string SceneObject::GetPath() const {
-    std::string path = name_;
-    for (const SceneObject* p = GetParent(); p; p = p->GetParent()) path = p->name_ + "/" + path;
+    // Names gathered first and joined once (draw lists ask this of every graphic, every frame).
+    const SceneObject* chain[64];
+    std::size_t n = 0, length = 0;
+    for (const SceneObject* o = this; o; o = o->GetParent()) {
+        if (n == std::size(chain)) {  // deeper than any real scene: the plain way
+            std::string path = name_;
+            for (const SceneObject* p = GetParent(); p; p = p->GetParent()) path = p->name_ + "/" + path;
+            return path;
+        }
+        chain[n++] = o;
+        length += o->name_.size() + 1;
+    }
+    std::string path;
+    path.reserve(length);
+    for (std::size_t i = n; i-- > 0;) {
+        path += chain[i]->name_;
+        if (i > 0) path += '/';
+    }
     return path;
 }
 
