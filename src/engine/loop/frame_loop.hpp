@@ -96,9 +96,9 @@ public:
     // Frames per second a frame-holding loop keeps (<= 0: no limit). No effect on a headless Run.
     void SetTargetFrameRate(int fps) noexcept { targetFrameRate_ = fps; }
     int TargetFrameRate() const noexcept { return targetFrameRate_; }
-    // Frame holding for frames run one by one (a window driven by RunFrame, e.g. autoplay): while on, RunFrame
-    // first sleeps until one period of the target rate has passed since the previous frame began (a loop
-    // that fell behind does not catch up). A Run with a target rate holds frames for its own duration.
+    // Frame holding for frames run one by one (a window driven by RunFrame, e.g. autoplay): while on,
+    // RunFrame first sleeps until one period of the target rate has passed since the previous frame began (a
+    // loop that fell behind does not catch up). A Run with a target rate holds frames for its own duration.
     void SetHoldFrameRate(bool hold) noexcept;
     bool HoldsFrameRate() const noexcept { return holdFrameRate_; }
 

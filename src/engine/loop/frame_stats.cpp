@@ -41,7 +41,8 @@ void FrameStats::OnFrameBegin() {
 
 void FrameStats::OnPhaseEnd(Phase phase) {
     const std::int64_t now = SteadyNs();
-    current_.phaseMilliseconds[static_cast<std::size_t>(phase)] += static_cast<double>(now - phaseStartNs_) / 1e6;
+    current_.phaseMilliseconds[static_cast<std::size_t>(phase)] +=
+        static_cast<double>(now - phaseStartNs_) / 1e6;
     phaseStartNs_ = now;
 }
 
@@ -62,9 +63,10 @@ double FrameStats::PercentileMilliseconds(double p) const {
 }
 
 std::string FrameStats::Report() const {
-    std::string out = fmt::format("Frames: {}, CPU time per frame p50 {:.3f} ms, p99 {:.3f} ms; peak memory {:.1f} MB\n",
-                                  FrameCount(), PercentileMilliseconds(50), PercentileMilliseconds(99),
-                                  static_cast<double>(PeakResidentBytes()) / (1024.0 * 1024.0));
+    std::string out =
+        fmt::format("Frames: {}, CPU time per frame p50 {:.3f} ms, p99 {:.3f} ms; peak memory {:.1f} MB\n",
+                    FrameCount(), PercentileMilliseconds(50), PercentileMilliseconds(99),
+                    static_cast<double>(PeakResidentBytes()) / (1024.0 * 1024.0));
     for (const Frame& f : slowest_) {
         out += fmt::format("Slow frame {}: {:.3f} ms CPU; phases (wall ms):", f.number, f.milliseconds);
         for (int p = 0; p < kPhaseCount; ++p)

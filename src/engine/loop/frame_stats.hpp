@@ -17,8 +17,8 @@ public:
     static constexpr std::size_t kSlowestKept = 5;
 
     struct Frame {
-        std::int64_t number = 0;  // the loop's frame count
-        double milliseconds = 0;  // CPU time
+        std::int64_t number = 0;                              // the loop's frame count
+        double milliseconds = 0;                              // CPU time
         std::array<double, kPhaseCount> phaseMilliseconds{};  // wall time per phase, in phase order
     };
 

@@ -1,6 +1,7 @@
 #pragma once
-// Internal plain-geometry helpers for the 2D queries and the field's pair search. The small ones are inline:
-// the pair search calls them for every probe of every link.
+// Internal plain-geometry helpers for the 2D queries and the field's pair search. The small ones are always
+// inlined: the pair search calls them for every probe of every link, from loops large enough that the
+// compiler would otherwise keep a call.
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -11,11 +12,11 @@ namespace tessaline::engine::physics2d::geometry {
 
 using scene::Vector2;
 
-inline float Cross(Vector2 a, Vector2 b) {
+[[gnu::always_inline]] inline float Cross(Vector2 a, Vector2 b) {
     return a.x * b.y - a.y * b.x;
 }
 
-inline float DistanceToSegment(Vector2 p, Vector2 a, Vector2 b) {
+[[gnu::always_inline]] inline float DistanceToSegment(Vector2 p, Vector2 a, Vector2 b) {
     const Vector2 ab = b - a;
     const float len2 = ab.Dot(ab);
     const float t = len2 > 0 ? std::clamp((p - a).Dot(ab) / len2, 0.f, 1.f) : 0.f;
@@ -24,13 +25,13 @@ inline float DistanceToSegment(Vector2 p, Vector2 a, Vector2 b) {
 
 // The cell of a uniform grid that holds x: floor((x - origin) / cell). The division is kept (not a product
 // with the inverse) so that every caller places a value in the same cell.
-inline int CellIndex(float x, float origin, float cell) {
+[[gnu::always_inline]] inline int CellIndex(float x, float origin, float cell) {
     return static_cast<int>(std::floor((x - origin) / cell));
 }
 
 // The i-th of n evenly spaced samples of the link p-q (i = 0 is p, i = n - 1 is q), computed as the probes of
 // the pair search compute it.
-inline Vector2 LinkSample(Vector2 p, Vector2 q, int i, int n) {
+[[gnu::always_inline]] inline Vector2 LinkSample(Vector2 p, Vector2 q, int i, int n) {
     const Vector2 d = q - p;
     const float t = static_cast<float>(i) / static_cast<float>(n - 1);
     return {p.x + d.x * t, p.y + d.y * t};

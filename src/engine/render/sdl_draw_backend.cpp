@@ -623,29 +623,43 @@ bool SdlDrawBackend::DirectRounded(const DrawCommand& c, float rad) {
     DirectFill(x0 + r, y0, x0 + w - r, y0 + r, c.color);
     DirectFill(x0 + r, y0 + h - r, x0 + w - r, y0 + h, c.color);
     if (r == 0) return true;
-    const auto& cov = CornerCoverage(r);
+    const auto& alpha = CornerAlpha(r, col.a);
     FlushFills();
     PixelsBegin();
     const Uint32 src = SDL_MapRGBA(pixels_->format, col.r, col.g, col.b, 255);
     const Uint32 sRb = src & 0x00ff00ffu, sAg = (src >> 8) & 0x00ff00ffu;
     const int cx[2] = {x0, x0 + w - r}, cy[2] = {y0, y0 + h - r};
+    auto blend = [&](Uint32& d, Uint32 a) {
+        if (a == 0) return;
+        d = a == 255 ? src : BlendPixel(d, sRb * a, sAg * a, 255 - a);  // the blend of 255 is src
+    };
     for (int qy = 0; qy < 2; ++qy)
         for (int qx = 0; qx < 2; ++qx) {
             const int bx0 = std::max({cx[qx], clipX0_, 0}), bx1 = std::min({cx[qx] + r, clipX1_, pixels_->w});
             const int by0 = std::max({cy[qy], clipY0_, 0}), by1 = std::min({cy[qy] + r, clipY1_, pixels_->h});
             for (int y = by0; y < by1; ++y) {
                 const int iy = qy == 0 ? y - cy[qy] : r - 1 - (y - cy[qy]);
-                const std::uint8_t* covRow = cov.data() + static_cast<std::size_t>(iy) * r;
+                const std::uint8_t* row = alpha.data() + static_cast<std::size_t>(iy) * r;
                 Uint32* p = Row(pixels_, y);
-                for (int x = bx0; x < bx1; ++x) {
-                    const int ix = qx == 0 ? x - cx[qx] : r - 1 - (x - cx[qx]);
-                    const Uint32 a = (covRow[ix] * Uint32{col.a} + 127) / 255;
-                    if (a == 0) continue;
-                    p[x] = a == 255 ? src : BlendPixel(p[x], sRb * a, sAg * a, 255 - a);
-                }
+                // The right corners read the quadrant mirrored.
+                if (qx == 0)
+                    for (int x = bx0; x < bx1; ++x) blend(p[x], row[x - cx[0]]);
+                else
+                    for (int x = bx0; x < bx1; ++x) blend(p[x], row[r - 1 - (x - cx[1])]);
             }
         }
     return true;
+}
+
+const std::vector<std::uint8_t>& SdlDrawBackend::CornerAlpha(int r, std::uint8_t alpha) {
+    if (alpha == 255) return CornerCoverage(r);  // (c * 255 + 127) / 255 is c
+    const int key = (r << 8) | alpha;
+    if (auto it = cornerAlphas_.find(key); it != cornerAlphas_.end()) return it->second;
+    constexpr std::size_t kMaxCornerAlphas = 256;  // as the coverages: past it, start over
+    if (cornerAlphas_.size() >= kMaxCornerAlphas) cornerAlphas_.clear();
+    std::vector<std::uint8_t> out = CornerCoverage(r);
+    for (auto& v : out) v = static_cast<std::uint8_t>((v * Uint32{alpha} + 127) / 255);
+    return cornerAlphas_[key] = std::move(out);
 }
 
 void SdlDrawBackend::EvictText() {

@@ -304,7 +304,6 @@ TEST(SdlEventSource, MapsWindowEventsToNoticesAndHandsOnInput) {
     EXPECT_EQ(other, (std::vector<Uint32>{SDL_WINDOWEVENT, SDL_KEYDOWN}));
 }
 
-
 struct PhaseJournal : IFrameObserver {
     std::vector<std::string> seen;
     void OnFrameBegin() override { seen.push_back("begin"); }
@@ -317,8 +316,9 @@ TEST(FrameLoop, ObserverSeesEveryPhaseEndBetweenBeginAndEnd) {
     PhaseJournal journal;
     loop.SetFrameObserver(&journal);
     loop.RunFrame();
-    EXPECT_EQ(journal.seen, (std::vector<std::string>{"begin", "PlatformEvents", "Pointer", "Tasks", "Update",
-                                                       "Tweens", "Layout", "Draw", "DeferredDestruction", "end"}));
+    EXPECT_EQ(journal.seen,
+              (std::vector<std::string>{"begin", "PlatformEvents", "Pointer", "Tasks", "Update", "Tweens",
+                                        "Layout", "Draw", "DeferredDestruction", "end"}));
     loop.SetFrameObserver(nullptr);
     loop.RunFrame();
     EXPECT_EQ(journal.seen.size(), 10u);

@@ -47,7 +47,6 @@ TEST(FrameStats, CountsEveryFrameOfTheLoopUntilDetached) {
     EXPECT_GT(FrameStats::PeakResidentBytes(), 0u);
 }
 
-
 // What runs between frames (a driver's own work) is not frame time; the slowest frames keep their phases.
 TEST(FrameStats, TimesTheFrameOnlyAndKeepsTheSlowestWithTheirPhases) {
     FrameLoop loop(std::make_unique<ManualFrameClock>());

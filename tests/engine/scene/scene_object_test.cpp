@@ -234,7 +234,6 @@ TEST_F(SceneObjectTest, WorldPositionStaysWhenAsked) {
     EXPECT_NEAR(o.GetTransform().GetLossyScale().x, 1, 1e-4);
 }
 
-
 // The kept active-in-hierarchy state against the walk to the root, through random activations, moves and
 // creations.
 TEST_F(SceneObjectTest, ActiveInHierarchyFollowsEveryActivationAndMove) {
@@ -262,7 +261,8 @@ TEST_F(SceneObjectTest, ActiveInHierarchyFollowsEveryActivationAndMove) {
                 break;
             }
         }
-        for (auto* x : objects) ASSERT_EQ(x->IsActiveInHierarchy(), walked(*x)) << x->GetPath() << " step " << step;
+        for (auto* x : objects)
+            ASSERT_EQ(x->IsActiveInHierarchy(), walked(*x)) << x->GetPath() << " step " << step;
     }
 }
 

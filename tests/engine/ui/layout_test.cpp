@@ -222,7 +222,6 @@ TEST(Text, PreferredSizeMeasuresWithTheFont) {
     EXPECT_GT(t.GetPreferredSize().x, wide.x);
 }
 
-
 // Counts the layout passes over its object.
 struct PassProbe : scene::Component, ILayoutElement {
     int passes = 0;
@@ -249,16 +248,22 @@ TEST(LayoutRebuilder, RunsOnlyUnderTheRootObjectsAChangeMarked) {
     };
     const Case cases[] = {
         {"nothing", [] {}, 0, 0},
-        {"a deep rectangle", [&] { deepInA.GetTransform().SetSizeDelta({10, 20}); }, 1, 0},
+        {"a deep rectangle",
+         [&] {
+             deepInA.GetTransform().SetSizeDelta({10, 20});
+         },
+         1, 0},
         {"a component added", [&] { inA.AddComponent<LayoutElement>(); }, 1, 0},
         {"a component disabled", [&] { elementB.SetEnabled(false); }, 0, 1},
         {"a child created", [&] { scene.CreateObject("x", &b); }, 0, 1},
         {"a child deactivated", [&] { inA.SetActive(false); }, 1, 0},
         {"a child moved across", [&] { inA.SetParent(&b); }, 1, 1},
-        {"a child destroyed", [&] {
+        {"a child destroyed",
+         [&] {
              inA.Destroy();
              scene.DestroyPending();
-         }, 0, 1},
+         },
+         0, 1},
         {"the screen", [&] { scene.SetWindowSize(800, 600); }, 1, 1},
     };
     for (const auto& c : cases) {
