@@ -409,15 +409,14 @@ tasks::Task<void> FieldPlay::CheckMatchingWords() {
 }
 
 bool FieldPlay::LaidOutFromSave() const {
-    const auto& c = _manager->Context();
     const auto& level = _manager->LevelInfo();
-    if (!level || TutorialActive()) return false;
+    if (!level || TutorialActive() || !_save) return false;
     if (level->GetLevelType() == LevelType::Default) {
-        auto progress = c.hasLevelProgress && c.hasLevelProgress() && c.levelProgress ? c.levelProgress() : nullptr;
+        auto progress = _save->HasLevelProgress() ? _save->LevelProgress() : nullptr;
         return progress && progress->WordsData() && !progress->WordsData()->empty();
     }
-    if (level->GetLevelType() == LevelType::DailyChallenge && c.dailySavedWords) {
-        auto saved = c.dailySavedWords();
+    if (level->GetLevelType() == LevelType::DailyChallenge) {
+        auto saved = _save->DailySavedWords();
         return saved && !saved->empty();
     }
     return false;
@@ -429,7 +428,7 @@ tasks::Task<void> FieldPlay::CheckMovesOfResumedField() {
     const auto token = _manager->LevelToken();
     try {
         co_await tasks::WaitWhile([this] { return _manager->IsSetupRunning(); }, token);
-        auto service = _manager->Context().gamePlayService;
+        auto service = _manager->Service();
         if (!service || !AnyTileInPlay() || !service->AllMatchingWords().Empty()) co_return;
         co_await MovesLeftDecision(token);
     } catch (const engine::OperationCanceledException&) {
