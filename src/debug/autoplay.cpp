@@ -9,9 +9,9 @@
 
 #include <fmt/format.h>
 
+#include "app/signals/gameplay_signals.hpp"
 #include "app/states/level_play_states.hpp"
 #include "app/states/menu_states.hpp"
-#include "app/signals/gameplay_signals.hpp"
 #include "debug/level_solver.hpp"
 #include "engine/input/pointer_input.hpp"
 #include "engine/ui/button.hpp"
@@ -22,7 +22,7 @@
 #include "game/core/field/game_play_field_manager.hpp"
 #include "game/core/field/plus_button_view.hpp"
 #include "game/core/words/presenter.hpp"
-#include "screens/flow/placeholder_ads.hpp"
+#include "services/ads/placeholder_ads.hpp"
 
 namespace tessaline::debug {
 
@@ -266,7 +266,7 @@ private:
             auto& o = button->GetSceneObject();
             if (o.GetName() != "closeButton" || !o.IsActiveInHierarchy() || !button->IsInteractable()) continue;
             auto* overlay = o.GetParent();
-            if (!overlay || overlay->GetName() != screens::PlaceholderAds::kOverlayName) continue;
+            if (!overlay || overlay->GetName() != services::ads::PlaceholderAds::kOverlayName) continue;
             Click(o);
             return true;
         }

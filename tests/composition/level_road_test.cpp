@@ -28,9 +28,10 @@
 #include "game/presentation/booster_button.hpp"
 #include "game/presentation/gameplay_ui.hpp"
 #include "game/presentation/lifes_view.hpp"
+#include "services/ads/placeholder_ads.hpp"
+#include "support/app/app_context_fixture.hpp"
 #include "support/game/field_moves.hpp"
 #include "support/game/pointer_drag.hpp"
-#include "support/app/app_context_fixture.hpp"
 
 namespace tessaline::composition {
 namespace {
@@ -68,7 +69,7 @@ protected:
         loader = app->Container().Resolve<levels::ILevelLoader>();
         user = app->Container().Resolve<app::save::User>();
         service = app->Container().Resolve<game::IGamePlayService>();
-        ads = app->Container().Resolve<RecordingLevelPlayAds>();
+        ads = app->Container().Resolve<services::ads::PlaceholderAds>();
     }
     // The game closes and opens again over the same store and data folder.
     void Restart() {
@@ -184,7 +185,7 @@ protected:
     std::shared_ptr<levels::ILevelLoader> loader;
     std::shared_ptr<app::save::User> user;
     std::shared_ptr<game::IGamePlayService> service;
-    std::shared_ptr<RecordingLevelPlayAds> ads;
+    std::shared_ptr<services::ads::PlaceholderAds> ads;
     std::vector<engine::signals::Subscription> subscriptions;
 };
 
@@ -228,7 +229,7 @@ TEST_F(LevelRoadTest, FreshStartPlaysTheFirstLevelToItsWinAndTheWinScreen) {
     EXPECT_FALSE(FieldShown());  // faded out with the unload
     EXPECT_EQ(user->LevelIndex(), 1);
     // ad_minimum_level is not below the new index yet: no interstitial.
-    EXPECT_TRUE(ads->requests.empty());
+    EXPECT_EQ(std::count(ads->requests.begin(), ads->requests.end(), "interstitial:GameFinish"), 0);
 
     // The next level from the win screen.
     EnterLevel();

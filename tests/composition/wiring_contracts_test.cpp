@@ -31,10 +31,13 @@
 #include "app/services/ads/ads_identifier_service.hpp"
 #include "app/services/ads/ads_initializing_service.hpp"
 #include "app/services/ads/ads_service_decorator.hpp"
+#include "app/services/ads/i_ads_events_provider.hpp"
 #include "app/services/ads/i_consent_service.hpp"
 #include "app/services/ads/i_depended_network.hpp"
 #include "app/services/ads/i_iap_manager.hpp"
 #include "app/services/analytics/analytics_service_wrapper.hpp"
+#include "app/services/analytics/i_analytics.hpp"
+#include "app/services/analytics/i_analytics_by_level_type_service.hpp"
 #include "app/services/analytics/i_appsflyer_service.hpp"
 #include "app/services/analytics/i_in_house_analytics_initializer.hpp"
 #include "app/services/analytics/i_ua_service.hpp"
@@ -96,7 +99,6 @@
 #include "game/presentation/tutorials/tutorial_services.hpp"
 #include "screens/i_like_rate_us_service.hpp"
 #include "services/ads/ads_event_services.hpp"
-#include "services/backend/analytics.hpp"
 #include "services/backend/bonus_levels_analytics.hpp"
 #include "support/app/app_context_fixture.hpp"
 
@@ -209,16 +211,16 @@ std::vector<Contract> Contracts() {
         C<ads::IIAPManager>("IAPManager"),
         C<ads::AdsServiceDecorator>("AdsServiceDecorator"),
         C<sads::AdsEventServices>("AdsEventServices"),
-        C<sads::IAdsEventsProvider>("AdsEventServices_IAdsEventsProvider"),
+        C<ads::IAdsEventsProvider>("AdsEventServices_IAdsEventsProvider"),
         C<foundation::assets::IAssetProvider>("ContentAssetProvider"),
         C<device::IAudioService>("AudioService"),
         C<device::HapticService>("HapticService"),
         C<device::IHapticService>("HapticService_IHapticService"),
         C<an::AnalyticsServiceWrapper>("AnalyticsServiceWrapper"),
-        C<sbe::IAnalytics>("Analytics"),
+        C<an::IAnalytics>("Analytics"),
         C<app::services::update::IUpdatePopupService>("UpdatePopupService"),
         C<device::ILocalizationService>("LocalizationService"),
-        C<states::IAnalyticsByLevelTypeService>("AnalyticsByLevelTypeService"),
+        C<an::IAnalyticsByLevelTypeService>("AnalyticsByLevelTypeService"),
         C<utils::PlainClassFactory>("PlainClassFactory"),
         C<states::TickableManager>("TickableManager"),
         C<game::field::Lifes>("Lifes"),

@@ -6,10 +6,10 @@
 #include <sstream>
 
 #include "app/save/user.hpp"
-#include "app/states/level_play_states.hpp"
 #include "app/signals/gameplay_signals.hpp"
+#include "app/states/level_play_states.hpp"
 #include "debug/autoplay.hpp"
-#include "screens/flow/placeholder_ads.hpp"
+#include "services/ads/placeholder_ads.hpp"
 #include "support/app/app_context_fixture.hpp"
 
 namespace tessaline::debug {
@@ -74,7 +74,7 @@ TEST(Autoplay, ShuffleThroughARewardedVideoWhenNoFreeShuffleIsLeft) {
     ASSERT_EQ(results.size(), 1u) << out.str();
     EXPECT_EQ(results[0].result, "win") << out.str();
     EXPECT_EQ(results[0].levelNumber, level);
-    auto ads = std::dynamic_pointer_cast<screens::PlaceholderAds>(app.Container().Resolve<screens::IScreenAds>());
+    auto ads = app.Container().Resolve<services::ads::PlaceholderAds>();
     ASSERT_TRUE(ads);
     EXPECT_NE(std::find(ads->requests.begin(), ads->requests.end(), "rewarded:shuffleWords"), ads->requests.end());
     EXPECT_EQ(ads->Overlay(), nullptr);

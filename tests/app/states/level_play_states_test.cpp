@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "app/save/user_fixture.hpp"
+#include "app/signals/gameplay_signals.hpp"
+#include "app/signals/signal_bus_installer.hpp"
 #include "app/states/app_state_machine.hpp"
 #include "app/states/level_play_states.hpp"
 #include "app/states/menu_states.hpp"
 #include "app/states/recording_screen_flow.hpp"
-#include "app/signals/gameplay_signals.hpp"
-#include "app/signals/signal_bus_installer.hpp"
 #include "support/engine/engine_driver.hpp"
 
 namespace tessaline::app::states {
@@ -57,19 +57,48 @@ struct Journal {
     std::vector<std::string> lines;
 };
 
-class FakeAds : public ILevelPlayAds {
+using services::ads::InterstitialPlacement;
+
+class FakeAds : public services::ads::AdsServiceDecorator {
 public:
+    struct Request {
+        InterstitialPlacement placement = InterstitialPlacement::GameFinish;
+        bool plusButton = false;
+        std::string levelId;  // the daily overload only
+        int levelNumber = 0;  // the daily overload only
+    };
+
     explicit FakeAds(Journal& j) : journal(j) {}
-    engine::tasks::Task<bool> ShowInterstitialAsync(InterstitialRequest request) override {
-        requests.push_back(request);
+    void Initialize() override {}
+    void Dispose() override {}
+    void Init(std::shared_ptr<save::User>, std::shared_ptr<levels::ILevelLoader>) override {}
+    void ShowBanner() override {}
+    bool RewardedReady() const override { return false; }
+    bool InterReady() const override { return false; }
+    engine::tasks::Task<bool> ShowInterstitialAsync(InterstitialPlacement placement, bool plusButton,
+                                                    engine::tasks::CancellationToken) override {
+        return Record({placement, plusButton, {}, 0});
+    }
+    engine::tasks::Task<bool> ShowInterstitialAsync(InterstitialPlacement placement, std::string levelId,
+                                                    int levelIndex,
+                                                    engine::tasks::CancellationToken) override {
+        return Record({placement, false, std::move(levelId), levelIndex});
+    }
+    engine::tasks::Task<bool> ShowRewardedVideoAsync(std::string, bool) override { co_return false; }
+    void ShowNoInternetConnectionPopupForRewardCheck() override {}
+
+    Journal& journal;
+    std::vector<Request> requests;
+
+private:
+    engine::tasks::Task<bool> Record(Request request) {
+        requests.push_back(std::move(request));
         journal.lines.push_back("interstitial");
         co_return false;
     }
-    Journal& journal;
-    std::vector<InterstitialRequest> requests;
 };
 
-class FakeServices : public IAnalyticsByLevelTypeService,
+class FakeServices : public services::analytics::IAnalyticsByLevelTypeService,
                      public ILevelPlayEvents,
                      public IPopupOrderService,
                      public IBonusLevelPlay,
@@ -78,6 +107,12 @@ class FakeServices : public IAnalyticsByLevelTypeService,
 public:
     explicit FakeServices(Journal& j) : journal(j) {}
     void FinishLevelEvent() override { journal.lines.push_back("finish event"); }
+    void StartLevelEvent(services::analytics::StartLevelPlacement) override {}
+    void FailLevelEvent(save::Placement, levels::LevelType) override {}
+    void FailDailyLevelOnExit(const save::FailShowedInfo&) override {}
+    void ContinueGame(const std::string&) override {}
+    void SecondChanceShowEvent() override {}
+    void SecondChanceActionEvent() override {}
     bool HasEventInfo() const override { return hasEvent; }
     bool StartPopupShowed() const override { return startPopupShowed; }
     void TryCollectResourcesForStage(bool multiplied) override {
@@ -142,8 +177,8 @@ protected:
         container->Bind<config::GeneralSettingsConfigProvider>().FromInstance(
             std::make_shared<config::GeneralSettingsConfigProvider>(settings));
         container->Bind<TickableManager>().FromInstance(timer);
-        container->Bind<ILevelPlayAds>().FromInstance(ads);
-        container->Bind<IAnalyticsByLevelTypeService>().FromInstance(services);
+        container->Bind<services::ads::AdsServiceDecorator>().FromInstance(ads);
+        container->Bind<services::analytics::IAnalyticsByLevelTypeService>().FromInstance(services);
         container->Bind<ILevelPlayEvents>().FromInstance(services);
         container->Bind<IPopupOrderService>().FromInstance(services);
         container->Bind<IBonusLevelPlay>().FromInstance(services);

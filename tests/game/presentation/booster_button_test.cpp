@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "app/config/config_providers.hpp"
-#include "app/states/recording_screen_flow.hpp"
 #include "app/signals/feature_signals.hpp"
 #include "app/signals/gameplay_signals.hpp"
+#include "app/states/recording_screen_flow.hpp"
 #include "game/presentation/booster_button.hpp"
 #include "presentation_fixture.hpp"
 
@@ -14,10 +14,23 @@ namespace {
 using app::signals::BoosterSignal;
 using app::signals::GameplaySignal;
 
-class FakeAds : public IBoosterAds {
+class FakeAds : public app::services::ads::AdsServiceDecorator {
 public:
-    bool IsRewardedVideoReady() override { return rewardedReady; }
-    bool IsInterstitialReady() override { return interstitialReady; }
+    using InterstitialPlacement = app::services::ads::InterstitialPlacement;
+    void Initialize() override {}
+    void Dispose() override {}
+    void Init(std::shared_ptr<app::save::User>, std::shared_ptr<levels::ILevelLoader>) override {}
+    void ShowBanner() override {}
+    bool RewardedReady() const override { return rewardedReady; }
+    bool InterReady() const override { return interstitialReady; }
+    engine::tasks::Task<bool> ShowInterstitialAsync(InterstitialPlacement, bool,
+                                                    engine::tasks::CancellationToken) override {
+        co_return false;
+    }
+    engine::tasks::Task<bool> ShowInterstitialAsync(InterstitialPlacement, std::string, int,
+                                                    engine::tasks::CancellationToken) override {
+        co_return false;
+    }
     engine::tasks::Task<bool> ShowRewardedVideoAsync(std::string placement, bool) override {
         placements.push_back(placement);
         co_return grant;

@@ -16,11 +16,14 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
 #include "game/core/levels/level_loader.hpp"
-#include "screens/flow/placeholder_ads.hpp"
-#include "screens/flow/recording_level_analytics.hpp"
+#include "services/ads/placeholder_ads.hpp"
+#include "services/backend/recording_level_analytics.hpp"
 #include "support/app/app_context_fixture.hpp"
 
 namespace tessaline::screens::testing {
+
+using services::ads::PlaceholderAds;
+using services::backend::RecordingLevelAnalytics;
 
 class MenuFlow {
 public:
