@@ -67,8 +67,10 @@ bool TutorialActive(const app::save::User& user) {
 
 // The screens beside which the field takes no input.
 bool DialogsClosed(const app::states::IScreenFlow& screens) {
-    for (const char* screen : {"NoMoreMovesScreen", "FailScreen", "PauseDialog"})
-        if (screens.IsScreenShown(screen)) return false;
+    namespace keys = app::content::screen_keys;
+    if (screens.IsScreenShown<keys::NoMoreMovesScreen>() || screens.IsScreenShown<keys::FailScreen>() ||
+        screens.IsScreenShown<keys::PauseDialog>())
+        return false;
     return true;
 }
 }  // namespace
@@ -270,7 +272,9 @@ void GameObjectTemplates::BuildGame() {
     context.lives = [l = lifes] { return l->Count().Value(); };
     if (screens) {
         context.dialogsClosed = [s = screens] { return DialogsClosed(*s); };
-        context.isGameplayScreenShown = [s = screens] { return s->IsScreenShown("GameplayUi"); };
+        context.isGameplayScreenShown = [s = screens] {
+            return s->IsScreenShown<app::content::screen_keys::GameplayUi>();
+        };
     }
     if (haptic) context.haptic = [h = haptic] { h->Play(app::device::HapticType::RigidImpact); };
     context.gameOnPlus = [inters] { return inters->GetConfigInstance().GameOnPlus(); };

@@ -103,6 +103,8 @@
 #include "support/app/app_context_fixture.hpp"
 
 namespace tessaline::composition {
+
+namespace keys = app::content::screen_keys;
 namespace {
 
 namespace di = engine::di;
@@ -394,11 +396,12 @@ TEST_F(FullGameContainer, EachSplashHolderIsNewAndHoldsTheOneSplashOfTheScene) {
 TEST(FullGameStart, SplashThenLoadingScreenThenTheFirstScreenInOrder) {
     struct Case {
         const char* user;  // the saved player document, or null on a first launch
-        const char* firstScreen;
+        app::content::ScreenKey firstScreen;
     };
     for (const Case& k :
-         {Case{R"({"tutorial_finished": true})", "MainMenuScreen"}, Case{nullptr, "TutorialScreen"}}) {
-        SCOPED_TRACE(k.firstScreen);
+         {Case{R"({"tutorial_finished": true})", app::content::ScreenKey::Of<keys::MainMenuScreen>()},
+          Case{nullptr, app::content::ScreenKey::Of<keys::TutorialScreen>()}}) {
+        SCOPED_TRACE(std::string(k.firstScreen.Name()));
         AppContextFixture app;
         app.fullGame = true;
         app.withPresentation = true;
@@ -417,11 +420,11 @@ TEST(FullGameStart, SplashThenLoadingScreenThenTheFirstScreenInOrder) {
         ASSERT_TRUE(app.Driver().RunUntil(
             [&] {
                 ++frame;
-                mark(loadingUnderSplash, flow->IsScreenShown("LoadingScreen") && splash->IsShown());
+                mark(loadingUnderSplash, flow->IsScreenShown<keys::LoadingScreen>() && splash->IsShown());
                 mark(splashFading, splash->IsShown() && splash->Alpha() < 1.f);
                 mark(splashGone, !splash->IsShown());
                 mark(shown, flow->IsScreenShown(k.firstScreen));
-                mark(loadingGone, shown >= 0 && !flow->IsScreenShown("LoadingScreen"));
+                mark(loadingGone, shown >= 0 && !flow->IsScreenShown<keys::LoadingScreen>());
                 return splashGone >= 0 && loadingGone >= 0;
             },
             1200));

@@ -13,6 +13,8 @@
 #include "support/app/app_context_fixture.hpp"
 
 namespace tessaline::debug {
+
+namespace keys = app::content::screen_keys;
 namespace {
 
 TEST(Autoplay, NewPlayerWinsLevelsInOrderAndTheNextRunGoesOnFromTheSavedLevel) {
@@ -68,7 +70,7 @@ TEST(Autoplay, ShuffleThroughARewardedVideoWhenNoFreeShuffleIsLeft) {
     const int level = user->LevelIndex();
     bus.Fire<app::signals::GameplaySignal::MovesLeft>();
     app.Driver().RunFor(1000);
-    ASSERT_TRUE(context.screens->IsScreenShown("NoMoreMovesScreen"));
+    ASSERT_TRUE(context.screens->IsScreenShown<keys::NoMoreMovesScreen>());
 
     const auto results = RunAutoplay(context, AutoplayOptions{}, out);
     ASSERT_EQ(results.size(), 1u) << out.str();

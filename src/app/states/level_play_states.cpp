@@ -10,6 +10,8 @@
 
 namespace tessaline::app::states {
 
+namespace keys = app::content::screen_keys;
+
 namespace {
 using GS = signals::GameplaySignal;
 using engine::tasks::Task;
@@ -29,7 +31,7 @@ Task<void> AfterDelay(int ms, std::function<void()> action) {
 engine::tasks::Task<void> LevelPlayStateBase::OnEnter() {
     Subscribe();
     if (LoadLevelOnEnter()) {
-        UIService->ShowScreen("GameplayUi", kAnimated);
+        UIService->ShowScreen<keys::GameplayUi>(kAnimated);
         if (_tickableManager) _tickableManager->ResetElapsedTime();
     }
     co_return;
@@ -37,7 +39,7 @@ engine::tasks::Task<void> LevelPlayStateBase::OnEnter() {
 
 void LevelPlayStateBase::OnExit() {
     BeforeExit();
-    UIService->HideScreen("PauseDialog", kNotAnimated);
+    UIService->HideScreen<keys::PauseDialog>(kNotAnimated);
     SignalBus->Fire<GS::PauseDialogClosed>();
     Unsubscribe();
 }
@@ -105,8 +107,12 @@ void GameplayState::OnLevelCompleted(const GS::LevelCompleted&) {
     AfterDelay(kWinPauseMs, [this] { OnLevelCompletedAction(); }).Forget();
 }
 
-void GameplayState::OnNoLivesLeft() { ShowLossScreen("FailScreen", kAnimated); }
-void GameplayState::OnMovesLeft() { ShowLossScreen("NoMoreMovesScreen", kAnimated); }
+void GameplayState::OnNoLivesLeft() {
+    ShowLossScreen<keys::FailScreen>(kAnimated);
+}
+void GameplayState::OnMovesLeft() {
+    ShowLossScreen<keys::NoMoreMovesScreen>(kAnimated);
+}
 
 void GameplayState::OnLevelCompletedAction() { OnLevelCompletedActionAsync().Forget(); }
 
@@ -175,13 +181,13 @@ engine::tasks::Task<void> DailyChallengeState::LevelComplete() {
 
 void DailyChallengeState::OnNoLivesLeft() {
     if (_dailyChallengeManager) _dailyChallengeManager->SetSkipEventState(false);
-    ShowLossScreen("FailScreen", kNotAnimated);
+    ShowLossScreen<keys::FailScreen>(kNotAnimated);
 }
 
 void DailyChallengeState::OnMovesLeft() {
     BankPlayTime();
     if (_dailyChallengeManager) _dailyChallengeManager->SetSkipEventState(false);
-    ShowLossScreen("NoMoreMovesScreen", kAnimated);
+    ShowLossScreen<keys::NoMoreMovesScreen>(kAnimated);
 }
 
 // ---- bonus levels ---------------------------------------------------------------------------------------
@@ -222,7 +228,11 @@ engine::tasks::Task<void> BonusLevelState::WaitAndCompleteBonusLevel(levels::Lev
     if (StateMachine) StateMachine->Enter<BonusLevelCompleteState>();
 }
 
-void BonusLevelState::OnNoLivesLeft() { ShowLossScreen("FailScreen", kAnimated); }
-void BonusLevelState::OnMovesLeft() { ShowLossScreen("NoMoreMovesScreen", kAnimated); }
+void BonusLevelState::OnNoLivesLeft() {
+    ShowLossScreen<keys::FailScreen>(kAnimated);
+}
+void BonusLevelState::OnMovesLeft() {
+    ShowLossScreen<keys::NoMoreMovesScreen>(kAnimated);
+}
 
 }  // namespace tessaline::app::states

@@ -42,7 +42,10 @@ protected:
     virtual void BeforeExit() {}
 
     float ReadAttemptTime() { return _tickableManager ? _tickableManager->GetElapsedTime() : 0.0f; }
-    void ShowLossScreen(const char* screen, bool animate) { UIService->ShowScreen(screen, animate); }
+    template <class TKey>
+    void ShowLossScreen(bool animate) {
+        UIService->ShowScreen<TKey>(animate);
+    }
 
     std::shared_ptr<TickableManager> _tickableManager;
 

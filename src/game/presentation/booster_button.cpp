@@ -11,6 +11,8 @@
 
 namespace tessaline::game::presentation {
 
+namespace keys = app::content::screen_keys;
+
 namespace {
 using app::signals::BoosterSignal;
 using app::signals::BroomBoosterSignal;
@@ -215,7 +217,7 @@ void BoosterButton::StepRoutine() {
 
 void BoosterButton::ShowInternetConnectionDialog() {
     _checkInternetConnection = true;
-    if (_uiService) _uiService->ShowScreen("CheckInternetConnectionDialog");
+    if (_uiService) _uiService->ShowScreen<keys::CheckInternetConnectionDialog>();
 }
 
 // ---- hint ----------------------------------------------------------------------------------------------

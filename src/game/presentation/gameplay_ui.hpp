@@ -15,6 +15,7 @@
 
 #include "app/config/config_providers.hpp"
 #include "app/content/presentation_configs.hpp"
+#include "app/content/screen_keys.hpp"
 #include "app/levels/i_level_loader.hpp"
 #include "app/save/user.hpp"
 #include "app/services/ads/ads_service_decorator.hpp"
@@ -42,6 +43,7 @@ class ScoreGameplayView;
 
 class GameplayUi : public foundation::ui_core::UIScreen {
 public:
+    using Key = app::content::screen_keys::GameplayUi;
     // Authored.
     views::LevelNumberPresenter* levelNumberPresenter = nullptr;
     engine::scene::SceneObject* gamePlayUI = nullptr;

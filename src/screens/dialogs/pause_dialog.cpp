@@ -8,6 +8,8 @@
 
 namespace tessaline::screens {
 
+namespace keys = app::content::screen_keys;
+
 using app::services::ads::InterstitialPlacement;
 using app::services::analytics::StartLevelPlacement;
 
@@ -120,7 +122,7 @@ engine::tasks::Task<void> PauseDialog::CloseAsync() {
 }
 
 void PauseDialog::GoToSettings() {
-    _screenFlow->ShowScreen("SettingsScreen", true);
+    _screenFlow->ShowScreen<keys::SettingsScreen>(true);
 }
 
 void PauseDialog::GoToMainMenu() {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/config/config_providers.hpp"
+#include "app/content/screen_keys.hpp"
 #include "app/device/audio_service.hpp"
 #include "app/device/haptic_service.hpp"
 #include "app/levels/i_level_loader.hpp"
@@ -32,6 +33,7 @@ namespace tessaline::screens {
 
 class PauseDialog final : public UIQuorvelDialog {
 public:
+    using Key = app::content::screen_keys::PauseDialog;
     static constexpr int CheatCount = 10;
     static constexpr int ResourcesCount = 100;
     static constexpr float kHiddenSwitchHeight = 168.0f;

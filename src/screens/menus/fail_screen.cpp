@@ -11,6 +11,8 @@
 
 namespace tessaline::screens {
 
+namespace keys = app::content::screen_keys;
+
 using app::services::ads::InterstitialPlacement;
 using app::services::analytics::StartLevelPlacement;
 
@@ -195,7 +197,7 @@ engine::tasks::Task<void> FailScreen::RestartAsync() {
         throw engine::NotImplementedException(fmt::format("{0} is not implemented!", TypeName(type)));
 
     analytics->FailLevelEvent(app::save::Placement::NoLives, LevelType::Default);
-    _screenFlow->HideScreen("GameplayUi", true);
+    _screenFlow->HideScreen<keys::GameplayUi>(true);
     user->SetFailShowed(false);
     _failShowedDailyLevel = false;
     user->SetFailShowedInfo(nullptr);

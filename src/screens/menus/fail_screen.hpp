@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/config/config_providers.hpp"
+#include "app/content/screen_keys.hpp"
 #include "app/device/audio_service.hpp"
 #include "app/levels/i_level_loader.hpp"
 #include "app/save/user.hpp"
@@ -38,6 +39,7 @@ struct LossScreenSupport {
 
 class FailScreen final : public foundation::ui_core::UIScreen {
 public:
+    using Key = app::content::screen_keys::FailScreen;
     using Dependencies =
         engine::di::Deps<foundation::ui_core::IUiService, app::save::User, engine::signals::SignalBus,
                          levels::ILevelLoader, app::states::AppStateMachine, app::states::IScreenFlow,

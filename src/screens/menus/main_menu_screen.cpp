@@ -8,6 +8,8 @@
 
 namespace tessaline::screens {
 
+namespace keys = app::content::screen_keys;
+
 using app::services::ads::InterstitialPlacement;
 using app::services::analytics::StartLevelPlacement;
 
@@ -89,7 +91,7 @@ void MainMenuScreen::OnShow() {
     _playBinding.Bind(playGameButton ? playGameButton->Button() : nullptr, *this, [this] { StartGame(); });
     _settingsBinding.Bind(settingsButton.Get(), *this, [this] { OnSettingsButtonClick(); });
 
-    _screenFlow->HideScreen("GameplayUi", true);
+    _screenFlow->HideScreen<keys::GameplayUi>(true);
     if (_adsEvents->IsAdsRemoved())
         for (auto& button : noAdsButtons) SetActive(button, false);
 }
@@ -153,7 +155,7 @@ void MainMenuScreen::StartGame() {
 }
 
 void MainMenuScreen::OnSettingsButtonClick() {
-    _screenFlow->ShowScreen("SettingsScreen", true);
+    _screenFlow->ShowScreen<keys::SettingsScreen>(true);
 }
 
 }  // namespace tessaline::screens

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/config/config_providers.hpp"
+#include "app/content/screen_keys.hpp"
 #include "app/save/user.hpp"
 #include "app/services/ads/ads_service_decorator.hpp"
 #include "app/services/ads/i_ads_events_provider.hpp"
@@ -31,6 +32,7 @@ namespace tessaline::screens {
 
 class MainMenuScreen final : public foundation::ui_core::UIScreen {
 public:
+    using Key = app::content::screen_keys::MainMenuScreen;
     static constexpr int DailyChallengeTutorialTimeOutValue = 500;  // ms
 
     using Dependencies =

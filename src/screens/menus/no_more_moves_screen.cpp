@@ -13,6 +13,8 @@
 
 namespace tessaline::screens {
 
+namespace keys = app::content::screen_keys;
+
 using app::services::ads::InterstitialPlacement;
 using app::services::analytics::ShuffleAction;
 using app::services::analytics::ShuffleParams;
@@ -80,7 +82,7 @@ bool NoMoreMovesScreen::ShuffleLayoutActive() const {
 
 void NoMoreMovesScreen::OnShow() {
     _signalBus->Fire<app::signals::ShuffleBoosterSignals::ShuffleWords>();
-    _screenFlow->HideScreen("GameplayUi", true);
+    _screenFlow->HideScreen<keys::GameplayUi>(true);
 
     auto level = _levelLoader->LevelInfo();
     const LevelType type = TypeOf(level);

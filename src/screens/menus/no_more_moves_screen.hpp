@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/config/config_providers.hpp"
+#include "app/content/screen_keys.hpp"
 #include "app/levels/i_level_loader.hpp"
 #include "app/save/user.hpp"
 #include "app/services/ads/ads_service_decorator.hpp"
@@ -30,6 +31,7 @@ namespace tessaline::screens {
 
 class NoMoreMovesScreen final : public foundation::ui_core::UIScreen {
 public:
+    using Key = app::content::screen_keys::NoMoreMovesScreen;
     static constexpr const char* Shuffle = "shuffleWords";
     static constexpr const char* kIgnoreKey = "ignore";
 

@@ -5,6 +5,7 @@
 // LoadingScreen: shown by start-up while the game starts; no behaviour of its own.
 #include <memory>
 
+#include "app/content/screen_keys.hpp"
 #include "app/device/audio_service.hpp"
 #include "app/levels/i_level_loader.hpp"
 #include "app/save/user.hpp"
@@ -22,6 +23,7 @@ namespace tessaline::screens {
 
 class TutorialWinScreen final : public foundation::ui_core::UIScreen {
 public:
+    using Key = app::content::screen_keys::TutorialWinScreen;
     static constexpr int Delay = 500;  // ms
 
     using Dependencies =
@@ -59,6 +61,9 @@ private:
     bool _started = false;
 };
 
-class LoadingScreen final : public foundation::ui_core::UIScreen {};
+class LoadingScreen final : public foundation::ui_core::UIScreen {
+public:
+    using Key = app::content::screen_keys::LoadingScreen;
+};
 
 }  // namespace tessaline::screens

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/config/config_providers.hpp"
+#include "app/content/screen_keys.hpp"
 #include "app/device/audio_service.hpp"
 #include "app/levels/i_level_loader.hpp"
 #include "app/save/user.hpp"
@@ -31,6 +32,7 @@ namespace tessaline::screens {
 
 class WinScreen final : public foundation::ui_core::UIScreen {
 public:
+    using Key = app::content::screen_keys::WinScreen;
     static constexpr int Delay = 300;            // ms
     static constexpr int AnimationDelay = 2000;  // ms
     static constexpr const char* RewardDescription = "EventMultiplier";

@@ -24,6 +24,8 @@
 #include "support/engine/engine_driver.hpp"
 
 namespace tessaline::app::bootstrap {
+
+namespace keys = app::content::screen_keys;
 namespace {
 
 namespace di = engine::di;
@@ -125,27 +127,27 @@ TEST(StartGameService, ReturningPlayerReachesTheMenuAndTheLoadingScreenGoesHalfA
     ASSERT_TRUE(f.driver.RunUntil([&] { return f.machine->IsCurrent<states::MainMenuState>(); }));
     EXPECT_TRUE(f.service->IsInitializeFinished());
     EXPECT_EQ(f.c.Resolve<tessaline::services::ads::PlaceholderAds>()->bannerRequests, 1);
-    EXPECT_TRUE(f.screens->IsScreenShown("LoadingScreen"));
+    EXPECT_TRUE(f.screens->IsScreenShown<keys::LoadingScreen>());
     f.driver.RunFor(450);
-    EXPECT_TRUE(f.screens->IsScreenShown("LoadingScreen"));
+    EXPECT_TRUE(f.screens->IsScreenShown<keys::LoadingScreen>());
     f.driver.RunFor(100);
-    EXPECT_FALSE(f.screens->IsScreenShown("LoadingScreen"));
+    EXPECT_FALSE(f.screens->IsScreenShown<keys::LoadingScreen>());
 }
 
 TEST(StartGameService, DueUpdateDialogHoldsTheMenuUntilClosed) {
     StartFixture f;
     f.popup->due = true;
     f.Start(true);
-    ASSERT_TRUE(f.driver.RunUntil([&] { return f.screens->IsScreenShown("UpdateDialog"); }));
+    ASSERT_TRUE(f.driver.RunUntil([&] { return f.screens->IsScreenShown<keys::UpdateDialog>(); }));
     f.driver.RunFor(150);
-    EXPECT_FALSE(f.screens->IsScreenShown("LoadingScreen"));
+    EXPECT_FALSE(f.screens->IsScreenShown<keys::LoadingScreen>());
     f.driver.RunFor(2000);
     EXPECT_FALSE(f.machine->IsCurrent<states::MainMenuState>());
     f.popup->CloseDialog();
     ASSERT_TRUE(f.driver.RunUntil([&] { return f.machine->IsCurrent<states::MainMenuState>(); }));
     // Still registered as shown: hidden half a second later.
     f.driver.RunFor(600);
-    EXPECT_FALSE(f.screens->IsScreenShown("UpdateDialog"));
+    EXPECT_FALSE(f.screens->IsScreenShown<keys::UpdateDialog>());
 }
 
 TEST(StartGameService, AFailingServiceStartIsLoggedAndTheMenuIsStillReached) {

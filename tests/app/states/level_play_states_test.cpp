@@ -14,6 +14,8 @@
 #include "support/engine/engine_driver.hpp"
 
 namespace tessaline::app::states {
+
+namespace keys = app::content::screen_keys;
 namespace {
 
 using signals::GameplaySignal;
@@ -191,7 +193,10 @@ protected:
     void FireWin() { bus->Fire(GameplaySignal::LevelCompleted{levelLoader->loaded}); }
     // Past the win pause, the animation delay and the interstitial delay.
     void RunWinRoad() { driver.RunFor(1500 + 100 + 100 + 50); }
-    bool Shown(const std::string& s) const { return screens->IsScreenShown(s); }
+    template <class TKey>
+    bool Shown() const {
+        return screens->IsScreenShown<TKey>();
+    }
     void GiveLevelProgress(int index) {
         user->SetLevelIndex(index);
         loader->loaded = save::testing::MakeLevel(loader->ids[index]);
@@ -220,7 +225,7 @@ TEST_F(LevelPlayStatesTest, EntryLoadsTheTutorialOrThePlayersLevelAndKeepsALoade
     user->SetIsTutorialFinished(false);
     machine->Enter<GameplayState>();
     EXPECT_EQ(levelLoader->loadedIndexes, std::vector<int>{0});
-    EXPECT_TRUE(Shown("GameplayUi"));
+    EXPECT_TRUE(Shown<keys::GameplayUi>());
     machine->Enter<MainMenuState>();
 
     levelLoader->UnloadLevel();
@@ -252,7 +257,7 @@ TEST_F(LevelPlayStatesTest, DefaultWinRunsTheBookkeepingThenTheResultState) {
     EXPECT_EQ(user->LevelIndex(), 4);
     EXPECT_EQ(levelLoader->unloads, 1);
     EXPECT_TRUE(machine->IsCurrent<LevelCompleteState>());
-    EXPECT_TRUE(Shown("WinScreen"));
+    EXPECT_TRUE(Shown<keys::WinScreen>());
     EXPECT_EQ(journal.lines, (std::vector<std::string>{"collect", "finish event", "bonus cadence", "popups",
                                                         "interstitial"}));
     ASSERT_EQ(ads->requests.size(), 1u);
@@ -315,7 +320,7 @@ TEST_F(LevelPlayStatesTest, LeavingBanksTheAttemptTimeClosesThePauseDialogAndSto
     }
     const float attempt = timer->PeekElapsedTime();
     EXPECT_GT(attempt, 0.4f);
-    screens->ShowScreen("PauseDialog");
+    screens->ShowScreen<keys::PauseDialog>();
     int pauseClosed = 0;
     auto sub = bus->Subscribe<GameplaySignal::PauseDialogClosed>([&] { ++pauseClosed; });
     screens->calls.clear();
@@ -332,7 +337,7 @@ TEST_F(LevelPlayStatesTest, LeavingBanksTheAttemptTimeClosesThePauseDialogAndSto
     bus->Fire(GameplaySignal::NoLivesLeft{});
     RunWinRoad();
     EXPECT_EQ(user->LevelIndex(), index);
-    EXPECT_FALSE(Shown("FailScreen"));
+    EXPECT_FALSE(Shown<keys::FailScreen>());
     EXPECT_TRUE(journal.lines.empty());
 }
 
@@ -367,11 +372,11 @@ TEST_F(LevelPlayStatesTest, LossesPutUpTheirScreens) {
         screens->calls.clear();
         bus->Fire(GameplaySignal::NoLivesLeft{});
         EXPECT_EQ(screens->calls, c.noLives);
-        screens->HideScreen("FailScreen");
+        screens->HideScreen<keys::FailScreen>();
         screens->calls.clear();
         bus->Fire(GameplaySignal::MovesLeft{});
         EXPECT_EQ(screens->calls, c.noMoves);
-        screens->HideScreen("NoMoreMovesScreen");
+        screens->HideScreen<keys::NoMoreMovesScreen>();
         machine->Enter<MainMenuState>();
     }
 }
@@ -389,7 +394,7 @@ TEST_F(LevelPlayStatesTest, DailyLevelBanksPlayTimeAndEndsInItsResultState) {
     bus->Fire(GameplaySignal::MovesLeft{});
     EXPECT_GT(services->playTime, 0.9f);
     EXPECT_EQ(journal.lines, std::vector<std::string>{"skip off"});
-    screens->HideScreen("NoMoreMovesScreen");
+    screens->HideScreen<keys::NoMoreMovesScreen>();
 
     journal.lines.clear();
     FireWin();
@@ -406,7 +411,7 @@ TEST_F(LevelPlayStatesTest, DailyLevelBanksPlayTimeAndEndsInItsResultState) {
 TEST_F(LevelPlayStatesTest, BonusLevelCompletesOrFallsBackToTheMenuWithoutALevel) {
     machine->Enter<BonusLevelState>();
     EXPECT_EQ(levelLoader->bonusIds, std::vector<std::string>{"bonus-1"});
-    EXPECT_TRUE(Shown("GameplayUi"));
+    EXPECT_TRUE(Shown<keys::GameplayUi>());
     FireWin();
     RunWinRoad();
     EXPECT_EQ(journal.lines, (std::vector<std::string>{"interstitial", "bonus complete bonus-1"}));
@@ -416,7 +421,7 @@ TEST_F(LevelPlayStatesTest, BonusLevelCompletesOrFallsBackToTheMenuWithoutALevel
     services->bonusId.clear();
     machine->Enter<BonusLevelState>();
     EXPECT_EQ(levelLoader->bonusIds.size(), 1u);
-    EXPECT_FALSE(Shown("GameplayUi"));
+    EXPECT_FALSE(Shown<keys::GameplayUi>());
     EXPECT_TRUE(machine->IsCurrent<MainMenuState>());
 }
 

@@ -9,6 +9,8 @@
 #include "presentation_fixture.hpp"
 
 namespace tessaline::game::presentation {
+
+namespace keys = app::content::screen_keys;
 namespace {
 
 using app::signals::BoosterSignal;
@@ -142,12 +144,12 @@ TEST_F(BoosterButtonTest, NoAdFor7SecondsOfGameTimeOpensTheConnectionDialogThenT
 
     driver.Loop().GetTime().SetTimeScale(0.0f);  // a paused game does not count
     driver.RunFor(8000);
-    EXPECT_FALSE(screens->IsScreenShown("CheckInternetConnectionDialog"));
+    EXPECT_FALSE(screens->IsScreenShown<keys::CheckInternetConnectionDialog>());
     driver.Loop().GetTime().SetTimeScale(1.0f);
     driver.RunFor(6900);
-    EXPECT_FALSE(screens->IsScreenShown("CheckInternetConnectionDialog"));
+    EXPECT_FALSE(screens->IsScreenShown<keys::CheckInternetConnectionDialog>());
     driver.RunFor(200);
-    EXPECT_TRUE(screens->IsScreenShown("CheckInternetConnectionDialog"));
+    EXPECT_TRUE(screens->IsScreenShown<keys::CheckInternetConnectionDialog>());
     EXPECT_FALSE(b.LoadingStarted);
 
     bus->Fire(GameplaySignal::OnCloseCheckConnectionScreen{});

@@ -22,6 +22,7 @@
 
 namespace tessaline::screens::testing {
 
+namespace keys = app::content::screen_keys;
 using services::ads::PlaceholderAds;
 using services::backend::RecordingLevelAnalytics;
 
@@ -48,7 +49,11 @@ public:
     // Taps the button at path; false (and nothing happens) when it is missing, hidden or not interactable.
     bool Tap(const std::string& path);
 
-    bool Shown(const std::string& screen) const { return Flow().IsScreenShown(screen); }
+    bool Shown(app::content::ScreenKey screen) const { return Flow().IsScreenShown(screen); }
+    template <class TKey>
+    bool Shown() const {
+        return Flow().IsScreenShown<TKey>();
+    }
     template <class TState>
     bool IsCurrent() {
         return Machine().IsCurrent<TState>();
