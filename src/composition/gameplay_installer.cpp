@@ -67,10 +67,10 @@ void GameplayInstaller::InstallBindings(di::Container& c) {
 
     c.Bind<app::content::ComboSettings>().FromInstance(
         ReadContentConfig<app::content::ComboSettings>(config / "combo_settings.json"));
-    c.Bind<game::score::ScoreService, game::score::IScoreService, app::services::score::IScoreService>()
+    c.Bind<game::score::ScoreService, app::services::score::IScoreService>()
         .To<game::score::ScoreService>()
         .AsSingle();
-    c.Bind<game::score::ComboService, game::score::IComboService, app::services::score::IComboService>()
+    c.Bind<game::score::ComboService, app::services::score::IComboService>()
         .To<game::score::ComboService>()
         .AsSingle();
     c.Bind<game::field::IndicatorService, app::services::indicator::IndicatorService>()

@@ -6,13 +6,15 @@
 #include <sstream>
 
 #include "app/save/user.hpp"
-#include "app/states/level_play_states.hpp"
 #include "app/signals/gameplay_signals.hpp"
+#include "app/states/level_play_states.hpp"
 #include "debug/autoplay.hpp"
-#include "screens/flow/placeholder_ads.hpp"
+#include "services/ads/placeholder_ads.hpp"
 #include "support/app/app_context_fixture.hpp"
 
 namespace tessaline::debug {
+
+namespace keys = app::content::screen_keys;
 namespace {
 
 TEST(Autoplay, NewPlayerWinsLevelsInOrderAndTheNextRunGoesOnFromTheSavedLevel) {
@@ -68,13 +70,13 @@ TEST(Autoplay, ShuffleThroughARewardedVideoWhenNoFreeShuffleIsLeft) {
     const int level = user->LevelIndex();
     bus.Fire<app::signals::GameplaySignal::MovesLeft>();
     app.Driver().RunFor(1000);
-    ASSERT_TRUE(context.screens->IsScreenShown("NoMoreMovesScreen"));
+    ASSERT_TRUE(context.screens->IsScreenShown<keys::NoMoreMovesScreen>());
 
     const auto results = RunAutoplay(context, AutoplayOptions{}, out);
     ASSERT_EQ(results.size(), 1u) << out.str();
     EXPECT_EQ(results[0].result, "win") << out.str();
     EXPECT_EQ(results[0].levelNumber, level);
-    auto ads = std::dynamic_pointer_cast<screens::PlaceholderAds>(app.Container().Resolve<screens::IScreenAds>());
+    auto ads = app.Container().Resolve<services::ads::PlaceholderAds>();
     ASSERT_TRUE(ads);
     EXPECT_NE(std::find(ads->requests.begin(), ads->requests.end(), "rewarded:shuffleWords"), ads->requests.end());
     EXPECT_EQ(ads->Overlay(), nullptr);
