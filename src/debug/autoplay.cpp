@@ -193,7 +193,7 @@ public:
 private:
     game::IGamePlayFieldHandler* Field() const {
         if (_ctx.field) return _ctx.field();
-        return _lastField.get();
+        return game::FieldHandlerOf(_lastField);
     }
     bool SetupRunning() const {
         auto* manager = dynamic_cast<game::GamePlayFieldManager*>(Field());
@@ -324,7 +324,7 @@ private:
     const AutoplayContext& _ctx;
     const AutoplayOptions& _options;
     std::optional<engine::signals::Subscription> _fieldReady;
-    std::shared_ptr<game::IGamePlayFieldHandler> _lastField;
+    engine::scene::ObjectPtr<engine::scene::Component> _lastField;
 };
 }  // namespace
 
