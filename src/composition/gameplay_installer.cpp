@@ -3,7 +3,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/config/config_providers.hpp"
 #include "app/content/presentation_configs.hpp"
 #include "app/save/user.hpp"
 #include "app/signals/gameplay_signals.hpp"
@@ -132,7 +131,7 @@ GameObjectTemplates::GameObjectTemplates(di::Container& container, std::filesyst
 
 GameObjectTemplates::~GameObjectTemplates() {
     _onLevelLoaded.Unsubscribe();
-    // The field's hooks point into the services of this container: nothing of it outlives them.
+    // The field and its pools are injected from this container: nothing of it outlives the container.
     if (_field && _scene) {
         if (_field->canvas) _scene->DestroyImmediate(*_field->canvas);
         if (_field->camera) _scene->DestroyImmediate(*_field->camera);

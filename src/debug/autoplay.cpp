@@ -201,7 +201,7 @@ public:
 private:
     game::IGamePlayFieldHandler* Field() const {
         if (_ctx.field) return _ctx.field();
-        return _lastField.get();
+        return game::FieldHandlerOf(_lastField);
     }
     bool SetupRunning() const {
         auto* manager = dynamic_cast<game::GamePlayFieldManager*>(Field());
@@ -335,7 +335,7 @@ private:
     const AutoplayContext& _ctx;
     const AutoplayOptions& _options;
     std::optional<engine::signals::Subscription> _fieldReady;
-    std::shared_ptr<game::IGamePlayFieldHandler> _lastField;
+    engine::scene::ObjectPtr<engine::scene::Component> _lastField;
 };
 }  // namespace
 

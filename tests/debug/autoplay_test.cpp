@@ -53,11 +53,11 @@ TEST(Autoplay, ShuffleThroughARewardedVideoWhenNoFreeShuffleIsLeft) {
     app.withPresentation = true;
     app.Start();
     auto& bus = *app.Container().Resolve<engine::signals::SignalBus>();
-    std::shared_ptr<game::IGamePlayFieldHandler> field;
+    engine::scene::ObjectPtr<engine::scene::Component> field;
     auto ready = bus.Subscribe<app::signals::GameplaySignal::OnGameFieldReady>(
         [&](const app::signals::GameplaySignal::OnGameFieldReady& s) { field = s.GamePlayFieldManager; });
     auto context = MakeAutoplayContext(app.Container(), app.Driver().Loop(), app.Presentation()->Scene());
-    context.field = [&] { return field.get(); };
+    context.field = [&] { return game::FieldHandlerOf(field); };
     std::ostringstream out;
     ASSERT_EQ(RunAutoplay(context, AutoplayOptions{}, out).front().result, "win") << out.str();
 
