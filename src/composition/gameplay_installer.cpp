@@ -3,7 +3,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/config/config_providers.hpp"
 #include "app/content/presentation_configs.hpp"
 #include "app/save/user.hpp"
 #include "app/signals/gameplay_signals.hpp"
@@ -67,10 +66,10 @@ void GameplayInstaller::InstallBindings(di::Container& c) {
 
     c.Bind<app::content::ComboSettings>().FromInstance(
         ReadContentConfig<app::content::ComboSettings>(config / "combo_settings.json"));
-    c.Bind<game::score::ScoreService, game::score::IScoreService, app::services::score::IScoreService>()
+    c.Bind<game::score::ScoreService, app::services::score::IScoreService>()
         .To<game::score::ScoreService>()
         .AsSingle();
-    c.Bind<game::score::ComboService, game::score::IComboService, app::services::score::IComboService>()
+    c.Bind<game::score::ComboService, app::services::score::IComboService>()
         .To<game::score::ComboService>()
         .AsSingle();
     c.Bind<game::field::IndicatorService, app::services::indicator::IndicatorService>()
@@ -132,7 +131,7 @@ GameObjectTemplates::GameObjectTemplates(di::Container& container, std::filesyst
 
 GameObjectTemplates::~GameObjectTemplates() {
     _onLevelLoaded.Unsubscribe();
-    // The field's hooks point into the services of this container: nothing of it outlives them.
+    // The field and its pools are injected from this container: nothing of it outlives the container.
     if (_field && _scene) {
         if (_field->canvas) _scene->DestroyImmediate(*_field->canvas);
         if (_field->camera) _scene->DestroyImmediate(*_field->camera);

@@ -8,9 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/save/level_loader_state.hpp"
+#include "app/signals/gameplay_signals.hpp"
 #include "app/states/app_state_machine.hpp"
 #include "app/states/menu_states.hpp"
-#include "app/signals/gameplay_signals.hpp"
 #include "engine/signals/signal_bus.hpp"
 #include "game/core/levels/level_ids.hpp"
 #include "game/core/levels/level_loader.hpp"
@@ -18,6 +18,8 @@
 #include "support/app/app_context_fixture.hpp"
 
 namespace tessaline::composition {
+
+namespace keys = app::content::screen_keys;
 namespace {
 
 using testing::AppContextFixture;
@@ -52,7 +54,8 @@ TEST(LevelsWiring, FreshSaveIsHandedTheTutorialLevelAndTheAuthoredSequence) {
     auto loader = StartedLoader(app);
     ASSERT_NE(loader, nullptr);
     // A new player is led to the first tutorial once the start-up steps (the loader's among them) are done.
-    ASSERT_TRUE(app.Driver().RunUntil([&] { return app.Screens().IsScreenShown("TutorialScreen"); }, 900));
+    ASSERT_TRUE(
+        app.Driver().RunUntil([&] { return app.Screens().IsScreenShown<keys::TutorialScreen>(); }, 900));
     EXPECT_TRUE(std::filesystem::exists(app.data.Path() / levels::LevelStore::kFileName));
 
     std::vector<levels::LevelInfoPtr> announced;
@@ -157,7 +160,8 @@ TEST(LevelsWiring, TheStoredRecordOfTheLevelInProgressIsKeptAtStart) {
         std::ofstream(app.data.Path() / "Levels.json") << stored.dump(2);
         auto loader = StartedLoader(app);
         ASSERT_NE(loader, nullptr);
-        ASSERT_TRUE(app.Driver().RunUntil([&] { return app.Screens().IsScreenShown("MainMenuScreen"); }, 900));
+        ASSERT_TRUE(
+            app.Driver().RunUntil([&] { return app.Screens().IsScreenShown<keys::MainMenuScreen>(); }, 900));
         auto level = loader->GetLevel(2);
         ASSERT_NE(level, nullptr);
         EXPECT_EQ(level->id, id);

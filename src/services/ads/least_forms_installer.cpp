@@ -4,10 +4,10 @@
 #include "services/ads/ads_event_services.hpp"
 #include "services/ads/android_ads_identifier_service.hpp"
 #include "services/ads/least_ads_initializing_service.hpp"
-#include "services/ads/least_ads_service_decorator.hpp"
 #include "services/ads/least_consent_service.hpp"
 #include "services/ads/least_depended_network.hpp"
 #include "services/ads/least_iap_manager.hpp"
+#include "services/ads/placeholder_ads.hpp"
 
 namespace tessaline::services::ads {
 
@@ -26,11 +26,11 @@ void LeastFormsInstaller::InstallBindings(engine::di::Container& c) {
     // InstallIAP
     if (Unbound<contracts::IIAPManager>(c)) c.Bind<contracts::IIAPManager>().To<LeastIAPManager>().AsSingle();
     if (Unbound<contracts::AdsServiceDecorator>(c))
-        c.Bind<contracts::AdsServiceDecorator, di::IInitializable, di::IDisposable>()
-            .To<LeastAdsServiceDecorator>()
+        c.Bind<contracts::AdsServiceDecorator, di::IInitializable, di::IDisposable, PlaceholderAds>()
+            .To<PlaceholderAds>()
             .AsSingle();
-    if (Unbound<IAdsEventsProvider>(c))
-        c.Bind<AdsEventServices, di::IInitializable, di::IDisposable, IAdsEventsProvider>()
+    if (Unbound<contracts::IAdsEventsProvider>(c))
+        c.Bind<AdsEventServices, di::IInitializable, di::IDisposable, contracts::IAdsEventsProvider>()
             .To<AdsEventServices>()
             .AsSingle();
     // InstallAdsIndefierService

@@ -2,7 +2,6 @@
 
 #include "app/config/remote_data.hpp"
 #include "engine/di/container.hpp"
-#include "services/backend/analytics.hpp"
 #include "services/backend/bonus_levels_analytics.hpp"
 #include "services/backend/least_analytics_service_wrapper.hpp"
 #include "services/backend/least_appsflyer_service.hpp"
@@ -13,6 +12,7 @@
 #include "services/backend/least_remote_segmentation_initialization.hpp"
 #include "services/backend/least_ua_service.hpp"
 #include "services/backend/least_user_service.hpp"
+#include "services/backend/recording_level_analytics.hpp"
 
 namespace tessaline::services::backend {
 
@@ -31,7 +31,10 @@ void LeastFormsInstaller::InstallBindings(engine::di::Container& c) {
     namespace backend = app::services::backend;
     // InstallAnalyticsService
     c.Bind<analytics::AnalyticsServiceWrapper>().To<LeastAnalyticsServiceWrapper>().AsSingle();
-    if (Unbound<IAnalytics>(c)) c.Bind<IAnalytics>().To<Analytics>().AsSingle();
+    if (Unbound<analytics::IAnalytics>(c) && Unbound<analytics::IAnalyticsByLevelTypeService>(c))
+        c.Bind<analytics::IAnalyticsByLevelTypeService, analytics::IAnalytics, RecordingLevelAnalytics>()
+            .To<RecordingLevelAnalytics>()
+            .AsSingle();
     if (Unbound<analytics::IUAService>(c)) c.Bind<analytics::IUAService>().To<LeastUAService>().AsSingle();
     // InstallBonusLevels
     if (Unbound<BonusLevelsAnalytics>(c)) c.Bind<BonusLevelsAnalytics>().ToSelf().AsSingle();

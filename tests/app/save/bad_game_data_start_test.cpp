@@ -14,6 +14,8 @@
 #include "support/app/app_context_fixture.hpp"
 
 namespace tessaline::app::save {
+
+namespace keys = app::content::screen_keys;
 namespace {
 
 TEST(BadGameData, EachDamageIsLoggedAndTheGameStillStarts) {
@@ -53,8 +55,8 @@ TEST(BadGameData, EachDamageIsLoggedAndTheGameStillStarts) {
             [&] {
                 // A returning player reaches the menu; a fresh one the first-run tutorial.
                 return machine->IsCurrent<states::MainMenuState>() ||
-                       (app.Screens().IsScreenShown("TutorialScreen") &&
-                        !app.Screens().IsScreenShown("LoadingScreen"));
+                       (app.Screens().IsScreenShown<keys::TutorialScreen>() &&
+                        !app.Screens().IsScreenShown<keys::LoadingScreen>());
             },
             900))
             << "the game did not reach play";

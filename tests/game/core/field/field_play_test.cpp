@@ -48,7 +48,7 @@ TEST_F(FieldPlayTest, CorrectChainsMergeIntoAGroupCompleteTheCategoryAndWinTheLe
     Drag({"apple", "pear"});
     Presenter* pear = Tile("pear");
     ASSERT_EQ(correct.size(), 1u);
-    EXPECT_EQ(correct[0].WordPresenter.get(), pear);
+    EXPECT_EQ(AsPresenter(correct[0].WordPresenter), pear);
     EXPECT_TRUE(pear->GroupState);
     EXPECT_EQ(pear->CollectedWordsCount, 2);
     EXPECT_TRUE(Tile("apple")->IsDisabled);
