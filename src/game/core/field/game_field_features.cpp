@@ -1,14 +1,11 @@
 #include "game/core/field/game_field_features.hpp"
 
+#include "app/content/screen_keys.hpp"
 #include "engine/tasks/scheduler.hpp"
 
 namespace tessaline::game::field {
 
-namespace {
-// The screens, by class name, beside which the field takes no input, and the gameplay screen.
-constexpr const char* kBlockingScreens[] = {"NoMoreMovesScreen", "FailScreen", "PauseDialog"};
-constexpr const char* kGameplayScreen = "GameplayUi";
-}  // namespace
+namespace keys = app::content::screen_keys;
 
 GameFieldFeatures::GameFieldFeatures(std::shared_ptr<app::states::IScreenFlow> screens,
                                      std::shared_ptr<app::device::IHapticService> haptic,
@@ -17,16 +14,16 @@ GameFieldFeatures::GameFieldFeatures(std::shared_ptr<app::states::IScreenFlow> s
 
 bool GameFieldFeatures::DialogsClosed() const {
     if (!_screens) return true;
-    for (const char* screen : kBlockingScreens)
-        if (_screens->IsScreenShown(screen)) return false;
-    return true;
+    // The screens beside which the field takes no input.
+    return !_screens->IsScreenShown<keys::NoMoreMovesScreen>() && !_screens->IsScreenShown<keys::FailScreen>() &&
+           !_screens->IsScreenShown<keys::PauseDialog>();
 }
 
 // Not a coroutine: the predicate owns a copy of the screen flow, and a capturing temporary inside a co_await
 // expression is destroyed twice by g++ 12.
 engine::tasks::Task<void> GameFieldFeatures::WaitForGameplayScreen(engine::tasks::CancellationToken token) {
     if (!_screens) return NoFieldFeatures::WaitForGameplayScreen(std::move(token));
-    return engine::tasks::WaitUntil([screens = _screens] { return screens->IsScreenShown(kGameplayScreen); },
+    return engine::tasks::WaitUntil([screens = _screens] { return screens->template IsScreenShown<keys::GameplayUi>(); },
                                     std::move(token));
 }
 

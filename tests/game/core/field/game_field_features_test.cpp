@@ -6,12 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "app/content/screen_keys.hpp"
 #include "app/states/recording_screen_flow.hpp"
 #include "game/core/field/game_field_features.hpp"
 #include "support/engine/engine_driver.hpp"
 
 namespace tessaline::game::field {
 namespace {
+
+namespace keys = app::content::screen_keys;
+using app::content::ScreenKey;
 
 struct RecordingHaptic : app::device::IHapticService {
     std::vector<app::device::HapticType> played;
@@ -36,14 +40,14 @@ protected:
 
 TEST_F(GameFieldFeaturesTest, TheFieldTakesInputOnlyWithoutAPopupBesideIt) {
     EXPECT_TRUE(features.DialogsClosed());
-    for (const char* popup : {"NoMoreMovesScreen", "FailScreen", "PauseDialog"}) {
-        SCOPED_TRACE(popup);
+    for (ScreenKey popup : {ScreenKey::Of<keys::NoMoreMovesScreen>(), ScreenKey::Of<keys::FailScreen>(),
+                            ScreenKey::Of<keys::PauseDialog>()}) {
         screens->ShowScreen(popup);
         EXPECT_FALSE(features.DialogsClosed());
         screens->HideScreen(popup);
         EXPECT_TRUE(features.DialogsClosed());
     }
-    screens->ShowScreen("GameplayUi");
+    screens->ShowScreen<keys::GameplayUi>();
     EXPECT_TRUE(features.DialogsClosed());
 }
 
@@ -54,10 +58,10 @@ TEST_F(GameFieldFeaturesTest, TheWaitForTheGameplayScreenEndsWhenItIsShownAndLea
         auto wait = features.WaitForGameplayScreen({});
         driver.RunFrames(3);
         EXPECT_FALSE(wait.IsCompleted());
-        screens->ShowScreen("GameplayUi");
+        screens->ShowScreen<keys::GameplayUi>();
         driver.RunFrames(1);
         EXPECT_TRUE(wait.IsCompleted());
-        screens->HideScreen("GameplayUi");
+        screens->HideScreen<keys::GameplayUi>();
     }
     EXPECT_EQ(screens.use_count(), owners);
 
