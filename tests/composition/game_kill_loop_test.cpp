@@ -1,6 +1,7 @@
-// The real game binary plays on its own (--headless --autoplay) over one data folder and is killed with SIGKILL
-// at random moments, then started again. Half of the kills aim at the end of a level: from the moment the stored
-// field shows its last few tiles in play, through the win pause, to the win screen. After every kill:
+// The real game binary plays on its own (--headless --autoplay) over one data folder and is killed with
+// SIGKILL at random moments, then started again. Half of the kills aim at the end of a level: from the moment
+// the stored field shows its last few tiles in play, through the win pause, to the win screen. After every
+// kill:
 // - both SQLite files pass an integrity check and the player document parses;
 // - the level index never goes back, and every level the run reported as won is counted;
 // - the stored progress is never a finished field, and the record of a generated level in progress is stored;
@@ -41,7 +42,8 @@ using Clock = std::chrono::steady_clock;
 using Json = nlohmann::json;
 
 constexpr int kKills = 50;
-// The played levels start before the end of the authored list, so generated levels are made, stored and resumed.
+// The played levels start before the end of the authored list, so generated levels are made, stored and
+// resumed.
 constexpr int kFirstLevelIndex = 40;
 
 // A read-only view of one SQLite file of the data folder.
@@ -113,8 +115,8 @@ public:
             close(fds[0]);
             close(fds[1]);
             const std::string count = std::to_string(levels);
-            execl(TESSALINE_GAME_EXE, TESSALINE_GAME_EXE, "--headless", "--autoplay", "--levels", count.c_str(),
-                  "--data-dir", data.c_str(), static_cast<char*>(nullptr));
+            execl(TESSALINE_GAME_EXE, TESSALINE_GAME_EXE, "--headless", "--autoplay", "--levels",
+                  count.c_str(), "--data-dir", data.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
@@ -131,7 +133,8 @@ public:
     bool Pump() {
         char buffer[4096];
         ssize_t n;
-        while ((n = read(_out, buffer, sizeof buffer)) > 0) output.append(buffer, static_cast<std::size_t>(n));
+        while ((n = read(_out, buffer, sizeof buffer)) > 0)
+            output.append(buffer, static_cast<std::size_t>(n));
         if (_pid > 0 && !_exited) {
             int status = 0;
             if (waitpid(_pid, &status, WNOHANG) == _pid) {
@@ -163,7 +166,8 @@ public:
     int LastWonLevel() const {
         static const std::regex line(R"((^|\n)level (\d+) id=\S* result=win)");
         int last = -1;
-        for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it)
+        for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator();
+             ++it)
             last = std::max(last, std::stoi((*it)[2]));
         return last;
     }
@@ -190,7 +194,8 @@ TEST(GameKillLoop, KillsLoseNoWonLevelNeverMoveTheIndexBackAndLeaveNoFieldThatCa
     ASSERT_FALSE(data.empty());
     {
         platform::storage::SqliteKeyValueStore seed(data / "prefs.sqlite");
-        seed.SetString("user", Json{{"tutorial_finished", true}, {"current_level_index", kFirstLevelIndex}}.dump());
+        seed.SetString("user",
+                       Json{{"tutorial_finished", true}, {"current_level_index", kFirstLevelIndex}}.dump());
         ASSERT_TRUE(seed.Flush());
     }
     std::mt19937 rng(20240611);
@@ -199,7 +204,9 @@ TEST(GameKillLoop, KillsLoseNoWonLevelNeverMoveTheIndexBackAndLeaveNoFieldThatCa
     // line, and from the last tiles of a level to its win line.
     double firstWinSeconds = 3.0;
     double endOfLevelSeconds = 1.0;
-    auto seconds = [](double s) { return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s)); };
+    auto seconds = [](double s) {
+        return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
+    };
     int lastIndex = kFirstLevelIndex;
     int aimedAtTheEnd = 0, endsSeen = 0;
     const auto loopStart = Clock::now();
@@ -233,7 +240,8 @@ TEST(GameKillLoop, KillsLoseNoWonLevelNeverMoveTheIndexBackAndLeaveNoFieldThatCa
             }
             if (!firstWinTimed && game.LastWonLevel() >= 0) {
                 firstWinTimed = true;
-                firstWinSeconds = 0.5 * firstWinSeconds + 0.5 * std::chrono::duration<double>(now - launched).count();
+                firstWinSeconds =
+                    0.5 * firstWinSeconds + 0.5 * std::chrono::duration<double>(now - launched).count();
             }
             if (endSeen && game.LastWonLevel() > wonBefore) {
                 // The win line came before the kill: the end of a level takes about this long here.
@@ -242,7 +250,8 @@ TEST(GameKillLoop, KillsLoseNoWonLevelNeverMoveTheIndexBackAndLeaveNoFieldThatCa
                 ++endsSeen;
                 wonBefore = game.LastWonLevel();
             }
-            if (now - launched > std::chrono::seconds(60)) FAIL() << "no kill moment within a minute\n" << game.output;
+            if (now - launched > std::chrono::seconds(60))
+                FAIL() << "no kill moment within a minute\n" << game.output;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         watch.reset();
@@ -262,21 +271,23 @@ TEST(GameKillLoop, KillsLoseNoWonLevelNeverMoveTheIndexBackAndLeaveNoFieldThatCa
         ASSERT_GE(index, lastIndex) << "the level index went back";
         ASSERT_GT(index, game.LastWonLevel()) << "a level reported as won is not counted";
         lastIndex = index;
-        if (auto inPlay = TilesInPlay(*user)) ASSERT_GT(*inPlay, 0) << "a finished field is stored as progress";
+        if (auto inPlay = TilesInPlay(*user))
+            ASSERT_GT(*inPlay, 0) << "a finished field is stored as progress";
 
         if (std::filesystem::exists(data / "levels.sqlite")) {
             Db levels(data / "levels.sqlite");
             ASSERT_TRUE(levels.Open());
             EXPECT_EQ(levels.Text("PRAGMA integrity_check"), "ok");
             const auto progress = user->find("level_progress");
-            if (progress != user->end() && progress->is_object() && progress->value("is_generated_level", false) &&
-                progress->contains("words_data"))
-                EXPECT_TRUE(levels.Text("SELECT 1 FROM records WHERE id = ?1", progress->value("level_id", "")))
+            if (progress != user->end() && progress->is_object() &&
+                progress->value("is_generated_level", false) && progress->contains("words_data"))
+                EXPECT_TRUE(
+                    levels.Text("SELECT 1 FROM records WHERE id = ?1", progress->value("level_id", "")))
                     << "the generated level in progress is not stored";
         }
     }
-    std::printf("kills: %d (%d aimed at the end of a level, %d level ends timed), levels %d to %d, %.1f s\n", kKills,
-                aimedAtTheEnd, endsSeen, kFirstLevelIndex, lastIndex,
+    std::printf("kills: %d (%d aimed at the end of a level, %d level ends timed), levels %d to %d, %.1f s\n",
+                kKills, aimedAtTheEnd, endsSeen, kFirstLevelIndex, lastIndex,
                 std::chrono::duration<double>(Clock::now() - loopStart).count());
     EXPECT_GT(lastIndex, kFirstLevelIndex + 2) << "the kills left too little time to play";
 

@@ -17,7 +17,8 @@ namespace {
 bool IsCorruption(int code, bool schemaStep = false) {
     const int primary = code & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT ||
-           (schemaStep && (primary == SQLITE_ERROR || primary == SQLITE_SCHEMA || primary == SQLITE_MISMATCH));
+           (schemaStep &&
+            (primary == SQLITE_ERROR || primary == SQLITE_SCHEMA || primary == SQLITE_MISMATCH));
 }
 
 // Creates the file owner-only without following a link, or tightens an existing one. errno, 0 on success.
@@ -41,8 +42,8 @@ SqliteRecordTable::SqliteRecordTable(std::filesystem::path path) : _path(std::mo
     if (result == OpenResult::Unreadable) {
         Close();
         if (MoveAside()) {
-            spdlog::error("Record table {} is unreadable; moved it to {} and started a fresh one", _path.string(),
-                          _movedAside->string());
+            spdlog::error("Record table {} is unreadable; moved it to {} and started a fresh one",
+                          _path.string(), _movedAside->string());
             result = TryOpen();
         } else {
             spdlog::error("Record table {} is unreadable and could not be moved aside", _path.string());
@@ -55,7 +56,9 @@ SqliteRecordTable::SqliteRecordTable(std::filesystem::path path) : _path(std::mo
     }
 }
 
-SqliteRecordTable::~SqliteRecordTable() { Close(); }
+SqliteRecordTable::~SqliteRecordTable() {
+    Close();
+}
 
 void SqliteRecordTable::Close() {
     for (sqlite3_stmt** stmt : {&_get, &_put, &_count}) {
@@ -111,7 +114,8 @@ SqliteRecordTable::OpenResult SqliteRecordTable::TryOpen() {
         if (code != SQLITE_OK) return code;
         while ((code = sqlite3_step(stmt)) == SQLITE_ROW)
             if (firstText && firstText->empty())
-                if (const auto* t = sqlite3_column_text(stmt, 0)) *firstText = reinterpret_cast<const char*>(t);
+                if (const auto* t = sqlite3_column_text(stmt, 0))
+                    *firstText = reinterpret_cast<const char*>(t);
         sqlite3_finalize(stmt);
         return code == SQLITE_DONE ? SQLITE_OK : code;
     };
@@ -213,8 +217,10 @@ bool SqliteRecordTable::PutAll(const std::vector<std::pair<std::string, std::str
 std::int64_t SqliteRecordTable::Count() const {
     std::int64_t n = 0;
     if (_db) {
-        if (sqlite3_step(_count) == SQLITE_ROW) n = sqlite3_column_int64(_count, 0);
-        else Failed("count");
+        if (sqlite3_step(_count) == SQLITE_ROW)
+            n = sqlite3_column_int64(_count, 0);
+        else
+            Failed("count");
         sqlite3_reset(_count);
     }
     // Records kept in memory that the file does not hold.

@@ -1,6 +1,7 @@
 #pragma once
 // Text records by text id in a SQLite file of their own (one table records(id, body), WAL mode), read and
-// written one record at a time: what a read, a write or an open costs does not grow with the number of records.
+// written one record at a time: what a read, a write or an open costs does not grow with the number of
+// records.
 //
 // - Nothing is read at open; Get reads one row by its primary key.
 // - Every Put and PutAll is one committed transaction: it survives a killed process as soon as the call
@@ -8,7 +9,8 @@
 // - The file is created owner-only (0600) and never through a symbolic link.
 // - A file that is not a usable database at open is logged, renamed to "<name>.corrupt-<n>" (with its -wal)
 //   and a fresh one is started. When no file can be used (no permission, full disk), the records are kept in
-//   memory for this run and IsPersistent() is false; a failed write is logged and kept in memory the same way.
+//   memory for this run and IsPersistent() is false; a failed write is logged and kept in memory the same
+//   way.
 // - Ids and bodies only ever reach SQL as bound parameters.
 // - Thread: one thread at a time.
 #include <cstdint>
@@ -34,7 +36,8 @@ public:
 
     // The body stored under id; nullopt when there is none or it cannot be read (logged).
     std::optional<std::string> Get(std::string_view id) const;
-    // Inserts or replaces; false (logged) when the file could not take it (the record is then kept in memory).
+    // Inserts or replaces; false (logged) when the file could not take it (the record is then kept in
+    // memory).
     bool Put(std::string_view id, std::string_view body);
     // Several records in one transaction: all of them or none reach the file.
     bool PutAll(const std::vector<std::pair<std::string, std::string>>& records);

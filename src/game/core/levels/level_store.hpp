@@ -19,7 +19,8 @@ namespace tessaline::levels {
 class ILevelStore {
 public:
     virtual ~ILevelStore() = default;
-    // The stored record of that id; null when there is none or it is not a playable record of that id (logged).
+    // The stored record of that id; null when there is none or it is not a playable record of that id
+    // (logged).
     virtual LevelInfoPtr Find(const std::string& id) = 0;
     // Stores the record under its id in place of an earlier one; false (logged) when it could not be written.
     virtual bool Put(const LevelInfoPtr& record) = 0;
@@ -35,7 +36,9 @@ public:
 
     explicit LevelStore(std::filesystem::path dataFolder);
     ~LevelStore() override;
-    static std::shared_ptr<LevelStore> InMemory() { return std::make_shared<LevelStore>(std::filesystem::path{}); }
+    static std::shared_ptr<LevelStore> InMemory() {
+        return std::make_shared<LevelStore>(std::filesystem::path{});
+    }
 
     LevelInfoPtr Find(const std::string& id) override;
     // A record equal to the stored one is not written again.
