@@ -65,6 +65,27 @@ void BM_LayoutAndDrawList150(benchmark::State& state) {
 }
 BENCHMARK(BM_LayoutAndDrawList150)->Unit(benchmark::kMicrosecond);
 
+// The frame's layout pass when one rectangle moved under a second root (an overlay, as the field's tiles
+// move beside the screens): only that root is laid out again. Arg 1: the whole scene, as every root was
+// before the per-root marks.
+void BM_LayoutRunOneMove150(benchmark::State& state) {
+    scene::Scene s;
+    BuildScreen(s);
+    auto& overlay = s.CreateObject("Overlay");
+    overlay.AddComponent<ui::Canvas>();
+    auto& moving = s.CreateObject("Moving", &overlay);
+    ui::LayoutRebuilder::Run(s);
+    float x = 0;
+    for (auto _ : state) {
+        moving.GetTransform().SetAnchoredPosition({x += 1, 0});
+        if (state.range(0) == 1)
+            ui::LayoutRebuilder::ForceRebuild(s);
+        else
+            ui::LayoutRebuilder::Run(s);
+    }
+}
+BENCHMARK(BM_LayoutRunOneMove150)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 void BM_DrawListOnly150(benchmark::State& state) {
     scene::Scene s;
     BuildScreen(s);

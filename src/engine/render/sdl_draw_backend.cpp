@@ -283,7 +283,7 @@ SdlDrawBackend::TextTexture SdlDrawBackend::TextLineTexture(const std::string& t
     // the size settles: rendering each size anew costs a font and a glyph set per frame.
     if (resizing && seen.renderedPx > 0) {
         if (auto it = text_.find(std::to_string(seen.renderedPx) + name);
-            it != text_.end() && it->second.texture) {
+            it != text_.end() && (it->second.texture || it->second.coverage)) {
             it->second.lastUsed = frame_;
             TextTexture t = it->second;
             const float k = static_cast<float>(px) / static_cast<float>(seen.renderedPx);
@@ -294,9 +294,9 @@ SdlDrawBackend::TextTexture SdlDrawBackend::TextLineTexture(const std::string& t
     }
     TextTexture t;
     t.lastUsed = frame_;
+    t.px = px;
     if (TTF_Font* font = ui::FontCache::Instance().GetFont(px, bold)) {
         if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255})) {
-            t.texture = SDL_CreateTextureFromSurface(renderer_, s);
             t.w = s->w;
             t.h = s->h;
             if (software_ && s->format->BytesPerPixel == 4 && SDL_LockSurface(s) == 0) {
@@ -311,12 +311,32 @@ SdlDrawBackend::TextTexture SdlDrawBackend::TextLineTexture(const std::string& t
                 t.coverage = std::move(cov);
                 t.coverageWidth = s->w;
             }
+            // With the direct pixel path the coverage is what draws; a texture is made only for a line it
+            // cannot draw (LineTexture).
+            if (!(pixels_ && t.coverage)) t.texture = MakeTextTexture(s);
             SDL_FreeSurface(s);
-            if (t.texture) SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
         }
     }
     seen.renderedPx = px;
     return text_[key] = t;
+}
+
+SDL_Texture* SdlDrawBackend::MakeTextTexture(SDL_Surface* s) {
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, s);
+    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return texture;
+}
+
+SDL_Texture* SdlDrawBackend::LineTexture(const std::string& text, int px, bool bold) {
+    auto it = text_.find(std::to_string(px) + (bold ? "b|" : "r|") + text);
+    if (it == text_.end()) return nullptr;
+    if (!it->second.texture)
+        if (TTF_Font* font = ui::FontCache::Instance().GetFont(px, bold))
+            if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255})) {
+                it->second.texture = MakeTextTexture(s);
+                SDL_FreeSurface(s);
+            }
+    return it->second.texture;
 }
 
 void SdlDrawBackend::DrawText(const DrawCommand& c) {
@@ -326,21 +346,23 @@ void SdlDrawBackend::DrawText(const DrawCommand& c) {
     for (const auto& line : c.lines) {
         if (line.text.empty()) continue;
         const TextTexture tt = TextLineTexture(line.text, px, c.bold);
-        if (!tt.texture || tt.w <= 0 || tt.h <= 0) continue;
+        if ((!tt.texture && !tt.coverage) || tt.w <= 0 || tt.h <= 0) continue;
         const TextTexture* t = &tt;
         // The rendered line box, in local units, centred vertically in the line's slot.
         const float w = t->w / scale, h = t->h / scale;
         const float top = line.topLeft.y - (c.lineHeight - h) / 2;
         const Rect r{line.topLeft.x + (line.width - w) / 2, top - h, w, h};
         // Unscaled and upright (local y up drawn y down): blended from its coverage on the software target.
+        // A rendering of another size (reused while the size changes) has another height: not this way.
         const auto& m = c.transform;
-        if (t->coverage && t->coverageWidth == t->w && AxisAligned(m) && m.a > 0 && m.d < 0) {
+        if (t->coverage && t->px == px && t->coverageWidth == t->w && AxisAligned(m) && m.a > 0 && m.d < 0) {
             const SDL_FRect dst = WindowRect(m, r);
             if (DirectCoverage(static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
                                t->w, t->h, t->coverage->data(), c.color))
                 continue;
         }
-        FillQuad(c, r, t->texture, {0, 0, 1, 1});
+        if (SDL_Texture* tex = t->texture ? t->texture : LineTexture(line.text, t->px, c.bold))
+            FillQuad(c, r, tex, {0, 0, 1, 1});
     }
 }
 

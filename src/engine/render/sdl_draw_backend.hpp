@@ -39,8 +39,9 @@ public:
 
 private:
     struct TextTexture {
-        SDL_Texture* texture = nullptr;
-        int w = 0, h = 0;  // window pixels it is drawn at
+        SDL_Texture* texture = nullptr;  // none while only the coverage has been needed
+        int w = 0, h = 0;                // window pixels it is drawn at
+        int px = 0;                      // size of the rendering
         unsigned lastUsed = 0;
         // Software renderer: the rendering's alpha, coverageWidth wide, for the direct pixel path.
         std::shared_ptr<const std::vector<std::uint8_t>> coverage;
@@ -51,8 +52,12 @@ private:
     void DrawText(const DrawCommand& c);
     void DrawLine(const DrawCommand& c);
     SDL_Texture* Sprite(const std::string& name);
-    // The line's texture and its size in window pixels at `px` (no texture when the line cannot be rendered).
+    // The line's rendering and its size in window pixels at `px` (neither texture nor coverage when the line
+    // cannot be rendered).
     TextTexture TextLineTexture(const std::string& text, int px, bool bold);
+    // The texture of a line rendered at `px` by TextLineTexture, made now if it has none yet.
+    SDL_Texture* LineTexture(const std::string& text, int px, bool bold);
+    SDL_Texture* MakeTextTexture(SDL_Surface* s);
     // A white rounded rectangle of w x h window pixels whose alpha is its coverage; null when too large.
     SDL_Texture* RoundedMask(int w, int h, int radius);
     void EvictText();  // and the masks unused for a while

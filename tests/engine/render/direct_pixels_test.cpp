@@ -121,5 +121,40 @@ INSTANTIATE_TEST_SUITE_P(Shapes, DirectPixels,
                                     (std::get<1>(info.param) == SDL_PIXELFORMAT_RGBA32 ? "_rgba" : "_argb");
                          });
 
+
+// A line whose size changes from frame to frame is drawn from its last rendering, scaled. A narrow, tall line
+// ("i") keeps its width at the next size but not its height: the direct path must not read that rendering's
+// coverage at the new height (under the address sanitizer a read past it fails the test).
+TEST(DirectText, LineResizedBetweenFramesIsDrawnWithinItsRendering) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    {
+        SdlDrawBackend backend(r, s);
+        for (float size : {30.f, 31.f, 32.f, 33.f, 34.f}) {
+            DrawList list;
+            list.windowWidth = list.windowHeight = kSize;
+            list.viewport = {0, 0, kSize, kSize};
+            DrawCommand c;
+            c.kind = DrawCommand::Kind::Text;
+            c.color = {1, 1, 1, 1};
+            c.transform = {1, 0, 0, -1, 20, 120};  // local y up, drawn y down
+            c.fontSize = size;
+            c.lineHeight = size * 1.2f;
+            c.lines = {TextLine{"i", {0, c.lineHeight}, 40}};
+            list.commands.push_back(c);
+            backend.Draw(list);
+            SDL_RenderPresent(r);
+        }
+    }
+    int lit = 0;
+    for (int y = 0; y < kSize; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < kSize; ++x) lit += (row[x] & 0xff) > 0xc0;
+    }
+    EXPECT_GT(lit, 20);  // the line is there
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(s);
+}
+
 }  // namespace
 }  // namespace tessaline::engine::render
