@@ -22,7 +22,12 @@ std::string RuntimeTypeName(const std::type_info& type) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(
         abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
-    return DottedTypeName(status == 0 && demangled ? demangled.get() : type.name());
+    std::string name = DottedTypeName(status == 0 && demangled ? demangled.get() : type.name());
+    // As the compile-time names spell it.
+    const std::string anonymous = "(anonymous namespace)";
+    for (auto at = name.find(anonymous); at != std::string::npos; at = name.find(anonymous, at))
+        name.replace(at, anonymous.size(), "{anonymous}");
+    return name;
 }
 
 std::string InstallerOf(const detail::Binding& b) {

@@ -105,6 +105,22 @@ TEST(DiInstallerRecords, EachContractIsListedWithTheInstallerThatBoundIt) {
                                          Row{"dir.IBar", "dir.Foo", "dir.OtherFooInstaller"}));
 }
 
+namespace {
+struct LocalInstaller : Installer {
+    void InstallBindings(Container& c) override { c.Bind<IFoo>().To<Foo>(); }
+};
+}  // namespace
+
+TEST(DiInstallerRecords, AnInstallerIsNamedAlikeByTypeAndByReference) {
+    Container byType;
+    byType.Install<LocalInstaller>();
+    Container byReference;
+    LocalInstaller local;
+    byReference.Install(static_cast<Installer&>(local));
+    EXPECT_EQ(byType.Bindings().at(0).installer, "dir.{anonymous}.LocalInstaller");
+    EXPECT_EQ(byReference.Bindings().at(0).installer, byType.Bindings().at(0).installer);
+}
+
 TEST(DiInstallerRecords, AThrowingInstallerLeavesLaterBindingsUnattributed) {
     Container c;
     EXPECT_THROW(c.Install<ThrowingInstaller>(), InvalidOperationException);
