@@ -1,8 +1,5 @@
 #pragma once
-// The game's own installers, one per domain, handed to the application context before the app's installers.
-//
-//   options.gameInstallers = composition::GameInstallers;   // the executable
-//   fixture.gameInstallers = composition::GameInstallers(env); // a test of the full game
+// The game's own installers, one per domain, installed by the composition root before the app's installers.
 #include <memory>
 #include <vector>
 

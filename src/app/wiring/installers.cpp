@@ -43,7 +43,6 @@
 #include "features/events/notification_settings.hpp"
 #include "features/events/resources_distributor.hpp"
 #include "foundation/app_events/application_event_system_installer.hpp"
-#include "foundation/assets/content_asset_provider.hpp"
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_manager.hpp"
 #include "foundation/utils/di/instance_container.hpp"
@@ -89,49 +88,6 @@ namespace tessaline::app::wiring {
 namespace di = engine::di;
 using namespace app::bootstrap;
 namespace sdk = platform::sdk;
-
-void PlatformInstaller::InstallBindings(di::Container& c) {
-    c.Bind<platform::storage::IKeyValueStore>().FromInstance(_instances.store);
-    c.Bind<platform::time::IClock>().FromInstance(_instances.clock);
-    c.Bind<engine::loop::ApplicationNotices>().FromInstance(_instances.notices);
-    if (_instances.content) c.Bind<engine::content::ContentSystem>().FromInstance(_instances.content);
-    if (_instances.presentation) c.Install(*_instances.presentation);
-    if (_instances.screens) {
-        c.Bind<states::IScreenFlow>().FromInstance(_instances.screens);
-    } else if (_instances.presentation) {
-        c.Bind<states::IScreenFlow>()
-            .FromMethod([](di::InjectContext& ctx) -> std::shared_ptr<states::IScreenFlow> {
-                return std::make_shared<states::UiServiceScreenFlow>(
-                    ctx.container.Resolve<foundation::ui_core::IUiService>(), content::UIScreens::Table());
-            })
-            .AsSingle();
-    } else {
-        c.Bind<states::IScreenFlow>().FromInstance(std::make_shared<states::RecordingScreenFlow>());
-    }
-
-    const auto paths = _instances.sdkPaths;
-    c.Bind<sdk::social::SocialSdk>().FromInstance(std::make_shared<sdk::social::SocialSdk>(paths));
-    c.Bind<sdk::app_analytics::AppAnalyticsSdk>().FromInstance(
-        std::make_shared<sdk::app_analytics::AppAnalyticsSdk>(paths));
-    c.Bind<sdk::attribution::AttributionSdk>().FromInstance(
-        std::make_shared<sdk::attribution::AttributionSdk>(paths));
-    c.Bind<sdk::consent::ConsentSdk>().FromInstance(std::make_shared<sdk::consent::ConsentSdk>(paths));
-    c.Bind<sdk::store::StoreSdk>().FromInstance(std::make_shared<sdk::store::StoreSdk>(paths));
-    c.Bind<sdk::notifications::NotificationsSdk>().FromInstance(
-        std::make_shared<sdk::notifications::NotificationsSdk>(paths));
-    c.Bind<sdk::haptics::HapticsSdk>().FromInstance(std::make_shared<sdk::haptics::HapticsSdk>(paths));
-    c.Bind<sdk::advertising_id::AdvertisingIdSdk>().FromInstance(
-        std::make_shared<sdk::advertising_id::AdvertisingIdSdk>(paths));
-
-    const std::filesystem::path cacheFile = _instances.dataDir
-                                                ? *_instances.dataDir / config::kRemoteConfigCacheFileName
-                                                : std::filesystem::path();
-    c.Bind<config::RemoteSegmentationService, config::IRemoteSettingsService>()
-        .FromMethod([cacheFile](di::InjectContext&) {
-            return std::make_shared<config::RemoteSegmentationService>(cacheFile);
-        })
-        .AsSingle();
-}
 
 namespace {
 
@@ -260,26 +216,7 @@ void ProjectServicesInstaller::InstallBindings(di::Container& c) {
         c.Bind<ads::AdsEventServices, di::IInitializable, di::IDisposable, ads::IAdsEventsProvider>()
             .To<ads::AdsEventServices>()
             .AsSingle();
-    // InstallAssetProvider
-    c.Bind<foundation::assets::IAssetProvider>().To<foundation::assets::ContentAssetProvider>().AsSingle();
-    // InstallAudioService; the engine pieces over the content folder unless a game installer gave its own.
-    if (Unbound<engine::content::Resources>(c))
-        c.Bind<engine::content::Resources>()
-            .FromMethod([](di::InjectContext& ctx) {
-                auto content = ctx.container.TryResolve<engine::content::ContentSystem>();
-                return content ? std::make_shared<engine::content::Resources>(content->Root() / "resources")
-                               : std::make_shared<engine::content::Resources>();
-            })
-            .AsSingle();
-    if (Unbound<engine::audio::AudioSystem>(c))
-        c.Bind<engine::audio::AudioSystem>()
-            .FromMethod([](di::InjectContext& ctx) {
-                auto content = ctx.container.TryResolve<engine::content::ContentSystem>();
-                return std::make_shared<engine::audio::AudioSystem>(
-                    std::make_unique<engine::audio::SilentAudioBackend>(),
-                    content ? content->Root() / "audio" : std::filesystem::path());
-            })
-            .AsSingle();
+    // InstallAudioService
     if (Unbound<device::IAudioService>(c))
         c.Bind<device::IAudioService, di::IInitializable>().To<device::AudioService>().AsSingle();
     // InstallHapticService
@@ -294,14 +231,6 @@ void ProjectServicesInstaller::InstallBindings(di::Container& c) {
     if (Unbound<screens::IUpdatePopupService>(c))
         c.Bind<screens::IUpdatePopupService>().To<screens::LeastUpdatePopupService>().AsSingle();
     // InstallLocalizationService
-    if (Unbound<engine::localization::LocalizationSettings>(c))
-        c.Bind<engine::localization::LocalizationSettings>()
-            .FromMethod([](di::InjectContext& ctx) {
-                auto content = ctx.container.TryResolve<engine::content::ContentSystem>();
-                return std::make_shared<engine::localization::LocalizationSettings>(
-                    content ? content->Root() / "localization" : std::filesystem::path());
-            })
-            .AsSingle();
     if (Unbound<device::SystemLanguage>(c)) c.Bind<device::SystemLanguage>().ToSelf().AsSingle();
     if (Unbound<device::ILocalizationService>(c) && Unbound<ILanguageStartup>(c))
         c.Bind<device::ILocalizationService, ILanguageStartup>().To<device::LocalizationService>().AsSingle();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/bootstrap/run_game.hpp"
+#include "composition/project_context.hpp"
 #include "platform/storage/sqlite_key_value_store.hpp"
 #include "support/app/app_context_fixture.hpp"
 
@@ -29,6 +30,7 @@ TEST(RunGame, HeadlessRunLogsTheStepsInOrderSendsAppLoginAndEntersTheMainMenu) {
     options.dataDir = data.Path().string();
     options.headless = true;
     options.frames = 600;
+    options.context = composition::ProjectContext::Create;
     ASSERT_EQ(RunGame(options), 0);
 
     const std::string log = ReadAll(data.Path() / "Current.log");

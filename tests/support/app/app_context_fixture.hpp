@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "app/states/recording_screen_flow.hpp"
-#include "app/wiring/composition_root.hpp"
 #include "app/wiring/presentation.hpp"
+#include "composition/project_context.hpp"
 #include "engine/content/content_system.hpp"
 #include "platform/storage/memory_key_value_store.hpp"
 #include "platform/time/manual_clock.hpp"
@@ -47,7 +47,7 @@ public:
     void Start();
 
     EngineDriver& Driver() { return *_driver; }
-    app::wiring::ProjectContext& Context() { return *_context; }
+    composition::ProjectContext& Context() { return *_context; }
     engine::di::Container& Container() { return _context->Container(); }
     app::states::RecordingScreenFlow& Screens() { return *screens; }
     // Lines of <data>/sdk/<name>.jsonl.
@@ -69,7 +69,7 @@ private:
     std::unique_ptr<EngineDriver> _driver = std::make_unique<EngineDriver>();
     std::shared_ptr<engine::content::ContentSystem> _content;
     std::unique_ptr<app::wiring::Presentation> _presentation;
-    std::unique_ptr<app::wiring::ProjectContext> _context;
+    std::unique_ptr<composition::ProjectContext> _context;
     engine::loop::PhaseHandle _tick;
 };
 

@@ -1,0 +1,52 @@
+#include "composition/project_context.hpp"
+
+#include "app/wiring/app_installer.hpp"
+#include "composition/game_installers.hpp"
+#include "engine/wiring/engine_installer.hpp"
+#include "foundation/wiring/foundation_installer.hpp"
+#include "platform/wiring/platform_installer.hpp"
+
+namespace tessaline::composition {
+
+ProjectContext::ProjectContext(app::bootstrap::ContextInstances instances, bool gameInstallers)
+    : _container(std::make_unique<engine::di::Container>()) {
+    auto& c = *_container;
+    const auto& presentation = instances.presentation;
+    engine::wiring::EngineInstances engine{instances.notices, instances.content,     nullptr,
+                                           nullptr,           instances.contentRoot, instances.headless};
+    foundation::wiring::FoundationInstances foundation;
+    if (presentation) {
+        engine.scene = presentation->scene;
+        engine.registry = presentation->registry;
+        foundation = {presentation->injectors, presentation->tables, presentation->uiRoot};
+    }
+    c.Install<engine::wiring::EngineInstaller>(std::move(engine));
+    c.Install<platform::wiring::PlatformInstaller>(instances.store, instances.clock, instances.sdkPaths);
+    c.Install<foundation::wiring::FoundationInstaller>(std::move(foundation));
+    if (gameInstallers) {
+        const GameEnvironment environment{instances.dataDir.value_or(std::filesystem::path()),
+                                          instances.contentRoot, instances.headless};
+        for (const auto& installer : GameInstallers(environment)) c.Install(*installer);
+    }
+    c.Install<app::wiring::AppInstaller>(app::wiring::AppInstances{
+        instances.screens, presentation.has_value(), instances.dataDir, instances.contentRoot});
+}
+
+ProjectContext::~ProjectContext() {
+    Dispose();
+}
+
+std::unique_ptr<app::bootstrap::IApplicationContext> ProjectContext::Create(
+    app::bootstrap::ContextInstances instances) {
+    return std::make_unique<ProjectContext>(std::move(instances));
+}
+
+void ProjectContext::Start() {
+    _container->Start();
+}
+
+void ProjectContext::Dispose() {
+    if (_container && _container->IsStarted() && !_container->IsDisposed()) _container->Dispose();
+}
+
+}  // namespace tessaline::composition

@@ -1,0 +1,36 @@
+#pragma once
+// ProjectContext: the one composition root. One container, the layers' installers in one fixed order (lowest
+// first), started by hand.
+//
+//   ProjectContext context(instances);   // installs every binding
+//   context.Start();                      // eager creation, then Initialize in binding order
+//   ... each frame: context.Tick();       // the container's per-frame calls
+//   context.Dispose();                    // at shutdown (the destructor does it otherwise)
+#include <memory>
+
+#include "app/bootstrap/application_context.hpp"
+#include "engine/di/container.hpp"
+
+namespace tessaline::composition {
+
+class ProjectContext final : public app::bootstrap::IApplicationContext {
+public:
+    explicit ProjectContext(app::bootstrap::ContextInstances instances, bool gameInstallers = true);
+    ~ProjectContext() override;
+    ProjectContext(const ProjectContext&) = delete;
+    ProjectContext& operator=(const ProjectContext&) = delete;
+
+    // The factory the executable hands to the start-up.
+    static std::unique_ptr<app::bootstrap::IApplicationContext> Create(
+        app::bootstrap::ContextInstances instances);
+
+    void Start() override;
+    void Tick() override { _container->TickAll(); }
+    void Dispose() override;
+    engine::di::Container& Container() override { return *_container; }
+
+private:
+    std::unique_ptr<engine::di::Container> _container;
+};
+
+}  // namespace tessaline::composition
