@@ -4,10 +4,11 @@
 #include "app/content/event_resources.hpp"
 #include "app/content/presentation_configs.hpp"
 #include "app/save/user.hpp"
+#include "app/services/events/event_resource_loader.hpp"
 #include "engine/content/content_system.hpp"
 #include "engine/content/resources.hpp"
 #include "engine/signals/signal_bus.hpp"
-#include "features/events/event_resource_loader.hpp"
+#include "features/events/content_event_resource_loader.hpp"
 #include "foundation/assets/i_asset_provider.hpp"
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_manager.hpp"
@@ -50,8 +51,9 @@ void DataInstaller::InstallBindings(di::Container& container) {
 
     // The event content over the asset provider and the content system, under the loader's own class only:
     // the container neither initialises nor disposes it.
-    container.Bind<features::events::EventResourceLoader>()
-        .FromMethod([](di::InjectContext& ctx) -> std::shared_ptr<features::events::EventResourceLoader> {
+    container.Bind<app::services::events::EventResourceLoader>()
+        .FromMethod([](di::InjectContext& ctx)
+                        -> std::shared_ptr<app::services::events::EventResourceLoader> {
             auto& k = ctx.container;
             return std::make_shared<features::events::ContentEventResourceLoader>(
                 k.Resolve<app::save::User>(), k.Resolve<app::config::RegularEventsConfigProvider>(),

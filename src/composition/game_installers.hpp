@@ -1,5 +1,6 @@
 #pragma once
-// The game's own installers, one per domain, installed by the composition root before the app's installers.
+// The game's own installers, one per domain, then the least forms of the layers above app, installed by the
+// composition root before the app's installers.
 #include <memory>
 #include <vector>
 
@@ -11,5 +12,9 @@ namespace tessaline::composition {
 using app::bootstrap::GameEnvironment;
 
 std::vector<std::shared_ptr<engine::di::Installer>> GameInstallers(const GameEnvironment& environment);
+
+// One installer per layer above app, lowest first, each binding its least forms for the contracts the
+// installers before it left unbound.
+std::vector<std::shared_ptr<engine::di::Installer>> LeastFormInstallers();
 
 }  // namespace tessaline::composition

@@ -7,8 +7,8 @@
 #include "app/content/presentation_configs.hpp"
 #include "app/device/haptic_service.hpp"
 #include "app/save/user.hpp"
-#include "app/states/i_screen_flow.hpp"
 #include "app/signals/gameplay_signals.hpp"
+#include "app/states/i_screen_flow.hpp"
 #include "debug/levels_auto_test.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/signals/signal_bus.hpp"
@@ -19,8 +19,6 @@
 #include "foundation/logging/log_manager.hpp"
 #include "game/core/field/category_chip_phases.hpp"
 #include "game/core/field/field_play.hpp"
-#include "game/core/views/level_number_presenter.hpp"
-#include "game/presentation/gameplay_canvas.hpp"
 #include "game/core/field/field_progress_hooks.hpp"
 #include "game/core/field/game_play_field_manager.hpp"
 #include "game/core/field/game_play_service.hpp"
@@ -30,6 +28,8 @@
 #include "game/core/levels/level_loader.hpp"
 #include "game/core/score/combo_service.hpp"
 #include "game/core/score/score_service.hpp"
+#include "game/core/views/level_number_presenter.hpp"
+#include "game/presentation/gameplay_canvas.hpp"
 
 namespace tessaline::composition {
 
@@ -78,13 +78,13 @@ void GameplayInstaller::InstallBindings(di::Container& c) {
 
     c.Bind<app::content::ComboSettings>().FromInstance(
         ReadContentConfig<app::content::ComboSettings>(config / "combo_settings.json"));
-    c.Bind<game::score::ScoreService, game::score::IScoreService, game::IScoreService>()
+    c.Bind<game::score::ScoreService, game::score::IScoreService, app::services::score::IScoreService>()
         .To<game::score::ScoreService>()
         .AsSingle();
-    c.Bind<game::score::ComboService, game::score::IComboService, game::IComboService>()
+    c.Bind<game::score::ComboService, game::score::IComboService, app::services::score::IComboService>()
         .To<game::score::ComboService>()
         .AsSingle();
-    c.Bind<game::field::IndicatorService, game::IndicatorService>()
+    c.Bind<game::field::IndicatorService, app::services::indicator::IndicatorService>()
         .To<game::field::IndicatorService>()
         .AsSingle();
     // Made at start: the lives hear every level load, whoever asks for them first.

@@ -8,14 +8,14 @@
 
 #include "app/config/config_providers.hpp"
 #include "app/save/user.hpp"
+#include "app/services/ads/ads_service_decorator.hpp"
 #include "engine/signals/signal_bus.hpp"
-#include "platform/files/file_io.hpp"
 #include "game/core/levels/garbage_level_generator.hpp"
 #include "game/core/levels/level_content.hpp"
 #include "game/core/levels/level_loader.hpp"
 #include "game/core/levels/level_loader_adapters.hpp"
+#include "platform/files/file_io.hpp"
 #include "platform/storage/i_key_value_store.hpp"
-#include "services/ads/ads_service_decorator.hpp"
 
 namespace tessaline::composition {
 
@@ -32,7 +32,7 @@ public:
     void ShowBanner() override {
         auto ads = _ads.lock();
         if (!ads) {
-            ads = _container.Resolve<services::ads::AdsServiceDecorator>();
+            ads = _container.Resolve<app::services::ads::AdsServiceDecorator>();
             _ads = ads;
         }
         if (ads) ads->ShowBanner();
@@ -40,7 +40,7 @@ public:
 
 private:
     di::Container& _container;
-    std::weak_ptr<services::ads::AdsServiceDecorator> _ads;
+    std::weak_ptr<app::services::ads::AdsServiceDecorator> _ads;
 };
 
 levels::LevelContent LoadContent(const std::filesystem::path& contentRoot) {

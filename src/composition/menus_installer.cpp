@@ -11,8 +11,10 @@ namespace tessaline::composition {
 
 void MenusInstaller::InstallBindings(engine::di::Container& container) {
     namespace di = engine::di;
-    if (!container.HasBinding<screens::IPlayerProfileService>())
-        container.Bind<screens::IPlayerProfileService>().To<screens::PlayerProfileService>().AsSingle();
+    if (!container.HasBinding<app::services::profile::IPlayerProfileService>())
+        container.Bind<app::services::profile::IPlayerProfileService>()
+            .To<screens::PlayerProfileService>()
+            .AsSingle();
     // Stand-ins until the ads and analytics subsystems bind these.
     if (!container.HasBinding<screens::IScreenAds>())
         container.Bind<screens::IScreenAds, screens::PlaceholderAds>()

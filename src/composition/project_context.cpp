@@ -27,6 +27,8 @@ ProjectContext::ProjectContext(app::bootstrap::ContextInstances instances, bool 
         const GameEnvironment environment{instances.dataDir.value_or(std::filesystem::path()),
                                           instances.contentRoot, instances.headless};
         for (const auto& installer : GameInstallers(environment)) c.Install(*installer);
+    } else {
+        for (const auto& installer : LeastFormInstallers()) c.Install(*installer);
     }
     c.Install<app::wiring::AppInstaller>(app::wiring::AppInstances{
         instances.screens, presentation.has_value(), instances.dataDir, instances.contentRoot});

@@ -4,9 +4,11 @@
 
 #include "app/device/localization_service.hpp"
 #include "app/save/user.hpp"
+#include "app/services/analytics/analytics_service_wrapper.hpp"
+#include "app/services/profile/i_player_profile_service.hpp"
+#include "app/signals/gameplay_signals.hpp"
 #include "app/states/i_screen_flow.hpp"
 #include "app/states/tickable_manager.hpp"
-#include "app/signals/gameplay_signals.hpp"
 #include "engine/di/container.hpp"
 #include "engine/di/initializable.hpp"
 #include "engine/scene/component_registry.hpp"
@@ -20,8 +22,6 @@
 #include "game/presentation/game_presentation_components.hpp"
 #include "game/presentation/gameplay_ports.hpp"
 #include "screens/flow/play_timers.hpp"
-#include "screens/i_player_profile_service.hpp"
-#include "services/backend/analytics_service_wrapper.hpp"
 
 namespace tessaline::composition {
 
@@ -56,9 +56,9 @@ private:
 // "g_finish_level" with the loaded level's facts, through the analytics front.
 class LevelTypeAnalytics final : public app::states::IAnalyticsByLevelTypeService {
 public:
-    using Dependencies = di::Deps<services::backend::AnalyticsServiceWrapper, levels::ILevelLoader,
+    using Dependencies = di::Deps<app::services::analytics::AnalyticsServiceWrapper, levels::ILevelLoader,
                                   app::save::User, di::Optional<app::device::ILocalizationService>>;
-    LevelTypeAnalytics(std::shared_ptr<services::backend::AnalyticsServiceWrapper> analytics,
+    LevelTypeAnalytics(std::shared_ptr<app::services::analytics::AnalyticsServiceWrapper> analytics,
                        std::shared_ptr<levels::ILevelLoader> levelLoader,
                        std::shared_ptr<app::save::User> user,
                        std::shared_ptr<app::device::ILocalizationService> localization)
@@ -80,12 +80,12 @@ public:
         p["sec_count"] = static_cast<int>(_user->LastPlayedLevelTimeSpent());
         p["daily_level"] = level->levelType == levels::LevelType::DailyChallenge;
         p["bonus_level"] = level->levelType == levels::LevelType::BonusLevel;
-        using services::backend::AnalyticsType;
+        using app::services::analytics::AnalyticsType;
         _analytics->SendEvent("g_finish_level", p, AnalyticsType::Firebase | AnalyticsType::InHouse);
     }
 
 private:
-    std::shared_ptr<services::backend::AnalyticsServiceWrapper> _analytics;
+    std::shared_ptr<app::services::analytics::AnalyticsServiceWrapper> _analytics;
     std::shared_ptr<levels::ILevelLoader> _levelLoader;
     std::shared_ptr<app::save::User> _user;
     std::shared_ptr<app::device::ILocalizationService> _localization;
@@ -188,11 +188,11 @@ private:
 class GameplayClocks final : public presentation::IGameplayClocks {
 public:
     using Dependencies = di::Deps<levels::ILevelLoader, app::save::User, app::states::TickableManager,
-                                  IScreenFlow, screens::IPlayerProfileService>;
+                                  IScreenFlow, app::services::profile::IPlayerProfileService>;
     GameplayClocks(std::shared_ptr<levels::ILevelLoader> levelLoader, std::shared_ptr<app::save::User> user,
                    std::shared_ptr<app::states::TickableManager> tickableManager,
                    std::shared_ptr<IScreenFlow> screens,
-                   std::shared_ptr<screens::IPlayerProfileService> profile)
+                   std::shared_ptr<app::services::profile::IPlayerProfileService> profile)
         : _timeTracker(std::move(levelLoader), std::move(user), std::move(tickableManager),
                        std::move(screens)),
           _playtime(std::move(profile), [] {}) {}

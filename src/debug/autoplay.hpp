@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/levels/i_level_loader.hpp"
 #include "app/save/user.hpp"
 #include "app/states/app_state_machine.hpp"
 #include "app/states/i_screen_flow.hpp"
@@ -20,7 +21,6 @@
 #include "engine/signals/signal_bus.hpp"
 #include "game/core/field/i_game_play_field_handler.hpp"
 #include "game/core/field/i_game_play_service.hpp"
-#include "game/core/levels/level_loader.hpp"
 
 namespace tessaline::debug {
 

@@ -11,6 +11,7 @@
 
 #include "app/config/config_providers.hpp"
 #include "app/content/level_database.hpp"
+#include "app/levels/i_level_loader.hpp"
 #include "app/save/user.hpp"
 #include "app/states/app_state_machine.hpp"
 #include "engine/di/container.hpp"
@@ -23,7 +24,6 @@
 #include "game/core/field/game_play_field_manager.hpp"
 #include "game/core/field/i_game_play_service.hpp"
 #include "game/core/field/plus_button_service.hpp"
-#include "game/core/levels/level_loader.hpp"
 
 namespace tessaline::debug {
 

@@ -27,9 +27,9 @@
 #include "game/core/score/score_service.hpp"
 #include "game/core/views/level_number_presenter.hpp"
 #include "game/core/words/presenter.hpp"
+#include "support/app/app_context_fixture.hpp"
 #include "support/game/field_moves.hpp"
 #include "support/game/pointer_drag.hpp"
-#include "support/app/app_context_fixture.hpp"
 
 namespace tessaline::composition {
 namespace {
@@ -146,13 +146,17 @@ protected:
 
 TEST_F(FullGamePlayTest, TheRulesAreBoundAndTheGameObjectCarriesTheFieldAndItsRules) {
     auto& c = app->Container();
-    EXPECT_NE(std::dynamic_pointer_cast<game::score::ScoreService>(c.Resolve<game::IScoreService>()),
+    EXPECT_NE(std::dynamic_pointer_cast<game::score::ScoreService>(
+                  c.Resolve<app::services::score::IScoreService>()),
               nullptr);
-    EXPECT_EQ(c.Resolve<game::IScoreService>(),
-              std::static_pointer_cast<game::IScoreService>(c.Resolve<game::score::IScoreService>()));
-    EXPECT_NE(std::dynamic_pointer_cast<game::score::ComboService>(c.Resolve<game::IComboService>()),
+    EXPECT_EQ(c.Resolve<app::services::score::IScoreService>(),
+              std::static_pointer_cast<app::services::score::IScoreService>(
+                  c.Resolve<game::score::IScoreService>()));
+    EXPECT_NE(std::dynamic_pointer_cast<game::score::ComboService>(
+                  c.Resolve<app::services::score::IComboService>()),
               nullptr);
-    EXPECT_NE(std::dynamic_pointer_cast<game::field::IndicatorService>(c.Resolve<game::IndicatorService>()),
+    EXPECT_NE(std::dynamic_pointer_cast<game::field::IndicatorService>(
+                  c.Resolve<app::services::indicator::IndicatorService>()),
               nullptr);
     EXPECT_NE(std::dynamic_pointer_cast<game::field::PlusButtonService>(
                   c.Resolve<game::field::IPlusButtonService>()),

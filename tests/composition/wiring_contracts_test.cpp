@@ -28,6 +28,30 @@
 #include "app/device/haptic_service.hpp"
 #include "app/device/localization_service.hpp"
 #include "app/save/user.hpp"
+#include "app/services/ads/ads_identifier_service.hpp"
+#include "app/services/ads/ads_initializing_service.hpp"
+#include "app/services/ads/ads_service_decorator.hpp"
+#include "app/services/ads/i_consent_service.hpp"
+#include "app/services/ads/i_depended_network.hpp"
+#include "app/services/ads/i_iap_manager.hpp"
+#include "app/services/analytics/analytics_service_wrapper.hpp"
+#include "app/services/analytics/i_appsflyer_service.hpp"
+#include "app/services/analytics/i_in_house_analytics_initializer.hpp"
+#include "app/services/analytics/i_ua_service.hpp"
+#include "app/services/backend/i_login_service.hpp"
+#include "app/services/backend/i_login_watchdog.hpp"
+#include "app/services/backend/i_network_quality_service.hpp"
+#include "app/services/backend/i_remote_segmentation_initialization.hpp"
+#include "app/services/backend/i_user_service.hpp"
+#include "app/services/events/event_resource_loader.hpp"
+#include "app/services/events/i_event_service.hpp"
+#include "app/services/events/i_notification_service.hpp"
+#include "app/services/events/notification_manager.hpp"
+#include "app/services/indicator/indicator_service.hpp"
+#include "app/services/profile/i_player_profile_service.hpp"
+#include "app/services/score/i_combo_service.hpp"
+#include "app/services/score/i_score_service.hpp"
+#include "app/services/update/i_update_popup_service.hpp"
 #include "app/states/app_state_machine.hpp"
 #include "app/states/level_play_ports.hpp"
 #include "app/states/menu_states.hpp"
@@ -42,12 +66,8 @@
 #include "features/daily_bonus/daily/daily_challenge_config.hpp"
 #include "features/daily_bonus/daily/daily_challenge_manager.hpp"
 #include "features/events/check_notifications.hpp"
-#include "features/events/event_resource_loader.hpp"
-#include "features/events/i_event_service.hpp"
-#include "features/events/i_notification_service.hpp"
 #include "features/events/notification_builder.hpp"
 #include "features/events/notification_event_builder.hpp"
-#include "features/events/notification_manager.hpp"
 #include "features/events/notification_scheduler.hpp"
 #include "features/events/notification_settings.hpp"
 #include "features/events/resources_distributor.hpp"
@@ -73,31 +93,11 @@
 #include "game/core/levels/level_generator.hpp"
 #include "game/core/levels/level_loader.hpp"
 #include "game/core/levels/pattern_generator.hpp"
-#include "game/core/services/i_combo_service.hpp"
-#include "game/core/services/i_score_service.hpp"
-#include "game/core/services/indicator_service.hpp"
 #include "game/presentation/tutorials/tutorial_services.hpp"
 #include "screens/i_like_rate_us_service.hpp"
-#include "screens/i_player_profile_service.hpp"
-#include "screens/i_update_popup_service.hpp"
 #include "services/ads/ads_event_services.hpp"
-#include "services/ads/ads_identifier_service.hpp"
-#include "services/ads/ads_initializing_service.hpp"
-#include "services/ads/ads_service_decorator.hpp"
-#include "services/ads/i_consent_service.hpp"
-#include "services/ads/i_depended_network.hpp"
-#include "services/ads/i_iap_manager.hpp"
 #include "services/backend/analytics.hpp"
-#include "services/backend/analytics_service_wrapper.hpp"
 #include "services/backend/bonus_levels_analytics.hpp"
-#include "services/backend/i_appsflyer_service.hpp"
-#include "services/backend/i_in_house_analytics_initializer.hpp"
-#include "services/backend/i_login_service.hpp"
-#include "services/backend/i_login_watchdog.hpp"
-#include "services/backend/i_network_quality_service.hpp"
-#include "services/backend/i_remote_segmentation_initialization.hpp"
-#include "services/backend/i_ua_service.hpp"
-#include "services/backend/i_user_service.hpp"
 #include "support/app/app_context_fixture.hpp"
 
 namespace tessaline::composition {
@@ -147,9 +147,13 @@ std::vector<Contract> Contracts() {
     using namespace app;
     namespace cfg = app::config;
     namespace content = app::content;
-    namespace ev = features::events;
-    namespace be = services::backend;
-    namespace ads = services::ads;
+    namespace ev = app::services::events;
+    namespace fev = features::events;
+    namespace be = app::services::backend;
+    namespace an = app::services::analytics;
+    namespace ads = app::services::ads;
+    namespace sads = tessaline::services::ads;
+    namespace sbe = tessaline::services::backend;
     namespace ui = foundation::ui_core;
     namespace db = features::daily_bonus;
     return {
@@ -204,15 +208,15 @@ std::vector<Contract> Contracts() {
         // ProjectServicesInstaller, in its order
         C<ads::IIAPManager>("IAPManager"),
         C<ads::AdsServiceDecorator>("AdsServiceDecorator"),
-        C<ads::AdsEventServices>("AdsEventServices"),
-        C<ads::IAdsEventsProvider>("AdsEventServices_IAdsEventsProvider"),
+        C<sads::AdsEventServices>("AdsEventServices"),
+        C<sads::IAdsEventsProvider>("AdsEventServices_IAdsEventsProvider"),
         C<foundation::assets::IAssetProvider>("ContentAssetProvider"),
         C<device::IAudioService>("AudioService"),
         C<device::HapticService>("HapticService"),
         C<device::IHapticService>("HapticService_IHapticService"),
-        C<be::AnalyticsServiceWrapper>("AnalyticsServiceWrapper"),
-        C<be::IAnalytics>("Analytics"),
-        C<screens::IUpdatePopupService>("UpdatePopupService"),
+        C<an::AnalyticsServiceWrapper>("AnalyticsServiceWrapper"),
+        C<sbe::IAnalytics>("Analytics"),
+        C<app::services::update::IUpdatePopupService>("UpdatePopupService"),
         C<device::ILocalizationService>("LocalizationService"),
         C<states::IAnalyticsByLevelTypeService>("AnalyticsByLevelTypeService"),
         C<utils::PlainClassFactory>("PlainClassFactory"),
@@ -229,30 +233,30 @@ std::vector<Contract> Contracts() {
         C<game::presentation::TutorialStepFactory>("TutorialStepFactory"),
         C<game::presentation::TutorialVersion3Manager>("TutorialVersion3Manager"),
         C<ev::INotificationService>("AndroidNotificationService"),
-        C<ev::NotificationBuilder>("NotificationBuilder"),
-        C<ev::NotificationScheduler>("NotificationScheduler"),
-        C<ev::INotificationSettings>("NotificationSettings"),
-        C<ev::CheckNotifications>("CheckNotifications"),
+        C<fev::NotificationBuilder>("NotificationBuilder"),
+        C<fev::NotificationScheduler>("NotificationScheduler"),
+        C<fev::INotificationSettings>("NotificationSettings"),
+        C<fev::CheckNotifications>("CheckNotifications"),
         C<ev::NotificationManager>("NotificationManager"),
-        C<ev::NotificationEventBuilder>("NotificationEventBuilder"),
-        C<screens::IPlayerProfileService>("PlayerProfileService"),
+        C<fev::NotificationEventBuilder>("NotificationEventBuilder"),
+        C<app::services::profile::IPlayerProfileService>("PlayerProfileService"),
         C<game::field::IPlusButtonInterstitialTickableService>("PlusButtonInterstitialTickableService"),
-        C<be::IUAService>("UAService"),
+        C<an::IUAService>("UAService"),
         C<db::DailyChallengeCluesGenerator>("DailyChallengeCluesGenerator"),
         C<db::DailyChallengeManager>("DailyChallengeManager"),
         C<db::BonusLevelManager>("BonusLevelManager"),
-        C<be::BonusLevelsAnalytics>("BonusLevelsAnalytics"),
+        C<sbe::BonusLevelsAnalytics>("BonusLevelsAnalytics"),
         C<screens::ILikeRateUsService>("LikeRateUsService"),
         C<ads::AdsIdentifierService>("AndroidAdsIdentifierService"),
-        C<game::IndicatorService>("IndicatorService"),
+        C<app::services::indicator::IndicatorService>("IndicatorService"),
         C<game::LineRendererPool>("LineRendererPool"),
         C<ev::EventResourceLoader>("EventResourceLoader"),
         C<ev::IEventService>("EventService"),
-        C<ev::ResourcesDistributor>("ResourcesDistributor"),
+        C<fev::ResourcesDistributor>("ResourcesDistributor"),
         C<debug::GameDebugger>("GameDebugger"),
         C<states::IPopupOrderService>("PopupsOrderService"),
-        C<game::IScoreService>("ScoreService"),
-        C<game::IComboService>("ComboService"),
+        C<app::services::score::IScoreService>("ScoreService"),
+        C<app::services::score::IComboService>("ComboService"),
         // ConfigInstaller: each asset under its own type
         C<db::DailyChallengeConfig>("DailyChallengeConfig"),
         C<content::CollectionsTabsConfig>("CollectionsTabsConfig"),
@@ -300,8 +304,8 @@ std::vector<Contract> Contracts() {
         C<be::IRemoteSegmentationInitialization<cfg::RemoteSettingsRoot>>("RemoteSegmentationInitialization"),
         C<cfg::IRemoteSegmentationConfigsService<cfg::RemoteSettingsRoot>>(
             "RemoteSegmentationConfigsService"),
-        C<be::IAppsflyerService>("AppsflyerService"),
-        C<be::IInHouseAnalyticsInitializer>("InHouseAnalyticsInitializer"),
+        C<an::IAppsflyerService>("AppsflyerService"),
+        C<an::IInHouseAnalyticsInitializer>("InHouseAnalyticsInitializer"),
         C<ads::IConsentService>("ConsentService"),
         C<ads::IDependedNetwork>("DependedNetwork"),
         C<ads::AdsInitializingService>("AdsInitializingService"),

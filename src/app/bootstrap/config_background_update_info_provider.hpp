@@ -1,5 +1,5 @@
 #pragma once
-#include "services/backend/i_remote_segmentation_initialization.hpp"
+#include "app/services/backend/i_remote_segmentation_initialization.hpp"
 
 namespace tessaline::app::bootstrap {
 

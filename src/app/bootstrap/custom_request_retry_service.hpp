@@ -1,5 +1,5 @@
 #pragma once
-#include "services/backend/login_records.hpp"
+#include "app/services/backend/login_records.hpp"
 
 namespace tessaline::app::bootstrap {
 

@@ -1,9 +1,9 @@
 #pragma once
 #include <memory>
 
+#include "app/services/backend/i_network_quality_service.hpp"
 #include "engine/di/deps.hpp"
 #include "engine/tasks/task.hpp"
-#include "services/backend/i_network_quality_service.hpp"
 
 namespace tessaline::app::bootstrap {
 

@@ -65,8 +65,9 @@ Task<void> FacebookInitState::Initialize(CancellationToken) {
     co_await initialized.GetTask();
 }
 
-FirebaseInitState::FirebaseInitState(std::shared_ptr<platform::sdk::app_analytics::AppAnalyticsSdk> sdk,
-                                     std::shared_ptr<services::backend::AnalyticsServiceWrapper> analyticsServiceWrapper)
+FirebaseInitState::FirebaseInitState(
+    std::shared_ptr<platform::sdk::app_analytics::AppAnalyticsSdk> sdk,
+    std::shared_ptr<services::analytics::AnalyticsServiceWrapper> analyticsServiceWrapper)
     : _sdk(std::move(sdk)),
       _analyticsServiceWrapper(std::move(analyticsServiceWrapper)),
       _logger(LogManager::GetLogger<FirebaseInitState>()) {}
@@ -103,7 +104,7 @@ Task<void> RemoteConfigsInitState::Initialize(CancellationToken token) {
 }
 
 Task<void> AnalyticsStep::Initialize(CancellationToken) {
-    services::backend::BaseParams params;
+    services::analytics::BaseParams params;
     params.AppsflyerId = _appsflyerService->GetAppsFlyerId();
     params.SessionId = _sessionsTracker->SessionNumber();
     _inHouseAnalyticsInitializer->Initialize(std::move(params));

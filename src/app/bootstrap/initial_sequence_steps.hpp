@@ -8,30 +8,30 @@
 #include "app/bootstrap/i_initial_sequence_step.hpp"
 #include "app/bootstrap/startup_ports.hpp"
 #include "app/config/remote_data.hpp"
+#include "app/levels/i_level_loader.hpp"
 #include "app/save/user.hpp"
+#include "app/services/ads/ads_identifier_service.hpp"
+#include "app/services/ads/ads_initializing_service.hpp"
+#include "app/services/ads/ads_service_decorator.hpp"
+#include "app/services/ads/i_consent_service.hpp"
+#include "app/services/ads/i_depended_network.hpp"
+#include "app/services/ads/i_iap_manager.hpp"
+#include "app/services/analytics/analytics_service_wrapper.hpp"
+#include "app/services/analytics/i_appsflyer_service.hpp"
+#include "app/services/analytics/i_in_house_analytics_initializer.hpp"
+#include "app/services/analytics/i_ua_service.hpp"
+#include "app/services/backend/i_login_service.hpp"
+#include "app/services/backend/i_login_watchdog.hpp"
+#include "app/services/backend/i_remote_segmentation_initialization.hpp"
+#include "app/services/backend/i_user_service.hpp"
+#include "app/services/events/i_notification_service.hpp"
+#include "app/services/profile/i_player_profile_service.hpp"
 #include "engine/signals/signal_bus.hpp"
-#include "features/events/i_notification_service.hpp"
 #include "foundation/assets/i_asset_provider.hpp"
 #include "foundation/logging/i_logger.hpp"
 #include "foundation/utils/session_tracker/i_sessions_tracker.hpp"
-#include "game/core/levels/level_loader.hpp"
 #include "platform/sdk/app_analytics/app_analytics_sdk.hpp"
 #include "platform/sdk/social/social_sdk.hpp"
-#include "screens/i_player_profile_service.hpp"
-#include "services/ads/ads_identifier_service.hpp"
-#include "services/ads/ads_initializing_service.hpp"
-#include "services/ads/ads_service_decorator.hpp"
-#include "services/ads/i_consent_service.hpp"
-#include "services/ads/i_depended_network.hpp"
-#include "services/ads/i_iap_manager.hpp"
-#include "services/backend/analytics_service_wrapper.hpp"
-#include "services/backend/i_appsflyer_service.hpp"
-#include "services/backend/i_in_house_analytics_initializer.hpp"
-#include "services/backend/i_login_service.hpp"
-#include "services/backend/i_login_watchdog.hpp"
-#include "services/backend/i_remote_segmentation_initialization.hpp"
-#include "services/backend/i_ua_service.hpp"
-#include "services/backend/i_user_service.hpp"
 
 namespace tessaline::app::bootstrap {
 
@@ -56,31 +56,35 @@ private:
 // Header-bidding network, purchases, user-acquisition events.
 class IapInitState : public IInitialSequenceStep {
 public:
-    using Dependencies = di::Deps<services::ads::IIAPManager, services::ads::IDependedNetwork, services::backend::IUAService>;
+    using Dependencies = di::Deps<services::ads::IIAPManager, services::ads::IDependedNetwork,
+                                  services::analytics::IUAService>;
     IapInitState(std::shared_ptr<services::ads::IIAPManager> iapManager,
                  std::shared_ptr<services::ads::IDependedNetwork> dependedNetwork,
-                 std::shared_ptr<services::backend::IUAService> uaService)
-        : _iapManager(std::move(iapManager)), _dependedNetwork(std::move(dependedNetwork)), _uaService(std::move(uaService)) {}
+                 std::shared_ptr<services::analytics::IUAService> uaService)
+        : _iapManager(std::move(iapManager)),
+          _dependedNetwork(std::move(dependedNetwork)),
+          _uaService(std::move(uaService)) {}
     Task<void> Initialize(CancellationToken token) override;
 
 private:
     std::shared_ptr<services::ads::IIAPManager> _iapManager;
     std::shared_ptr<services::ads::IDependedNetwork> _dependedNetwork;
-    std::shared_ptr<services::backend::IUAService> _uaService;
+    std::shared_ptr<services::analytics::IUAService> _uaService;
 };
 
 // Player profile, then the language of this launch.
 class SetupGameSettingsState : public IInitialSequenceStep {
 public:
-    using Dependencies = di::Deps<ILanguageStartup, screens::IPlayerProfileService>;
+    using Dependencies = di::Deps<ILanguageStartup, services::profile::IPlayerProfileService>;
     SetupGameSettingsState(std::shared_ptr<ILanguageStartup> localizationService,
-                           std::shared_ptr<screens::IPlayerProfileService> playerProfileService)
-        : _localizationService(std::move(localizationService)), _playerProfileService(std::move(playerProfileService)) {}
+                           std::shared_ptr<services::profile::IPlayerProfileService> playerProfileService)
+        : _localizationService(std::move(localizationService)),
+          _playerProfileService(std::move(playerProfileService)) {}
     Task<void> Initialize(CancellationToken token) override;
 
 private:
     std::shared_ptr<ILanguageStartup> _localizationService;
-    std::shared_ptr<screens::IPlayerProfileService> _playerProfileService;
+    std::shared_ptr<services::profile::IPlayerProfileService> _playerProfileService;
 };
 
 // Privacy consent.
@@ -97,13 +101,14 @@ private:
 // Notification channel and permission.
 class NotificationsInitState : public IInitialSequenceStep {
 public:
-    using Dependencies = di::Deps<features::events::INotificationService>;
-    explicit NotificationsInitState(std::shared_ptr<features::events::INotificationService> notificationService)
+    using Dependencies = di::Deps<services::events::INotificationService>;
+    explicit NotificationsInitState(
+        std::shared_ptr<services::events::INotificationService> notificationService)
         : _notificationService(std::move(notificationService)) {}
     Task<void> Initialize(CancellationToken token) override;
 
 private:
-    std::shared_ptr<features::events::INotificationService> _notificationService;
+    std::shared_ptr<services::events::INotificationService> _notificationService;
 };
 
 // The social SDK: activation when initialised, else initialisation with a callback. A failed initialisation is
@@ -123,27 +128,28 @@ private:
 // the crash-report user id. Errors of those three calls are ignored.
 class FirebaseInitState : public IInitialSequenceStep {
 public:
-    using Dependencies = di::Deps<platform::sdk::app_analytics::AppAnalyticsSdk, services::backend::AnalyticsServiceWrapper>;
+    using Dependencies =
+        di::Deps<platform::sdk::app_analytics::AppAnalyticsSdk, services::analytics::AnalyticsServiceWrapper>;
     FirebaseInitState(std::shared_ptr<platform::sdk::app_analytics::AppAnalyticsSdk> sdk,
-                      std::shared_ptr<services::backend::AnalyticsServiceWrapper> analyticsServiceWrapper);
+                      std::shared_ptr<services::analytics::AnalyticsServiceWrapper> analyticsServiceWrapper);
     Task<void> Initialize(CancellationToken token) override;
 
 private:
     std::shared_ptr<platform::sdk::app_analytics::AppAnalyticsSdk> _sdk;
-    std::shared_ptr<services::backend::AnalyticsServiceWrapper> _analyticsServiceWrapper;
+    std::shared_ptr<services::analytics::AnalyticsServiceWrapper> _analyticsServiceWrapper;
     std::shared_ptr<foundation::logging::ILogger> _logger;
 };
 
 // The attribution SDK.
 class AppsflyerInitState : public IInitialSequenceStep {
 public:
-    using Dependencies = di::Deps<services::backend::IAppsflyerService>;
-    explicit AppsflyerInitState(std::shared_ptr<services::backend::IAppsflyerService> appsflyerService)
+    using Dependencies = di::Deps<services::analytics::IAppsflyerService>;
+    explicit AppsflyerInitState(std::shared_ptr<services::analytics::IAppsflyerService> appsflyerService)
         : _appsflyerService(std::move(appsflyerService)) {}
     Task<void> Initialize(CancellationToken token) override;
 
 private:
-    std::shared_ptr<services::backend::IAppsflyerService> _appsflyerService;
+    std::shared_ptr<services::analytics::IAppsflyerService> _appsflyerService;
 };
 
 // The built-in remote settings ("DefaultRemoteConfigs"), then the cached configuration over them.
@@ -163,37 +169,43 @@ private:
 // In-house analytics with the attribution id and the session number.
 class AnalyticsStep : public IInitialSequenceStep {
 public:
-    using Dependencies = di::Deps<services::backend::IInHouseAnalyticsInitializer, ISessionsTracker, services::backend::IAppsflyerService>;
-    AnalyticsStep(std::shared_ptr<services::backend::IInHouseAnalyticsInitializer> inHouseAnalyticsInitializer,
-                  std::shared_ptr<ISessionsTracker> sessionsTracker,
-                  std::shared_ptr<services::backend::IAppsflyerService> appsflyerService)
-        : _inHouseAnalyticsInitializer(std::move(inHouseAnalyticsInitializer)), _sessionsTracker(std::move(sessionsTracker)),
+    using Dependencies = di::Deps<services::analytics::IInHouseAnalyticsInitializer, ISessionsTracker,
+                                  services::analytics::IAppsflyerService>;
+    AnalyticsStep(
+        std::shared_ptr<services::analytics::IInHouseAnalyticsInitializer> inHouseAnalyticsInitializer,
+        std::shared_ptr<ISessionsTracker> sessionsTracker,
+        std::shared_ptr<services::analytics::IAppsflyerService> appsflyerService)
+        : _inHouseAnalyticsInitializer(std::move(inHouseAnalyticsInitializer)),
+          _sessionsTracker(std::move(sessionsTracker)),
           _appsflyerService(std::move(appsflyerService)) {}
     Task<void> Initialize(CancellationToken token) override;
 
 private:
-    std::shared_ptr<services::backend::IInHouseAnalyticsInitializer> _inHouseAnalyticsInitializer;
+    std::shared_ptr<services::analytics::IInHouseAnalyticsInitializer> _inHouseAnalyticsInitializer;
     std::shared_ptr<ISessionsTracker> _sessionsTracker;
-    std::shared_ptr<services::backend::IAppsflyerService> _appsflyerService;
+    std::shared_ptr<services::analytics::IAppsflyerService> _appsflyerService;
 };
 
 // Backend login (sent once, no retries), then the login watchdog.
 class LoginState : public IInitialSequenceStep {
 public:
-    using Dependencies = di::Deps<services::backend::ILoginService, services::backend::ILoginWatchdog, ISessionsTracker,
-                                  services::backend::IAppsflyerService>;
+    using Dependencies = di::Deps<services::backend::ILoginService, services::backend::ILoginWatchdog,
+                                  ISessionsTracker, services::analytics::IAppsflyerService>;
     LoginState(std::shared_ptr<services::backend::ILoginService> loginService,
-               std::shared_ptr<services::backend::ILoginWatchdog> loginWatchdog, std::shared_ptr<ISessionsTracker> sessionsTracker,
-               std::shared_ptr<services::backend::IAppsflyerService> appsflyerService)
-        : _loginService(std::move(loginService)), _loginWatchdog(std::move(loginWatchdog)),
-          _sessionsTracker(std::move(sessionsTracker)), _appsflyerService(std::move(appsflyerService)) {}
+               std::shared_ptr<services::backend::ILoginWatchdog> loginWatchdog,
+               std::shared_ptr<ISessionsTracker> sessionsTracker,
+               std::shared_ptr<services::analytics::IAppsflyerService> appsflyerService)
+        : _loginService(std::move(loginService)),
+          _loginWatchdog(std::move(loginWatchdog)),
+          _sessionsTracker(std::move(sessionsTracker)),
+          _appsflyerService(std::move(appsflyerService)) {}
     Task<void> Initialize(CancellationToken token) override;
 
 private:
     std::shared_ptr<services::backend::ILoginService> _loginService;
     std::shared_ptr<services::backend::ILoginWatchdog> _loginWatchdog;
     std::shared_ptr<ISessionsTracker> _sessionsTracker;
-    std::shared_ptr<services::backend::IAppsflyerService> _appsflyerService;
+    std::shared_ptr<services::analytics::IAppsflyerService> _appsflyerService;
 };
 
 // The remote-configuration fetch, only when authorised; once start-up went on without it, a fetched

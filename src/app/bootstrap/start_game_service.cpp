@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/bootstrap/initialization_state.hpp"
-#include "app/states/menu_states.hpp"
 #include "app/signals/gameplay_signals.hpp"
+#include "app/states/menu_states.hpp"
 #include "engine/core/exceptions.hpp"
 #include "engine/tasks/scheduler.hpp"
 #include "foundation/logging/log_extensions.hpp"
@@ -21,18 +21,19 @@ using foundation::logging::LogManager;
 StartGameService::StartGameService(
     std::shared_ptr<states::IScreenFlow> uiService, std::shared_ptr<states::AppStateMachine> appStateMachine,
     std::shared_ptr<engine::signals::SignalBus> signalBus,
-    std::shared_ptr<screens::IUpdatePopupService> updatePopupService, std::shared_ptr<save::User> user,
-    std::shared_ptr<services::ads::AdsServiceDecorator> adsServiceDecorator,
+    std::shared_ptr<services::update::IUpdatePopupService> updatePopupService,
+    std::shared_ptr<save::User> user, std::shared_ptr<services::ads::AdsServiceDecorator> adsServiceDecorator,
     std::shared_ptr<SplashHolder> splashScreen, std::shared_ptr<IObjectTemplates> objectTemplates,
-    std::shared_ptr<game::IndicatorService> indicatorService,
-    std::shared_ptr<game::IScoreService> scoreService, std::shared_ptr<game::IComboService> comboService,
-    std::shared_ptr<features::events::IEventService> eventService,
-    std::shared_ptr<features::events::EventResourceLoader> eventResourceLoader,
-    std::shared_ptr<features::events::NotificationManager> notificationManager,
+    std::shared_ptr<services::indicator::IndicatorService> indicatorService,
+    std::shared_ptr<services::score::IScoreService> scoreService,
+    std::shared_ptr<services::score::IComboService> comboService,
+    std::shared_ptr<services::events::IEventService> eventService,
+    std::shared_ptr<services::events::EventResourceLoader> eventResourceLoader,
+    std::shared_ptr<services::events::NotificationManager> notificationManager,
     std::shared_ptr<IRemoteSettings> remoteSettings,
     std::shared_ptr<services::backend::IUserService> userService,
     std::shared_ptr<ILanguageStartup> localizationService,
-    std::shared_ptr<services::backend::AnalyticsServiceWrapper> analyticsServiceWrapper,
+    std::shared_ptr<services::analytics::AnalyticsServiceWrapper> analyticsServiceWrapper,
     std::shared_ptr<engine::content::ContentSystem> contentSystem)
     : _uiService(std::move(uiService)),
       _appStateMachine(std::move(appStateMachine)),
@@ -164,7 +165,7 @@ void StartGameService::SendEventAppLogin() {
     params["user_id"] = account ? account->UserId : 0;
     params["locale_name"] = _localizationService->GetCurrentLanguage();
     _analyticsServiceWrapper->SendEvent("app_login", params,
-                                        services::backend::Appsflyer | services::backend::InHouse);
+                                        services::analytics::Appsflyer | services::analytics::InHouse);
     foundation::logging::LogInformation(_logger, "Sent app_login");
     _signalBus->Fire<signals::GameplaySignal::InitializeFinished>();
 }

@@ -13,6 +13,16 @@
 #include "app/config/remote_data.hpp"
 #include "app/config/segmentation.hpp"
 #include "app/save/user.hpp"
+#include "app/services/ads/ads_service_decorator.hpp"
+#include "app/services/analytics/analytics_service_wrapper.hpp"
+#include "app/services/backend/i_user_service.hpp"
+#include "app/services/events/event_resource_loader.hpp"
+#include "app/services/events/i_event_service.hpp"
+#include "app/services/events/notification_manager.hpp"
+#include "app/services/indicator/indicator_service.hpp"
+#include "app/services/score/i_combo_service.hpp"
+#include "app/services/score/i_score_service.hpp"
+#include "app/services/update/i_update_popup_service.hpp"
 #include "app/states/app_state_machine.hpp"
 #include "app/states/i_screen_flow.hpp"
 #include "engine/content/content_system.hpp"
@@ -21,18 +31,8 @@
 #include "engine/di/initializable.hpp"
 #include "engine/signals/signal_bus.hpp"
 #include "engine/signals/subscription.hpp"
-#include "features/events/event_resource_loader.hpp"
-#include "features/events/i_event_service.hpp"
-#include "features/events/notification_manager.hpp"
 #include "foundation/logging/i_logger.hpp"
 #include "foundation/utils/di/i_instance_container.hpp"
-#include "game/core/services/i_combo_service.hpp"
-#include "game/core/services/i_score_service.hpp"
-#include "game/core/services/indicator_service.hpp"
-#include "screens/i_update_popup_service.hpp"
-#include "services/ads/ads_service_decorator.hpp"
-#include "services/backend/analytics_service_wrapper.hpp"
-#include "services/backend/i_user_service.hpp"
 
 namespace tessaline::app::bootstrap {
 
@@ -47,34 +47,33 @@ public:
     static constexpr int SmallDelay = 100;
     using IRemoteSettings = config::IRemoteSegmentationConfigsService<config::RemoteSettingsRoot>;
 
-    using Dependencies =
-        engine::di::Deps<states::IScreenFlow, states::AppStateMachine, engine::signals::SignalBus,
-                         screens::IUpdatePopupService, save::User, services::ads::AdsServiceDecorator,
-                         engine::di::Optional<SplashHolder>, IObjectTemplates, game::IndicatorService,
-                         game::IScoreService, game::IComboService, features::events::IEventService,
-                         features::events::EventResourceLoader, features::events::NotificationManager,
-                         IRemoteSettings, services::backend::IUserService, ILanguageStartup,
-                         services::backend::AnalyticsServiceWrapper,
-                         engine::di::Optional<engine::content::ContentSystem>>;
+    using Dependencies = engine::di::Deps<
+        states::IScreenFlow, states::AppStateMachine, engine::signals::SignalBus,
+        services::update::IUpdatePopupService, save::User, services::ads::AdsServiceDecorator,
+        engine::di::Optional<SplashHolder>, IObjectTemplates, services::indicator::IndicatorService,
+        services::score::IScoreService, services::score::IComboService, services::events::IEventService,
+        services::events::EventResourceLoader, services::events::NotificationManager, IRemoteSettings,
+        services::backend::IUserService, ILanguageStartup, services::analytics::AnalyticsServiceWrapper,
+        engine::di::Optional<engine::content::ContentSystem>>;
 
     StartGameService(std::shared_ptr<states::IScreenFlow> uiService,
                      std::shared_ptr<states::AppStateMachine> appStateMachine,
                      std::shared_ptr<engine::signals::SignalBus> signalBus,
-                     std::shared_ptr<screens::IUpdatePopupService> updatePopupService,
+                     std::shared_ptr<services::update::IUpdatePopupService> updatePopupService,
                      std::shared_ptr<save::User> user,
                      std::shared_ptr<services::ads::AdsServiceDecorator> adsServiceDecorator,
                      std::shared_ptr<SplashHolder> splashScreen,
                      std::shared_ptr<IObjectTemplates> objectTemplates,
-                     std::shared_ptr<game::IndicatorService> indicatorService,
-                     std::shared_ptr<game::IScoreService> scoreService,
-                     std::shared_ptr<game::IComboService> comboService,
-                     std::shared_ptr<features::events::IEventService> eventService,
-                     std::shared_ptr<features::events::EventResourceLoader> eventResourceLoader,
-                     std::shared_ptr<features::events::NotificationManager> notificationManager,
+                     std::shared_ptr<services::indicator::IndicatorService> indicatorService,
+                     std::shared_ptr<services::score::IScoreService> scoreService,
+                     std::shared_ptr<services::score::IComboService> comboService,
+                     std::shared_ptr<services::events::IEventService> eventService,
+                     std::shared_ptr<services::events::EventResourceLoader> eventResourceLoader,
+                     std::shared_ptr<services::events::NotificationManager> notificationManager,
                      std::shared_ptr<IRemoteSettings> remoteSettings,
                      std::shared_ptr<services::backend::IUserService> userService,
                      std::shared_ptr<ILanguageStartup> localizationService,
-                     std::shared_ptr<services::backend::AnalyticsServiceWrapper> analyticsServiceWrapper,
+                     std::shared_ptr<services::analytics::AnalyticsServiceWrapper> analyticsServiceWrapper,
                      std::shared_ptr<engine::content::ContentSystem> contentSystem);
 
     void Initialize() override;
@@ -101,21 +100,21 @@ private:
     std::shared_ptr<states::IScreenFlow> _uiService;
     std::shared_ptr<states::AppStateMachine> _appStateMachine;
     std::shared_ptr<engine::signals::SignalBus> _signalBus;
-    std::shared_ptr<screens::IUpdatePopupService> _updatePopupService;
+    std::shared_ptr<services::update::IUpdatePopupService> _updatePopupService;
     std::shared_ptr<save::User> _user;
     std::shared_ptr<services::ads::AdsServiceDecorator> _adsServiceDecorator;
     std::shared_ptr<SplashHolder> _splashScreen;
     std::shared_ptr<IObjectTemplates> _objectTemplates;
-    std::shared_ptr<game::IndicatorService> _indicatorService;
-    std::shared_ptr<game::IScoreService> _scoreService;
-    std::shared_ptr<game::IComboService> _comboService;
-    std::shared_ptr<features::events::IEventService> _eventService;
-    std::shared_ptr<features::events::EventResourceLoader> _eventResourceLoader;
-    std::shared_ptr<features::events::NotificationManager> _notificationManager;
+    std::shared_ptr<services::indicator::IndicatorService> _indicatorService;
+    std::shared_ptr<services::score::IScoreService> _scoreService;
+    std::shared_ptr<services::score::IComboService> _comboService;
+    std::shared_ptr<services::events::IEventService> _eventService;
+    std::shared_ptr<services::events::EventResourceLoader> _eventResourceLoader;
+    std::shared_ptr<services::events::NotificationManager> _notificationManager;
     std::shared_ptr<IRemoteSettings> _remoteSettings;
     std::shared_ptr<services::backend::IUserService> _userService;
     std::shared_ptr<ILanguageStartup> _localizationService;
-    std::shared_ptr<services::backend::AnalyticsServiceWrapper> _analyticsServiceWrapper;
+    std::shared_ptr<services::analytics::AnalyticsServiceWrapper> _analyticsServiceWrapper;
     std::shared_ptr<engine::content::ContentSystem> _contentSystem;
     std::shared_ptr<foundation::logging::ILogger> _logger;
 

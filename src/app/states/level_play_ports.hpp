@@ -4,8 +4,8 @@
 // skipped by the states.
 #include <string>
 
+#include "app/levels/level_loader_ports.hpp"
 #include "engine/tasks/task.hpp"
-#include "game/core/levels/level_loader_ports.hpp"
 
 namespace tessaline::app::states {
 

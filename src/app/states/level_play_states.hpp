@@ -9,14 +9,14 @@
 #include <optional>
 
 #include "app/config/config_providers.hpp"
+#include "app/levels/i_level_loader.hpp"
 #include "app/save/user.hpp"
+#include "app/signals/gameplay_signals.hpp"
 #include "app/states/base_game_state.hpp"
 #include "app/states/level_play_ports.hpp"
 #include "app/states/tickable_manager.hpp"
-#include "app/signals/gameplay_signals.hpp"
 #include "engine/di/deps.hpp"
 #include "engine/signals/signal_bus.hpp"
-#include "game/core/levels/level_loader.hpp"
 
 namespace tessaline::app::states {
 

@@ -40,7 +40,6 @@ void AppInstaller::InstallBindings(di::Container& c) {
     c.Install<signals::SignalBusInstaller>();
     c.Install<ConfigInstaller>(_instances.contentRoot);
     c.Install<PreloaderInstaller>();
-    c.Install<ServicesInstaller>();
 }
 
 }  // namespace tessaline::app::wiring

@@ -1,8 +1,8 @@
 #pragma once
 // AppInstaller: the app layer's bindings, in this order: the screen flow and the remote-settings service,
 // then ProjectInstaller (ProjectStartServicesInstaller, StartGameInstaller, BootstrapInstaller,
-// ProjectServicesInstaller, HttpServiceProviderInstaller), SignalBusInstaller, ConfigInstaller,
-// PreloaderInstaller and ServicesInstaller.
+// ProjectServicesInstaller, HttpServiceProviderInstaller), SignalBusInstaller, ConfigInstaller and
+// PreloaderInstaller.
 #include <filesystem>
 #include <memory>
 #include <optional>

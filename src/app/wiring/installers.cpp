@@ -24,53 +24,24 @@
 #include "app/states/recording_screen_flow.hpp"
 #include "app/states/tickable_manager.hpp"
 #include "app/utils/plain_class_factory.hpp"
-#include "app/wiring/least_level_loader.hpp"
-#include "app/wiring/user_level_loader_adapter.hpp"
-#include "debug/game_debugger.hpp"
 #include "engine/audio/audio_backend.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/content/resources.hpp"
 #include "engine/localization/localization_settings.hpp"
 #include "engine/scene/scene.hpp"
-#include "features/events/check_notifications.hpp"
-#include "features/events/event_resource_loader.hpp"
-#include "features/events/i_event_service.hpp"
-#include "features/events/i_notification_service.hpp"
-#include "features/events/notification_builder.hpp"
-#include "features/events/notification_event_builder.hpp"
-#include "features/events/notification_manager.hpp"
-#include "features/events/notification_scheduler.hpp"
-#include "features/events/notification_settings.hpp"
-#include "features/events/resources_distributor.hpp"
 #include "foundation/app_events/application_event_system_installer.hpp"
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_manager.hpp"
 #include "foundation/utils/di/instance_container.hpp"
 #include "foundation/utils/session_tracker/session_tracker_installer.hpp"
-#include "game/core/services/i_combo_service.hpp"
-#include "game/core/services/i_score_service.hpp"
-#include "game/core/services/indicator_service.hpp"
-#include "screens/i_player_profile_service.hpp"
-#include "screens/i_update_popup_service.hpp"
-#include "services/ads/ads_event_services.hpp"
-#include "services/ads/ads_identifier_service.hpp"
-#include "services/ads/ads_initializing_service.hpp"
-#include "services/ads/ads_service_decorator.hpp"
-#include "services/ads/android_ads_identifier_service.hpp"
-#include "services/ads/i_consent_service.hpp"
-#include "services/ads/i_depended_network.hpp"
-#include "services/ads/i_iap_manager.hpp"
-#include "services/backend/analytics.hpp"
-#include "services/backend/analytics_service_wrapper.hpp"
-#include "services/backend/bonus_levels_analytics.hpp"
-#include "services/backend/i_appsflyer_service.hpp"
-#include "services/backend/i_in_house_analytics_initializer.hpp"
-#include "services/backend/i_login_service.hpp"
-#include "services/backend/i_login_watchdog.hpp"
-#include "services/backend/i_network_quality_service.hpp"
-#include "services/backend/i_remote_segmentation_initialization.hpp"
-#include "services/backend/i_ua_service.hpp"
-#include "services/backend/i_user_service.hpp"
+#include "platform/sdk/advertising_id/advertising_id_sdk.hpp"
+#include "platform/sdk/app_analytics/app_analytics_sdk.hpp"
+#include "platform/sdk/attribution/attribution_sdk.hpp"
+#include "platform/sdk/consent/consent_sdk.hpp"
+#include "platform/sdk/haptics/haptics_sdk.hpp"
+#include "platform/sdk/notifications/notifications_sdk.hpp"
+#include "platform/sdk/social/social_sdk.hpp"
+#include "platform/sdk/store/store_sdk.hpp"
 
 #include "app/content/ui_screens.hpp"
 #include "app/device/coroutine_runner.hpp"
@@ -205,17 +176,6 @@ void BootstrapInstaller::InstallBindings(di::Container& c) {
 }
 
 void ProjectServicesInstaller::InstallBindings(di::Container& c) {
-    using namespace services;
-    // InstallIAP
-    if (Unbound<ads::IIAPManager>(c)) c.Bind<ads::IIAPManager>().To<ads::LeastIAPManager>().AsSingle();
-    if (Unbound<ads::AdsServiceDecorator>(c))
-        c.Bind<ads::AdsServiceDecorator, di::IInitializable, di::IDisposable>()
-            .To<ads::AdsServiceDecorator>()
-            .AsSingle();
-    if (Unbound<ads::IAdsEventsProvider>(c))
-        c.Bind<ads::AdsEventServices, di::IInitializable, di::IDisposable, ads::IAdsEventsProvider>()
-            .To<ads::AdsEventServices>()
-            .AsSingle();
     // InstallAudioService
     if (Unbound<device::IAudioService>(c))
         c.Bind<device::IAudioService, di::IInitializable>().To<device::AudioService>().AsSingle();
@@ -225,11 +185,6 @@ void ProjectServicesInstaller::InstallBindings(di::Container& c) {
         .AsSingle();
     c.Bind<device::IDeviceService>().To<device::AndroidDeviceService>().AsSingle();
     c.Bind<device::ICoroutineRunner>().To<device::CoroutineRunner>().AsSingle();
-    // InstallAnalyticsService
-    c.Bind<backend::AnalyticsServiceWrapper>().ToSelf().AsSingle();
-    if (Unbound<backend::IAnalytics>(c)) c.Bind<backend::IAnalytics>().To<backend::Analytics>().AsSingle();
-    if (Unbound<screens::IUpdatePopupService>(c))
-        c.Bind<screens::IUpdatePopupService>().To<screens::LeastUpdatePopupService>().AsSingle();
     // InstallLocalizationService
     if (Unbound<device::SystemLanguage>(c)) c.Bind<device::SystemLanguage>().ToSelf().AsSingle();
     if (Unbound<device::ILocalizationService>(c) && Unbound<ILanguageStartup>(c))
@@ -239,72 +194,6 @@ void ProjectServicesInstaller::InstallBindings(di::Container& c) {
     // InstallTickableManager
     if (Unbound<states::TickableManager>(c))
         c.Bind<states::TickableManager, di::ITickable>().To<states::TickableManager>().AsSingle();
-    // InstallLevelLoader
-    if (Unbound<levels::ILevelLoader>(c))
-        c.Bind<levels::ILevelLoader, save::ILevelLoaderState>().To<LeastLevelLoader>().AsSingle();
-    if (Unbound<levels::ILevelLoaderUser>(c))
-        c.Bind<levels::ILevelLoaderUser>().To<UserLevelLoaderAdapter>().AsSingle();
-    // InstallNotifications
-    if (Unbound<features::events::INotificationService>(c))
-        c.Bind<features::events::INotificationService>()
-            .To<features::events::LeastNotificationService>()
-            .AsSingle();
-    if (Unbound<features::events::NotificationBuilder>(c))
-        c.Bind<features::events::NotificationBuilder>().ToSelf().AsSingle();
-    if (Unbound<features::events::NotificationScheduler>(c))
-        c.Bind<features::events::NotificationScheduler>().ToSelf().AsSingle();
-    if (Unbound<features::events::INotificationSettings>(c))
-        c.Bind<features::events::INotificationSettings>()
-            .To<features::events::NotificationSettings>()
-            .AsSingle();
-    if (Unbound<features::events::CheckNotifications>(c))
-        c.Bind<features::events::CheckNotifications, foundation::app_events::IApplicationEventsListener>()
-            .To<features::events::CheckNotifications>()
-            .AsSingle();
-    if (Unbound<features::events::NotificationManager>(c))
-        c.Bind<features::events::NotificationManager, di::IInitializable, di::IDisposable>()
-            .To<features::events::NotificationManager>()
-            .AsSingle();
-    if (Unbound<features::events::NotificationEventBuilder>(c))
-        c.Bind<features::events::NotificationEventBuilder>().ToSelf().AsSingle();
-    if (Unbound<screens::IPlayerProfileService>(c))
-        c.Bind<screens::IPlayerProfileService>().To<screens::LeastPlayerProfileService>().AsSingle();
-    if (Unbound<backend::IUAService>(c))
-        c.Bind<backend::IUAService>().To<backend::LeastUAService>().AsSingle();
-    // InstallBonusLevels
-    if (Unbound<backend::BonusLevelsAnalytics>(c))
-        c.Bind<backend::BonusLevelsAnalytics>().ToSelf().AsSingle();
-    // InstallAdsIndefierService
-    if (Unbound<ads::AdsIdentifierService>(c))
-        c.Bind<ads::AdsIdentifierService>().To<ads::AndroidAdsIdentifierService>().AsSingle();
-    if (Unbound<game::IndicatorService>(c)) c.Bind<game::IndicatorService>().ToSelf().AsSingle();
-    // InstallEventService
-    if (Unbound<features::events::EventResourceLoader>(c))
-        c.Bind<features::events::EventResourceLoader>().ToSelf().AsSingle();
-    if (Unbound<features::events::IEventService>(c))
-        c.Bind<features::events::IEventService>().To<features::events::LeastEventService>().AsSingle();
-    // InstallResourcesDistributor
-    if (Unbound<features::events::ResourcesDistributor>(c))
-        c.Bind<features::events::ResourcesDistributor>().ToSelf().AsSingle();
-    c.Bind<debug::GameDebugger, di::IDisposable>().To<debug::GameDebugger>().AsSingle();
-    // InstallScoreService
-    if (Unbound<game::IScoreService>(c))
-        c.Bind<game::IScoreService>().To<game::LeastScoreService>().AsSingle();
-    if (Unbound<game::IComboService>(c))
-        c.Bind<game::IComboService>().To<game::LeastComboService>().AsSingle();
-
-    // Module services the start-up steps call.
-    if (Unbound<ads::IDependedNetwork>(c))
-        c.Bind<ads::IDependedNetwork>().To<ads::LeastDependedNetwork>().AsSingle();
-    c.Bind<ads::AdsInitializingService>().ToSelf().AsSingle();
-    if (Unbound<ads::IConsentService>(c))
-        c.Bind<ads::IConsentService>().To<ads::LeastConsentService>().AsSingle();
-    if (Unbound<backend::IAppsflyerService>(c))
-        c.Bind<backend::IAppsflyerService>().To<backend::LeastAppsflyerService>().AsSingle();
-    if (Unbound<backend::IInHouseAnalyticsInitializer>(c))
-        c.Bind<backend::IInHouseAnalyticsInitializer>()
-            .To<backend::LeastInHouseAnalyticsInitializer>()
-            .AsSingle();
     if (Unbound<IObjectTemplates>(c)) c.Bind<IObjectTemplates>().To<LeastObjectTemplates>().AsSingle();
 }
 
@@ -412,21 +301,6 @@ void PreloaderInstaller::InstallBindings(di::Container& c) {
         if (*preloader) holder->Attach(*preloader);
         return holder;
     });
-}
-
-void ServicesInstaller::InstallBindings(di::Container& c) {
-    using namespace services::backend;
-    if (Unbound<ILoginService>(c)) c.Bind<ILoginService>().To<LeastLoginService>().AsSingle();
-    if (Unbound<ILoginWatchdog>(c)) c.Bind<ILoginWatchdog>().To<LeastLoginWatchdog>().AsSingle();
-    if (Unbound<IUserService>(c)) c.Bind<IUserService>().To<LeastUserService>().AsSingle();
-    if (Unbound<INetworkQualityService>(c))
-        c.Bind<INetworkQualityService>().To<LeastNetworkQualityService>().AsSingle();
-    c.Bind<IRemoteSegmentationInitialization<config::RemoteSettingsRoot>>()
-        .FromMethod([](di::InjectContext& ctx) {
-            return std::make_shared<LeastRemoteSegmentationInitialization>(
-                ctx.container.Resolve<config::RemoteSegmentationService>());
-        })
-        .AsSingle();
 }
 
 }  // namespace tessaline::app::wiring

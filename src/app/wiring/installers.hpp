@@ -1,7 +1,7 @@
 #pragma once
 // The app's installers, run by AppInstaller in this order: ProjectInstaller (ProjectStartServicesInstaller,
 // StartGameInstaller, BootstrapInstaller, ProjectServicesInstaller, HttpServiceProviderInstaller),
-// SignalBusInstaller, ConfigInstaller, PreloaderInstaller, ServicesInstaller.
+// SignalBusInstaller, ConfigInstaller, PreloaderInstaller.
 #include <filesystem>
 
 #include "engine/di/container.hpp"
@@ -47,13 +47,6 @@ private:
 // The splash-screen holder: a new holder per request, each holding the one splash of the scene (none without
 // a scene); one holder is made at start and disposed at shutdown.
 class PreloaderInstaller : public engine::di::Installer {
-public:
-    void InstallBindings(engine::di::Container& container) override;
-};
-
-// Login, remote-settings service and its start, network quality (least forms where the backend client is
-// still missing).
-class ServicesInstaller : public engine::di::Installer {
 public:
     void InstallBindings(engine::di::Container& container) override;
 };

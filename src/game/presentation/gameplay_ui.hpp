@@ -15,6 +15,7 @@
 
 #include "app/config/config_providers.hpp"
 #include "app/content/presentation_configs.hpp"
+#include "app/levels/i_level_loader.hpp"
 #include "app/save/user.hpp"
 #include "app/states/i_screen_flow.hpp"
 #include "app/states/tickable_manager.hpp"
@@ -27,7 +28,6 @@
 #include "foundation/ui_core/i_ui_service.hpp"
 #include "foundation/ui_core/ui_screen.hpp"
 #include "game/core/field/i_game_play_service.hpp"
-#include "game/core/levels/level_loader.hpp"
 #include "game/core/views/level_number_presenter.hpp"
 #include "game/presentation/gameplay_ports.hpp"
 

@@ -60,7 +60,8 @@ void TimeTracker::UpdateLevelTime() {
 
 // ---- Playtime -------------------------------------------------------------------------------------------
 
-Playtime::Playtime(std::shared_ptr<IPlayerProfileService> playerProfileService, std::function<void()> uaPlaytime)
+Playtime::Playtime(std::shared_ptr<app::services::profile::IPlayerProfileService> playerProfileService,
+                   std::function<void()> uaPlaytime)
     : _playerProfileService(std::move(playerProfileService)), _uaPlaytime(std::move(uaPlaytime)) {}
 
 Playtime::~Playtime() { Stop(); }

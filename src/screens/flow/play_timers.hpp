@@ -7,13 +7,13 @@
 #include <memory>
 #include <optional>
 
+#include "app/levels/i_level_loader.hpp"
 #include "app/save/user.hpp"
+#include "app/services/profile/i_player_profile_service.hpp"
 #include "app/states/i_screen_flow.hpp"
 #include "app/states/tickable_manager.hpp"
 #include "engine/tasks/cancellation.hpp"
 #include "engine/tasks/task.hpp"
-#include "game/core/levels/level_loader.hpp"
-#include "screens/i_player_profile_service.hpp"
 
 namespace tessaline::screens {
 
@@ -43,7 +43,8 @@ private:
 class Playtime {
 public:
     // uaPlaytime: the user-acquisition play-time milestones (IUAService.SendUaPlaytimeAnalyticEvent).
-    Playtime(std::shared_ptr<IPlayerProfileService> playerProfileService, std::function<void()> uaPlaytime);
+    Playtime(std::shared_ptr<app::services::profile::IPlayerProfileService> playerProfileService,
+             std::function<void()> uaPlaytime);
     ~Playtime();
 
     void Start();
@@ -53,7 +54,7 @@ public:
     int CountedSeconds() const { return _playtime; }
 
 private:
-    std::shared_ptr<IPlayerProfileService> _playerProfileService;
+    std::shared_ptr<app::services::profile::IPlayerProfileService> _playerProfileService;
     std::function<void()> _uaPlaytime;
     int _playtime = 0;
     int _minutes = 0;

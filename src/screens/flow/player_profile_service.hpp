@@ -7,15 +7,15 @@
 #include <optional>
 
 #include "app/save/user.hpp"
+#include "app/services/profile/i_player_profile_service.hpp"
 #include "engine/di/deps.hpp"
 #include "engine/signals/signal_bus.hpp"
 #include "platform/storage/i_key_value_store.hpp"
 #include "platform/time/i_clock.hpp"
-#include "screens/i_player_profile_service.hpp"
 
 namespace tessaline::screens {
 
-class PlayerProfileService : public IPlayerProfileService {
+class PlayerProfileService : public app::services::profile::IPlayerProfileService {
 public:
     static constexpr const char* kDayZeroKey = "DayZero";
     static constexpr const char* kNumberOfStartsKey = "NumberOfStarts";

@@ -8,9 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/levels/i_level_loader.hpp"
 #include "app/save/user.hpp"
 #include "engine/di/deps.hpp"
-#include "game/core/levels/level_loader.hpp"
 #include "screens/screen_ports.hpp"
 
 namespace tessaline::screens {

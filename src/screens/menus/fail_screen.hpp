@@ -8,6 +8,7 @@
 
 #include "app/config/config_providers.hpp"
 #include "app/device/audio_service.hpp"
+#include "app/levels/i_level_loader.hpp"
 #include "app/save/user.hpp"
 #include "app/states/app_state_machine.hpp"
 #include "app/states/i_screen_flow.hpp"
@@ -20,7 +21,6 @@
 #include "foundation/ui_core/i_ui_service.hpp"
 #include "foundation/ui_core/ui_screen.hpp"
 #include "game/core/field/lives.hpp"
-#include "game/core/levels/level_loader.hpp"
 #include "platform/storage/i_key_value_store.hpp"
 #include "screens/controls/button_binding.hpp"
 #include "screens/screen_ports.hpp"

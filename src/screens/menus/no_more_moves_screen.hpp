@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/config/config_providers.hpp"
+#include "app/levels/i_level_loader.hpp"
 #include "app/save/user.hpp"
 #include "app/states/app_state_machine.hpp"
 #include "app/states/i_screen_flow.hpp"
@@ -18,7 +19,6 @@
 #include "engine/ui/text.hpp"
 #include "foundation/ui_core/i_ui_service.hpp"
 #include "foundation/ui_core/ui_screen.hpp"
-#include "game/core/levels/level_loader.hpp"
 #include "platform/storage/i_key_value_store.hpp"
 #include "screens/controls/button_binding.hpp"
 #include "screens/screen_ports.hpp"

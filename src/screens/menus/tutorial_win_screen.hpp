@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/device/audio_service.hpp"
+#include "app/levels/i_level_loader.hpp"
 #include "app/save/user.hpp"
 #include "app/states/app_state_machine.hpp"
 #include "app/states/i_screen_flow.hpp"
@@ -13,7 +14,6 @@
 #include "engine/scene/object_ptr.hpp"
 #include "foundation/ui_core/i_ui_service.hpp"
 #include "foundation/ui_core/ui_screen.hpp"
-#include "game/core/levels/level_loader.hpp"
 #include "screens/controls/button_binding.hpp"
 #include "screens/controls/new_game_button.hpp"
 #include "screens/screen_ports.hpp"

@@ -10,6 +10,7 @@
 
 #include "app/config/config_providers.hpp"
 #include "app/device/audio_service.hpp"
+#include "app/levels/i_level_loader.hpp"
 #include "app/save/user.hpp"
 #include "app/states/app_state_machine.hpp"
 #include "app/states/i_screen_flow.hpp"
@@ -21,7 +22,6 @@
 #include "engine/ui/text.hpp"
 #include "foundation/ui_core/i_ui_service.hpp"
 #include "foundation/ui_core/ui_screen.hpp"
-#include "game/core/levels/level_loader.hpp"
 #include "screens/controls/button_binding.hpp"
 #include "screens/controls/new_game_button.hpp"
 #include "screens/screen_ports.hpp"

@@ -10,14 +10,16 @@
 #include "app/bootstrap/initialization_state.hpp"
 #include "app/bootstrap/processor_states.hpp"
 #include "engine/tasks/scheduler.hpp"
+#include "services/backend/least_appsflyer_service.hpp"
+#include "services/backend/least_login_watchdog.hpp"
 #include "support/engine/engine_driver.hpp"
 
 namespace tessaline::app::bootstrap {
 namespace {
 
 namespace tasks = engine::tasks;
-using services::backend::ConnectionQuality;
-using services::backend::ConnectionType;
+using app::services::backend::ConnectionQuality;
+using app::services::backend::ConnectionType;
 
 struct Journal {
     std::vector<std::string> lines;
@@ -132,14 +134,14 @@ TEST(BackgroundProcessor, AFailedStepIsNotReportedAsCompleted) {
 
 // ---- login and configuration fetch against the bound ----
 
-class FakeLogin : public services::backend::ILoginService {
+class FakeLogin : public app::services::backend::ILoginService {
 public:
     int answerAfterMs = 0;
     bool authorises = true;
     bool* authorised = nullptr;
-    services::backend::LoginConfiguration lastConfiguration;
-    tasks::Task<bool> Login(services::backend::LoginInfo, tasks::CancellationToken,
-                            services::backend::LoginConfiguration configuration) override {
+    app::services::backend::LoginConfiguration lastConfiguration;
+    tasks::Task<bool> Login(app::services::backend::LoginInfo, tasks::CancellationToken,
+                            app::services::backend::LoginConfiguration configuration) override {
         lastConfiguration = configuration;
         if (answerAfterMs > 0) co_await tasks::Delay(answerAfterMs);
         *authorised = authorises;
@@ -147,11 +149,11 @@ public:
     }
 };
 
-class FakeUser : public services::backend::IUserService {
+class FakeUser : public app::services::backend::IUserService {
 public:
     bool authorised = false;
     bool IsAuthorized() const override { return authorised; }
-    std::shared_ptr<services::backend::UserInfo> DefaultAccount() const override { return nullptr; }
+    std::shared_ptr<app::services::backend::UserInfo> DefaultAccount() const override { return nullptr; }
 };
 
 class FakeSessions : public foundation::utils::session_tracker::ISessionsTracker {
@@ -172,8 +174,9 @@ public:
         co_return;
     }
     tasks::Task<bool> Fetch(std::shared_ptr<config::ConfigAdapter<config::RemoteSettingsRoot>>,
-                            std::shared_ptr<services::backend::IBackgroundUpdateConfigProvider> gate,
-                            tasks::CancellationToken, services::backend::RemoteSegmentationConfiguration c) override {
+                            std::shared_ptr<app::services::backend::IBackgroundUpdateConfigProvider> gate,
+                            tasks::CancellationToken,
+                            app::services::backend::RemoteSegmentationConfiguration c) override {
         ++fetches;
         timeoutSeconds = c.TimeoutSeconds;
         if (answerAfterMs > 0) co_await tasks::Delay(answerAfterMs);
@@ -182,7 +185,7 @@ public:
     }
 };
 
-class FakeQuality : public services::backend::INetworkQualityService {
+class FakeQuality : public app::services::backend::INetworkQualityService {
 public:
     ConnectionType type = ConnectionType::WiFi;
     ConnectionQuality quality = ConnectionQuality::High;
@@ -201,13 +204,14 @@ struct BackgroundFixture {
     std::shared_ptr<FakeRemote> remote = std::make_shared<FakeRemote>();
     std::shared_ptr<FakeQuality> quality = std::make_shared<FakeQuality>();
     std::shared_ptr<BackgroundLoadingProvider> provider = std::make_shared<BackgroundLoadingProvider>();
-    std::shared_ptr<services::backend::LeastLoginWatchdog> watchdog = std::make_shared<services::backend::LeastLoginWatchdog>();
+    std::shared_ptr<tessaline::services::backend::LeastLoginWatchdog> watchdog =
+        std::make_shared<tessaline::services::backend::LeastLoginWatchdog>();
     std::shared_ptr<RemoteConfigFetchState> fetch;
     std::shared_ptr<BackgroundProcessorState> group;
 
     BackgroundFixture() {
         login->authorised = &user->authorised;
-        auto appsflyer = std::make_shared<services::backend::LeastAppsflyerService>(
+        auto appsflyer = std::make_shared<tessaline::services::backend::LeastAppsflyerService>(
             std::make_shared<platform::sdk::attribution::AttributionSdk>(platform::sdk::SdkPaths{}));
         auto loginState = std::make_shared<LoginState>(login, watchdog, std::make_shared<FakeSessions>(), appsflyer);
         fetch = std::make_shared<RemoteConfigFetchState>(user, remote, provider,

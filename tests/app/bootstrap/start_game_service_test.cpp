@@ -5,13 +5,22 @@
 #include "app/bootstrap/initialization_state.hpp"
 #include "app/bootstrap/start_game_service.hpp"
 #include "app/config/remote_segmentation_service.hpp"
+#include "app/signals/gameplay_signals.hpp"
+#include "app/signals/signal_bus_installer.hpp"
 #include "app/states/menu_states.hpp"
 #include "app/states/recording_screen_flow.hpp"
-#include "app/signals/gameplay_signals.hpp"
 #include "app/wiring/installers.hpp"
-#include "app/wiring/least_level_loader.hpp"
-#include "app/signals/signal_bus_installer.hpp"
+#include "features/events/least_event_resource_loader.hpp"
+#include "features/events/least_event_service.hpp"
+#include "features/events/least_notification_manager.hpp"
+#include "game/core/field/least_indicator_service.hpp"
+#include "game/core/levels/least_level_loader.hpp"
+#include "game/core/score/least_combo_service.hpp"
+#include "game/core/score/least_score_service.hpp"
 #include "platform/storage/memory_key_value_store.hpp"
+#include "services/ads/least_ads_service_decorator.hpp"
+#include "services/backend/least_analytics_service_wrapper.hpp"
+#include "services/backend/least_user_service.hpp"
 #include "support/engine/engine_driver.hpp"
 
 namespace tessaline::app::bootstrap {
@@ -20,7 +29,7 @@ namespace {
 namespace di = engine::di;
 namespace tasks = engine::tasks;
 
-class FakeUpdatePopup : public screens::IUpdatePopupService {
+class FakeUpdatePopup : public app::services::update::IUpdatePopupService {
 public:
     bool due = false;
     bool closed = false;
@@ -30,7 +39,7 @@ public:
     void CloseDialog() override { closed = true; }
 };
 
-class ThrowingScore : public game::IScoreService {
+class ThrowingScore : public app::services::score::IScoreService {
 public:
     void Initialize() override { throw engine::InvalidOperationException("score broke"); }
 };
@@ -56,7 +65,8 @@ struct StartFixture {
     std::shared_ptr<states::RecordingScreenFlow> screens = std::make_shared<states::RecordingScreenFlow>();
     std::shared_ptr<FakeUpdatePopup> popup = std::make_shared<FakeUpdatePopup>();
     std::shared_ptr<platform::storage::MemoryKeyValueStore> store = std::make_shared<platform::storage::MemoryKeyValueStore>();
-    std::shared_ptr<game::IScoreService> score = std::make_shared<game::LeastScoreService>();
+    std::shared_ptr<app::services::score::IScoreService> score =
+        std::make_shared<game::score::LeastScoreService>();
     int finishAfterMs = 0;
     std::shared_ptr<StartGameService> service;
     std::shared_ptr<states::AppStateMachine> machine;
@@ -70,21 +80,34 @@ struct StartFixture {
         c.Install<signals::SignalBusInstaller>();
         c.Install<wiring::ProjectStartServicesInstaller>();
         c.Bind<StartGameService, di::IInitializable>().To<StartGameService>().AsSingle();
-        c.Bind<levels::ILevelLoader, save::ILevelLoaderState>().To<wiring::LeastLevelLoader>().AsSingle();
-        c.Bind<screens::IUpdatePopupService>().FromInstance(std::static_pointer_cast<screens::IUpdatePopupService>(popup));
-        c.Bind<services::ads::AdsServiceDecorator>().ToSelf().AsSingle();
+        c.Bind<levels::ILevelLoader, save::ILevelLoaderState>().To<levels::LeastLevelLoader>().AsSingle();
+        c.Bind<app::services::update::IUpdatePopupService>().FromInstance(
+            std::static_pointer_cast<app::services::update::IUpdatePopupService>(popup));
+        c.Bind<app::services::ads::AdsServiceDecorator, tessaline::services::ads::LeastAdsServiceDecorator>()
+            .To<tessaline::services::ads::LeastAdsServiceDecorator>()
+            .AsSingle();
         c.Bind<IObjectTemplates>().To<LeastObjectTemplates>().AsSingle();
-        c.Bind<game::IndicatorService>().ToSelf().AsSingle();
-        c.Bind<game::IScoreService>().FromInstance(score);
-        c.Bind<game::IComboService>().To<game::LeastComboService>().AsSingle();
-        c.Bind<features::events::IEventService>().To<features::events::LeastEventService>().AsSingle();
-        c.Bind<features::events::EventResourceLoader>().ToSelf().AsSingle();
-        c.Bind<features::events::NotificationManager>().ToSelf().AsSingle();
-        c.Bind<services::backend::IUserService>().To<services::backend::LeastUserService>().AsSingle();
+        c.Bind<app::services::indicator::IndicatorService>()
+            .To<game::field::LeastIndicatorService>()
+            .AsSingle();
+        c.Bind<app::services::score::IScoreService>().FromInstance(score);
+        c.Bind<app::services::score::IComboService>().To<game::score::LeastComboService>().AsSingle();
+        c.Bind<app::services::events::IEventService>().To<features::events::LeastEventService>().AsSingle();
+        c.Bind<app::services::events::EventResourceLoader>()
+            .To<features::events::LeastEventResourceLoader>()
+            .AsSingle();
+        c.Bind<app::services::events::NotificationManager>()
+            .To<features::events::LeastNotificationManager>()
+            .AsSingle();
+        c.Bind<app::services::backend::IUserService>()
+            .To<tessaline::services::backend::LeastUserService>()
+            .AsSingle();
         c.Bind<ILanguageStartup>().To<LeastLanguageStartup>().AsSingle();
         c.Bind<platform::sdk::app_analytics::AppAnalyticsSdk>().FromInstance(
             std::make_shared<platform::sdk::app_analytics::AppAnalyticsSdk>(platform::sdk::SdkPaths{}));
-        c.Bind<services::backend::AnalyticsServiceWrapper>().ToSelf().AsSingle();
+        c.Bind<app::services::analytics::AnalyticsServiceWrapper>()
+            .To<tessaline::services::backend::LeastAnalyticsServiceWrapper>()
+            .AsSingle();
         const int delay = finishAfterMs;
         c.Bind<InitialSequenceSteps>().FromMethod([delay](di::InjectContext& ctx) {
             return std::make_shared<InitialSequenceSteps>(InitialSequenceSteps{
@@ -101,7 +124,7 @@ TEST(StartGameService, ReturningPlayerReachesTheMenuAndTheLoadingScreenGoesHalfA
     f.Start(true);
     ASSERT_TRUE(f.driver.RunUntil([&] { return f.machine->IsCurrent<states::MainMenuState>(); }));
     EXPECT_TRUE(f.service->IsInitializeFinished());
-    EXPECT_EQ(f.c.Resolve<services::ads::AdsServiceDecorator>()->bannerRequests, 1);
+    EXPECT_EQ(f.c.Resolve<tessaline::services::ads::LeastAdsServiceDecorator>()->bannerRequests, 1);
     EXPECT_TRUE(f.screens->IsScreenShown("LoadingScreen"));
     f.driver.RunFor(450);
     EXPECT_TRUE(f.screens->IsScreenShown("LoadingScreen"));
@@ -130,7 +153,7 @@ TEST(StartGameService, AFailingServiceStartIsLoggedAndTheMenuIsStillReached) {
     f.score = std::make_shared<ThrowingScore>();
     f.Start(true);
     ASSERT_TRUE(f.driver.RunUntil([&] { return f.machine->IsCurrent<states::MainMenuState>(); }));
-    EXPECT_TRUE(f.c.Resolve<game::IComboService>() != nullptr);
+    EXPECT_TRUE(f.c.Resolve<app::services::score::IComboService>() != nullptr);
     EXPECT_TRUE(f.driver.UnobservedErrors().empty());
 }
 

@@ -14,15 +14,16 @@
 #include "app/device/audio_service.hpp"
 #include "app/device/localization_service.hpp"
 #include "app/save/user.hpp"
+#include "app/services/events/i_event_service.hpp"
+#include "app/services/score/i_score_service.hpp"
+#include "app/signals/feature_signals.hpp"
+#include "app/signals/signal_bus_installer.hpp"
 #include "app/states/app_state_machine.hpp"
 #include "app/states/menu_states.hpp"
 #include "app/states/tickable_manager.hpp"
 #include "app/utils/plain_class_factory.hpp"
-#include "app/signals/feature_signals.hpp"
-#include "app/signals/signal_bus_installer.hpp"
 #include "debug/game_debugger.hpp"
-#include "features/events/i_event_service.hpp"
-#include "game/core/services/i_score_service.hpp"
+#include "services/ads/least_ads_service_decorator.hpp"
 #include "support/app/app_context_fixture.hpp"
 
 namespace tessaline::app::wiring {
@@ -65,7 +66,10 @@ TEST(CompositionRoot, FirstLaunchShowsTheTutorialScreenInsteadOfTheMenu) {
     app.Driver().RunFor(1200);
     EXPECT_FALSE(machine->IsCurrent<states::MainMenuState>());
     EXPECT_FALSE(app.Screens().IsScreenShown("LoadingScreen"));
-    EXPECT_EQ(app.Container().Resolve<services::ads::AdsServiceDecorator>()->bannerRequests, 0);
+    auto ads = std::dynamic_pointer_cast<tessaline::services::ads::LeastAdsServiceDecorator>(
+        app.Container().Resolve<app::services::ads::AdsServiceDecorator>());
+    ASSERT_NE(ads, nullptr);
+    EXPECT_EQ(ads->bannerRequests, 0);
 }
 
 TEST(CompositionRoot, EveryContractOfTheStartResolves) {
@@ -77,11 +81,11 @@ TEST(CompositionRoot, EveryContractOfTheStartResolves) {
     EXPECT_NE(c.Resolve<engine::signals::SignalBus>(), nullptr);
     EXPECT_NE(c.Resolve<bootstrap::BackgroundLoadingProvider>(), nullptr);
     EXPECT_NE(c.Resolve<bootstrap::HttpServiceProvider>(), nullptr);
-    EXPECT_NE(c.Resolve<services::ads::AdsServiceDecorator>(), nullptr);
-    EXPECT_NE(c.Resolve<features::events::NotificationManager>(), nullptr);
+    EXPECT_NE(c.Resolve<app::services::ads::AdsServiceDecorator>(), nullptr);
+    EXPECT_NE(c.Resolve<app::services::events::NotificationManager>(), nullptr);
     EXPECT_NE(c.Resolve<debug::GameDebugger>(), nullptr);
-    EXPECT_NE(c.Resolve<features::events::IEventService>(), nullptr);
-    EXPECT_NE(c.Resolve<game::IScoreService>(), nullptr);
+    EXPECT_NE(c.Resolve<app::services::events::IEventService>(), nullptr);
+    EXPECT_NE(c.Resolve<app::services::score::IScoreService>(), nullptr);
     EXPECT_NE(c.Resolve<config::UpdatePopupProvider>(), nullptr);
     EXPECT_NE(c.Resolve<config::PrimetimeTimeoutsConfigProvider>(), nullptr);
     EXPECT_NE(c.Resolve<device::IAudioService>(), nullptr);

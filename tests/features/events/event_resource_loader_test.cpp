@@ -10,7 +10,7 @@
 #include "app/signals/feature_signals.hpp"
 #include "engine/content/content_system.hpp"
 #include "engine/content/resources.hpp"
-#include "features/events/event_resource_loader.hpp"
+#include "features/events/content_event_resource_loader.hpp"
 #include "foundation/assets/content_asset_provider.hpp"
 #include "platform/time/manual_clock.hpp"
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "app/save/user_fixture.hpp"
-#include "app/states/recording_screen_flow.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "app/signals/signal_bus_installer.hpp"
+#include "app/states/recording_screen_flow.hpp"
 #include "platform/time/manual_clock.hpp"
 #include "platform/time/time_span.hpp"
 #include "screens/flow/play_timers.hpp"
@@ -94,7 +94,9 @@ TEST_F(PlayTimersTest, ProfileCountsDaysStartsMinutesAndOffersAcrossLaunches) {
 TEST_F(PlayTimersTest, PlaytimeReportsOncePerCountedMinuteAndAfterTheHourWraps) {
     auto profile = MakeProfile();
     int ua = 0;
-    Playtime playtime(std::shared_ptr<IPlayerProfileService>(profile.get(), [](auto*) {}), [&] { ++ua; });
+    Playtime playtime(
+        std::shared_ptr<app::services::profile::IPlayerProfileService>(profile.get(), [](auto*) {}),
+        [&] { ++ua; });
     for (int i = 0; i < 59; ++i) playtime.Step();
     EXPECT_EQ(ua, 0);
     playtime.Step();
@@ -105,7 +107,8 @@ TEST_F(PlayTimersTest, PlaytimeReportsOncePerCountedMinuteAndAfterTheHourWraps) 
     EXPECT_EQ(ua, 60);
 
     // Driven by the frame loop: one step per second of game time.
-    Playtime running(std::shared_ptr<IPlayerProfileService>(profile.get(), [](auto*) {}), nullptr);
+    Playtime running(
+        std::shared_ptr<app::services::profile::IPlayerProfileService>(profile.get(), [](auto*) {}), nullptr);
     running.Start();
     driver.RunFor(3050);
     EXPECT_EQ(running.CountedSeconds(), 3);

@@ -58,7 +58,7 @@ public:
     ScratchFolder data;
     // Content root of the context (the source tree's content unless set before Build).
     std::filesystem::path contentRoot = std::filesystem::path(TESSALINE_SOURCE_DIR) / "content";
-    // True: the game's own installers too (the running game's bindings); false: the app's least forms only.
+    // True: the game's own installers too (the running game's bindings); false: the least forms only.
     bool fullGame = false;
     // True: the real scene and screen service (the game's screen classes, headless) instead of the recording
     // screen flow; Screens() is then unusable.

@@ -7,7 +7,6 @@ IndicatorService::IndicatorService(
     : _indicatorConfigProvider(std::move(indicatorConfigProvider)) {}
 
 void IndicatorService::Initialize() {
-    game::IndicatorService::Initialize();
     _openCategoriesData = _indicatorConfigProvider->GetConfigInstance().OpenCategories();
     for (auto& entry : _openCategoriesData) entry.GetPhases();
 }

@@ -1,35 +1,14 @@
 #pragma once
-// The one service that knows which level is played: loads default levels by index, bonus levels by id and the
-// daily level of a day; turns indexes into ids; keeps authored, stored and generated levels in memory.
+// The word game core's level loader: authored, stored and generated levels in memory.
 #include <memory>
 #include <string>
 
 #include "app/content/level_database.hpp"
-#include "app/save/level_loader_state.hpp"
+#include "app/levels/i_level_loader.hpp"
 #include "game/core/levels/level_generator.hpp"
-#include "game/core/levels/level_loader_ports.hpp"
 #include "platform/storage/i_key_value_store.hpp"
 
 namespace tessaline::levels {
-
-// Also what the player save asks of the loader (ILevelLoaderState).
-class ILevelLoader : public app::save::ILevelLoaderState {
-public:
-    ~ILevelLoader() override = default;
-    LevelInfoPtr LevelInfo() const override = 0;
-    bool IsGenerated() const override = 0;
-    bool HasLevelLoaded() const override { return LevelInfo() != nullptr; }
-    virtual void UnloadLevel() = 0;
-    virtual void LoadLevel(int levelIndex) = 0;
-    virtual void LoadBonusLevel(const std::string& levelID) = 0;
-    virtual LevelInfoPtr GetLevel(int levelIndex) = 0;
-    virtual LevelInfoPtr GetLevelByType(LevelType type, const std::string& levelID) = 0;
-    std::string GetLevelId(LevelType type, int levelIndex) override = 0;
-    virtual void InitializeLocalLevels() = 0;
-    virtual void InitializeLevelsOnDevice() = 0;
-    virtual void Initialize(std::shared_ptr<ILevelLoaderUser> user) = 0;
-    virtual void LoadDailyChallengeLevel(IDailyChallengeLevelSource& manager) = 0;
-};
 
 class LevelLoader : public ILevelLoader {
 public:

@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "app/config/config_providers.hpp"
+#include "app/levels/level_loader_ports.hpp"
 #include "app/save/user.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "engine/signals/signal_bus.hpp"
-#include "game/core/levels/level_loader_ports.hpp"
 
 namespace tessaline::levels {
 

@@ -9,14 +9,14 @@
 #include "app/config/config_providers.hpp"
 #include "app/save/level_loader_state.hpp"
 #include "app/save/user.hpp"
+#include "app/services/score/i_combo_service.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "engine/di/deps.hpp"
 #include "engine/signals/signal_bus.hpp"
-#include "game/core/services/i_combo_service.hpp"
 
 namespace tessaline::game::score {
 
-class IComboService : public game::IComboService {};
+class IComboService : public app::services::score::IComboService {};
 
 class ComboService final : public IComboService {
 public:

@@ -9,16 +9,16 @@
 #include "app/config/config_providers.hpp"
 #include "app/content/presentation_configs.hpp"
 #include "app/save/user.hpp"
+#include "app/services/score/i_score_service.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "engine/di/deps.hpp"
 #include "engine/signals/signal_bus.hpp"
 #include "game/core/score/score_rules.hpp"
-#include "game/core/services/i_score_service.hpp"
 #include "platform/time/i_clock.hpp"
 
 namespace tessaline::game::score {
 
-class IScoreService : public game::IScoreService {
+class IScoreService : public app::services::score::IScoreService {
 public:
     virtual app::save::ScoreData& ScoreData() = 0;
     // The running score of the remembered level kind.

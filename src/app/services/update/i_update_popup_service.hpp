@@ -1,0 +1,16 @@
+#pragma once
+
+namespace tessaline::app::services::update {
+
+class IUpdatePopupService {
+public:
+    virtual ~IUpdatePopupService() = default;
+    // Decides once whether the update dialog is due; when not, Show is false and Closed true.
+    virtual void ShowUpdatePopup() = 0;
+    virtual bool Show() const = 0;
+    virtual bool Closed() const = 0;
+    // Called by the update dialog when the player closes it.
+    virtual void CloseDialog() = 0;
+};
+
+}  // namespace tessaline::app::services::update

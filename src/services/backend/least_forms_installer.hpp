@@ -1,0 +1,12 @@
+#pragma once
+#include "engine/di/installer.hpp"
+
+namespace tessaline::services::backend {
+
+// The backend client's and analytics' least forms for the contracts no other installer bound.
+class LeastFormsInstaller : public engine::di::Installer {
+public:
+    void InstallBindings(engine::di::Container& container) override;
+};
+
+}  // namespace tessaline::services::backend
