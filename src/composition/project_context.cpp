@@ -1,14 +1,20 @@
 #include "composition/project_context.hpp"
 
 #include "app/wiring/app_installer.hpp"
-#include "composition/game_installers.hpp"
+#include "composition/gameplay_installer.hpp"
+#include "debug/wiring/debug_installer.hpp"
 #include "engine/wiring/engine_installer.hpp"
+#include "features/wiring/features_installer.hpp"
 #include "foundation/wiring/foundation_installer.hpp"
+#include "game/core/wiring/game_core_installer.hpp"
+#include "game/presentation/wiring/game_presentation_installer.hpp"
 #include "platform/wiring/platform_installer.hpp"
+#include "screens/wiring/screens_installer.hpp"
+#include "services/wiring/services_installer.hpp"
 
 namespace tessaline::composition {
 
-ProjectContext::ProjectContext(app::bootstrap::ContextInstances instances, bool gameInstallers)
+ProjectContext::ProjectContext(app::bootstrap::ContextInstances instances)
     : _container(std::make_unique<engine::di::Container>()) {
     auto& c = *_container;
     const auto& presentation = instances.presentation;
@@ -20,18 +26,22 @@ ProjectContext::ProjectContext(app::bootstrap::ContextInstances instances, bool 
         engine.registry = presentation->registry;
         foundation = {presentation->injectors, presentation->tables, presentation->uiRoot};
     }
+    const app::bootstrap::GameEnvironment environment{instances.dataDir.value_or(std::filesystem::path()),
+                                                      instances.contentRoot, instances.headless};
+
+    // The layers, lowest first.
     c.Install<engine::wiring::EngineInstaller>(std::move(engine));
     c.Install<platform::wiring::PlatformInstaller>(instances.store, instances.clock, instances.sdkPaths);
     c.Install<foundation::wiring::FoundationInstaller>(std::move(foundation));
-    if (gameInstallers) {
-        const GameEnvironment environment{instances.dataDir.value_or(std::filesystem::path()),
-                                          instances.contentRoot, instances.headless};
-        for (const auto& installer : GameInstallers(environment)) c.Install(*installer);
-    } else {
-        for (const auto& installer : LeastFormInstallers()) c.Install(*installer);
-    }
     c.Install<app::wiring::AppInstaller>(app::wiring::AppInstances{
         instances.screens, presentation.has_value(), instances.dataDir, instances.contentRoot});
+    c.Install<game::wiring::GameCoreInstaller>(instances.contentRoot, instances.dataDir);
+    c.Install<GameplayInstaller>(environment);
+    c.Install<game::presentation::wiring::GamePresentationInstaller>();
+    c.Install<screens::wiring::ScreensInstaller>();
+    c.Install<features::wiring::FeaturesInstaller>(instances.contentRoot);
+    c.Install<services::wiring::ServicesInstaller>();
+    c.Install<debug::wiring::DebugInstaller>();
 }
 
 ProjectContext::~ProjectContext() {

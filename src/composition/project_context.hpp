@@ -1,6 +1,7 @@
 #pragma once
-// ProjectContext: the one composition root. One container, the layers' installers in one fixed order (lowest
-// first), started by hand.
+// ProjectContext: the one composition root. One container with one installer per layer, lowest first:
+// engine, platform, foundation, app, game/core, game/presentation, screens, features, services, debug. A
+// contract bound by two of them fails the start (Container::Start). Started by hand.
 //
 //   ProjectContext context(instances);   // installs every binding
 //   context.Start();                      // eager creation, then Initialize in binding order
@@ -15,7 +16,7 @@ namespace tessaline::composition {
 
 class ProjectContext final : public app::bootstrap::IApplicationContext {
 public:
-    explicit ProjectContext(app::bootstrap::ContextInstances instances, bool gameInstallers = true);
+    explicit ProjectContext(app::bootstrap::ContextInstances instances);
     ~ProjectContext() override;
     ProjectContext(const ProjectContext&) = delete;
     ProjectContext& operator=(const ProjectContext&) = delete;

@@ -52,7 +52,6 @@ protected:
 
     void Start() {
         subscriptions.clear();
-        app->fullGame = true;
         app->withPresentation = true;
         app->Start();
         machine = app->Container().Resolve<app::states::AppStateMachine>();

@@ -13,7 +13,7 @@
 #include "app/states/level_play_states.hpp"
 #include "app/states/menu_states.hpp"
 #include "composition/gameplay_installer.hpp"
-#include "composition/screens_installer.hpp"
+#include "services/ads/recording_level_play_ads.hpp"
 #include "engine/input/pointer_input.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
@@ -49,7 +49,6 @@ protected:
     }
     void Start() {
         subscriptions.clear();
-        app->fullGame = true;
         app->withPresentation = true;
         app->Start();
         machine = app->Container().Resolve<app::states::AppStateMachine>();
@@ -68,7 +67,7 @@ protected:
         loader = app->Container().Resolve<levels::ILevelLoader>();
         user = app->Container().Resolve<app::save::User>();
         service = app->Container().Resolve<game::IGamePlayService>();
-        ads = app->Container().Resolve<RecordingLevelPlayAds>();
+        ads = app->Container().Resolve<services::ads::RecordingLevelPlayAds>();
     }
     // The game closes and opens again over the same store and data folder.
     void Restart() {
@@ -184,7 +183,7 @@ protected:
     std::shared_ptr<levels::ILevelLoader> loader;
     std::shared_ptr<app::save::User> user;
     std::shared_ptr<game::IGamePlayService> service;
-    std::shared_ptr<RecordingLevelPlayAds> ads;
+    std::shared_ptr<services::ads::RecordingLevelPlayAds> ads;
     std::vector<engine::signals::Subscription> subscriptions;
 };
 

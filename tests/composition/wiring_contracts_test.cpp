@@ -316,7 +316,6 @@ class FullGameContracts : public ::testing::TestWithParam<Contract> {
 protected:
     static void SetUpTestSuite() {
         app = new AppContextFixture();
-        app->fullGame = true;
         app->withPresentation = true;
         app->Start();
     }
@@ -344,7 +343,6 @@ INSTANTIATE_TEST_SUITE_P(EveryBinding, FullGameContracts, ::testing::ValuesIn(Co
 class FullGameContainer : public ::testing::Test {
 protected:
     void SetUp() override {
-        app.fullGame = true;
         app.withPresentation = true;
         app.store->SetString("user", R"({"tutorial_finished": true})");
         app.Start();
@@ -398,7 +396,6 @@ TEST(FullGameStart, SplashThenLoadingScreenThenTheFirstScreenInOrder) {
          {Case{R"({"tutorial_finished": true})", "MainMenuScreen"}, Case{nullptr, "TutorialScreen"}}) {
         SCOPED_TRACE(k.firstScreen);
         AppContextFixture app;
-        app.fullGame = true;
         app.withPresentation = true;
         if (k.user) app.store->SetString("user", k.user);
         CurrentContent content(app);

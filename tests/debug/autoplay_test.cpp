@@ -21,7 +21,6 @@ TEST(Autoplay, NewPlayerWinsLevelsInOrderAndTheNextRunGoesOnFromTheSavedLevel) {
         SCOPED_TRACE(run);
         testing::AppContextFixture app;
         app.store = store;
-        app.fullGame = true;
         app.withPresentation = true;
         app.Start();
         auto context = MakeAutoplayContext(app.Container(), app.Driver().Loop(), app.Presentation()->Scene());
@@ -47,7 +46,6 @@ TEST(Autoplay, NewPlayerWinsLevelsInOrderAndTheNextRunGoesOnFromTheSavedLevel) {
 // watches it, closes it, and wins the reloaded level.
 TEST(Autoplay, ShuffleThroughARewardedVideoWhenNoFreeShuffleIsLeft) {
     testing::AppContextFixture app;
-    app.fullGame = true;
     app.withPresentation = true;
     app.Start();
     auto& bus = *app.Container().Resolve<engine::signals::SignalBus>();

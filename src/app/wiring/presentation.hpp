@@ -36,7 +36,8 @@ public:
     Presentation(const Presentation&) = delete;
     Presentation& operator=(const Presentation&) = delete;
 
-    // Opens the game window (540 x 960) and routes SDL input into the scene. False when no window can be made.
+    // Opens the game window (540 x 960) and routes SDL input into the scene. False when no window can be
+    // made.
     bool OpenWindow(engine::loop::SdlEventSource& events);
 
     // The scene side the context binds and builds the screen framework over; none when the UI root template
@@ -56,7 +57,8 @@ private:
     engine::tween::TweenManager _tweens;
     engine::loop::PhaseHandle _tweenHook;
     std::shared_ptr<engine::scene::Scene> _scene = std::make_shared<engine::scene::Scene>();
-    std::shared_ptr<engine::scene::ComponentRegistry> _registry = std::make_shared<engine::scene::ComponentRegistry>();
+    std::shared_ptr<engine::scene::ComponentRegistry> _registry =
+        std::make_shared<engine::scene::ComponentRegistry>();
     std::shared_ptr<foundation::utils::di::ComponentInjectors> _injectors =
         std::make_shared<foundation::utils::di::ComponentInjectors>();
     std::shared_ptr<foundation::ui_core::ScreenResourcesTables> _tables =

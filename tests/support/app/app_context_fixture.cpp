@@ -40,7 +40,7 @@ void AppContextFixture::Build() {
     instances.dataDir = data.Path();
     instances.contentRoot = content;
     instances.headless = true;
-    _context = std::make_unique<composition::ProjectContext>(std::move(instances), fullGame);
+    _context = std::make_unique<composition::ProjectContext>(std::move(instances));
 }
 
 void AppContextFixture::Start() {

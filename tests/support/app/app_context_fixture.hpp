@@ -1,7 +1,12 @@
 #pragma once
-// The full application context on a headless engine driver: in-memory key-value store, manual wall clock,
-// the source tree's content, a fresh data folder for the SDK records and the configuration cache, and the
-// recording screen flow.
+// The running game's application context (the composition root, every layer's installer) on a headless
+// engine driver: in-memory key-value store, manual wall clock, the source tree's content, a fresh data folder
+// for the SDK records and the configuration cache, and the recording screen flow.
+//
+//   AppContextFixture app;
+//   app.Build();
+//   app.Container().Override<IContract>().FromInstance(fake);   // a fake, by interface, listed as an override
+//   app.Start();
 #include <stdlib.h>
 
 #include <filesystem>
@@ -42,7 +47,8 @@ public:
     AppContextFixture();
     ~AppContextFixture();
 
-    // Builds the context (every installer); Start() then starts it and hooks its per-frame calls.
+    // Builds the context (every installer); Start() then starts it (building it first when needed) and hooks
+    // its per-frame calls.
     void Build();
     void Start();
 
@@ -58,8 +64,6 @@ public:
     ScratchFolder data;
     // Content root of the context (the source tree's content unless set before Build).
     std::filesystem::path contentRoot = std::filesystem::path(TESSALINE_SOURCE_DIR) / "content";
-    // True: the game's own installers too (the running game's bindings); false: the least forms only.
-    bool fullGame = false;
     // True: the real scene and screen service (the game's screen classes, headless) instead of the recording
     // screen flow; Screens() is then unusable.
     bool withPresentation = false;

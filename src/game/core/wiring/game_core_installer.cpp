@@ -1,4 +1,4 @@
-#include "composition/levels_installer.hpp"
+#include "game/core/wiring/game_core_installer.hpp"
 
 #include <string>
 
@@ -9,6 +9,7 @@
 #include "app/config/config_providers.hpp"
 #include "app/save/user.hpp"
 #include "app/services/ads/ads_service_decorator.hpp"
+#include "engine/di/container.hpp"
 #include "engine/signals/signal_bus.hpp"
 #include "game/core/levels/garbage_level_generator.hpp"
 #include "game/core/levels/level_content.hpp"
@@ -17,7 +18,7 @@
 #include "platform/files/file_io.hpp"
 #include "platform/storage/i_key_value_store.hpp"
 
-namespace tessaline::composition {
+namespace tessaline::game::wiring {
 
 namespace di = engine::di;
 namespace cfg = app::config;
@@ -47,8 +48,8 @@ levels::LevelContent LoadContent(const std::filesystem::path& contentRoot) {
     std::string error;
     if (auto content = levels::LevelContent::Load(contentRoot, &error)) return std::move(*content);
     // No authored levels: every load is then logged as having nothing to play, and nothing is written.
-    spdlog::error("[LevelsInstaller] The level content in {} cannot be used: {}", (contentRoot / "levels").string(),
-                  error);
+    spdlog::error("[GameCoreInstaller] The level content in {} cannot be used: {}",
+                  (contentRoot / "levels").string(), error);
     levels::LevelContent empty;
     empty.soLevels = std::make_shared<configs::SOLevels>();
     empty.soWordDatabase = std::make_shared<configs::SOWordDatabase>();
@@ -58,47 +59,47 @@ levels::LevelContent LoadContent(const std::filesystem::path& contentRoot) {
 }
 
 // The trash-level generator's settings and rows; defaults and no rows when the file cannot be used.
-std::shared_ptr<levels::GarbageLevelGenerator> MakeGarbageGenerator(const std::filesystem::path& contentRoot,
-                                                                    std::shared_ptr<levels::PatternGenerator> patterns,
-                                                                    std::shared_ptr<configs::SOLevels> soLevels,
-                                                                    std::shared_ptr<configs::SOWordDatabase> words) {
+std::shared_ptr<levels::GarbageLevelGenerator> MakeGarbageGenerator(
+    const std::filesystem::path& contentRoot, std::shared_ptr<levels::PatternGenerator> patterns,
+    std::shared_ptr<configs::SOLevels> soLevels, std::shared_ptr<configs::SOWordDatabase> words) {
     const auto file = contentRoot / "levels" / "trash_level_generator.json";
     std::string error;
     auto settings = levels::LevelGeneratorSettings::LoadFile(file, &error);
     std::vector<levels::TrashGroupCategorySettings> rows;
     if (settings) {
         if (auto text = platform::files::ReadFile(file))
-            rows = levels::GarbageLevelGenerator::RowsFromJson(nlohmann::ordered_json::parse(*text, nullptr, false));
+            rows = levels::GarbageLevelGenerator::RowsFromJson(
+                nlohmann::ordered_json::parse(*text, nullptr, false));
     } else {
-        spdlog::error("[LevelsInstaller] The trash level settings {} cannot be used: {}", file.string(), error);
+        spdlog::error("[GameCoreInstaller] The trash level settings {} cannot be used: {}", file.string(),
+                      error);
         settings.emplace();
     }
     // Kept in memory: the authoring generator never writes the player's level file.
-    return std::make_shared<levels::GarbageLevelGenerator>(std::move(*settings), std::move(rows), std::move(patterns),
-                                                           std::move(soLevels), std::move(words),
-                                                           std::make_shared<levels::LevelFile>(std::filesystem::path{}));
+    return std::make_shared<levels::GarbageLevelGenerator>(
+        std::move(*settings), std::move(rows), std::move(patterns), std::move(soLevels), std::move(words),
+        std::make_shared<levels::LevelFile>(std::filesystem::path{}));
 }
 
 }  // namespace
 
-void LevelsInstaller::InstallBindings(di::Container& c) {
-    auto content = std::make_shared<levels::LevelContent>(LoadContent(_environment.contentRoot));
+void GameCoreInstaller::InstallBindings(di::Container& c) {
+    auto content = std::make_shared<levels::LevelContent>(LoadContent(_contentRoot));
     const bool usable = !content->soLevels->defaultLevels.empty();
 
     // One set of level lists and databases for every service that reads them.
-    if (!c.HasBinding<configs::SOLevels>()) c.Bind<configs::SOLevels>().FromInstance(content->soLevels);
-    if (!c.HasBinding<configs::SOWordDatabase>()) c.Bind<configs::SOWordDatabase>().FromInstance(content->soWordDatabase);
-    if (!c.HasBinding<configs::SOPatternDatabase>())
-        c.Bind<configs::SOPatternDatabase>().FromInstance(content->soPatternDatabase);
-    if (!c.HasBinding<configs::SOQuotesDatabase>())
-        c.Bind<configs::SOQuotesDatabase>().FromInstance(content->soQuotesDatabase);
+    c.Bind<configs::SOLevels>().FromInstance(content->soLevels);
+    c.Bind<configs::SOWordDatabase>().FromInstance(content->soWordDatabase);
+    c.Bind<configs::SOPatternDatabase>().FromInstance(content->soPatternDatabase);
+    c.Bind<configs::SOQuotesDatabase>().FromInstance(content->soQuotesDatabase);
 
-    const auto dataDir = _environment.dataDir;
-    const auto contentRoot = _environment.contentRoot;
+    const auto dataDir = _dataDir.value_or(std::filesystem::path());
+    const auto contentRoot = _contentRoot;
     // The generators, one instance each, the loader's among them.
     c.Bind<levels::PatternGenerator>()
         .FromMethod([](di::InjectContext& ctx) {
-            return std::make_shared<levels::PatternGenerator>(ctx.container.Resolve<configs::SOPatternDatabase>());
+            return std::make_shared<levels::PatternGenerator>(
+                ctx.container.Resolve<configs::SOPatternDatabase>());
         })
         .AsSingle();
     // It writes "Levels.json" in the data folder.
@@ -106,9 +107,9 @@ void LevelsInstaller::InstallBindings(di::Container& c) {
         .FromMethod([content, dataDir](di::InjectContext& ctx) {
             auto& k = ctx.container;
             return std::make_shared<levels::LevelGenerator>(
-                content->generatorSettings, k.Resolve<levels::PatternGenerator>(), k.Resolve<configs::SOLevels>(),
-                k.Resolve<configs::SOWordDatabase>(), k.Resolve<configs::SOQuotesDatabase>(),
-                std::make_shared<levels::LevelFile>(dataDir));
+                content->generatorSettings, k.Resolve<levels::PatternGenerator>(),
+                k.Resolve<configs::SOLevels>(), k.Resolve<configs::SOWordDatabase>(),
+                k.Resolve<configs::SOQuotesDatabase>(), std::make_shared<levels::LevelFile>(dataDir));
         })
         .AsSingle();
     c.Bind<levels::GarbageLevelGenerator>()
@@ -128,7 +129,8 @@ void LevelsInstaller::InstallBindings(di::Container& c) {
             if (usable) generator = k.Resolve<levels::LevelGenerator>();
             auto settings = std::make_shared<levels::ProviderLevelLoaderSettings>(
                 k.Resolve<cfg::LevelSequenceConfigProvider>(), k.Resolve<cfg::DailySettingsConfigProvider>(),
-                k.Resolve<cfg::BonusLevelsSettingsConfigProvider>(), k.Resolve<cfg::GeneralSettingsConfigProvider>());
+                k.Resolve<cfg::BonusLevelsSettingsConfigProvider>(),
+                k.Resolve<cfg::GeneralSettingsConfigProvider>());
             return std::make_shared<levels::LevelLoader>(
                 std::move(soLevels),
                 std::make_shared<levels::SignalBusLevelSignals>(k.Resolve<engine::signals::SignalBus>()),
@@ -144,4 +146,4 @@ void LevelsInstaller::InstallBindings(di::Container& c) {
         .AsSingle();
 }
 
-}  // namespace tessaline::composition
+}  // namespace tessaline::game::wiring
