@@ -1,7 +1,7 @@
 #include "composition/project_context.hpp"
 
 #include "app/wiring/app_installer.hpp"
-#include "composition/gameplay_installer.hpp"
+#include "composition/composition_installer.hpp"
 #include "debug/wiring/debug_installer.hpp"
 #include "engine/wiring/engine_installer.hpp"
 #include "features/wiring/features_installer.hpp"
@@ -26,8 +26,6 @@ ProjectContext::ProjectContext(app::bootstrap::ContextInstances instances)
         engine.registry = presentation->registry;
         foundation = {presentation->injectors, presentation->tables, presentation->uiRoot};
     }
-    const app::bootstrap::GameEnvironment environment{instances.dataDir.value_or(std::filesystem::path()),
-                                                      instances.contentRoot, instances.headless};
 
     // The layers, lowest first.
     c.Install<engine::wiring::EngineInstaller>(std::move(engine));
@@ -36,12 +34,12 @@ ProjectContext::ProjectContext(app::bootstrap::ContextInstances instances)
     c.Install<app::wiring::AppInstaller>(app::wiring::AppInstances{
         instances.screens, presentation.has_value(), instances.dataDir, instances.contentRoot});
     c.Install<game::wiring::GameCoreInstaller>(instances.contentRoot, instances.dataDir);
-    c.Install<GameplayInstaller>(environment);
     c.Install<game::presentation::wiring::GamePresentationInstaller>();
     c.Install<screens::wiring::ScreensInstaller>();
     c.Install<features::wiring::FeaturesInstaller>(instances.contentRoot);
     c.Install<services::wiring::ServicesInstaller>();
     c.Install<debug::wiring::DebugInstaller>();
+    c.Install<CompositionInstaller>(instances.contentRoot);
 }
 
 ProjectContext::~ProjectContext() {

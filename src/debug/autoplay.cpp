@@ -68,6 +68,7 @@ public:
 
         if (!_ctx.stateMachine->IsCurrent<GameplayState>()) _ctx.stateMachine->Enter<GameplayState>();
         if (!RunUntil([&] { return FieldReady(); }, 600)) {
+            if (Quit()) return finish("quit");
             auto level = _ctx.levelLoader->LevelInfo();
             r.id = level ? level->id : std::string();
             return finish(level ? "stuck" : "no_level");
@@ -82,6 +83,7 @@ public:
         std::map<std::pair<game::Presenter*, game::Presenter*>, int> failed;
         while (frames < _options.maxFramesPerLevel) {
             if (_ctx.stateMachine->IsCurrent<LevelCompleteState>()) return finish("win");
+            if (Quit()) return finish("quit");
             // A loss: the player's way on from its screen (shuffle, or a restart), a few times per level.
             if (_ctx.screens->IsScreenShown("FailScreen")) {
                 if (++retries > kMaxRetries || !TapOnScreen("FailScreen", {"restartButton"}))
@@ -158,6 +160,9 @@ public:
     // Waits for the start-up to hand over (the main menu, or the tutorial screen of a new player); a new
     // player's tutorial is skipped as if it was won, so that play starts at level 1. False when the start-up
     // never handed over.
+    // The application was asked to quit (the window closed, a termination signal) and was told so.
+    bool Quit() const { return _ctx.loop->Notices().IsQuitDelivered(); }
+
     bool WaitForStart() {
         const bool started = RunUntil(
             [&] {
@@ -296,12 +301,14 @@ private:
         Frames(_options.framesPerPointerStep);
     }
 
+    // No frame runs once the quit notice was delivered (the frame that delivered it was the last).
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) _ctx.loop->RunFrame();
+        for (int i = 0; i < n && !Quit(); ++i) _ctx.loop->RunFrame();
     }
     bool RunUntil(const std::function<bool()>& done, int maxFrames) {
         for (int i = 0; i < maxFrames; ++i) {
             if (done()) return true;
+            if (Quit()) return false;
             Frames(1);
         }
         return done();
@@ -360,6 +367,10 @@ std::vector<AutoplayLevelResult> RunAutoplay(const AutoplayContext& context, con
     }
     Session session(context, options);
     if (!session.WaitForStart()) {
+        if (session.Quit()) {
+            out << "autoplay: not started (quit)\n";
+            return results;
+        }
         foundation::logging::LogError(Log(), "Autoplay: the start-up did not reach the menu");
         out << "autoplay: not started (the start-up did not finish)\n";
         return results;
@@ -373,7 +384,9 @@ std::vector<AutoplayLevelResult> RunAutoplay(const AutoplayContext& context, con
     }
     int wins = 0;
     for (const auto& r : results) wins += r.result == "win" ? 1 : 0;
-    out << fmt::format("autoplay: {} of {} levels won\n", wins, options.levels) << std::flush;
+    out << fmt::format("autoplay: {} of {} levels won{}\n", wins, options.levels,
+                       session.Quit() ? " (stopped by quit)" : "")
+        << std::flush;
     return results;
 }
 
@@ -381,6 +394,8 @@ int RunAutoplay(const AutoplayContext& context, int levels, std::ostream& out) {
     AutoplayOptions options;
     options.levels = levels;
     auto results = RunAutoplay(context, options, out);
+    // Quitting (the window's close, a termination signal) is a normal end of the run.
+    if (context.loop && context.loop->Notices().IsQuitDelivered()) return 0;
     if (static_cast<int>(results.size()) != levels) return 1;
     for (const auto& r : results)
         if (r.result != "win") return 1;

@@ -3,8 +3,9 @@
 // GameplayState when needed, waits for the field, asks the solver for a chain and drags the scene's pointer
 // over the chain's tiles (press on the first, a move onto each next one, release), until the level is won,
 // lost (fail or no-more-moves screen) or stuck. One line per level:
-//   "level <n> id=<id> result=<win|fail|no_moves|stuck|no_level> chains=<k> time=<seconds>s"
-// then a summary line. Main thread; runs frames of the given loop itself.
+//   "level <n> id=<id> result=<win|fail|no_moves|stuck|no_level|quit> chains=<k> time=<seconds>s"
+// then a summary line. Main thread; runs frames of the given loop itself, and stops once the loop's quit
+// notice was delivered (the window closed, a termination signal): no frame runs after that one.
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -56,7 +57,8 @@ struct AutoplayLevelResult {
     double seconds = 0.0;
 };
 
-// Plays options.levels levels; the results in order. Exit code for the executable: 0 when every level was won.
+// Plays options.levels levels; the results in order. Exit code for the executable: 0 when every level was won
+// or the run was quit.
 std::vector<AutoplayLevelResult> RunAutoplay(const AutoplayContext& context, const AutoplayOptions& options,
                                              std::ostream& out);
 int RunAutoplay(const AutoplayContext& context, int levels, std::ostream& out);

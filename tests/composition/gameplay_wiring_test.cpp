@@ -9,18 +9,22 @@
 #include "app/states/i_screen_flow.hpp"
 #include "app/states/level_play_states.hpp"
 #include "app/states/menu_states.hpp"
-#include "composition/gameplay_installer.hpp"
+#include "composition/game_object_templates.hpp"
 #include "engine/input/pointer_input.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/screen_point.hpp"
 #include "game/core/field/category_chip_phases.hpp"
 #include "game/core/field/field_play.hpp"
 #include "game/core/field/field_progress.hpp"
+#include "game/core/field/game_field_features.hpp"
+#include "game/core/field/game_field_rules.hpp"
 #include "game/core/field/game_play_field_manager.hpp"
 #include "game/core/field/game_play_service.hpp"
 #include "game/core/field/lives.hpp"
 #include "game/core/field/plus_button_service.hpp"
 #include "game/core/field/row.hpp"
+#include "game/core/field/user_field_save.hpp"
+#include "game/core/field/user_field_tutorial.hpp"
 #include "game/core/levels/level_loader.hpp"
 #include "game/core/score/combo_service.hpp"
 #include "game/core/score/score_rules.hpp"
@@ -160,8 +164,19 @@ TEST_F(FullGamePlayTest, TheRulesAreBoundAndTheGameObjectCarriesTheFieldAndItsRu
     EXPECT_NE(std::dynamic_pointer_cast<game::field::PlusButtonService>(
                   c.Resolve<game::field::IPlusButtonService>()),
               nullptr);
+    // The field's collaborators: the game's adapters over the save, the remote settings and the screens.
+    EXPECT_NE(std::dynamic_pointer_cast<game::field::UserFieldSave>(c.Resolve<game::field::IFieldSave>()),
+              nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<game::field::GameFieldRules>(c.Resolve<game::field::IFieldRules>()),
+              nullptr);
+    EXPECT_NE(
+        std::dynamic_pointer_cast<game::field::UserFieldTutorial>(c.Resolve<game::field::IFieldTutorial>()),
+        nullptr);
+    EXPECT_NE(
+        std::dynamic_pointer_cast<game::field::GameFieldFeatures>(c.Resolve<game::field::IFieldFeatures>()),
+        nullptr);
     // One gameplay service: the field's and the container's, over the running scene.
-    EXPECT_EQ(Manager().Context().gamePlayService, service);
+    EXPECT_EQ(Manager().Service(), service);
     EXPECT_EQ(c.Resolve<game::IGamePlayFieldHandler>().get(),
               static_cast<game::IGamePlayFieldHandler*>(&Manager()));
     EXPECT_EQ(game->Field()->game->GetComponent<game::FieldPlay>(), game->Play());

@@ -12,7 +12,7 @@
 #include "app/states/i_screen_flow.hpp"
 #include "app/states/level_play_states.hpp"
 #include "app/states/menu_states.hpp"
-#include "composition/gameplay_installer.hpp"
+#include "composition/game_object_templates.hpp"
 #include "services/ads/recording_level_play_ads.hpp"
 #include "engine/input/pointer_input.hpp"
 #include "engine/ui/button.hpp"

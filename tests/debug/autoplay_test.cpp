@@ -79,5 +79,35 @@ TEST(Autoplay, ShuffleThroughARewardedVideoWhenNoFreeShuffleIsLeft) {
     app.Driver().RunFor(1500);
 }
 
+// A quit (the window's close) ends the autoplay: the frame that delivers the notice is the last one it runs,
+// the level under way reports "quit", and the run counts as a normal end.
+TEST(Autoplay, StopsAtTheQuitNotice) {
+    testing::AppContextFixture app;
+    app.withPresentation = true;
+    app.Start();
+    auto context = MakeAutoplayContext(app.Container(), app.Driver().Loop(), app.Presentation()->Scene());
+    auto& loop = app.Driver().Loop();
+    auto user = app.Container().Resolve<app::save::User>();
+    int firstLevel = -1;
+    int framesAfterDelivery = 0;
+    auto watch = loop.AddPhaseHandler(engine::loop::Phase::Update, [&] {
+        if (loop.Notices().IsQuitDelivered()) ++framesAfterDelivery;
+        if (firstLevel < 0 && user->IsTutorialFinished() && user->LevelIndex() > 0) firstLevel = user->LevelIndex();
+        if (firstLevel > 0 && user->LevelIndex() > firstLevel && !loop.Notices().IsQuitRequested())
+            loop.RequestQuit();  // once the first level is won
+    });
+    AutoplayOptions options;
+    options.levels = 5;
+    std::ostringstream out;
+    const auto results = RunAutoplay(context, options, out);
+    EXPECT_TRUE(loop.Notices().IsQuitDelivered());
+    EXPECT_EQ(framesAfterDelivery, 1);
+    ASSERT_EQ(results.size(), 2u) << out.str();
+    EXPECT_EQ(results[0].result, "win");
+    EXPECT_EQ(results[1].result, "quit");
+    EXPECT_NE(out.str().find("autoplay: 1 of 5 levels won (stopped by quit)"), std::string::npos) << out.str();
+    EXPECT_EQ(RunAutoplay(context, 5, out), 0);
+}
+
 }  // namespace
 }  // namespace tessaline::debug

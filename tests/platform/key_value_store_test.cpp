@@ -15,6 +15,9 @@
 #include "platform/files/file_io.hpp"
 #include "platform/storage/memory_key_value_store.hpp"
 #include "platform/storage/sqlite_key_value_store.hpp"
+#include "support/platform/full_disk_vfs.hpp"
+#include "support/platform/no_file_override.hpp"
+#include "support/platform/spdlog_capture.hpp"
 #include "temp_folder.hpp"
 
 namespace tessaline::platform::storage {
@@ -304,17 +307,151 @@ TEST(SqliteKeyValueStore, SecondCorruptFileGetsTheNextNumber) {
 }
 
 TEST(SqliteKeyValueStore, UnusableFolderFallsBackToMemory) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root ignores file permissions";
     TempFolder folder;
     const auto locked = folder / "locked";
     std::filesystem::create_directory(locked);
     ::chmod(locked.c_str(), 0500);
-    SqliteKeyValueStore store(locked / "prefs.sqlite");
-    EXPECT_FALSE(store.IsPersistent());
-    store.SetInt("a", 4);
-    EXPECT_EQ(store.GetInt("a"), 4);
-    EXPECT_FALSE(store.Flush());
+    {
+        ::tessaline::testing::NoFileOverride permissions;
+        if (!permissions.Active()) GTEST_SKIP() << "file permissions cannot be made to apply";
+        SqliteKeyValueStore store(locked / "prefs.sqlite");
+        EXPECT_FALSE(store.IsPersistent());
+        EXPECT_TRUE(store.IsReadOnly());
+        store.SetInt("a", 4);
+        EXPECT_EQ(store.GetInt("a"), 4);
+        EXPECT_FALSE(store.Flush());
+    }
     ::chmod(locked.c_str(), 0700);
+}
+
+// --- a data folder that cannot be written ------------------------------------------------------------------
+
+// A store whose file can be read but not written serves the stored values, takes sets in memory, never
+// touches the file, and says so once; the file is whole and usable once writing is possible again.
+struct Unwritable {
+    const char* name;
+    // Puts the folder (holding a store with level 9) in the unwritable state; `undo` ends it.
+    std::function<void(const std::filesystem::path& folder, ::tessaline::testing::FullDiskVfs& disk)> make;
+    std::function<void(const std::filesystem::path& folder, ::tessaline::testing::FullDiskVfs& disk)> undo;
+    bool needsPermissions = true;
+    std::int32_t expectedLevel = 9;
+};
+
+class SqliteUnwritableFolder : public ::testing::TestWithParam<Unwritable> {};
+
+TEST_P(SqliteUnwritableFolder, ReadsTheStoredValuesAndWritesNothing) {
+    const Unwritable& c = GetParam();
+    ::tessaline::testing::FullDiskVfs disk;
+    TempFolder folder;
+    const auto path = folder / "prefs.sqlite";
+    {
+        SqliteKeyValueStore store(path);
+        store.SetInt("level", 9);
+        store.SetFloat("volume", 0.5f);
+        store.SetString("user", R"({"current_level_index": 9})");
+        ASSERT_TRUE(store.Flush());
+    }
+    c.make(folder.Path(), disk);
+    const auto before = files::ReadFile(path);
+    ASSERT_TRUE(before.has_value());
+    {
+        ::tessaline::testing::NoFileOverride permissions;
+        if (c.needsPermissions && !permissions.Active()) {
+            c.undo(folder.Path(), disk);
+            GTEST_SKIP() << "file permissions cannot be made to apply";
+        }
+        ::tessaline::testing::SpdlogCapture log;
+        SqliteKeyValueStore store(path);
+        EXPECT_TRUE(store.IsReadOnly());
+        EXPECT_TRUE(store.LoadedReadOnly());
+        EXPECT_FALSE(store.MovedAsidePath().has_value());
+        EXPECT_EQ(store.GetInt("level"), c.expectedLevel) << log.Text();
+        EXPECT_EQ(store.GetFloat("volume"), 0.5f);
+        EXPECT_EQ(store.GetString("user"), R"({"current_level_index": 9})");
+
+        store.SetInt("level", 10);
+        store.DeleteKey("volume");
+        EXPECT_EQ(store.GetInt("level"), 10);
+        EXPECT_FALSE(store.HasKey("volume"));
+        EXPECT_FALSE(store.Flush());
+        EXPECT_FALSE(store.Flush());
+        const auto errors = log.Lines("error");
+        ASSERT_EQ(errors.size(), 1u) << log.Text();
+        EXPECT_NE(errors[0].find("nothing will be saved"), std::string::npos) << log.Text();
+    }
+    EXPECT_EQ(files::ReadFile(path), before);
+    c.undo(folder.Path(), disk);
+    SqliteKeyValueStore store(path);
+    EXPECT_TRUE(store.IsPersistent());
+    EXPECT_FALSE(store.MovedAsidePath().has_value());
+    EXPECT_EQ(store.GetInt("level"), c.expectedLevel);
+    EXPECT_EQ(ModeOf(path), 0600u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SqliteUnwritableFolder,
+    ::testing::Values(
+        Unwritable{"ReadOnlyFolder",
+                   [](const std::filesystem::path& f, auto&) { ::chmod(f.c_str(), 0500); },
+                   [](const std::filesystem::path& f, auto&) { ::chmod(f.c_str(), 0700); }},
+        Unwritable{"ReadOnlyFile",
+                   [](const std::filesystem::path& f, auto&) { ::chmod((f / "prefs.sqlite").c_str(), 0400); },
+                   [](const std::filesystem::path& f, auto&) { ::chmod((f / "prefs.sqlite").c_str(), 0600); }},
+        // A killed run left its last change in the -wal; the -shm is gone and cannot be made again.
+        Unwritable{"ReadOnlyFolderAfterAKill",
+                   [](const std::filesystem::path& f, auto&) {
+                       const auto path = f / "prefs.sqlite";
+                       TempFolder copy;
+                       sqlite3* db = nullptr;
+                       sqlite3_open(path.c_str(), &db);
+                       sqlite3_exec(db, "PRAGMA wal_autocheckpoint=0; UPDATE kv SET value = 11 WHERE key = 'level'",
+                                    nullptr, nullptr, nullptr);
+                       std::filesystem::copy_file(path, copy / "prefs.sqlite");
+                       std::filesystem::copy_file(path.string() + "-wal", copy / "prefs.sqlite-wal");
+                       sqlite3_close(db);
+                       std::filesystem::copy_file(copy / "prefs.sqlite", path,
+                                                  std::filesystem::copy_options::overwrite_existing);
+                       std::filesystem::copy_file(copy / "prefs.sqlite-wal", path.string() + "-wal",
+                                                  std::filesystem::copy_options::overwrite_existing);
+                       std::filesystem::remove(path.string() + "-shm");
+                       ::chmod(f.c_str(), 0500);
+                   },
+                   [](const std::filesystem::path& f, auto&) { ::chmod(f.c_str(), 0700); }, true, 11},
+        Unwritable{"FullDiskAtStart", [](const std::filesystem::path&, auto& disk) { disk.SetFull(true); },
+                   [](const std::filesystem::path&, auto& disk) { disk.SetFull(false); }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A disk that fills during the run: each failure is logged once (no false rollback error), the changes stay
+// readable, and the next Flush once there is room writes them all.
+TEST(SqliteKeyValueStore, AFullDiskIsLoggedOnceAndTheChangesAreWrittenWhenThereIsRoom) {
+    ::tessaline::testing::FullDiskVfs disk;
+    TempFolder folder;
+    const auto path = folder / "prefs.sqlite";
+    SqliteKeyValueStore store(path);
+    store.SetInt("level", 1);
+    ASSERT_TRUE(store.Flush());
+    {
+        ::tessaline::testing::SpdlogCapture log;
+        disk.SetFull(true);
+        for (int save = 0; save < 5; ++save) {
+            store.SetString("user", std::string(40000 * (save + 1), char('a' + save)));
+            store.SetInt("level", save + 2);
+            EXPECT_FALSE(store.Flush());
+        }
+        EXPECT_GT(disk.TakeRefusedWrites(), 0);
+        EXPECT_EQ(store.GetInt("level"), 6);
+        EXPECT_EQ(log.Lines("error").size(), 1u) << log.Text();
+        EXPECT_EQ(log.Text().find("no transaction"), std::string::npos) << log.Text();
+        EXPECT_NE(log.Text().find("disk is full"), std::string::npos) << log.Text();
+
+        disk.SetFull(false);
+        EXPECT_TRUE(store.Flush());
+        EXPECT_EQ(log.Lines("error").size(), 1u) << log.Text();
+        EXPECT_EQ(log.Lines("info").size(), 1u) << log.Text();
+    }
+    SqliteKeyValueStore reopened(path);
+    EXPECT_EQ(reopened.GetInt("level"), 6);
+    EXPECT_EQ(reopened.GetString("user"), std::string(200000, 'e'));
 }
 
 TEST(SqliteKeyValueStore, MissingFolderIsUnavailableNotCorrupt) {

@@ -1,5 +1,8 @@
 #include "app/bootstrap/run_game.hpp"
 
+#include <signal.h>
+
+#include <csignal>
 #include <cstdio>
 #include <optional>
 
@@ -27,6 +30,45 @@ constexpr int kReservedMemory = 10;
 
 struct ApplicationEntryPoint {};
 
+// A termination request (SIGTERM, SIGINT) only sets a flag here; the frame loop reads it and quits the way
+// the window's close does. A second request while quitting ends the process at once.
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+extern "C" void OnStopSignal(int signal) {
+    if (g_stopSignal != 0) {
+        ::signal(signal, SIG_DFL);
+        ::raise(signal);
+        return;
+    }
+    g_stopSignal = signal;
+}
+
+// Installs the handler for the run and puts the previous ones back at the end.
+class StopSignals {
+public:
+    StopSignals() {
+        g_stopSignal = 0;
+        struct sigaction action {};
+        action.sa_handler = OnStopSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        ::sigaction(SIGTERM, &action, &_oldTerm);
+        ::sigaction(SIGINT, &action, &_oldInt);
+    }
+    ~StopSignals() {
+        ::sigaction(SIGTERM, &_oldTerm, nullptr);
+        ::sigaction(SIGINT, &_oldInt, nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+    static int Received() { return g_stopSignal; }
+
+private:
+    struct sigaction _oldTerm {};
+    struct sigaction _oldInt {};
+};
+
 void PrintFrameStats(const engine::loop::FrameStats& stats) {
     std::printf("Frames: %zu, CPU time per frame p50 %.3f ms, p99 %.3f ms; peak memory %.1f MB\n",
                 stats.FrameCount(), stats.PercentileMilliseconds(50), stats.PercentileMilliseconds(99),
@@ -52,11 +94,13 @@ int RunGame(const GameOptions& options) {
         std::fprintf(stderr, "unknown log level '%s'\n", options.logLevel.c_str());
         return 2;
     }
+    StopSignals stopSignals;
     LogManager::Initialize(*folder);
     LogManager::SetMinimumLevel(*level);
     auto log = LogManager::GetLogger("Tessaline");
     LogInformation(log, "Tessaline starting ({0}), data folder {1}", options.headless ? "headless" : "window",
                    folder->Root().string());
+    folder->SweepStaleTemporaries();
 
     std::unique_ptr<engine::loop::IFrameClock> clock;
     if (options.headless)
@@ -66,6 +110,11 @@ int RunGame(const GameOptions& options) {
     engine::loop::FrameLoop loop(std::move(clock));
     LogManager::AttachToQuitNotice(loop.Notices());
     if (options.eventSource) loop.SetEventSource(options.eventSource);
+    auto stopWatch = loop.AddPhaseHandler(engine::loop::Phase::PlatformEvents, [&loop, &log] {
+        if (StopSignals::Received() == 0 || loop.Notices().IsQuitRequested()) return;
+        LogInformation(log, "Signal {0} received; quitting", static_cast<int>(StopSignals::Received()));
+        loop.RequestQuit();
+    });
 
     const std::filesystem::path contentRoot = options.contentRoot.empty()
                                                   ? std::filesystem::path(TESSALINE_SOURCE_DIR) / "content"
@@ -88,6 +137,10 @@ int RunGame(const GameOptions& options) {
     ContextInstances instances;
     instances.store =
         std::make_shared<platform::storage::SqliteKeyValueStore>(folder->PathOf("prefs.sqlite"));
+    if (instances.store->IsReadOnly()) {
+        LogError(log, "Progress cannot be saved in this run: the data folder {0} cannot be written; the game "
+                 "goes on from the progress stored there", folder->Root().string());
+    }
     instances.clock = std::make_shared<platform::time::SystemClock>();
     instances.notices =
         std::shared_ptr<engine::loop::ApplicationNotices>(std::shared_ptr<void>(), &loop.Notices());

@@ -14,13 +14,6 @@
 
 namespace tessaline::app::bootstrap {
 
-// What the game's own installers may need of the run.
-struct GameEnvironment {
-    std::filesystem::path dataDir;      // the persistent folder in use
-    std::filesystem::path contentRoot;  // the content folder in use
-    bool headless = false;
-};
-
 // Runs instead of the plain frame run once the context started; its result is the exit code.
 using GameDriver = std::function<int(engine::di::Container&, engine::loop::FrameLoop&, engine::scene::Scene&)>;
 

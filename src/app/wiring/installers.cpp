@@ -221,6 +221,7 @@ void ConfigInstaller::InstallBindings(di::Container& c) {
         c, [&] { return ReadAssetFile<BackgroundSettings>(asset("background_settings.json")); });
     BindAsset<IAPProductIDConfig>(
         c, [&] { return ReadAssetFile<IAPProductIDConfig>(asset("iap_product_id_config.json")); });
+    BindAsset<ComboSettings>(c, [&] { return ReadAssetFile<ComboSettings>(asset("combo_settings.json")); });
     BindAsset<AppConfig>(c, [&] { return ReadAssetFile<AppConfig>(asset("app_config.json")); });
     BindAsset<ColorCategoryConfig>(
         c, [&] { return ReadAssetFile<ColorCategoryConfig>(asset("color_category_config.json")); });

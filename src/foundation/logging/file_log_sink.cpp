@@ -1,12 +1,15 @@
 #include "foundation/logging/file_log_sink.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
+
+#include "platform/files/file_io.hpp"
 
 namespace tessaline::foundation::logging {
 
@@ -20,26 +23,31 @@ void ReportOnStdout(const std::string& text) {
 
 std::shared_ptr<FileLogSink> FileLogSink::Open(const std::filesystem::path& path,
                                                std::uintmax_t rotateAboveBytes, std::string* error) {
-    std::error_code ec;
-    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    if (path.has_parent_path()) platform::files::EnsureDirectory(path.parent_path(), 0700);
     if (rotateAboveBytes > 0) {
-        auto size = std::filesystem::file_size(path, ec);
-        if (!ec && size > rotateAboveBytes) {
-            std::filesystem::path old = path;
-            old += ".1";
-            std::filesystem::rename(path, old, ec);
-            if (ec) ReportOnStdout("Log file could not be rotated: " + ec.message());
-        }
+        std::string rotateError;
+        platform::files::RotateIfLarger(path, rotateAboveBytes, &rotateError);
+        if (!rotateError.empty()) ReportOnStdout("Log file could not be rotated: " + rotateError);
     }
-    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        if (error) *error = std::string("cannot open ") + path.string() + ": " + std::strerror(errno);
+    auto opened = platform::files::OpenForAppend(path);
+    if (opened.fd < 0) {
+        if (error) *error = "cannot open " + path.string() + ": " + opened.error;
         return nullptr;
     }
-    return std::shared_ptr<FileLogSink>(new FileLogSink(path, fd));
+    auto sink = std::shared_ptr<FileLogSink>(new FileLogSink(path, opened.fd, rotateAboveBytes));
+    if (opened.movedLink) {
+        const std::string note = "Log file " + path.string() + " was a symbolic link; moved it to " +
+                                 opened.movedLink->string() + " and started a new file";
+        ReportOnStdout(note);
+        sink->Enqueue(note);
+    }
+    return sink;
 }
 
-FileLogSink::FileLogSink(std::filesystem::path path, int fd) : _path(std::move(path)), _fd(fd) {
+FileLogSink::FileLogSink(std::filesystem::path path, int fd, std::uintmax_t rotateAboveBytes)
+    : _path(std::move(path)), _fd(fd), _rotateAboveBytes(rotateAboveBytes) {
+    struct stat st {};
+    if (::fstat(_fd, &st) == 0) _size = static_cast<std::uintmax_t>(st.st_size);
     _buffer.reserve(BufferSize);
     _writer = std::thread([this] { Run(); });
 }
@@ -118,6 +126,29 @@ void FileLogSink::WriteBuffer() {
     if (_buffer.empty()) return;
     WriteAll(_buffer);
     _buffer.clear();
+    RotateIfFull();
+}
+
+// Writer thread. A failed rotation goes on in the same file and stops rotating; a file that was removed
+// meanwhile is started again.
+void FileLogSink::RotateIfFull() {
+    if (_rotateAboveBytes == 0 || _size <= _rotateAboveBytes) return;
+    std::string error;
+    if (!platform::files::RotateIfLarger(_path, _rotateAboveBytes, &error) && !error.empty()) {
+        ReportOnStdout("Log file could not be rotated: " + error);
+        _rotateAboveBytes = 0;
+        return;
+    }
+    auto opened = platform::files::OpenForAppend(_path);
+    if (opened.fd < 0) {
+        ReportOnStdout("Log file could not be started again: " + opened.error);
+        _rotateAboveBytes = 0;
+        return;
+    }
+    ::close(_fd);
+    _fd = opened.fd;
+    struct stat st {};
+    _size = ::fstat(_fd, &st) == 0 ? static_cast<std::uintmax_t>(st.st_size) : 0;
 }
 
 void FileLogSink::WriteAll(std::string_view bytes) {
@@ -133,6 +164,7 @@ void FileLogSink::WriteAll(std::string_view bytes) {
         }
         p += n;
         left -= static_cast<size_t>(n);
+        _size += static_cast<std::uintmax_t>(n);
     }
     _failing = false;
 }

@@ -30,7 +30,7 @@ struct LoggerFactoryOptions {
     LogLevel minimumLevel = LogLevel::Trace;
     // nullptr: the process console (StdoutConsole).
     std::shared_ptr<IConsole> console;
-    // A log file bigger than this at opening is moved aside to "<name>.1" (0: never).
+    // A log file bigger than this at opening, or growing past it, is moved aside to "<name>.1" (0: never).
     std::uintmax_t rotateAboveBytes = 4 * 1024 * 1024;
 };
 

@@ -33,11 +33,15 @@ std::filesystem::path DataFolder::Resolve(const std::optional<std::filesystem::p
 
 std::optional<DataFolder> DataFolder::Create(const std::optional<std::filesystem::path>& dataDir) {
     auto root = Resolve(dataDir);
-    if (!EnsureDirectory(root, 0700)) {
+    if (!EnsurePrivateDirectory(root)) {
         spdlog::error("Data folder {} cannot be created", root.string());
         return std::nullopt;
     }
     return DataFolder(root);
+}
+
+int DataFolder::SweepStaleTemporaries() const {
+    return files::SweepStaleTemporaries(_root);
 }
 
 }  // namespace tessaline::platform::files

@@ -17,12 +17,16 @@ public:
     // Where the folder is, from the process environment ($HOME, else the password database).
     static std::filesystem::path Resolve(const std::optional<std::filesystem::path>& dataDir);
 
-    // Resolves the folder and creates it (and missing parents) when missing; a folder it creates is
-    // owner-only (0700). nullopt, with a logged error, when it cannot be created.
+    // Resolves the folder and creates it (and missing parents) when missing; the folder is owner-only (0700):
+    // an existing one open to other users is tightened. nullopt, with a logged error, when it cannot be
+    // created.
     static std::optional<DataFolder> Create(
         const std::optional<std::filesystem::path>& dataDir = std::nullopt);
 
     const std::filesystem::path& Root() const { return _root; }
+    // Removes what interrupted atomic writes left in the folder (see files::SweepStaleTemporaries); for the
+    // start of a run.
+    int SweepStaleTemporaries() const;
     // Root() / relative, e.g. PathOf("prefs.sqlite").
     std::filesystem::path PathOf(std::string_view relative) const { return _root / relative; }
 

@@ -1,6 +1,7 @@
 #include "platform/files/file_io.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,8 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <system_error>
 
 namespace tessaline::platform::files {
@@ -44,15 +47,60 @@ bool SyncFolder(const std::filesystem::path& folder) {
 
 std::atomic<unsigned> g_tempCounter{0};
 
+constexpr std::string_view kTempMark = ".tmp-";
+
+bool AllDigits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The writer's process id of a temporary's name, or 0 when the name is not one.
+long TemporaryOwner(std::string_view name) {
+    const auto mark = name.rfind(kTempMark);
+    if (mark == std::string_view::npos || mark == 0) return 0;
+    const auto tail = name.substr(mark + kTempMark.size());
+    const auto dash = tail.find('-');
+    if (dash == std::string_view::npos || !AllDigits(tail.substr(0, dash)) || !AllDigits(tail.substr(dash + 1)))
+        return 0;
+    if (dash > 9) return 0;
+    return std::stol(std::string(tail.substr(0, dash)));
+}
+
+bool ProcessRuns(long pid) {
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+// Atomic writes that failed, by target, with the reason logged: the same failure again (a full disk on every
+// save) is not logged again until a write of that target succeeds.
+std::mutex g_failingMutex;
+std::map<std::string, int, std::less<>> g_failing;
+
+void WriteFailed(const std::filesystem::path& path, int err) {
+    {
+        std::lock_guard lock(g_failingMutex);
+        auto [it, added] = g_failing.try_emplace(path.native(), err);
+        if (!added && it->second == err) return;
+        it->second = err;
+    }
+    spdlog::error("Cannot write {}: {}", path.string(), ErrnoText(err));
+}
+
+void WriteSucceeded(const std::filesystem::path& path) {
+    {
+        std::lock_guard lock(g_failingMutex);
+        if (g_failing.empty() || g_failing.erase(path.native()) == 0) return;
+    }
+    spdlog::info("Wrote {} again", path.string());
+}
+
 }  // namespace
 
 bool AtomicWriteFile(const std::filesystem::path& path, std::string_view bytes, mode_t mode) {
     const auto folder = path.parent_path();
-    const auto temp = std::filesystem::path(path.native() + ".tmp-" + std::to_string(::getpid()) + "-" +
-                                            std::to_string(g_tempCounter.fetch_add(1)));
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    const auto temp = std::filesystem::path(path.native() + std::string(kTempMark) + std::to_string(::getpid()) +
+                                            "-" + std::to_string(g_tempCounter.fetch_add(1)));
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode & 0600);
     if (fd < 0) {
-        spdlog::error("Cannot write {}: {}", path.string(), ErrnoText(errno));
+        WriteFailed(path, errno);
         return false;
     }
     bool ok = WriteAll(fd, bytes);
@@ -71,12 +119,13 @@ bool AtomicWriteFile(const std::filesystem::path& path, std::string_view bytes, 
     }
     if (!ok) {
         ::unlink(temp.c_str());
-        spdlog::error("Cannot write {}: {}", path.string(), ErrnoText(err));
+        WriteFailed(path, err);
         return false;
     }
     if (!SyncFolder(folder)) {
         spdlog::warn("Wrote {} but could not sync its folder: {}", path.string(), ErrnoText(errno));
     }
+    WriteSucceeded(path);
     return true;
 }
 
@@ -103,6 +152,97 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path) {
     }
     ::close(fd);
     return out;
+}
+
+bool IsAtomicWriteTemporary(std::string_view fileName) {
+    return TemporaryOwner(fileName) > 0;
+}
+
+int SweepStaleTemporaries(const std::filesystem::path& folder) {
+    int removed = 0;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const long owner = TemporaryOwner(name);
+        if (owner <= 0 || owner == ::getpid() || ProcessRuns(owner)) continue;
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::unlink(it->path().c_str()) == 0) {
+            ++removed;
+            spdlog::info("Removed {} left by an interrupted write ({} bytes)", it->path().string(),
+                         static_cast<long long>(st.st_size));
+        } else {
+            const int err = errno;
+            spdlog::warn("Cannot remove {}: {}", it->path().string(), ErrnoText(err));
+        }
+    }
+    return removed;
+}
+
+bool EnsurePrivateDirectory(const std::filesystem::path& path) {
+    if (!EnsureDirectory(path, 0700)) return false;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && (st.st_mode & 0077) != 0) {
+        const mode_t tightened = st.st_mode & 0700;
+        if (::chmod(path.c_str(), tightened) == 0) {
+            spdlog::info("Folder {} was open to other users (mode {:o}); made it owner-only", path.string(),
+                         static_cast<unsigned>(st.st_mode & 0777));
+        } else {
+            const int err = errno;
+            spdlog::warn("Folder {} is open to other users (mode {:o}) and cannot be changed: {}", path.string(),
+                         static_cast<unsigned>(st.st_mode & 0777), ErrnoText(err));
+        }
+    }
+    return true;
+}
+
+AppendOpenResult OpenForAppend(const std::filesystem::path& path, mode_t mode) {
+    AppendOpenResult result;
+    constexpr int kFlags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    int fd = ::open(path.c_str(), kFlags, mode);
+    if (fd < 0 && errno == ELOOP) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+            const auto aside = std::filesystem::path(path.native() + ".symlink");
+            if (::rename(path.c_str(), aside.c_str()) != 0) {
+                const int err = errno;
+                result.error = "a symbolic link that cannot be moved aside: " + ErrnoText(err);
+                return result;
+            }
+            result.movedLink = aside;
+            fd = ::open(path.c_str(), kFlags | O_EXCL, mode);
+        } else {
+            errno = ELOOP;
+        }
+    }
+    if (fd < 0) {
+        result.error = ErrnoText(errno);
+        return result;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        result.error = "not a regular file";
+        return result;
+    }
+    if ((st.st_mode & 07777) != mode) ::fchmod(fd, mode);
+    ::fcntl(fd, F_SETFL, O_WRONLY | O_APPEND);  // clears O_NONBLOCK (only there to not hang on a FIFO)
+    result.fd = fd;
+    return result;
+}
+
+bool RotateIfLarger(const std::filesystem::path& path, std::uintmax_t maxBytes, std::string* error) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (static_cast<std::uintmax_t>(st.st_size) <= maxBytes) return false;
+    const auto old = std::filesystem::path(path.native() + ".1");
+    if (::rename(path.c_str(), old.c_str()) != 0) {
+        const int err = errno;
+        if (error) *error = "cannot rename " + path.string() + ": " + ErrnoText(err);
+        return false;
+    }
+    return true;
 }
 
 bool EnsureDirectory(const std::filesystem::path& path, mode_t mode) {
@@ -147,12 +287,15 @@ bool DeleteFile(const std::filesystem::path& path) {
 }
 
 std::optional<AppendFile> AppendFile::Open(const std::filesystem::path& path, mode_t mode) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, mode);
-    if (fd < 0) {
-        spdlog::error("Cannot open {} for appending: {}", path.string(), ErrnoText(errno));
+    auto opened = OpenForAppend(path, mode);
+    if (opened.movedLink)
+        spdlog::warn("{} was a symbolic link; moved it to {} and started a new file", path.string(),
+                     opened.movedLink->string());
+    if (opened.fd < 0) {
+        spdlog::error("Cannot open {} for appending: {}", path.string(), opened.error);
         return std::nullopt;
     }
-    return AppendFile(fd, path);
+    return AppendFile(opened.fd, path);
 }
 
 AppendFile::AppendFile(AppendFile&& other) noexcept : _fd(other._fd), _path(std::move(other._path)) {

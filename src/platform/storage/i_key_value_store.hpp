@@ -37,6 +37,10 @@ public:
     // Makes every earlier set durable (survives a power loss, not only a killed process).
     // Returns false (and logs) when the data could not be made durable.
     virtual bool Flush() = 0;
+
+    // True when nothing set in this run can be saved (the data folder cannot be written, or no file could
+    // be used at all): the values read at start are served and sets work, in memory only. Fixed at start.
+    virtual bool IsReadOnly() const = 0;
 };
 
 }  // namespace tessaline::platform::storage

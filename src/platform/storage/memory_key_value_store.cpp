@@ -69,7 +69,7 @@ void MemoryKeyValueStore::DeleteAll() {
 
 bool MemoryKeyValueStore::Flush() {
     ++_flushCount;
-    return true;
+    return !_readOnly;
 }
 
 std::optional<MemoryKeyValueStore::Value> MemoryKeyValueStore::Raw(std::string_view key) const {

@@ -23,6 +23,10 @@ public:
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
     bool Flush() override;
+    bool IsReadOnly() const override { return _readOnly; }
+
+    // Stands in for a store whose file cannot be written (Flush then returns false).
+    void SetReadOnly(bool readOnly) { _readOnly = readOnly; }
 
     // Test helpers.
     int WriteCount() const { return _writeCount; }  // sets, deletes and delete-alls
@@ -34,6 +38,7 @@ private:
     std::map<std::string, Value, std::less<>> _values;
     int _writeCount = 0;
     int _flushCount = 0;
+    bool _readOnly = false;
 };
 
 }  // namespace tessaline::platform::storage

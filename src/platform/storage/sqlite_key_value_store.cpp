@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <spdlog/spdlog.h>
 
+#include <cctype>
 #include <system_error>
 
 namespace tessaline::platform::storage {
@@ -35,15 +37,90 @@ int PrepareFile(const std::filesystem::path& path) {
     return err;
 }
 
+// SQLite creates -wal and -shm with the database file's mode, which may have been narrower than 0600.
 void TightenIfPresent(const std::filesystem::path& path) {
     struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0077) != 0) {
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0777) != 0600) {
         ::chmod(path.c_str(), 0600);
     }
 }
 
 std::filesystem::path WithSuffix(const std::filesystem::path& path, const char* suffix) {
     return std::filesystem::path(path.native() + suffix);
+}
+
+// A file: URI for path (RFC 3986 unreserved characters and '/' kept, the rest percent-encoded).
+std::string FileUri(const std::filesystem::path& path) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string uri = "file:";
+    const std::string absolute = std::filesystem::absolute(path).native();
+    for (unsigned char c : absolute) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        }
+    }
+    return uri;
+}
+
+// Runs one statement and returns its result code; rows go to onRow.
+template <class OnRow>
+int Run(sqlite3* db, const char* sql, OnRow&& onRow) {
+    sqlite3_stmt* stmt = nullptr;
+    int code = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (code != SQLITE_OK) return code;
+    while ((code = sqlite3_step(stmt)) == SQLITE_ROW) onRow(stmt);
+    sqlite3_finalize(stmt);
+    return code == SQLITE_DONE ? SQLITE_OK : code;
+}
+
+int Run(sqlite3* db, const char* sql) {
+    return Run(db, sql, [](sqlite3_stmt*) {});
+}
+
+// "ok", or what the integrity check found first.
+int QuickCheck(sqlite3* db, std::string& result) {
+    result.clear();
+    return Run(db, "PRAGMA quick_check", [&](sqlite3_stmt* s) {
+        if (auto* t = sqlite3_column_text(s, 0); t && result.empty()) result = reinterpret_cast<const char*>(t);
+    });
+}
+
+template <class Values>
+int LoadRows(sqlite3* db, Values& values, int& skipped) {
+    using Value = typename Values::mapped_type;
+    skipped = 0;
+    return Run(db, "SELECT key, type, value FROM kv", [&](sqlite3_stmt* s) {
+        const auto* k = static_cast<const char*>(sqlite3_column_blob(s, 0));
+        std::string key(k ? k : "", static_cast<std::size_t>(sqlite3_column_bytes(s, 0)));
+        switch (sqlite3_column_int(s, 1)) {
+            case kTypeInt:
+                values.insert_or_assign(std::move(key), Value(std::int32_t(sqlite3_column_int(s, 2))));
+                break;
+            case kTypeFloat:
+                values.insert_or_assign(std::move(key), Value(float(sqlite3_column_double(s, 2))));
+                break;
+            case kTypeString: {
+                const auto* v = static_cast<const char*>(sqlite3_column_blob(s, 2));
+                values.insert_or_assign(
+                    std::move(key),
+                    Value(std::string(v ? v : "", static_cast<std::size_t>(sqlite3_column_bytes(s, 2)))));
+                break;
+            }
+            default:
+                ++skipped;
+        }
+    });
+}
+
+bool HasKvTable(sqlite3* db, int& rc) {
+    bool found = false;
+    rc = Run(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'kv'",
+             [&](sqlite3_stmt*) { found = true; });
+    return found;
 }
 
 }  // namespace
@@ -60,12 +137,21 @@ SqliteKeyValueStore::SqliteKeyValueStore(std::filesystem::path path) : _path(std
             spdlog::error("Key-value store {} is unreadable and could not be moved aside", _path.string());
         }
     }
-    if (result != OpenResult::Ok) {
-        Close();
-        _values.clear();
-        spdlog::error("Key-value store {} is not available; values are kept in memory for this run only",
-                      _path.string());
+    if (result == OpenResult::Ok) return;
+    Close();
+    _values.clear();
+    // An unreadable file is left as it is; only one that cannot be written is read.
+    if (result == OpenResult::Unavailable && LoadReadOnly()) {
+        _loadedReadOnly = true;
+        spdlog::error(
+            "Key-value store {} cannot be written; its {} values are used, but nothing will be saved in this "
+            "run",
+            _path.string(), _values.size());
+        return;
     }
+    _values.clear();
+    spdlog::error("Key-value store {} is not available; values are kept in memory for this run only",
+                  _path.string());
 }
 
 SqliteKeyValueStore::~SqliteKeyValueStore() {
@@ -81,30 +167,32 @@ void SqliteKeyValueStore::Close() {
     _db = nullptr;
 }
 
-void SqliteKeyValueStore::Failed(const char* what) {
-    spdlog::error("Key-value store {}: {} failed: {}", _path.string(), what, _db ? sqlite3_errmsg(_db) : "");
+// Logs a failure the first time its kind (primary result code) occurs since the last good Flush.
+void SqliteKeyValueStore::ReportFailure(const char* what, int code) {
+    if (!_reportedFailures.insert(code & 0xff).second) return;
+    if ((code & 0xff) == SQLITE_FULL) {
+        spdlog::error("Key-value store {}: the disk is full ({} failed); changes are kept in memory until "
+                      "there is room",
+                      _path.string(), what);
+    } else {
+        spdlog::error("Key-value store {}: {} failed: {} ({}); changes are kept in memory for the next flush",
+                      _path.string(), what, sqlite3_errstr(code), code);
+    }
 }
 
-bool SqliteKeyValueStore::Exec(const char* sql) {
-    char* message = nullptr;
-    int rc = sqlite3_exec(_db, sql, nullptr, nullptr, &message);
-    if (rc != SQLITE_OK) {
-        spdlog::error("Key-value store {}: '{}' failed: {}", _path.string(), sql, message ? message : "");
-        sqlite3_free(message);
-        return false;
-    }
-    return true;
+int SqliteKeyValueStore::Exec(const char* sql) {
+    return sqlite3_exec(_db, sql, nullptr, nullptr, nullptr);
 }
 
 SqliteKeyValueStore::OpenResult SqliteKeyValueStore::TryOpen() {
     _values.clear();
     struct stat st {};
     if (::lstat(_path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        spdlog::error("Key-value store {} is not a regular file", _path.string());
+        spdlog::warn("Key-value store {} is not a regular file", _path.string());
         return OpenResult::Unreadable;
     }
     if (int err = PrepareFile(_path); err != 0) {
-        spdlog::error("Key-value store {} cannot be opened: {}", _path.string(),
+        spdlog::warn("Key-value store {} cannot be opened for writing: {}", _path.string(),
                       std::error_code(err, std::generic_category()).message());
         return OpenResult::Unavailable;
     }
@@ -113,76 +201,42 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::TryOpen() {
 
     int rc = sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        Failed("open");
+        spdlog::warn("Key-value store {}: open failed: {}", _path.string(),
+                      _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc));
         return IsCorruption(rc) ? OpenResult::Unreadable : OpenResult::Unavailable;
     }
     sqlite3_extended_result_codes(_db, 1);
     sqlite3_busy_timeout(_db, 1000);  // another process holding the lock; a write then fails until Flush
 
-    // Runs one statement and returns its result code; rows go to onRow.
-    auto run = [this](const char* sql, auto&& onRow) -> int {
-        sqlite3_stmt* stmt = nullptr;
-        int code = sqlite3_prepare_v2(_db, sql, -1, &stmt, nullptr);
-        if (code != SQLITE_OK) return code;
-        while ((code = sqlite3_step(stmt)) == SQLITE_ROW) onRow(stmt);
-        sqlite3_finalize(stmt);
-        return code == SQLITE_DONE ? SQLITE_OK : code;
-    };
     auto classify = [this](int code, const char* what, bool schemaStep = false) {
-        spdlog::error("Key-value store {}: {} failed: {} ({})", _path.string(), what, sqlite3_errmsg(_db),
+        spdlog::warn("Key-value store {}: {} failed: {} ({})", _path.string(), what, sqlite3_errmsg(_db),
                       code);
         return IsCorruption(code, schemaStep) ? OpenResult::Unreadable : OpenResult::Unavailable;
     };
-    auto none = [](sqlite3_stmt*) {};
 
     std::string journal;
-    rc = run("PRAGMA journal_mode=WAL", [&](sqlite3_stmt* s) {
+    rc = Run(_db, "PRAGMA journal_mode=WAL", [&](sqlite3_stmt* s) {
         if (auto* t = sqlite3_column_text(s, 0)) journal = reinterpret_cast<const char*>(t);
     });
     if (rc != SQLITE_OK) return classify(rc, "journal mode");
     if (journal != "wal") {
-        spdlog::error("Key-value store {}: WAL mode refused (journal mode {})", _path.string(), journal);
+        spdlog::warn("Key-value store {}: WAL mode refused (journal mode {})", _path.string(), journal);
         return OpenResult::Unavailable;
     }
-    if ((rc = run("PRAGMA synchronous=NORMAL", none)) != SQLITE_OK) return classify(rc, "synchronous");
+    if ((rc = Run(_db, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) return classify(rc, "synchronous");
 
     std::string check;
-    rc = run("PRAGMA quick_check", [&](sqlite3_stmt* s) {
-        if (auto* t = sqlite3_column_text(s, 0); t && check.empty()) check = reinterpret_cast<const char*>(t);
-    });
-    if (rc != SQLITE_OK) return classify(rc, "integrity check");
+    if ((rc = QuickCheck(_db, check)) != SQLITE_OK) return classify(rc, "integrity check");
     if (check != "ok") {
-        spdlog::error("Key-value store {}: integrity check reports '{}'", _path.string(), check);
+        spdlog::warn("Key-value store {}: integrity check reports '{}'", _path.string(), check);
         return OpenResult::Unreadable;
     }
 
-    rc = run("CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)",
-             none);
+    rc = Run(_db, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)");
     if (rc != SQLITE_OK) return classify(rc, "create table", true);
 
     int skipped = 0;
-    rc = run("SELECT key, type, value FROM kv", [&](sqlite3_stmt* s) {
-        const auto* k = static_cast<const char*>(sqlite3_column_blob(s, 0));
-        std::string key(k ? k : "", static_cast<std::size_t>(sqlite3_column_bytes(s, 0)));
-        switch (sqlite3_column_int(s, 1)) {
-            case kTypeInt:
-                _values.insert_or_assign(std::move(key), Value(std::int32_t(sqlite3_column_int(s, 2))));
-                break;
-            case kTypeFloat:
-                _values.insert_or_assign(std::move(key), Value(float(sqlite3_column_double(s, 2))));
-                break;
-            case kTypeString: {
-                const auto* v = static_cast<const char*>(sqlite3_column_blob(s, 2));
-                _values.insert_or_assign(
-                    std::move(key),
-                    Value(std::string(v ? v : "", static_cast<std::size_t>(sqlite3_column_bytes(s, 2)))));
-                break;
-            }
-            default:
-                ++skipped;
-        }
-    });
-    if (rc != SQLITE_OK) return classify(rc, "load", true);
+    if ((rc = LoadRows(_db, _values, skipped)) != SQLITE_OK) return classify(rc, "load", true);
     if (skipped > 0)
         spdlog::warn("Key-value store {}: skipped {} entries of unknown type", _path.string(), skipped);
 
@@ -198,6 +252,75 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::TryOpen() {
         return classify(rc, "prepare", true);
     }
     return OpenResult::Ok;
+}
+
+// Reads the rows of a file that cannot be written, without writing to it or beside it:
+// 1. a read-only connection (sees the -wal when a usable -shm is there);
+// 2. when a -wal with content is there: a private copy of both in the temporary folder, read there;
+// 3. the file alone, as immutable (no -wal, no -shm, no locks).
+bool SqliteKeyValueStore::LoadReadOnly() {
+    struct stat st {};
+    if (::lstat(_path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    const auto walPath = WithSuffix(_path, "-wal");
+    struct stat wal {};
+    const bool walHasContent = ::lstat(walPath.c_str(), &wal) == 0 && S_ISREG(wal.st_mode) && wal.st_size > 0;
+
+    int skipped = 0;
+    // SQLITE_OK with the rows in _values, or the code of the failure.
+    auto load = [&](const std::string& name, int flags) {
+        _values.clear();
+        sqlite3* db = nullptr;
+        int rc = sqlite3_open_v2(name.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+        std::string check;
+        bool hasTable = false;
+        if (rc == SQLITE_OK) {
+            sqlite3_extended_result_codes(db, 1);
+            rc = QuickCheck(db, check);
+        }
+        if (rc == SQLITE_OK && check != "ok") rc = SQLITE_CORRUPT;
+        if (rc == SQLITE_OK) hasTable = HasKvTable(db, rc);
+        if (rc == SQLITE_OK && hasTable) rc = LoadRows(db, _values, skipped);
+        if (db) sqlite3_close_v2(db);
+        if (rc != SQLITE_OK) _values.clear();
+        return rc;
+    };
+    auto loaded = [&] {
+        if (skipped > 0)
+            spdlog::warn("Key-value store {}: skipped {} entries of unknown type", _path.string(), skipped);
+        return true;
+    };
+
+    int rc = load(FileUri(_path) + "?mode=ro", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    if (rc == SQLITE_OK) return loaded();
+    if (IsCorruption(rc)) {
+        spdlog::warn("Key-value store {}: read-only load failed: {}", _path.string(), sqlite3_errstr(rc));
+        return false;
+    }
+
+    if (walHasContent) {
+        std::error_code ec;
+        std::string pattern = (std::filesystem::temp_directory_path(ec) / "tessaline-store-XXXXXX").string();
+        if (!ec && ::mkdtemp(pattern.data())) {
+            const std::filesystem::path copy = std::filesystem::path(pattern) / "prefs.sqlite";
+            const bool copied = std::filesystem::copy_file(_path, copy, ec) &&
+                                std::filesystem::copy_file(walPath, WithSuffix(copy, "-wal"), ec);
+            ::chmod(copy.c_str(), 0600);
+            ::chmod(WithSuffix(copy, "-wal").c_str(), 0600);
+            rc = copied ? load(copy.string(), SQLITE_OPEN_READWRITE) : SQLITE_CANTOPEN;
+            std::filesystem::remove_all(pattern, ec);
+            if (rc == SQLITE_OK) return loaded();
+        }
+    }
+
+    rc = load(FileUri(_path) + "?mode=ro&immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    if (rc == SQLITE_OK) {
+        if (walHasContent)
+            spdlog::warn("Key-value store {}: its -wal cannot be read; the latest changes may be missing",
+                         _path.string());
+        return loaded();
+    }
+    spdlog::warn("Key-value store {} cannot be read either: {}", _path.string(), sqlite3_errstr(rc));
+    return false;
 }
 
 bool SqliteKeyValueStore::MoveAside() {
@@ -238,7 +361,7 @@ void SqliteKeyValueStore::Store(std::string_view key, const Value& value) {
     sqlite3_reset(_upsert);
     sqlite3_clear_bindings(_upsert);
     if (rc != SQLITE_DONE) {
-        Failed("write");
+        ReportFailure("write", rc);
         _dirty = true;
     }
 }
@@ -292,7 +415,7 @@ void SqliteKeyValueStore::DeleteKey(std::string_view key) {
     sqlite3_reset(_delete);
     sqlite3_clear_bindings(_delete);
     if (rc != SQLITE_DONE) {
-        Failed("delete");
+        ReportFailure("delete", rc);
         _dirty = true;
     }
 }
@@ -303,43 +426,53 @@ void SqliteKeyValueStore::DeleteAll() {
     int rc = sqlite3_step(_deleteAll);
     sqlite3_reset(_deleteAll);
     if (rc != SQLITE_DONE) {
-        Failed("delete all");
+        ReportFailure("delete all", rc);
         _dirty = true;
     } else {
         _dirty = false;
     }
 }
 
-// Replaces the table with the cache in one transaction.
+// Replaces the table with the cache in one transaction. A failure is reported by its kind.
 bool SqliteKeyValueStore::Rewrite() {
-    if (!Exec("BEGIN IMMEDIATE")) return false;
-    bool ok = sqlite3_step(_deleteAll) == SQLITE_DONE;
+    if (int rc = Exec("BEGIN IMMEDIATE"); rc != SQLITE_OK) {
+        ReportFailure("flush", rc);
+        return false;
+    }
+    int rc = sqlite3_step(_deleteAll);
     sqlite3_reset(_deleteAll);
+    bool ok = rc == SQLITE_DONE;
+    if (!ok) ReportFailure("flush", rc);
     _dirty = false;
     for (const auto& [key, value] : _values) {
         if (!ok) break;
         Store(key, value);
         ok = !_dirty;
     }
-    if (ok && Exec("COMMIT")) return true;
-    Exec("ROLLBACK");
+    if (ok) {
+        rc = Exec("COMMIT");
+        if (rc == SQLITE_OK) return true;
+        ReportFailure("flush", rc);
+    }
+    // SQLite rolls a transaction back itself after some errors (a full disk, an I/O error).
+    if (!sqlite3_get_autocommit(_db)) {
+        if (int rollback = Exec("ROLLBACK"); rollback != SQLITE_OK) ReportFailure("rollback", rollback);
+    }
     _dirty = true;
     return false;
 }
 
 bool SqliteKeyValueStore::Flush() {
-    if (!_db) {
-        spdlog::error("Key-value store {}: flush impossible, the store runs in memory only", _path.string());
-        return false;
-    }
-    if (_dirty && !Rewrite()) {
-        spdlog::error("Key-value store {}: flush could not write the pending changes", _path.string());
-        return false;
-    }
+    if (!_db) return false;  // logged once at open
+    if (_dirty && !Rewrite()) return false;
     int rc = sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-        Failed("checkpoint");
+        ReportFailure("checkpoint", rc);
         return false;
+    }
+    if (!_reportedFailures.empty()) {
+        spdlog::info("Key-value store {}: changes are saved again", _path.string());
+        _reportedFailures.clear();
     }
     return true;
 }

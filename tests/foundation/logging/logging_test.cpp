@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -245,6 +248,70 @@ TEST_F(LoggerFactoryTest, OversizedFileIsMovedAsideAtOpening) {
     auto old = logPath;
     old += ".1";
     EXPECT_EQ(TempFolder::ReadAll(old), std::string(100, 'o') + "\n");
+}
+
+// A long run keeps the log under its cap too: Current.log plus one older Current.log.1, no line lost
+// across the switch and none cut in two.
+TEST_F(LoggerFactoryTest, FileGrowingPastTheCapWhileRunningIsMovedAside) {
+    LoggerFactoryOptions options;
+    options.console = std::make_shared<RecordingConsole>();
+    options.rotateAboveBytes = 4096;
+    LoggerFactory factory(options);
+    ASSERT_TRUE(factory.OpenFile(logPath));
+    auto logger = factory.CreateLogger("A");
+    constexpr int kLines = 3000;
+    for (int i = 0; i < kLines; ++i) {
+        LogInformation(logger, "line {0}", i);
+        if (i % 100 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));  // let the writer drain
+    }
+    factory.Dispose();
+    auto old = logPath;
+    old += ".1";
+    const std::string current = FileText();
+    const std::string previous = TempFolder::ReadAll(old);
+    // Each file stays near the cap: at most one drained batch past it.
+    EXPECT_LE(previous.size(), 4096u + FileLogSink::BufferSize);
+    EXPECT_LE(current.size(), 4096u + FileLogSink::BufferSize);
+    // The two files hold the last lines in order, whole.
+    std::istringstream lines(previous + current);
+    std::string line;
+    int expected = -1;
+    while (std::getline(lines, line)) {
+        int n = -1;
+        ASSERT_EQ(std::sscanf(line.c_str(), "line %d", &n), 1) << line;
+        if (expected >= 0) EXPECT_EQ(n, expected) << "a line was lost";
+        expected = n + 1;
+    }
+    EXPECT_EQ(expected, kLines);
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(logPath.parent_path())) {
+        ++files;
+        EXPECT_TRUE(entry.path() == logPath || entry.path() == old) << entry.path();
+    }
+    EXPECT_EQ(files, 2);
+}
+
+// A symbolic link planted at Current.log is never written through: it is moved aside, the log starts a
+// new owner-only file and says so.
+TEST_F(LoggerFactoryTest, LinkAtTheLogPathIsMovedAsideNotFollowed) {
+    std::filesystem::create_directories(logPath.parent_path());
+    const auto victim = folder.Path() / "victim";
+    std::ofstream(victim) << "keep";
+    std::filesystem::create_symlink(victim, logPath);
+    auto factory = MakeFactory();
+    LogInformation(factory->CreateLogger("A"), "after");
+    factory->Dispose();
+    EXPECT_EQ(TempFolder::ReadAll(victim), "keep");
+    EXPECT_FALSE(std::filesystem::is_symlink(logPath));
+    const std::string text = FileText();
+    EXPECT_NE(text.find("was a symbolic link"), std::string::npos) << text;
+    EXPECT_NE(text.find("after\n"), std::string::npos) << text;
+    auto aside = logPath;
+    aside += ".symlink";
+    EXPECT_TRUE(std::filesystem::is_symlink(aside));
+    struct stat st {};
+    ASSERT_EQ(::stat(logPath.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST_F(LoggerFactoryTest, SpdlogMessagesReachTheSameSinks) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/save/user.hpp"
+#include "app/signals/feature_signals.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "debug/level_solver.hpp"
 #include "engine/signals/signal_bus.hpp"

@@ -1,9 +1,10 @@
 #pragma once
 // A playable field for tests: the shipped "Game" template laid out in a headless scene on the engine driver's
 // manual clock, with the rules of play (FieldPlay), the player save over an in-memory store, lives and the
-// field progress wired to one signal bus as the game wires them. Levels are loaded into the real field and
-// played through the scripted pointer: Drag presses on the first tile's centre, moves over the others and
-// releases. Header-only; include from any test program that links the game core.
+// field's save wired to one signal bus as the game wires them; the field's features and the plus-button rules
+// are the fixture's fakes, bound by interface. Levels are loaded into the real field and played through the
+// scripted pointer: Drag presses on the first tile's centre, moves over the others and releases. Header-only;
+// include from any test program that links the game core.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -17,22 +18,24 @@
 #include "app/signals/gameplay_signals.hpp"
 #include "app/signals/signal_bus_installer.hpp"
 #include "engine/input/pointer_input.hpp"
-#include "support/game/pointer_drag.hpp"
 #include "engine/render/scene_frame_driver.hpp"
 #include "engine/scene/scene.hpp"
+#include "engine/tasks/scheduler.hpp"
 #include "engine/ui/layout_rebuilder.hpp"
 #include "engine/ui/screen_point.hpp"
 #include "game/core/field/field_play.hpp"
-#include "game/core/field/field_progress.hpp"
-#include "game/core/field/field_progress_hooks.hpp"
 #include "game/core/field/field_scene.hpp"
+#include "game/core/field/game_field_rules.hpp"
 #include "game/core/field/game_play_field_manager.hpp"
 #include "game/core/field/game_play_service.hpp"
 #include "game/core/field/lives.hpp"
 #include "game/core/field/plus_button_service.hpp"
+#include "game/core/field/user_field_save.hpp"
+#include "game/core/field/user_field_tutorial.hpp"
 #include "game/core/words/presenter.hpp"
 #include "game/core/words/word_types.hpp"
 #include "support/engine/engine_driver.hpp"
+#include "support/game/pointer_drag.hpp"
 
 namespace tessaline::game::testing {
 
@@ -83,6 +86,51 @@ public:
     }
 };
 
+// The gameplay screen shown or not as the test's flag says; no dialogs, device, ads or event.
+class ScriptedFieldFeatures : public field::NoFieldFeatures {
+public:
+    explicit ScriptedFieldFeatures(const bool& gameplayScreenShown) : _shown(gameplayScreenShown) {}
+    engine::tasks::Task<void> WaitForGameplayScreen(engine::tasks::CancellationToken token) override {
+        return engine::tasks::WaitUntil([this] { return _shown; }, std::move(token));
+    }
+
+private:
+    const bool& _shown;
+};
+
+// The remote rules as stored, with the shuffle's logic as the test's flag says and no interstitial.
+class ScriptedFieldRules : public field::GameFieldRules {
+public:
+    ScriptedFieldRules(std::shared_ptr<app::config::RemoteSegmentationService> settings,
+                       const bool& newShuffleLogic)
+        : GameFieldRules(std::make_shared<app::config::GeneralSettingsConfigProvider>(settings),
+                         std::make_shared<app::config::ShuffleConfigProvider>(settings),
+                         std::make_shared<app::config::InterPlacementConfigProvider>(settings)),
+          _newShuffleLogic(newShuffleLogic) {}
+    bool NewShuffleLogic() const override { return _newShuffleLogic; }
+    bool GameOnPlus() const override { return false; }
+
+private:
+    const bool& _newShuffleLogic;
+};
+
+// The save over the fixture's player save; the shuffle's reload unloads and loads the fixture's level again.
+class FixtureFieldSave : public field::UserFieldSave {
+public:
+    FixtureFieldSave(std::shared_ptr<app::save::User> user,
+                     std::shared_ptr<app::save::ILevelLoaderState> state, std::shared_ptr<field::Lifes> lifes,
+                     std::function<void()> reload)
+        : UserFieldSave(std::move(user), std::move(state), std::move(lifes), nullptr),
+          _reload(std::move(reload)) {}
+    bool ReloadLevel() override {
+        _reload();
+        return true;
+    }
+
+private:
+    std::function<void()> _reload;
+};
+
 class FieldPlayFixture : public ::testing::Test, public app::save::testing::UserFixture {
 protected:
     FieldPlayFixture() {
@@ -97,7 +145,7 @@ protected:
         user->SetIsTutorialFinished(true);
         // The save and the lives hear a load before the field does.
         userBinding = std::make_unique<app::save::UserSignalBinding>(user, bus);
-        lifes = std::make_unique<field::Lifes>(
+        lifes = std::make_shared<field::Lifes>(
             bus, user, std::make_shared<app::config::GeneralSettingsConfigProvider>(settings),
             std::make_shared<app::config::BonusLevelsSettingsConfigProvider>(settings),
             std::make_shared<app::config::DailySettingsConfigProvider>(settings));
@@ -108,42 +156,26 @@ protected:
     void Build(bool newControlLogic = true) {
         DestroyField();
         Live().general_settings.new_control_logic = newControlLogic;
-        progress = std::make_unique<field::FieldProgress>(user, loader,
-                                                          field::FieldTiles([this] { return Manager(); }));
-        progress->Subscribe(*bus);
+        save = std::make_shared<FixtureFieldSave>(user, loader, lifes, [this] {
+            bus->Fire<app::signals::GameplaySignal::LevelUnloaded>();
+            Load(loader->loaded, false);
+        });
         FieldSceneOptions options;
         options.signalBus = bus;
-        options.configure = [this](FieldManagerContext& c) {
-            auto general = std::make_shared<app::config::GeneralSettingsConfigProvider>(settings);
-            c.generalSettings = [general] { return general->GetConfigInstance(); };
-            c.isTutorialActive = [u = user] {
-                return !u->IsTutorialFinished() || u->IsTutorialFromSettings();
-            };
-            c.isTutorialFromSettings = [u = user] { return u->IsTutorialFromSettings(); };
-            c.hasLevelProgress = [u = user] { return u->HasLevelProgress(); };
-            c.levelProgress = [u = user] { return u->LevelProgress(); };
-            c.savedWords = [this](const std::vector<std::string>& layout) {
-                return progress->GetWordsFromSave(layout);
-            };
-            field::ConnectFieldProgress(c, [this] { return Manager(); }, {});
+        options.bind = [this](engine::di::Container& c) {
+            c.Bind<field::IFieldSave>().FromInstance(save);
+            c.Bind<field::IFieldRules>().FromInstance(rules);
+            c.Bind<field::IFieldTutorial>().FromInstance(std::make_shared<field::UserFieldTutorial>(user));
+            c.Bind<field::IFieldFeatures>().FromInstance(features);
+            c.Bind<field::IPlusButtonService>().FromInstance(plusButton);
+            c.Bind<field::Lifes>().FromInstance(lifes);
         };
         field = BuildFieldScene(scene, options);
         ASSERT_NE(field, nullptr);
         frames = std::make_unique<engine::render::SceneFrameDriver>(driver.Loop(), scene);
         play = &field->game->AddComponent<FieldPlay>();
-        FieldPlayContext context;
-        context.wordConfig = field->wordConfig;
-        context.plusButtonService = plusButton;
-        context.lives = [this] { return lifes->Count().Value(); };
-        context.isGameplayScreenShown = [this] { return gameplayScreenShown; };
-        context.newShuffleLogic = [this] { return newShuffleLogic; };
-        context.saveLevelProgress = [this] { progress->SaveLevelProgress(); };
-        context.reloadLevel = [this] {
-            bus->Fire<app::signals::GameplaySignal::LevelUnloaded>();
-            Load(loader->loaded, false);
-        };
-        if (configurePlay) configurePlay(context);
-        play->Attach(*field->manager, std::move(context));
+        field->container->Inject(*play);
+        play->Attach(*field->manager);
     }
 
     // Loads the level as the current default level of the save and runs the frames of its set-up.
@@ -204,20 +236,21 @@ protected:
             scene.DestroyImmediate(*field->camera);
             field.reset();
         }
-        if (progress) progress->Unsubscribe();
-        progress.reset();
         play = nullptr;
     }
 
     std::shared_ptr<engine::signals::SignalBus> bus = std::make_shared<engine::signals::SignalBus>();
     std::shared_ptr<app::save::User> user;
     std::unique_ptr<app::save::UserSignalBinding> userBinding;
-    std::unique_ptr<field::Lifes> lifes;
-    std::unique_ptr<field::FieldProgress> progress;
-    std::shared_ptr<ScriptedPlusButtonService> plusButton = std::make_shared<ScriptedPlusButtonService>();
+    std::shared_ptr<field::Lifes> lifes;
+    std::shared_ptr<FixtureFieldSave> save;
     bool gameplayScreenShown = true;
     bool newShuffleLogic = false;
-    std::function<void(FieldPlayContext&)> configurePlay;
+    std::shared_ptr<ScriptedFieldRules> rules =
+        std::make_shared<ScriptedFieldRules>(settings, newShuffleLogic);
+    std::shared_ptr<ScriptedFieldFeatures> features =
+        std::make_shared<ScriptedFieldFeatures>(gameplayScreenShown);
+    std::shared_ptr<ScriptedPlusButtonService> plusButton = std::make_shared<ScriptedPlusButtonService>();
 
     tessaline::testing::EngineDriver driver;
     engine::scene::Scene scene;

@@ -18,13 +18,13 @@ namespace tasks = engine::tasks;
 
 BroomSweep::BroomSweep(GamePlayFieldManager& field, BroomSweepContext context)
     : _field(field), _context(std::move(context)) {
-    if (!_context.signalBus) _context.signalBus = field.Context().signalBus;
+    if (!_context.signalBus) _context.signalBus = field.Bus();
 }
 
 bool BroomSweep::IsCanBroomBoosterUsing() {
     _trashCanWordPresenter = nullptr;
     _broomWordPresenters.clear();
-    auto service = _field.Context().gamePlayService;
+    auto service = _field.Service();
     if (!service) return true;
     const auto tiles =
         service->GettingEnabledWordPresenters(service->GettingEnableRows(_field.CreatedRowsWithWordPresenter()));

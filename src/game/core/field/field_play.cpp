@@ -13,6 +13,7 @@
 #include "engine/ui/camera.hpp"
 #include "game/core/field/game_field.hpp"
 #include "game/core/field/game_play_field_manager.hpp"
+#include "game/core/field/lives.hpp"
 #include "game/core/field/plus_button_service.hpp"
 #include "game/core/field/row.hpp"
 #include "game/core/words/presenter.hpp"
@@ -44,18 +45,35 @@ struct TurnScope {
 };
 }  // namespace
 
-void FieldPlay::Attach(GamePlayFieldManager& manager, FieldPlayContext context) {
+void FieldPlay::Inject(
+    std::shared_ptr<engine::signals::SignalBus> signalBus,
+    std::shared_ptr<app::content::GameplayWordConfig> wordConfig, std::shared_ptr<field::IFieldRules> rules,
+    std::shared_ptr<field::IFieldTutorial> tutorial, std::shared_ptr<field::IFieldSave> save,
+    std::shared_ptr<field::IFieldFeatures> features, std::shared_ptr<BoosterGamePlayManager> boosters,
+    std::shared_ptr<field::IPlusButtonService> plusButtonService, std::shared_ptr<field::Lifes> lifes) {
+    const bool wasEnabled = !_subscriptions.empty();
+    if (wasEnabled) OnDisable();
+    _signalBus = std::move(signalBus);
+    _wordConfig = std::move(wordConfig);
+    _rules = std::move(rules);
+    _tutorial = std::move(tutorial);
+    _save = std::move(save);
+    _features = std::move(features);
+    _boosters = boosters ? std::move(boosters) : std::make_shared<BoosterGamePlayManager>(_signalBus);
+    _plusButtonService = std::move(plusButtonService);
+    _lifes = std::move(lifes);
+    if (IsActiveAndEnabled()) OnEnable();
+}
+
+void FieldPlay::Attach(GamePlayFieldManager& manager) {
     const bool wasEnabled = !_subscriptions.empty();
     if (wasEnabled) OnDisable();
     _manager = &manager;
-    _context = std::move(context);
-    _signalBus = manager.Context().signalBus;
-    _boosters = _context.boosters ? _context.boosters : std::make_shared<BoosterGamePlayManager>(_signalBus);
     if (IsActiveAndEnabled()) OnEnable();
 }
 
 void FieldPlay::OnEnable() {
-    if (!_manager || !_signalBus || !_subscriptions.empty()) return;
+    if (!_manager || !_signalBus || !_boosters || !_subscriptions.empty()) return;
     auto& bus = *_signalBus;
     _boosters->Initialize();
     _subscriptions.push_back(bus.Subscribe<sig::PlusButtonSignal::PlusButtonClick>([this] { OnPlusButtonClick(); }));
@@ -85,22 +103,19 @@ void FieldPlay::OnDisable() {
 // ---- helpers
 
 bool FieldPlay::TutorialActive() const {
-    const auto& c = _manager->Context();
-    return c.isTutorialActive && c.isTutorialActive();
+    return _tutorial && _tutorial->IsTutorialActive();
 }
 
 int FieldPlay::LifeCount() const {
-    const auto& c = _manager->Context();
-    return c.generalSettings ? c.generalSettings().life_count : 0;
+    return _rules ? _rules->GeneralSettings().life_count : 0;
 }
 
 bool FieldPlay::NewTutorial() const {
-    const auto& c = _manager->Context();
-    return c.generalSettings && c.generalSettings().new_tutorial;
+    return _rules && _rules->GeneralSettings().new_tutorial;
 }
 
 void FieldPlay::Haptic() const {
-    if (_context.haptic) _context.haptic();
+    if (_features) _features->Haptic();
 }
 
 void FieldPlay::Fire(auto&& signal) const {
@@ -113,7 +128,7 @@ void FieldPlay::Fire() const {
 }
 
 engine::scene::Color FieldPlay::Color(engine::scene::Color app::content::GameplayWordConfig::*member) const {
-    return _context.wordConfig ? (*_context.wordConfig).*member : engine::scene::Color::White();
+    return _wordConfig ? (*_wordConfig).*member : engine::scene::Color::White();
 }
 
 void FieldPlay::StartTask(tasks::Task<void> task) {
@@ -126,11 +141,11 @@ bool FieldPlay::AnyTileInPlay() const { return !_manager->WordPresenters().empty
 
 bool FieldPlay::UpdateCheck() const {
     if (!_manager) return false;
-    if (_context.dialogsClosed && !_context.dialogsClosed()) return false;
+    if (_features && !_features->DialogsClosed()) return false;
     if (_manager->IsBlockAfterSelected()) return false;
     // Lives gate play outside the tutorial only, so the first tutorial can always be finished; a count below
     // 0 counts as none left.
-    if (_context.lives && !TutorialActive() && _context.lives() <= 0) return false;
+    if (_lifes && !TutorialActive() && _lifes->Count().Value() <= 0) return false;
     return true;
 }
 
@@ -156,7 +171,7 @@ void FieldPlay::Update() {
         }
         if (Presenter* tile = TileUnderPointer(pointer.position); tile && !_manager->IsBlockAfterSelected()) {
             Fire(sig::BoosterSignal::BoosterChangedState{false});
-            if (_context.tutorial.skipGroupPanelView) _context.tutorial.skipGroupPanelView();
+            if (_tutorial) _tutorial->SkipGroupPanelView();
             HandleWordSelection(tile);
         }
     }
@@ -172,7 +187,7 @@ void FieldPlay::Update() {
 
 void FieldPlay::HandleWordSelection(Presenter* tile) {
     auto& chain = _manager->SelectedWords();
-    auto service = _manager->Context().gamePlayService;
+    auto service = _manager->Service();
     const int max = _manager->MaxSelectedElementsInChair();
     const auto selected = Color(&app::content::GameplayWordConfig::selectedColor);
     if (tile) {
@@ -203,9 +218,9 @@ void FieldPlay::HandleWordSelection(Presenter* tile) {
     else
         Fire<sig::GameplaySignal::SingleStateWordSelected>();
     chain.push_back(tile);
-    if (_context.tutorial.setSelectedWords) _context.tutorial.setSelectedWords(chain);
+    if (_tutorial) _tutorial->SetSelectedWords(chain);
     CheckOnceSelect(tile);
-    if (_context.tutorial.validateTutorialSelection && _context.tutorial.validateTutorialSelection())
+    if (_tutorial && _tutorial->ValidateTutorialSelection())
         std::erase(chain, tile);
     else
         Haptic();
@@ -327,8 +342,7 @@ tasks::Task<void> FieldPlay::ProcessWordsCollection(int collected, int total) {
     const auto token = _manager->LevelToken();
     // A mixed chain accepted on a field without moves can overfill its group; it still completes.
     const bool completed = collected >= total;
-    if (_context.tutorial.checkWordsFromGroupCollectedTutorial && _context.tutorial.checkWordsFromGroupCollectedTutorial())
-        co_return;
+    if (_tutorial && _tutorial->CheckWordsFromGroupCollectedTutorial()) co_return;
     if (TutorialActive()) Fire(sig::TutorialSignals::StepCompleted{});
     const std::vector<Presenter*> chain = _manager->SelectedWords();
     Presenter* last = _selectedWordLast ? _selectedWordLast : (chain.empty() ? nullptr : chain.back());
@@ -340,7 +354,7 @@ tasks::Task<void> FieldPlay::ProcessWordsCollection(int collected, int total) {
         const std::string category = last->Category;
         std::erase_if(_manager->MutableWordPresenters(), [&](const Presenter* t) { return t->Category == category; });
     }
-    if (_context.tryToCollectResources) _context.tryToCollectResources(chain);
+    if (_features) _features->TryToCollectResources(chain);
     _manager->ClearSelectedWords();
     try {
         if (!TutorialActive()) co_await tasks::Delay(Delay, token);
@@ -373,11 +387,11 @@ tasks::Task<void> FieldPlay::SelectedWordsRemoved(int collected, int total) {
 
 bool FieldPlay::RoomForBatch() {
     IGameField* field = _manager->ActiveGameField();
-    if (!_context.plusButtonService) return true;
+    if (!_plusButtonService) return true;
     if (!field || !field->RowsParent()) return false;
-    return _context.plusButtonService->IsEnoughSpaceOnTheField(
-        _manager->LevelInfo().get(), field::MeasureRows(*field->RowsParent(), _manager->CreatedRowsWithWordPresenter()),
-        field->Spacing());
+    return _plusButtonService->IsEnoughSpaceOnTheField(
+        _manager->LevelInfo().get(),
+        field::MeasureRows(*field->RowsParent(), _manager->CreatedRowsWithWordPresenter()), field->Spacing());
 }
 
 tasks::Task<void> FieldPlay::CheckMatchingWords() {
@@ -392,7 +406,7 @@ tasks::Task<void> FieldPlay::CheckMatchingWords() {
 }
 
 tasks::Task<void> FieldPlay::MovesLeftDecision(tasks::CancellationToken token) {
-    auto service = _manager->Context().gamePlayService;
+    auto service = _manager->Service();
     if (!service) co_return;
     const bool room = RoomForBatch();
     const bool pairs = !service->AllMatchingWords().Empty();
@@ -400,8 +414,7 @@ tasks::Task<void> FieldPlay::MovesLeftDecision(tasks::CancellationToken token) {
         if (pairs) {
             Fire(sig::PlusButtonSignal::PlusButtonInteractable{true});
         } else if (room) {
-            if (_context.isGameplayScreenShown)
-                co_await tasks::WaitUntil([this] { return _context.isGameplayScreenShown(); }, token);
+            if (_features) co_await _features->WaitForGameplayScreen(token);
             Fire<sig::GameplaySignal::NoMoreGroups>();
         } else {
             _manager->SetFinished(true);
@@ -418,13 +431,13 @@ tasks::Task<void> FieldPlay::MovesLeftDecision(tasks::CancellationToken token) {
 
 void FieldPlay::CheckForLevelCompletion() {
     if (TutorialActive() || _manager->WordsPlus() > 0) return;
-    auto service = _manager->Context().gamePlayService;
+    auto service = _manager->Service();
     if (service &&
         !service->GettingEnabledWordPresenters(service->GettingEnableRows(_manager->CreatedRowsWithWordPresenter())).empty())
         return;
     const auto& level = _manager->LevelInfo();
-    if (level && level->GetLevelType() == LevelType::Default && _context.storeWinScreenEventInfo)
-        _context.storeWinScreenEventInfo();
+    if (level && level->GetLevelType() == LevelType::Default && _features)
+        _features->StoreWinScreenEventInfo();
     Fire(sig::GameplaySignal::LevelCompleted{level});
 }
 
@@ -445,17 +458,17 @@ tasks::Task<void> FieldPlay::OnPlusButtonClickAsync() {
                    : field::FieldRows{};
     };
     const float spacing = field ? field->Spacing() : 0.f;
-    if (_context.plusButtonService &&
-        !_context.plusButtonService->UpdatedFieldSizeAndView(level.get(), measure(), _manager->WordsPlus(), spacing))
+    if (_plusButtonService &&
+        !_plusButtonService->UpdatedFieldSizeAndView(level.get(), measure(), _manager->WordsPlus(), spacing))
         co_return;
     _manager->GenerateWordsInRows(level->WordsPerPlus(), true, level->WordsPlus() - _manager->WordsPlus() + 1, false);
     _manager->BlockInteractions(false);
     _manager->SetWordsPlus(_manager->WordsPlus() - 1);
     _manager->SetAddWordsOnPlus(_manager->AddWordsOnPlus() + 1);
-    if (_context.plusButtonService)
-        _context.plusButtonService->OnPlusButtonClick(level.get(), measure(), _manager->WordsPlus(), spacing);
+    if (_plusButtonService)
+        _plusButtonService->OnPlusButtonClick(level.get(), measure(), _manager->WordsPlus(), spacing);
     Fire(sig::PlusButtonSignal::AddWordOnPlusButton{_manager->AddWordsOnPlus()});
-    if (_context.rowsAddedEvent) _context.rowsAddedEvent();
+    if (_features) _features->RowsAddedEvent();
     try {
         co_await tasks::DelayFrame(1, token);
         if (level->GetLevelType() == LevelType::DailyChallenge) Fire<sig::DailyChallengeSignals::GameFieldUpdated>();
@@ -465,12 +478,11 @@ tasks::Task<void> FieldPlay::OnPlusButtonClickAsync() {
         _manager->FindAllMatchingWords();
         co_await tasks::Delay(100, token);
         if (TutorialActive()) co_return;
-        if (!_context.gameOnPlus || !_context.gameOnPlus()) co_return;
-        if (!_context.interstitialIsReady || !_context.interstitialIsReady()) co_return;
-        const int index = _context.levelIndex ? _context.levelIndex() : 0;
-        const int threshold = _context.plusButtonInterstitialLevels ? _context.plusButtonInterstitialLevels() : 0;
-        if (index < threshold || !_context.showPlusInterstitial) co_return;
-        co_await _context.showPlusInterstitial();
+        if (!_rules || !_rules->GameOnPlus()) co_return;
+        if (!_features || !_features->InterstitialIsReady()) co_return;
+        const int index = _save ? _save->LevelIndex() : 0;
+        if (index < _rules->GeneralSettings().PlusButtonInterstitialLevels()) co_return;
+        co_await _features->ShowPlusInterstitial();
     } catch (const engine::OperationCanceledException&) {
     }
 }
@@ -488,7 +500,7 @@ void FieldPlay::CheckMatchingWordsOnBooster() {
 }
 
 void FieldPlay::FindNotUsingBoosterWords() {
-    auto service = _manager->Context().gamePlayService;
+    auto service = _manager->Service();
     if (!service) return;
     const auto& map = service->AllMatchingWords();
     if (map.Empty()) return;
@@ -525,7 +537,7 @@ void FieldPlay::ClearBroomWords(Presenter* trashCan, const std::vector<Presenter
     auto& chain = _manager->SelectedWords();
     chain.insert(chain.end(), swept.begin(), swept.end());
     chain.push_back(trashCan);
-    if (_context.tutorial.setSelectedWords) _context.tutorial.setSelectedWords(chain);
+    if (_tutorial) _tutorial->SetSelectedWords(chain);
     StartTask(ProcessWordsCollection(collected, total));
     if (!TutorialActive() && AnyTileInPlay()) {
         _manager->FindAllMatchingWords();
@@ -552,7 +564,7 @@ std::vector<std::vector<Presenter*>> FieldPlay::GetSortedWords() const {
 
 void FieldPlay::OnShuffleWords() {
     const auto groups = GetSortedWords();
-    if (_context.newShuffleLogic && _context.newShuffleLogic())
+    if (_rules && _rules->NewShuffleLogic())
         ShuffleWithoutPositionChange(groups);
     else
         ShuffleWithPositionChange(groups);
@@ -574,9 +586,9 @@ void FieldPlay::ShuffleWithoutPositionChange(const std::vector<std::vector<Prese
         all[slots[k]] = regrouped[k];
         regrouped[k]->GetTransform().SetPosition(positions[k]);
     }
-    if (_context.saveLevelProgress) _context.saveLevelProgress();
+    if (_save) _save->SaveShuffledTiles(_manager->AllWordPresenters());
     const auto level = _manager->LevelInfo();
-    if (level && level->GetLevelType() == LevelType::Default && _context.reloadLevel) {
+    if (level && level->GetLevelType() == LevelType::Default && _save && _save->ReloadLevel()) {
         // The tiles above belong to the field being unloaded: the pair search waits for the new field and
         // runs on its own tiles.
         auto waitForField = [](FieldPlay* self, std::vector<std::vector<Presenter*>>) -> tasks::Task<void> {
@@ -585,18 +597,17 @@ void FieldPlay::ShuffleWithoutPositionChange(const std::vector<std::vector<Prese
                 co_await tasks::WaitWhile([self] { return self->_manager->IsSetupRunning(); }, token);
                 co_await tasks::DelayFrame(1, token);
                 self->_manager->FindAllMatchingWords();
-                auto service = self->_manager->Context().gamePlayService;
+                auto service = self->_manager->Service();
                 if (service && service->AllMatchingWords().Empty())
                     self->ShuffleWithPositionChange(self->GetSortedWords());
             } catch (const engine::OperationCanceledException&) {
             }
         };
-        _context.reloadLevel();
         StartTask(waitForField(this, groups));
         return;
     }
     _manager->FindAllMatchingWords();
-    auto service = _manager->Context().gamePlayService;
+    auto service = _manager->Service();
     if (service && service->AllMatchingWords().Empty()) ShuffleWithPositionChange(groups);
 }
 
@@ -609,7 +620,7 @@ void FieldPlay::ShuffleWithPositionChange(const std::vector<std::vector<Presente
             all.erase(it);
             all.push_back(t);
         }
-    if (_context.saveLevelProgress) _context.saveLevelProgress();
+    if (_save) _save->SaveShuffledTiles(_manager->AllWordPresenters());
 }
 
 }  // namespace tessaline::game

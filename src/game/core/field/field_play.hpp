@@ -7,20 +7,25 @@
 //
 // Every wait (500 ms after a release, 10 frames before the pair search, the 500 ms steps of a merge, frame
 // waits of a batch) runs on the task scheduler under the field's level token, so a clear, an unload or the
-// next load ends the turn in progress and nothing acts on the next level. Collaborators outside the field come
-// in through FieldPlayContext; an empty member means the feature is absent. Main loop only.
-#include <functional>
+// next load ends the turn in progress and nothing acts on the next level. Collaborators outside the field are
+// injected (the field's save, rules, tutorial and features; boosters, plus-button rules and lives when
+// bound). Main loop only.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/content/presentation_configs.hpp"
+#include "engine/di/deps.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/signals/signal_bus.hpp"
 #include "engine/signals/subscription.hpp"
 #include "engine/tasks/cancellation.hpp"
 #include "engine/tasks/task.hpp"
 #include "game/core/field/boosters/booster_game_play_manager.hpp"
+#include "game/core/field/i_field_features.hpp"
+#include "game/core/field/i_field_rules.hpp"
+#include "game/core/field/i_field_save.hpp"
+#include "game/core/field/i_field_tutorial.hpp"
 
 namespace tessaline::game {
 
@@ -28,56 +33,30 @@ class GamePlayFieldManager;
 class Presenter;
 namespace field {
 class IPlusButtonService;
-}
-
-// The field tutorial as the rules ask it (TutorialGamePlayManager).
-struct FieldTutorialHooks {
-    std::function<void()> skipGroupPanelView;
-    // True when the tutorial step expects other tiles (the tile just added is taken off again).
-    std::function<bool()> validateTutorialSelection;
-    std::function<void(const std::vector<Presenter*>&)> setSelectedWords;
-    // True when the tutorial takes over the merge of a chain.
-    std::function<bool()> checkWordsFromGroupCollectedTutorial;
-};
-
-struct FieldPlayContext {
-    std::shared_ptr<app::content::GameplayWordConfig> wordConfig;
-    std::shared_ptr<BoosterGamePlayManager> boosters;  // empty: one of its own
-    std::shared_ptr<field::IPlusButtonService> plusButtonService;
-    // Lives in play (Lifes.Count); empty: lives are not counted.
-    std::function<int()> lives;
-    // IPopupOrderService.CheckOnDialogsOpen: no popup stands beside the gameplay screen. Empty: true.
-    std::function<bool()> dialogsClosed;
-    // The gameplay screen is among the shown screens. Empty: true.
-    std::function<bool()> isGameplayScreenShown;
-    std::function<void()> haptic;
-    FieldTutorialHooks tutorial;
-    // Event resources carried by a merged chain (IEventService.TryToCollectResources).
-    std::function<void(const std::vector<Presenter*>&)> tryToCollectResources;
-    // Before the win of a default level: stores the event's win-screen info when an event runs.
-    std::function<void()> storeWinScreenEventInfo;
-    std::function<void()> rowsAddedEvent;
-    // Interstitial after a batch: the remote game_onPlus, the interval gate (restarts when it answers true),
-    // the player's level index, the remote threshold, and the ad itself.
-    std::function<bool()> gameOnPlus;
-    std::function<bool()> interstitialIsReady;
-    std::function<int()> levelIndex;
-    std::function<int()> plusButtonInterstitialLevels;
-    std::function<engine::tasks::Task<void>()> showPlusInterstitial;
-    // Shuffle: the remote new_shuffle_logic; the save of the tile order (FieldProgress.SaveLevelProgress);
-    // unload and load the default level again.
-    std::function<bool()> newShuffleLogic;
-    std::function<void()> saveLevelProgress;
-    std::function<void()> reloadLevel;
-};
+class Lifes;
+}  // namespace field
 
 class FieldPlay : public engine::scene::Component {
 public:
     static constexpr int Delay = 500;
     static constexpr int DelaySmall = 10;
 
-    // Binds the rules to the field (on the same or another object) and listens while enabled.
-    void Attach(GamePlayFieldManager& manager, FieldPlayContext context);
+    using Dependencies =
+        engine::di::Deps<engine::signals::SignalBus, app::content::GameplayWordConfig, field::IFieldRules,
+                         field::IFieldTutorial, field::IFieldSave, field::IFieldFeatures,
+                         engine::di::Optional<BoosterGamePlayManager>,
+                         engine::di::Optional<field::IPlusButtonService>, engine::di::Optional<field::Lifes>>;
+    // boosters: none: one of its own; plusButtonService: none: a batch always has room; lifes: none: lives
+    // are not counted.
+    void Inject(std::shared_ptr<engine::signals::SignalBus> signalBus,
+                std::shared_ptr<app::content::GameplayWordConfig> wordConfig,
+                std::shared_ptr<field::IFieldRules> rules, std::shared_ptr<field::IFieldTutorial> tutorial,
+                std::shared_ptr<field::IFieldSave> save, std::shared_ptr<field::IFieldFeatures> features,
+                std::shared_ptr<BoosterGamePlayManager> boosters,
+                std::shared_ptr<field::IPlusButtonService> plusButtonService,
+                std::shared_ptr<field::Lifes> lifes);
+    // Binds the injected rules to the field (on the same or another object) and listens while enabled.
+    void Attach(GamePlayFieldManager& manager);
 
     BoosterGamePlayManager& Boosters() { return *_boosters; }
     // True while a released chain, a batch or a broom merge is still being processed.
@@ -134,9 +113,15 @@ private:
     void StartTask(engine::tasks::Task<void> task);
 
     GamePlayFieldManager* _manager = nullptr;
-    FieldPlayContext _context;
-    std::shared_ptr<BoosterGamePlayManager> _boosters;
     std::shared_ptr<engine::signals::SignalBus> _signalBus;
+    std::shared_ptr<app::content::GameplayWordConfig> _wordConfig;
+    std::shared_ptr<field::IFieldRules> _rules;
+    std::shared_ptr<field::IFieldTutorial> _tutorial;
+    std::shared_ptr<field::IFieldSave> _save;
+    std::shared_ptr<field::IFieldFeatures> _features;
+    std::shared_ptr<BoosterGamePlayManager> _boosters;
+    std::shared_ptr<field::IPlusButtonService> _plusButtonService;
+    std::shared_ptr<field::Lifes> _lifes;
     Presenter* _selectedWordLast = nullptr;
     engine::tasks::CancellationTokenSource _cancellationTokenSource;
     std::vector<engine::signals::Subscription> _subscriptions;

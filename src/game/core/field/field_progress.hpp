@@ -47,12 +47,15 @@ template <class Tile>
 class BasicFieldProgress {
 public:
     using WordsByCategory = app::save::LevelProgress::WordsByCategory;
-    // The field's tiles in field order (its _allWordPresenters).
+    // The field's tiles in field order (its _allWordPresenters); empty: no tiles (the calls that take a list
+    // are used instead).
     using TileSource = std::function<std::vector<Tile*>()>;
 
     BasicFieldProgress(std::shared_ptr<app::save::User> user,
                        std::shared_ptr<app::save::ILevelLoaderState> levelLoader, TileSource tiles)
-        : _user(std::move(user)), _levelLoader(std::move(levelLoader)), _tiles(std::move(tiles)) {}
+        : _user(std::move(user)), _levelLoader(std::move(levelLoader)), _tiles(std::move(tiles)) {
+        if (!_tiles) _tiles = [] { return std::vector<Tile*>{}; };
+    }
 
     // Listens to GameplaySignal.SaveLevelProgress and DailyChallengeSignals.SaveLevelWords until Unsubscribe
     // or destruction.
@@ -70,11 +73,12 @@ public:
     }
 
     // Default level: the tiles into the current level progress (nothing while the tutorial is active).
-    void OnSaveLevelProgress(const app::signals::GameplaySignal::SaveLevelProgress&) {
+    void OnSaveLevelProgress(const app::signals::GameplaySignal::SaveLevelProgress&) { SaveTiles(_tiles()); }
+    void SaveTiles(const std::vector<Tile*>& tiles) {
         if (TutorialActive()) return;
         std::vector<app::save::WordInfo> list;
         WordsByCategory byCategory;
-        for (const Tile* tile : _tiles()) {
+        for (const Tile* tile : tiles) {
             if (!tile) continue;
             auto info = ToWordInfo(*tile);
             if (auto* list = byCategory.Find(info.Category))
@@ -87,25 +91,27 @@ public:
     }
 
     // Daily challenge: the tiles into the day record.
-    void OnSaveLevelWordsForDaily() {
+    void OnSaveLevelWordsForDaily() { SaveDailyTiles(_tiles()); }
+    void SaveDailyTiles(const std::vector<Tile*>& tiles) {
         std::vector<app::save::WordInfo> list;
-        for (const Tile* tile : _tiles())
+        for (const Tile* tile : tiles)
             if (tile) list.push_back(ToWordInfo(*tile));
         _user->SetWordDataForShuffleDaily(std::move(list));
     }
 
     // The shuffle's save: tiles only, the stored lives stay as they were.
-    void SaveLevelProgress() {
+    void SaveLevelProgress() { SaveLevelProgress(_tiles()); }
+    void SaveLevelProgress(const std::vector<Tile*>& tiles) {
         auto level = _levelLoader->HasLevelLoaded() ? _levelLoader->LevelInfo() : nullptr;
         if (!level) return;
         switch (level->levelType) {
-            case levels::LevelType::Default: {
-                auto progress = _user->LevelProgress();
-                OnSaveLevelProgress(app::signals::GameplaySignal::SaveLevelProgress{progress.get()});
+            case levels::LevelType::Default:
+                // The record is made first, as User.SaveLevelProgress does before its signal.
+                _user->LevelProgress();
+                SaveTiles(tiles);
                 return;
-            }
             case levels::LevelType::DailyChallenge:
-                OnSaveLevelWordsForDaily();
+                SaveDailyTiles(tiles);
                 return;
             case levels::LevelType::BonusLevel:
                 detail::LogProgressDebug("Shuffle booster for bonus levels is not implemented.");

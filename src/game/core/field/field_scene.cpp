@@ -23,6 +23,11 @@
 #include "game/core/field/game_field_logic.hpp"
 #include "game/core/field/game_play_field_manager.hpp"
 #include "game/core/field/game_play_service.hpp"
+#include "game/core/field/i_field_features.hpp"
+#include "game/core/field/i_field_rules.hpp"
+#include "game/core/field/i_field_save.hpp"
+#include "game/core/field/i_field_tutorial.hpp"
+#include "game/core/field/i_tile_services.hpp"
 #include "game/core/field/line_renderer_manager.hpp"
 #include "game/core/field/plus_button_view.hpp"
 #include "game/core/field/row.hpp"
@@ -42,6 +47,7 @@
 #include "game/core/words/flow_layout_group.hpp"
 #include "game/core/words/garbage_word_presenter.hpp"
 #include "game/core/words/group_state.hpp"
+#include "game/core/words/presenter.hpp"
 #include "game/core/words/quote_word_presenter.hpp"
 
 namespace tessaline::game {
@@ -123,20 +129,58 @@ void FieldScene::Load(levels::LevelInfoPtr levelInfo) {
     engine::ui::LayoutRebuilder::ForceRebuild(canvas->GetScene());
 }
 
+namespace {
+// The least forms of a field without a game around it, over the field's own live values.
+void BindLeastForms(engine::di::Container& c, FieldScene& field) {
+    c.Bind<engine::signals::SignalBus>().FromInstance(field.signalBus);
+    c.Bind<GamePlayService, IGamePlayService>().FromInstance(field.service);
+    c.Bind<app::content::GameplayWordConfig>().FromInstance(field.wordConfig);
+    c.Bind<field::IFieldRules>().FromInstance(std::make_shared<field::FixedFieldRules>(field.settings));
+    c.Bind<field::IFieldTutorial>().FromInstance(
+        std::make_shared<field::FixedFieldTutorial>(field.tutorialActive));
+    c.Bind<field::IFieldSave>().FromInstance(std::make_shared<field::NoFieldSave>());
+    c.Bind<field::IFieldFeatures>().FromInstance(std::make_shared<field::NoFieldFeatures>());
+    c.Bind<field::ITileServices>().FromInstance(std::make_shared<field::NoTileServices>());
+}
+
+// Injects the tiles of a new pool instance (rows take the tutorial from the field when laid out).
+void InjectPooled(engine::scene::SceneObject& root, engine::di::Container& container) {
+    for (auto* tile : root.GetComponentsInChildren<Presenter>(true)) container.Inject(*tile);
+}
+}  // namespace
+
 std::unique_ptr<FieldScene> BuildFieldScene(engine::scene::Scene& scene, FieldSceneOptions options) {
     const auto content = ContentDir(options.contentDir);
     auto field = std::make_unique<FieldScene>();
-    field->signalBus = options.signalBus;
-    if (!field->signalBus) {
-        field->signalBus = std::make_shared<engine::signals::SignalBus>();
-        app::signals::SignalBusInstaller::DeclareSignals(*field->signalBus);
+    if (options.container) {
+        field->container = options.container;
+        field->signalBus = field->container->Resolve<engine::signals::SignalBus>();
+        field->service = field->container->Resolve<GamePlayService>();
+        field->wordConfig = field->container->Resolve<app::content::GameplayWordConfig>();
+    } else {
+        field->signalBus = options.signalBus;
+        if (!field->signalBus) {
+            field->signalBus = std::make_shared<engine::signals::SignalBus>();
+            app::signals::SignalBusInstaller::DeclareSignals(*field->signalBus);
+        }
+        field->settings = std::make_shared<app::config::GeneralSettingsConfig>(options.settings);
+        field->tutorialActive = std::make_shared<bool>(options.tutorialActive);
+        field->wordConfig =
+            ReadAsset(content / "config" / "gameplay_word_config.json", app::content::GameplayWordConfig{});
+        field->colorConfig =
+            ReadAsset(content / "config" / "color_category_config.json", app::content::ColorCategoryConfig{});
+        field->service = std::make_shared<GamePlayService>(GamePlayServiceContext{
+            field->signalBus, [f = field.get()] { return f->level; }, {}, field->colorConfig, {}});
+        field->leastForms = std::make_unique<engine::di::Container>();
+        BindLeastForms(*field->leastForms, *field);
+        field->container = field->leastForms.get();
+        if (options.bind) {
+            field->ownForms = field->leastForms->CreateSubContainer();
+            options.bind(*field->ownForms);
+            field->container = field->ownForms.get();
+        }
     }
-    field->settings = std::make_shared<app::config::GeneralSettingsConfig>(options.settings);
-    field->tutorialActive = std::make_shared<bool>(options.tutorialActive);
-    field->wordConfig =
-        ReadAsset(content / "config" / "gameplay_word_config.json", app::content::GameplayWordConfig{});
-    field->colorConfig =
-        ReadAsset(content / "config" / "color_category_config.json", app::content::ColorCategoryConfig{});
+    auto& container = *field->container;
 
     std::string error;
     auto gameTmpl =
@@ -171,23 +215,11 @@ std::unique_ptr<FieldScene> BuildFieldScene(engine::scene::Scene& scene, FieldSc
     field->canvas = &canvasObject;
     field->camera = &cameraObject;
 
-    field->service = std::make_shared<GamePlayService>(GamePlayServiceContext{
-        field->signalBus, [f = field.get()] { return f->level; }, {}, field->colorConfig, {}});
-
-    FieldManagerContext ctx;
-    ctx.signalBus = field->signalBus;
-    ctx.gamePlayService = field->service;
-    ctx.generalSettings = [s = field->settings] { return *s; };
-    ctx.isTutorialActive = [t = field->tutorialActive] { return *t; };
-    ctx.presenterServices.GameplayWordConfig = field->wordConfig;
-    if (options.configure) options.configure(ctx);
-
     const engine::scene::TemplateInstantiator instantiator(Registry());
     auto& game =
         instantiator.Instantiate(*gameTmpl, scene, &canvasObject, [&](engine::scene::SceneObject& root) {
-            if (auto* m = root.GetComponent<GamePlayFieldManager>()) m->Inject(ctx);
-            for (auto* l : root.GetComponentsInChildren<LineRendererManager>(true))
-                l->Inject(field->signalBus);
+            if (auto* m = root.GetComponent<GamePlayFieldManager>()) container.Inject(*m);
+            for (auto* l : root.GetComponentsInChildren<LineRendererManager>(true)) container.Inject(*l);
             for (auto* g : root.GetComponentsInChildren<GameFieldLogic>(true))
                 g->SetSignalBus(field->signalBus);
             // The plus button follows the field's signals; the player save is the game's to hand in.
@@ -198,9 +230,12 @@ std::unique_ptr<FieldScene> BuildFieldScene(engine::scene::Scene& scene, FieldSc
     field->game = &game;
     field->manager = game.GetComponent<GamePlayFieldManager>();
     field->lines = game.GetComponentInChildren<LineRendererManager>(true);
-    templates.instantiate = [&scene](const engine::scene::ObjectTemplate& t,
-                                     engine::scene::SceneObject& parent) -> engine::scene::SceneObject& {
-        return engine::scene::TemplateInstantiator(Registry()).Instantiate(t, scene, &parent);
+    templates.instantiate = [&scene, &container](
+                                const engine::scene::ObjectTemplate& t,
+                                engine::scene::SceneObject& parent) -> engine::scene::SceneObject& {
+        return engine::scene::TemplateInstantiator(Registry())
+            .Instantiate(t, scene, &parent,
+                         [&container](engine::scene::SceneObject& root) { InjectPooled(root, container); });
     };
     if (field->manager && field->manager->rowPool) field->manager->rowPool->Configure(templates);
     if (field->manager && field->manager->wordPool) field->manager->wordPool->Configure(templates);

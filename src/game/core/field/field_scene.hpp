@@ -1,7 +1,13 @@
 #pragma once
 // Builds the play field in a scene: a camera-mode canvas at the 1080 x 1920 reference size, the "Game"
-// object template with its field layouts, pools and line renderers, and a GamePlayService over the scene's
-// hit shapes. Used by the game's composition, the headless screenshot and the field tests.
+// object template with its field layouts, pools and line renderers, over the gameplay service of the field's
+// container. Used by the game's composition, the headless screenshot and the field tests.
+//
+// The field's components and every tile the pools make are injected from one container, which serves the
+// signal bus, GamePlayService (and IGamePlayService), the tile colours (GameplayWordConfig) and the field's
+// collaborators: IFieldSave, IFieldRules, IFieldTutorial, IFieldFeatures and ITileServices;
+// IPlusButtonService when bound. The game hands in its own container (FieldInstaller binds the
+// collaborators); without one the field makes a container of least forms.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -10,6 +16,7 @@
 #include "app/config/remote_configs.hpp"
 #include "app/content/level_records.hpp"
 #include "app/content/presentation_configs.hpp"
+#include "engine/di/container.hpp"
 #include "engine/scene/component_registry.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/signals/signal_bus.hpp"
@@ -23,19 +30,24 @@ namespace tessaline::game {
 class GamePlayFieldManager;
 class GamePlayService;
 class LineRendererManager;
-struct FieldManagerContext;
 
 // Registers the field's and the tiles' components for templates.
 void RegisterFieldComponents(engine::scene::ComponentRegistry& registry);
 
 struct FieldSceneOptions {
     std::filesystem::path contentDir;  // empty: the source tree's content folder
+    // The container the field is injected from (it must outlive the field). None: a container of least forms
+    // the field keeps: the signal bus below, a gameplay service over the field's own level and colours, the
+    // tile colours of contentDir, rules over `settings`, the tutorial flag `tutorialActive`, no save, no
+    // features, silent tiles.
+    engine::di::Container* container = nullptr;
+    // Without a container: bindings of the caller's own forms over the least forms (a sub-container whose
+    // bindings win), made before the field is built.
+    std::function<void(engine::di::Container&)> bind;
     app::config::GeneralSettingsConfig settings;
     bool tutorialActive = false;
     std::shared_ptr<engine::signals::SignalBus> signalBus;  // empty: a new bus with every signal declared
-    // Called with the manager's collaborators before they are injected; fills the game's services.
-    std::function<void(FieldManagerContext&)> configure;
-    // Called on the "Game" object before its components are enabled, after the field's own hand-ins (the
+    // Called on the "Game" object before its components are enabled, after the field's own injection (the
     // plus button gets the bus and the field's service only): injects the views' game services (player save,
     // level loader, plus-button rules) into PlusButtonView, LevelNumberPresenter and the like.
     std::function<void(engine::scene::SceneObject& game)> injectViews;
@@ -49,11 +61,15 @@ struct FieldScene {
     LineRendererManager* lines = nullptr;
     std::shared_ptr<GamePlayService> service;
     std::shared_ptr<engine::signals::SignalBus> signalBus;
-    std::shared_ptr<app::config::GeneralSettingsConfig> settings;  // live: edits are seen at the next read
+    // The least forms' live values (edits are seen at the next read); unused with a given container.
+    std::shared_ptr<app::config::GeneralSettingsConfig> settings;
     std::shared_ptr<bool> tutorialActive;
     levels::LevelInfoPtr level;
     std::shared_ptr<app::content::GameplayWordConfig> wordConfig;
-    std::shared_ptr<app::content::ColorCategoryConfig> colorConfig;
+    std::shared_ptr<app::content::ColorCategoryConfig> colorConfig;  // the least forms' category colours
+    // The container the field was injected from (the given one, or the field's own).
+    engine::di::Container* container = nullptr;
+    std::unique_ptr<engine::di::Container> leastForms, ownForms;
 
     // Fires GameplaySignal.LevelLoaded for the level (the field lays it out).
     void Load(levels::LevelInfoPtr levelInfo);

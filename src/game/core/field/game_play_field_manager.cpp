@@ -12,8 +12,10 @@
 #include "engine/scene/rect_transform.hpp"
 #include "engine/scene/template_context.hpp"
 #include "engine/tasks/scheduler.hpp"
+#include "game/core/field/field_progress.hpp"
 #include "game/core/field/game_field.hpp"
 #include "game/core/field/game_field_logic.hpp"
+#include "game/core/field/plus_button_service.hpp"
 #include "game/core/field/row.hpp"
 #include "game/core/field/row_pool.hpp"
 #include "game/core/field/word_pool.hpp"
@@ -58,8 +60,20 @@ void GamePlayFieldManager::Deserialize(const nlohmann::json& f, const engine::sc
                     rectTransform.push_back(&o->GetTransform());
 }
 
-void GamePlayFieldManager::Inject(FieldManagerContext context) {
-    _context = std::move(context);
+void GamePlayFieldManager::Inject(std::shared_ptr<engine::signals::SignalBus> signalBus,
+                                  std::shared_ptr<IGamePlayService> gamePlayService,
+                                  std::shared_ptr<field::IFieldRules> rules,
+                                  std::shared_ptr<field::IFieldTutorial> tutorial,
+                                  std::shared_ptr<field::IFieldSave> save,
+                                  std::shared_ptr<field::IFieldFeatures> features,
+                                  std::shared_ptr<field::IPlusButtonService> plusButtonService) {
+    _signalBus = std::move(signalBus);
+    _gamePlayService = std::move(gamePlayService);
+    _rules = std::move(rules);
+    _tutorial = std::move(tutorial);
+    _save = std::move(save);
+    _features = std::move(features);
+    _plusButtonService = std::move(plusButtonService);
 }
 
 IGameField* GamePlayFieldManager::ActiveGameField() {
@@ -68,14 +82,19 @@ IGameField* GamePlayFieldManager::ActiveGameField() {
 }
 
 void GamePlayFieldManager::OnEnable() {
-    const bool small =
-        _context.isDeviceHasNonStandardResolution && _context.isDeviceHasNonStandardResolution();
+    const bool small = _features && _features->IsDeviceHasNonStandardResolution();
     for (auto* r : rectTransform)
         r->SetLocalScale(small ? engine::scene::Vector3(Size, Size, Size) : engine::scene::Vector3(1, 1, 1));
     _isNewControlLogic = Settings().new_control_logic;
-    if (auto& bus = _context.signalBus) {
+    if (auto& bus = _signalBus) {
         _subscriptions.push_back(
             bus->Subscribe<sig::GameplaySignal::OpenFullField>([this] { OnOpenFullField(); }));
+        if (_save) {
+            _subscriptions.push_back(bus->Subscribe<sig::GameplaySignal::SaveLevelProgress>(
+                [this] { _save->SaveLevelTiles(_allWordPresenters); }));
+            _subscriptions.push_back(bus->Subscribe<sig::DailyChallengeSignals::SaveLevelWords>(
+                [this] { _save->SaveDailyTiles(_allWordPresenters); }));
+        }
         _subscriptions.push_back(bus->Subscribe<sig::GameplaySignal::LevelLoaded>(
             [this](const sig::GameplaySignal::LevelLoaded& s) { OnLevelLoaded(s.LevelInfo); }));
         _subscriptions.push_back(
@@ -132,7 +151,7 @@ engine::tasks::Task<void> GamePlayFieldManager::OnLevelLoadedAsync(levels::Level
             for (const auto& category : group.Categories())
                 for (const auto& word : category.Words())
                     if (!_wordToCategoryMap.Contains(word)) _wordToCategoryMap.Set(word, category.Name());
-        if (_context.gamePlayService) _categories = _context.gamePlayService->GetAllCategoriesFromLevel();
+        if (_gamePlayService) _categories = _gamePlayService->GetAllCategoriesFromLevel();
         if (gameFieldHandler)
             _activeGameField = gameFieldHandler->SwitchEnvironment(levelInfo->GetLevelType());
         SetupTutorialBackground();
@@ -155,19 +174,16 @@ engine::tasks::Task<void> GamePlayFieldManager::OnLevelLoadedAsync(levels::Level
                 break;
         }
         if (token.IsCancellationRequested()) co_return;
-        if (auto& bus = _context.signalBus) {
+        if (auto& bus = _signalBus) {
             bus->Fire<sig::GameplaySignal::SendNotifications>();
             bus->Fire(sig::GameplaySignal::OnGameFieldReady{Handle()});
         }
         if (TutorialActive()) {
-            if (_context.tutorialInitialize)
-                _context.tutorialInitialize(_allWordPresenters, _wordPresenters, ActiveGameField());
-        } else if (_context.updatedFieldSizeAndView) {
-            _context.updatedFieldSizeAndView(*levelInfo, GetTransform(), _createdRowsWithWordPresenter,
-                                             _wordsPlus,
-                                             ActiveGameField() ? ActiveGameField()->Spacing() : 0.f);
+            if (_tutorial) _tutorial->Initialize(_allWordPresenters, _wordPresenters, ActiveGameField());
+        } else {
+            UpdatePlusButtonView(false);
         }
-        if (_context.gamePlayService) _context.gamePlayService->SetUpRows(_createdRowsWithWordPresenter);
+        if (_gamePlayService) _gamePlayService->SetUpRows(_createdRowsWithWordPresenter);
         _maxSelectedElementsInChair = levelInfo->MaxSelectedElementsInChair();
         co_await engine::tasks::DelayFrame(DelayFrame, token);
         FindAllMatchingWords();
@@ -179,16 +195,16 @@ engine::tasks::Task<void> GamePlayFieldManager::OnLevelLoadedAsync(levels::Level
 }
 
 void GamePlayFieldManager::DiscardUnfitSavedWords() {
-    if (!_context.savedWords || TutorialActive()) return;
+    if (!_save || TutorialActive()) return;
     auto progress = HasLevelProgress() ? Progress() : nullptr;
     if (!progress || !progress->WordsData()) return;
     const levels::Seed* seed = _levelInfo->GetSeed(progress->SeedId());
-    _context.savedWords(seed ? seed->Words() : std::vector<std::string>{});
+    _save->SavedWords(seed ? seed->Words() : std::vector<std::string>{});
 }
 
 engine::tasks::Task<void> GamePlayFieldManager::HandleDefaultLevel(engine::tasks::CancellationToken token) {
     auto progress = HasLevelProgress() ? Progress() : nullptr;
-    const bool fromSettings = _context.isTutorialFromSettings && _context.isTutorialFromSettings();
+    const bool fromSettings = _tutorial && _tutorial->IsTutorialFromSettings();
     if (!progress || fromSettings || !progress->WordsData()) {
         GenerateWordsInRows(_levelInfo->WordsOnStart(), false, 0, false);
     } else {
@@ -196,29 +212,39 @@ engine::tasks::Task<void> GamePlayFieldManager::HandleDefaultLevel(engine::tasks
         const int revealed = std::min(progress->Pluses(), _levelInfo->WordsPlus());
         for (int phase = 1; phase <= revealed; ++phase)
             GenerateWordsInRows(_levelInfo->WordsPerPlus(), true, phase, true);
-        if (_context.setupWordPresenters) co_await _context.setupWordPresenters(*progress->WordsData());
+        co_await SetupWordPresenters(*progress->WordsData());
         if (token.IsCancellationRequested()) co_return;
     }
     if (progress) progress->IncrementAttempts();
-    if (_context.events.tryToShowGameplayTutorial)
-        _context.events.tryToShowGameplayTutorial(_allWordPresenters);
+    if (_features) _features->TryToShowGameplayTutorial(_allWordPresenters);
     CheckRowHide(true);
 }
 
 engine::tasks::Task<void> GamePlayFieldManager::HandleDailyChallengeLevel(
     engine::tasks::CancellationToken token) {
-    auto saved = _context.dailySavedWords ? _context.dailySavedWords() : std::nullopt;
+    auto saved = _save ? _save->DailySavedWords() : std::nullopt;
     if (!saved || saved->empty()) {
         GenerateWordsInRows(_levelInfo->WordsOnStart(), false, 0, false);
         co_return;
     }
-    const int pluses =
-        std::clamp(_context.dailyPluses ? _context.dailyPluses() : 0, 0, _levelInfo->WordsPlus());
+    const int pluses = std::clamp(_save ? _save->DailyPluses() : 0, 0, _levelInfo->WordsPlus());
     _wordsPlus = _levelInfo->WordsPlus() - pluses;
     GenerateWordsInRows(_levelInfo->WordsOnStart(), false, 0, false);
     for (int i = 0; i < pluses; ++i) GenerateWordsInRows(_levelInfo->WordsPerPlus(), false, 0, false);
-    if (_context.setupWordPresenters) co_await _context.setupWordPresenters(*saved);
+    co_await SetupWordPresenters(*saved);
     (void)token;
+}
+
+engine::tasks::Task<void> GamePlayFieldManager::SetupWordPresenters(
+    const std::vector<app::save::WordInfo>& saved) {
+    return field::FieldProgress::SetupWordPresenters(
+        saved, _allWordPresenters,
+        [this](const std::string& category) {
+            const int* count = _categories.Find(category);
+            return count ? *count : 0;
+        },
+        _features && _features->HasActiveEvents(),
+        [this](Presenter* tile) { std::erase(_wordPresenters, tile); });
 }
 
 void GamePlayFieldManager::SetupTutorialBackground() {
@@ -258,15 +284,15 @@ void GamePlayFieldManager::Clear() {
     _wordsWithCategory.Clear();
     _allWordPresenters.clear();
     _addWordsOnPlus = 0;
-    if (_context.gamePlayService) {
-        _context.gamePlayService->SetUpRows({});
-        _context.gamePlayService->SetAllMatchingWords({});
+    if (_gamePlayService) {
+        _gamePlayService->SetUpRows({});
+        _gamePlayService->SetAllMatchingWords({});
     }
 }
 
 void GamePlayFieldManager::ClearSelectedWords() {
     _selectedWords.clear();
-    if (_context.signalBus) _context.signalBus->Fire<sig::LineRendererSignal::Clear>();
+    if (_signalBus) _signalBus->Fire<sig::LineRendererSignal::Clear>();
 }
 
 void GamePlayFieldManager::OnLevelUnloaded() {
@@ -286,10 +312,10 @@ std::vector<std::string> GamePlayFieldManager::SelectWords() {
             break;
         case LevelType::DailyChallenge:
             seed = _levelInfo->GetDailyChallengeSeed();
-            if (_context.dailySavedWords) saved = WordsOf(_context.dailySavedWords());
+            if (_save) saved = WordsOf(_save->DailySavedWords());
             break;
         case LevelType::Default: {
-            const bool fromSettings = _context.isTutorialFromSettings && _context.isTutorialFromSettings();
+            const bool fromSettings = _tutorial && _tutorial->IsTutorialFromSettings();
             auto progress = Progress();
             seed = _levelInfo->GetSeed(fromSettings ? 0
                                                     : (progress ? progress->SeedId() : _levelInfo->SeedId()));
@@ -337,8 +363,7 @@ void GamePlayFieldManager::GenerateWordsInRows(int wordsCountVisibility, bool pl
     const size_t take = std::min(static_cast<size_t>(std::max(visibleRows, 0)), _createdRows.size());
     _createdRows.erase(_createdRows.begin(), _createdRows.begin() + static_cast<long>(take));
     for (Row* r : _createdRows) r->GetSceneObject().SetActive(false);
-    if (_context.gamePlayService)
-        _context.gamePlayService->FinalizeSetup(_createdRowsWithWordPresenter, _wordsWithCategory);
+    if (_gamePlayService) _gamePlayService->FinalizeSetup(_createdRowsWithWordPresenter, _wordsWithCategory);
 }
 
 void GamePlayFieldManager::FillWordsList(const std::vector<std::string>& words) {
@@ -370,12 +395,6 @@ Presenter& GamePlayFieldManager::CreateWordPresenter(const std::string& word, co
 
 void GamePlayFieldManager::SetupWordPresenter(Presenter& tile, const std::string& word,
                                               const std::string& category) {
-    PresenterServices services = _context.presenterServices;
-    if (!services.SignalBus) services.SignalBus = _context.signalBus;
-    if (!services.IsTutorialActive) services.IsTutorialActive = _context.isTutorialActive;
-    if (!services.GeneralSettingsConfig) services.GeneralSettingsConfig = _context.generalSettings;
-    tile.SetServices(std::move(services));
-    if (_context.prepareTile) _context.prepareTile(tile);
     tile.GetSceneObject().SetActive(true);
     const bool quote = Contains(word, kQuoteWordMarker) || Contains(word, kQuoteBubbleMarker);
     tile.Initialize(WordInit(word, category, _levelInfo->GetLevelType(),
@@ -385,7 +404,7 @@ void GamePlayFieldManager::SetupWordPresenter(Presenter& tile, const std::string
 Row& GamePlayFieldManager::CreateRow() {
     if (!rowPool) throw engine::InvalidOperationException("GamePlayFieldManager has no row pool");
     Row& row = ColumnGrid() == 4 ? rowPool->GetRowFromPool() : rowPool->GetRowTutorialFromPool();
-    row.Initialize(_context.isTutorialActive);
+    row.Initialize(_tutorial);
     row.GetSceneObject().SetActive(true);
     IGameField* field = ActiveGameField();
     if (field && field->RowsParent()) row.GetSceneObject().SetParent(&field->RowsParent()->GetSceneObject());
@@ -450,22 +469,19 @@ void GamePlayFieldManager::ActivateRowsWithAnimation(int phase, bool loadLevelPr
 
 void GamePlayFieldManager::SetUpEventWords(const std::vector<Presenter*>& tiles, bool plus,
                                            bool loadLevelProgress, int phase) {
-    const auto& ev = _context.events;
-    if (!ev.canPlaceResources || !ev.canPlaceResources()) return;
+    if (!_features || !_features->CanPlaceResources()) return;
     if (!_levelInfo || _levelInfo->GetLevelType() != LevelType::Default || TutorialActive()) return;
-    const std::string icon = ev.levelResourceIcon ? ev.levelResourceIcon() : std::string();
+    const std::string icon = _features->LevelResourceIcon();
     for (Presenter* t : tiles)
         if (t->eventResourceComponent) t->eventResourceComponent->InitializeEventView(icon);
     if (loadLevelProgress) return;
     int currentPhase = HasLevelProgress() ? phase : 0;
     if (!HasLevelProgress() && plus) currentPhase = _levelInfo->WordsPlus() - _wordsPlus;
-    const int n = ev.distributeResources
-                      ? ev.distributeResources(_levelInfo->Id(), currentPhase, _levelInfo->WordsPlus())
-                      : 0;
+    const int n = _features->DistributeResources(_levelInfo->Id(), currentPhase, _levelInfo->WordsPlus());
     std::vector<Presenter*> copy = tiles;
     for (int k = 0; k < n && !copy.empty(); ++k) {
         const int count = static_cast<int>(copy.size());
-        int pick = ev.randomIndex ? ev.randomIndex(count) : 0;
+        int pick = _features->RandomIndex(count);
         pick = std::clamp(pick, 0, count - 1);
         Presenter* chosen = copy[static_cast<size_t>(pick)];
         copy.erase(copy.begin() + pick);
@@ -481,10 +497,22 @@ void GamePlayFieldManager::CheckRowHide(bool onLoadedSave) {
 }
 
 void GamePlayFieldManager::OnWordConnected() {
+    UpdatePlusButtonView(true);
+}
+
+void GamePlayFieldManager::UpdatePlusButtonView(bool connected) {
+    if (!_plusButtonService || !_levelInfo) return;
     IGameField* field = ActiveGameField();
-    if (_context.onWordsConnected && _levelInfo && field && field->RowsParent())
-        _context.onWordsConnected(*_levelInfo, *field->RowsParent(), _createdRowsWithWordPresenter,
-                                  _wordsPlus, field->Spacing());
+    if (connected) {
+        if (!field || !field->RowsParent()) return;
+        _plusButtonService->OnWordsConnected(
+            _levelInfo.get(), field::MeasureRows(*field->RowsParent(), _createdRowsWithWordPresenter),
+            _wordsPlus, field->Spacing());
+    } else {
+        _plusButtonService->UpdatedFieldSizeAndView(
+            _levelInfo.get(), field::MeasureRows(GetTransform(), _createdRowsWithWordPresenter), _wordsPlus,
+            field ? field->Spacing() : 0.f);
+    }
 }
 
 void GamePlayFieldManager::OnOpenFullField() {
@@ -492,11 +520,11 @@ void GamePlayFieldManager::OnOpenFullField() {
     if (_levelInfo)
         for (int i = 0; i < _wordsPlus; ++i) GenerateWordsInRows(_levelInfo->WordsPerPlus(), false, 0, false);
     _wordsPlus = 0;
-    if (_context.signalBus) _context.signalBus->Fire(sig::PlusButtonSignal::PlusButtonUpdateView{false, 0});
+    if (_signalBus) _signalBus->Fire(sig::PlusButtonSignal::PlusButtonUpdateView{false, 0});
 }
 
 void GamePlayFieldManager::FindAllMatchingWords() {
-    auto& service = _context.gamePlayService;
+    auto& service = _gamePlayService;
     if (!service) return;
     service->FindAllMatchingWords(
         service->GettingEnabledWordPresenters(service->GettingEnableRows(_createdRowsWithWordPresenter)),

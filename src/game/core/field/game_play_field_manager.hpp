@@ -4,10 +4,11 @@
 // plus-button batches from the queue of hidden rows, hides emptied rows and clears the field.
 //
 // Every level laid out gets its own cancellation: a clear, an unload or the next load cancel the pending
-// set-up, so nothing of an earlier level acts on the next one. Collaborators outside this module come in
-// through FieldManagerContext; an empty member means the feature is absent (no event, no plus button view).
-// The chain, release, batches and boosters build on the state exposed below. Main loop only.
-#include <functional>
+// set-up, so nothing of an earlier level acts on the next one. Collaborators outside this module are injected
+// (the field's save, rules, tutorial and features; the plus-button rules when bound). While enabled it also
+// writes its tiles into the save on GameplaySignal.SaveLevelProgress and
+// DailyChallengeSignals.SaveLevelWords. The chain, release, batches and boosters build on the state exposed
+// below. Main loop only.
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,14 +18,18 @@
 #include "app/content/level_records.hpp"
 #include "app/save/level_progress.hpp"
 #include "app/save/word_info.hpp"
+#include "engine/di/deps.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/signals/signal_bus.hpp"
 #include "engine/signals/subscription.hpp"
 #include "engine/tasks/cancellation.hpp"
 #include "engine/tasks/task.hpp"
+#include "game/core/field/i_field_features.hpp"
+#include "game/core/field/i_field_rules.hpp"
+#include "game/core/field/i_field_save.hpp"
+#include "game/core/field/i_field_tutorial.hpp"
 #include "game/core/field/i_game_play_field_handler.hpp"
 #include "game/core/field/i_game_play_service.hpp"
-#include "game/core/words/presenter_services.hpp"
 
 namespace tessaline::game {
 
@@ -34,51 +39,10 @@ class WordPool;
 class GameFieldHandler;
 class BaseGameField;
 class IGameField;
-
-// The seasonal event as the field sees it (IEventService, EventResourceLoader, ResourcesDistributor).
-struct FieldEventHooks {
-    // Active events, event info present, a stage not finished, and the event's resources loaded.
-    std::function<bool()> canPlaceResources;
-    std::function<std::string()> levelResourceIcon;
-    std::function<int(const std::string& levelId, int phase, int wordsPlus)> distributeResources;
-    std::function<void(const std::vector<Presenter*>&)> tryToShowGameplayTutorial;
-    // Uniform random index in [0, count).
-    std::function<int(int count)> randomIndex;
-};
-
-struct FieldManagerContext {
-    std::shared_ptr<engine::signals::SignalBus> signalBus;
-    std::shared_ptr<IGamePlayService> gamePlayService;
-    // Base services handed to every tile.
-    PresenterServices presenterServices;
-    std::function<app::config::GeneralSettingsConfig()> generalSettings;
-    std::function<bool()> isTutorialActive;
-    std::function<bool()> isTutorialFromSettings;
-    // User.HasLevelProgress and User.LevelProgress (null while a daily or bonus level is loaded).
-    std::function<bool()> hasLevelProgress;
-    std::function<std::shared_ptr<app::save::LevelProgress>()> levelProgress;
-    // The saved words of the default level checked against the words of its layout
-    // (FieldProgress.GetWordsFromSave): a list that does not fit is discarded with the progress and an empty
-    // list comes back. Empty member: the saved list is taken as it is.
-    std::function<std::vector<std::string>(const std::vector<std::string>& layoutWords)> savedWords;
-    // The last day record's saved tiles and revealed batches (daily challenge).
-    std::function<std::optional<std::vector<app::save::WordInfo>>()> dailySavedWords;
-    std::function<int()> dailyPluses;
-    std::function<bool()> isDeviceHasNonStandardResolution;
-    // Restores saved tile states onto the laid-out field (field progress); awaited by the set-up.
-    std::function<engine::tasks::Task<void>(const std::vector<app::save::WordInfo>&)> setupWordPresenters;
-    // Plus-button view: free space measured on a rectangle (IPlusButtonService).
-    std::function<void(const levels::LevelInfo&, engine::scene::RectTransform&, const std::vector<Row*>&,
-                       int wordsPlus, float spacing)>
-        updatedFieldSizeAndView, onWordsConnected;
-    // Field tutorial (TutorialGamePlayManager.Initialize).
-    std::function<void(const std::vector<Presenter*>& all, const std::vector<Presenter*>& inPlay,
-                       IGameField*)>
-        tutorialInitialize;
-    FieldEventHooks events;
-    // Extra per-tile set-up (quote database hooks of quote tiles), run before Initialize.
-    std::function<void(Presenter&)> prepareTile;
-};
+class Presenter;
+namespace field {
+class IPlusButtonService;
+}
 
 class GamePlayFieldManager : public engine::scene::Component, public IGamePlayFieldHandler {
 public:
@@ -95,8 +59,17 @@ public:
     WordPool* wordPool = nullptr;
     float offset = 701;
 
+    using Dependencies = engine::di::Deps<engine::signals::SignalBus, IGamePlayService, field::IFieldRules,
+                                          field::IFieldTutorial, field::IFieldSave, field::IFieldFeatures,
+                                          engine::di::Optional<field::IPlusButtonService>>;
+
     void Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) override;
-    void Inject(FieldManagerContext context);
+    // plusButtonService: none: the plus-button view is not told of the field's size.
+    void Inject(std::shared_ptr<engine::signals::SignalBus> signalBus,
+                std::shared_ptr<IGamePlayService> gamePlayService, std::shared_ptr<field::IFieldRules> rules,
+                std::shared_ptr<field::IFieldTutorial> tutorial, std::shared_ptr<field::IFieldSave> save,
+                std::shared_ptr<field::IFieldFeatures> features,
+                std::shared_ptr<field::IPlusButtonService> plusButtonService);
 
     // IGamePlayFieldHandler
     const std::vector<Row*>& CreatedRowsWithWordPresenter() const override {
@@ -149,7 +122,8 @@ public:
     void SetBoosterIterator(int value) { _boosterIterator = value; }
     // Cancelled by the next clear, unload or load.
     engine::tasks::CancellationToken LevelToken() const { return _levelCancellation.Token(); }
-    const FieldManagerContext& Context() const { return _context; }
+    const std::shared_ptr<engine::signals::SignalBus>& Bus() const { return _signalBus; }
+    const std::shared_ptr<IGamePlayService>& Service() const { return _gamePlayService; }
 
 protected:
     void OnEnable() override;
@@ -175,17 +149,27 @@ private:
     void ActivateRowsWithoutAnimation(const std::vector<Row*>& rows);
     void ActivateRowsWithAnimation(int phase, bool loadLevelProgress);
     void SetUpEventWords(const std::vector<Presenter*>& tiles, bool plus, bool loadLevelProgress, int phase);
-    bool TutorialActive() const { return _context.isTutorialActive && _context.isTutorialActive(); }
-    bool HasLevelProgress() const { return _context.hasLevelProgress && _context.hasLevelProgress(); }
+    // Lays the saved tile states onto the laid-out field: disabled tiles leave play, group badges get their
+    // category's word count.
+    engine::tasks::Task<void> SetupWordPresenters(const std::vector<app::save::WordInfo>& saved);
+    void UpdatePlusButtonView(bool connected);
+    bool TutorialActive() const { return _tutorial && _tutorial->IsTutorialActive(); }
+    bool HasLevelProgress() const { return _save && _save->HasLevelProgress(); }
     std::shared_ptr<app::save::LevelProgress> Progress() const {
-        return _context.levelProgress ? _context.levelProgress() : nullptr;
+        return _save ? _save->LevelProgress() : nullptr;
     }
     app::config::GeneralSettingsConfig Settings() const {
-        return _context.generalSettings ? _context.generalSettings() : app::config::GeneralSettingsConfig{};
+        return _rules ? _rules->GeneralSettings() : app::config::GeneralSettingsConfig{};
     }
     int ColumnGrid() const { return _levelInfo ? _levelInfo->ColumnGrid() : 0; }
 
-    FieldManagerContext _context;
+    std::shared_ptr<engine::signals::SignalBus> _signalBus;
+    std::shared_ptr<IGamePlayService> _gamePlayService;
+    std::shared_ptr<field::IFieldRules> _rules;
+    std::shared_ptr<field::IFieldTutorial> _tutorial;
+    std::shared_ptr<field::IFieldSave> _save;
+    std::shared_ptr<field::IFieldFeatures> _features;
+    std::shared_ptr<field::IPlusButtonService> _plusButtonService;
     std::vector<Presenter*> _wordPresenters;
     std::vector<Presenter*> _allWordPresenters;
     std::vector<Row*> _createdRows;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/di/deps.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/signals/signal_bus.hpp"
 #include "engine/signals/subscription.hpp"
@@ -40,6 +41,7 @@ public:
     engine::ui::LineRenderer* tutorialLineRenderer = nullptr;
 
     void Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) override;
+    using Dependencies = engine::di::Deps<engine::signals::SignalBus>;
     void Inject(std::shared_ptr<engine::signals::SignalBus> bus) { _signalBus = std::move(bus); }
 
     const std::vector<engine::ui::LineRenderer*>& LineRenderers() const { return _lineRenderers; }

@@ -2,13 +2,14 @@
 
 #include "engine/scene/rect_transform.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "game/core/field/i_field_tutorial.hpp"
 #include "game/core/field/word_pool.hpp"
 #include "game/core/words/presenter.hpp"
 
 namespace tessaline::game {
 
-void Row::Initialize(std::function<bool()> isTutorialActive) {
-    _isTutorialActive = std::move(isTutorialActive);
+void Row::Initialize(std::shared_ptr<const field::IFieldTutorial> tutorial) {
+    _tutorial = std::move(tutorial);
     _wordPresenters.clear();
 }
 
@@ -42,7 +43,7 @@ void Row::ReturnWordsTutorialInPool(WordPool& pool) {
 void Row::CheckActiveWordsInRowAsync(bool onLoadedSave) {
     for (auto* t : _wordPresenters)
         if (!t->IsDisabled) return;
-    const bool tutorial = _isTutorialActive && _isTutorialActive();
+    const bool tutorial = _tutorial && _tutorial->IsTutorialActive();
     if (!tutorial && onLoadedSave)
         for (auto* t : _wordPresenters) t->GetSceneObject().SetActive(false);
     GetSceneObject().SetActive(false);

@@ -1,7 +1,7 @@
 #pragma once
 // One row of word tiles on the play field, left to right under the row's own rectangle. Pooled by RowPool.
 // Main loop only.
-#include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/scene/component.hpp"
@@ -10,11 +10,14 @@ namespace tessaline::game {
 
 class Presenter;
 class WordPool;
+namespace field {
+class IFieldTutorial;
+}
 
 class Row : public engine::scene::Component {
 public:
-    // The tutorial test of the player save (User in the game).
-    void Initialize(std::function<bool()> isTutorialActive);
+    // The tutorial state (none: no tutorial).
+    void Initialize(std::shared_ptr<const field::IFieldTutorial> tutorial);
     void AddedWordPresenter(const std::vector<Presenter*>& tiles);
     // Scale back to (1, 1, 1).
     void Clear();
@@ -28,7 +31,7 @@ public:
     const std::vector<Presenter*>& WordPresenters() const { return _wordPresenters; }
 
 private:
-    std::function<bool()> _isTutorialActive;
+    std::shared_ptr<const field::IFieldTutorial> _tutorial;
     std::vector<Presenter*> _wordPresenters;
 };
 

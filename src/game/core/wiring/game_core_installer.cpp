@@ -7,14 +7,26 @@
 #include <spdlog/spdlog.h>
 
 #include "app/config/config_providers.hpp"
+#include "app/content/presentation_configs.hpp"
 #include "app/save/user.hpp"
 #include "app/services/ads/ads_service_decorator.hpp"
+#include "app/services/indicator/indicator_service.hpp"
+#include "app/services/score/i_combo_service.hpp"
+#include "app/services/score/i_score_service.hpp"
 #include "engine/di/container.hpp"
 #include "engine/signals/signal_bus.hpp"
+#include "game/core/field/boosters/booster_game_play_manager.hpp"
+#include "game/core/field/category_chip_phases.hpp"
+#include "game/core/field/field_installer.hpp"
+#include "game/core/field/game_play_service.hpp"
+#include "game/core/field/lives.hpp"
+#include "game/core/field/plus_button_service.hpp"
 #include "game/core/levels/garbage_level_generator.hpp"
 #include "game/core/levels/level_content.hpp"
 #include "game/core/levels/level_loader.hpp"
 #include "game/core/levels/level_loader_adapters.hpp"
+#include "game/core/score/combo_service.hpp"
+#include "game/core/score/score_service.hpp"
 #include "platform/files/file_io.hpp"
 #include "platform/storage/i_key_value_store.hpp"
 
@@ -142,6 +154,51 @@ void GameCoreInstaller::InstallBindings(di::Container& c) {
     c.Bind<levels::ILevelLoaderUser>()
         .FromMethod([](di::InjectContext& ctx) -> std::shared_ptr<levels::ILevelLoaderUser> {
             return std::make_shared<levels::UserLevelLoaderAdapter>(ctx.container.Resolve<app::save::User>());
+        })
+        .AsSingle();
+
+    // The rules of play: score, combo, indicator, lives, boosters and the plus button.
+    c.Bind<score::ScoreService, score::IScoreService, app::services::score::IScoreService>()
+        .To<score::ScoreService>()
+        .AsSingle();
+    c.Bind<score::ComboService, score::IComboService, app::services::score::IComboService>()
+        .To<score::ComboService>()
+        .AsSingle();
+    c.Bind<field::IndicatorService, app::services::indicator::IndicatorService>()
+        .To<field::IndicatorService>()
+        .AsSingle();
+    // Made at start: the lives hear every level load, whoever asks for them first.
+    c.Bind<field::Lifes>().ToSelf().AsSingle().NonLazy();
+    c.Bind<BoosterGamePlayManager>().ToSelf().AsSingle();
+    c.Bind<field::IPlusButtonService>().To<field::PlusButtonService>().AsSingle();
+    c.Bind<field::IPlusButtonInterstitialTickableService>()
+        .To<field::PlusButtonInterstitialTickableService>()
+        .AsSingle();
+    // The field's save, rules, tutorial, features and tile look-ups.
+    c.Install<field::FieldInstaller>();
+    // The one gameplay service of the running game's field.
+    c.Bind<GamePlayService, IGamePlayService>()
+        .FromMethod([](di::InjectContext& ctx) {
+            auto& container = ctx.container;
+            auto user = container.Resolve<app::save::User>();
+            auto loader = container.Resolve<levels::ILevelLoader>();
+            std::weak_ptr<app::save::User> weakUser = user;
+            std::weak_ptr<levels::ILevelLoader> weakLoader = loader;
+            GamePlayServiceContext context;
+            context.signalBus = container.Resolve<engine::signals::SignalBus>();
+            context.currentLevel = [weakLoader]() -> levels::LevelInfoPtr {
+                auto l = weakLoader.lock();
+                return l ? l->LevelInfo() : nullptr;
+            };
+            context.levelProgress = [weakUser]() -> std::shared_ptr<app::save::LevelProgress> {
+                auto u = weakUser.lock();
+                return u && u->HasLevelProgress() ? u->LevelProgress() : nullptr;
+            };
+            context.colorCategoryConfig = container.Resolve<app::content::ColorCategoryConfig>();
+            context.onSkipTutorial = [weakUser] {
+                if (auto u = weakUser.lock()) u->SetIsTutorialFinished(true);
+            };
+            return std::make_shared<GamePlayService>(std::move(context));
         })
         .AsSingle();
 }

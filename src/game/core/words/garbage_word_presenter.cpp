@@ -58,7 +58,7 @@ engine::tasks::Task<void> GarbageWordPresenter::GroupView(int collected, int tot
     SetBackground();
     _collectedWordsCount = collected;
     _wordsGroupCount = IsTrashCan ? total : total + 1;
-    const std::string icon = _services.GetGroupIcon ? _services.GetGroupIcon(Category) : std::string();
+    const std::string icon = _services.GetGroupIcon(Category);
     Group(collected, _wordsGroupCount).Forget();
     if (broom) {
         const unsigned generation = BorrowGeneration();

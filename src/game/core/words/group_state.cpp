@@ -42,7 +42,7 @@ Presenter* GroupState::Owner() const {
 
 void GroupState::PlaySound(const std::string& id, float volume) const {
     auto* owner = Owner();
-    if (owner && owner->Services().PlaySfx && !id.empty()) owner->Services().PlaySfx(id, volume);
+    if (owner && !id.empty()) owner->Services().PlaySfx(id, volume);
 }
 
 void GroupState::Initialize(const GroupInfo& info) {

@@ -111,8 +111,13 @@ void Presenter::Deserialize(const nlohmann::json& f, const engine::scene::Templa
         capsuleCollider2D = collider->GetComponent<engine::physics2d::CapsuleCollider2D>();
 }
 
-void Presenter::SetServices(PresenterServices services) {
-    _services = std::move(services);
+void Presenter::Inject(std::shared_ptr<engine::signals::SignalBus> signalBus,
+                       std::shared_ptr<app::content::GameplayWordConfig> wordConfig,
+                       std::shared_ptr<field::IFieldRules> rules,
+                       std::shared_ptr<field::IFieldTutorial> tutorial,
+                       std::shared_ptr<field::IFieldSave> save, std::shared_ptr<field::ITileServices> tiles) {
+    _services = PresenterServices{std::move(signalBus), std::move(wordConfig), std::move(rules),
+                                  std::move(tutorial),  std::move(save),       std::move(tiles)};
 }
 
 const app::content::GameplayWordConfig& Presenter::WordConfig() const {
@@ -233,7 +238,6 @@ engine::tween::TweenPtr Fade(engine::scene::Color* color, float from, float to, 
 }  // namespace
 
 std::string Presenter::LookUpWord(const std::string& key) const {
-    if (_services.LocalizeWord) return _services.LocalizeWord(key);
     auto* settings = engine::localization::LocalizationSettings::Instance();
     if (!settings || !settings->IsInitialized() || !settings->HasTable(WordTable)) return {};
     try {
@@ -319,8 +323,7 @@ void Presenter::PlayIncorrectAnimation() {
 
 engine::tasks::Task<void> Presenter::GroupView(int collectedWordsCount, int wordsGroupCount, bool playSFX,
                                                bool) {
-    GroupInfo info{collectedWordsCount, wordsGroupCount,
-                   _services.GetGroupIcon ? _services.GetGroupIcon(Category) : std::string(), playSFX};
+    GroupInfo info{collectedWordsCount, wordsGroupCount, _services.GetGroupIcon(Category), playSFX};
     if (groupStateView) groupStateView->Initialize(info);
     Group(collectedWordsCount, wordsGroupCount).Forget();
     co_return;
@@ -388,9 +391,9 @@ void Presenter::Disabled() {
 }
 
 void Presenter::SetUpWinAnimation() {
-    const bool played = _services.AnimationPlayed ? _services.AnimationPlayed() : true;
+    const bool played = _services.AnimationPlayed();
     Show(winAnimationView, !played);
-    if (!played && _services.SetUpAnimationPlayedState) _services.SetUpAnimationPlayedState(true);
+    if (!played) _services.SetUpAnimationPlayedState(true);
 }
 
 void Presenter::Clear() {

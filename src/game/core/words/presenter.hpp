@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/di/deps.hpp"
 #include "engine/physics2d/collider_2d.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/scene/scene_object.hpp"
@@ -72,7 +73,13 @@ public:
 
     void Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) override;
 
-    void SetServices(PresenterServices services);
+    using Dependencies =
+        engine::di::Deps<engine::signals::SignalBus, app::content::GameplayWordConfig, field::IFieldRules,
+                         field::IFieldTutorial, field::IFieldSave, field::ITileServices>;
+    void Inject(std::shared_ptr<engine::signals::SignalBus> signalBus,
+                std::shared_ptr<app::content::GameplayWordConfig> wordConfig,
+                std::shared_ptr<field::IFieldRules> rules, std::shared_ptr<field::IFieldTutorial> tutorial,
+                std::shared_ptr<field::IFieldSave> save, std::shared_ptr<field::ITileServices> tiles);
     const PresenterServices& Services() const { return _services; }
 
     // Properties.

@@ -1,38 +1,41 @@
 #pragma once
-// What a word tile needs from the rest of the game, handed over by the play field before Initialize.
-// Every member may be left empty; an empty member reads as "off" (no tutorial, no settings, no sound).
-#include <functional>
+// What a word tile takes from the rest of the game, injected when its pool makes it (Presenter::Inject).
+// A tile made outside a field has none of them: it reads as "off" (no tutorial, default settings, no sound).
 #include <memory>
 #include <string>
 
 #include "app/config/remote_configs.hpp"
 #include "app/content/presentation_configs.hpp"
 #include "engine/signals/signal_bus.hpp"
+#include "game/core/field/i_field_rules.hpp"
+#include "game/core/field/i_field_save.hpp"
+#include "game/core/field/i_field_tutorial.hpp"
+#include "game/core/field/i_tile_services.hpp"
 
 namespace tessaline::game {
 
 struct PresenterServices {
     std::shared_ptr<engine::signals::SignalBus> SignalBus;
     std::shared_ptr<const app::content::GameplayWordConfig> GameplayWordConfig;
-    // The live general settings (read anew at each use).
-    std::function<app::config::GeneralSettingsConfig()> GeneralSettingsConfig;
-    // The first tutorial is not finished or was restarted from the settings.
-    std::function<bool()> IsTutorialActive;
-    // The player's one-time celebration flag ("animation_played").
-    std::function<bool()> AnimationPlayed;
-    std::function<void(bool)> SetUpAnimationPlayedState;
-    // Icon of a category (sprite name); WordsGroupIconSettingsConfig.GetGroupIcon in the game.
-    std::function<std::string(const std::string& category)> GetGroupIcon;
-    // Plays a sound effect by id at a volume; an unknown id must be logged, never thrown.
-    std::function<void(const std::string& clipId, float volume)> PlaySfx;
-    // Text of a "WordDatabase" entry (key in lower case); empty: the label shows the key itself.
-    std::function<std::string(const std::string& key)> LocalizeWord;
+    std::shared_ptr<field::IFieldRules> Rules;        // the live general settings
+    std::shared_ptr<field::IFieldTutorial> Tutorial;  // the first tutorial's state
+    std::shared_ptr<field::IFieldSave> Save;          // the one-time celebration flag
+    std::shared_ptr<field::ITileServices> Tiles;      // sound effects and category icons
 
-    bool NewControlLogic() const {
-        return GeneralSettingsConfig && GeneralSettingsConfig().new_control_logic;
+    bool NewControlLogic() const { return Rules && Rules->GeneralSettings().new_control_logic; }
+    bool GameField() const { return Rules && Rules->GeneralSettings().game_field; }
+    bool TutorialActive() const { return Tutorial && Tutorial->IsTutorialActive(); }
+    // True without a save: the celebration is not shown.
+    bool AnimationPlayed() const { return !Save || Save->AnimationPlayed(); }
+    void SetUpAnimationPlayedState(bool played) const {
+        if (Save) Save->SetUpAnimationPlayedState(played);
     }
-    bool GameField() const { return GeneralSettingsConfig && GeneralSettingsConfig().game_field; }
-    bool TutorialActive() const { return IsTutorialActive && IsTutorialActive(); }
+    std::string GetGroupIcon(const std::string& category) const {
+        return Tiles ? Tiles->GetGroupIcon(category) : std::string();
+    }
+    void PlaySfx(const std::string& clipId, float volume) const {
+        if (Tiles) Tiles->PlaySfx(clipId, volume);
+    }
 };
 
 }  // namespace tessaline::game

@@ -1,7 +1,12 @@
 #pragma once
 // Shared pieces of the outside-SDK stand-ins: each reads its settings from "<settingsDir>/<name>.json" (absent or
 // malformed: defaults, with a warning) and appends one JSON line per call it was asked to
-// "<dataDir>/sdk/<name>.jsonl" (no data folder: nothing is written). Main thread only.
+// "<dataDir>/sdk/<name>.jsonl" (no data folder: nothing is written). The sdk/ folder is owner-only (0700), each
+// record file owner-only (0600) and never reached through a symbolic link; a record file is kept under
+// `recordCapBytes` by moving it to "<name>.jsonl.1" (replacing an older one) before a line would pass the
+// cap. When a record cannot be written, that is logged once and the stand-in stops recording for the run.
+// Main thread only.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -13,6 +18,7 @@ namespace tessaline::platform::sdk {
 struct SdkPaths {
     std::optional<std::filesystem::path> dataDir;      // the persistent data folder
     std::optional<std::filesystem::path> settingsDir;  // content/platform
+    std::uintmax_t recordCapBytes = 1024 * 1024;       // per record file; 0: no cap
 };
 
 class SdkStandIn {
@@ -41,6 +47,7 @@ private:
     std::string name_;
     SdkPaths paths_;
     nlohmann::json settings_ = nlohmann::json::object();
+    mutable bool recordingFailed_ = false;
 };
 
 }  // namespace tessaline::platform::sdk

@@ -4,10 +4,10 @@
 
 #include "engine/render/scene_frame_driver.hpp"
 #include "game/core/field/field_progress.hpp"
-#include "game/core/field/field_progress_hooks.hpp"
 #include "game/core/field/field_scene.hpp"
 #include "game/core/field/field_test_support.hpp"
 #include "game/core/field/lives.hpp"
+#include "game/core/field/user_field_save.hpp"
 #include "game/core/score/rules_fixture.hpp"
 #include "support/engine/engine_driver.hpp"
 
@@ -265,20 +265,14 @@ protected:
         }
         FieldSceneOptions options;
         options.signalBus = bus;
-        options.configure = [this](FieldManagerContext& ctx) {
-            ctx.hasLevelProgress = [this] { return user->HasLevelProgress(); };
-            ctx.levelProgress = [this] { return user->LevelProgress(); };
-            ctx.savedWords = [this](const std::vector<std::string>& layout) {
-                return progress ? progress->GetWordsFromSave(layout) : std::vector<std::string>{};
-            };
-            ConnectFieldProgress(ctx, [this] { return field ? field->manager : nullptr; }, {});
+        // The field's save over the player save (the field writes its tiles into it).
+        options.bind = [this](engine::di::Container& c) {
+            c.Bind<IFieldSave>().FromInstance(
+                std::make_shared<UserFieldSave>(user, loader, nullptr, nullptr));
         };
         field = BuildFieldScene(scene, options);
         ASSERT_NE(field, nullptr);
         frames = std::make_unique<engine::render::SceneFrameDriver>(driver.Loop(), scene);
-        progress =
-            std::make_unique<FieldProgress>(user, loader, FieldTiles([this] { return field->manager; }));
-        progress->Subscribe(*bus);
     }
     std::vector<WordInfo> FieldInfos() {
         std::vector<WordInfo> out;
@@ -295,7 +289,6 @@ protected:
     engine::scene::Scene scene;
     std::unique_ptr<FieldScene> field;
     std::unique_ptr<engine::render::SceneFrameDriver> frames;
-    std::unique_ptr<FieldProgress> progress;
     levels::LevelInfoPtr level;
 };
 
@@ -313,7 +306,6 @@ TEST_F(FieldProgressOnTheFieldTest, ResumedLevelLaysOutTheSavedTiles) {
     ASSERT_TRUE(user->LevelProgress()->WordsData());
 
     // Restart: a new save object over the stored document and a new field.
-    progress.reset();
     user = MakeWiredUser();
     user->Load();
     BuildField();
@@ -343,7 +335,6 @@ TEST_F(FieldProgressOnTheFieldTest, SavedTilesThatDoNotFitTheLevelAreDroppedAndT
     saved[0].GroupState = true;
     user->SetWordDataForShuffle(saved, {});
 
-    progress.reset();
     user = MakeWiredUser();
     user->Load();
     BuildField();

@@ -58,6 +58,7 @@ protected:
         options.settings.new_control_logic = newControlLogic;
         options.tutorialActive = tutorial;
         options.injectViews = injectViews;
+        options.bind = bind;
         field = BuildFieldScene(scene, options);
         ASSERT_NE(field, nullptr);
         frames = std::make_unique<engine::render::SceneFrameDriver>(driver.Loop(), scene);
@@ -87,6 +88,7 @@ protected:
     testing::EngineDriver driver;
     engine::scene::Scene scene;
     std::function<void(engine::scene::SceneObject&)> injectViews;  // handed to BuildFieldScene
+    std::function<void(engine::di::Container&)> bind;              // the test's forms over the least forms
     std::unique_ptr<FieldScene> field;
     std::unique_ptr<engine::render::SceneFrameDriver> frames;
 };

@@ -17,24 +17,33 @@
 namespace tessaline::game::test {
 namespace {
 
+// The celebration flag and the sounds of the tiles, recorded.
+struct RecordingSave : field::NoFieldSave {
+    bool played = false;
+    bool AnimationPlayed() const override { return played; }
+    void SetUpAnimationPlayedState(bool v) override { played = v; }
+};
+struct RecordingSounds : field::NoTileServices {
+    std::vector<std::string> sounds;
+    void PlaySfx(const std::string& id, float) override { sounds.push_back(id); }
+};
+
 class PresenterTest : public FieldFixture {
 protected:
     void SetUp() override {
+        bind = [this](engine::di::Container& c) {
+            c.Bind<field::IFieldSave>().FromInstance(save);
+            c.Bind<field::ITileServices>().FromInstance(tiles);
+        };
         Build(false);
-        played = false;
-        field->manager->Inject([&] {
-            auto ctx = field->manager->Context();
-            ctx.presenterServices.AnimationPlayed = [this] { return played; };
-            ctx.presenterServices.SetUpAnimationPlayedState = [this](bool v) { played = v; };
-            ctx.presenterServices.PlaySfx = [this](const std::string& id, float) { sounds.push_back(id); };
-            return ctx;
-        }());
         Load(MakeLevel({{"fruit", {"apple", "pear", "plum", "fig"}},
                         {"trashCategory", {"sock", "can", "cup", "lidTrashCan"}}},
                        4, 8));
     }
-    bool played = false;
-    std::vector<std::string> sounds;
+    std::shared_ptr<RecordingSave> save = std::make_shared<RecordingSave>();
+    std::shared_ptr<RecordingSounds> tiles = std::make_shared<RecordingSounds>();
+    bool& played = save->played;
+    std::vector<std::string>& sounds = tiles->sounds;
 };
 
 TEST_F(PresenterTest, StateColoursFollowTheTable) {

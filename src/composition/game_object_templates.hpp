@@ -1,15 +1,13 @@
 #pragma once
-// The play field and the rules of play: field services, score, combo, lives, plus button, boosters, and the
-// built-in "Game" object that carries the field in the running game's scene.
+// The built-in templates of the start-up, among them the "Game" object that carries the play field in the
+// running game's scene.
 #include <memory>
 #include <string>
 
-#include "app/bootstrap/run_game.hpp"
+#include <filesystem>
 #include "app/bootstrap/startup_ports.hpp"
 #include "engine/di/container.hpp"
-#include "engine/di/installer.hpp"
 #include "engine/signals/subscription.hpp"
-#include "game/core/field/field_progress.hpp"
 #include "game/core/field/field_scene.hpp"
 
 namespace tessaline::game {
@@ -19,21 +17,10 @@ class GamePlayFieldManager;
 
 namespace tessaline::composition {
 
-class GameplayInstaller : public engine::di::Installer {
-public:
-    explicit GameplayInstaller(app::bootstrap::GameEnvironment environment)
-        : _environment(std::move(environment)) {}
-    void InstallBindings(engine::di::Container& container) override;
-
-private:
-    app::bootstrap::GameEnvironment _environment;
-};
-
 // The built-in templates of the start-up. "Game" builds the play field once into the scene bound in the
-// container (none bound: nothing is built and that is logged), with FieldPlay on the "Game" object and every
-// collaborator of the field and the rules taken from the container; the field then follows the level loader
-// through the signal bus. Other resources are only logged. Main loop only; the container outlives this
-// object.
+// container (none bound: nothing is built and that is logged), with FieldPlay on the "Game" object, the
+// field, its tiles and the rules injected from the container; the field then follows the level loader through
+// the signal bus. Other resources are only logged. Main loop only; the container outlives this object.
 class GameObjectTemplates final : public app::bootstrap::IObjectTemplates {
 public:
     GameObjectTemplates(engine::di::Container& container, std::filesystem::path contentRoot);
@@ -45,7 +32,6 @@ public:
     game::FieldScene* Field() const { return _field.get(); }
     game::GamePlayFieldManager* Manager() const;
     game::FieldPlay* Play() const { return _play; }
-    game::field::FieldProgress* Progress() const { return _progress.get(); }
 
 private:
     void BuildGame();
@@ -53,7 +39,6 @@ private:
     engine::di::Container& _container;
     std::filesystem::path _contentRoot;
     std::shared_ptr<engine::scene::Scene> _scene;
-    std::unique_ptr<game::field::FieldProgress> _progress;
     std::unique_ptr<game::FieldScene> _field;
     game::FieldPlay* _play = nullptr;
     engine::signals::Subscription _onLevelLoaded;

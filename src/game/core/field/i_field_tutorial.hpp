@@ -1,0 +1,50 @@
+#pragma once
+// IFieldTutorial: the first-run tutorial as the play field and its tiles ask it: whether it runs, and the
+// steps of the field tutorial (TutorialGamePlayManager) the rules call into. Main loop only.
+#include <memory>
+#include <vector>
+
+namespace tessaline::game {
+class Presenter;
+class IGameField;
+}  // namespace tessaline::game
+
+namespace tessaline::game::field {
+
+class IFieldTutorial {
+public:
+    virtual ~IFieldTutorial() = default;
+
+    // The first tutorial is not finished or was restarted from the settings.
+    virtual bool IsTutorialActive() const = 0;
+    virtual bool IsTutorialFromSettings() const = 0;
+
+    // The laid-out tutorial level: every tile, the tiles in play and the active field layout.
+    virtual void Initialize(const std::vector<Presenter*>& all, const std::vector<Presenter*>& inPlay,
+                            IGameField* field) = 0;
+    virtual void SkipGroupPanelView() = 0;
+    // True when the tutorial step expects other tiles (the tile just added is taken off again).
+    virtual bool ValidateTutorialSelection() = 0;
+    virtual void SetSelectedWords(const std::vector<Presenter*>& chain) = 0;
+    // True when the tutorial takes over the merge of a chain.
+    virtual bool CheckWordsFromGroupCollectedTutorial() = 0;
+};
+
+// The least form: a tutorial flag the owner may flip (seen at the next read), never from the settings, and
+// no field tutorial steps.
+class FixedFieldTutorial : public IFieldTutorial {
+public:
+    explicit FixedFieldTutorial(std::shared_ptr<const bool> active) : _active(std::move(active)) {}
+    bool IsTutorialActive() const override { return _active && *_active; }
+    bool IsTutorialFromSettings() const override { return false; }
+    void Initialize(const std::vector<Presenter*>&, const std::vector<Presenter*>&, IGameField*) override {}
+    void SkipGroupPanelView() override {}
+    bool ValidateTutorialSelection() override { return false; }
+    void SetSelectedWords(const std::vector<Presenter*>&) override {}
+    bool CheckWordsFromGroupCollectedTutorial() override { return false; }
+
+private:
+    std::shared_ptr<const bool> _active;
+};
+
+}  // namespace tessaline::game::field

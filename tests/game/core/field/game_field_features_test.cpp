@@ -1,0 +1,77 @@
+// The field's features in the running game: the screens beside the field, the wait for the gameplay screen
+// and the haptic feedback, over the app's screen flow and haptic service.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/states/recording_screen_flow.hpp"
+#include "game/core/field/game_field_features.hpp"
+#include "support/engine/engine_driver.hpp"
+
+namespace tessaline::game::field {
+namespace {
+
+struct RecordingHaptic : app::device::IHapticService {
+    std::vector<app::device::HapticType> played;
+    void Initialize() override {}
+    bool SettingsVibrateState() override { return true; }
+    void Play(app::device::HapticType type) override { played.push_back(type); }
+    void SetHapticState(bool) override {}
+};
+
+struct AlwaysReady : IPlusButtonInterstitialTickableService {
+    bool IsReady() override { return true; }
+};
+
+class GameFieldFeaturesTest : public ::testing::Test {
+protected:
+    std::shared_ptr<app::states::RecordingScreenFlow> screens =
+        std::make_shared<app::states::RecordingScreenFlow>();
+    std::shared_ptr<RecordingHaptic> haptic = std::make_shared<RecordingHaptic>();
+    GameFieldFeatures features{screens, haptic, std::make_shared<AlwaysReady>()};
+    tessaline::testing::EngineDriver driver;
+};
+
+TEST_F(GameFieldFeaturesTest, TheFieldTakesInputOnlyWithoutAPopupBesideIt) {
+    EXPECT_TRUE(features.DialogsClosed());
+    for (const char* popup : {"NoMoreMovesScreen", "FailScreen", "PauseDialog"}) {
+        SCOPED_TRACE(popup);
+        screens->ShowScreen(popup);
+        EXPECT_FALSE(features.DialogsClosed());
+        screens->HideScreen(popup);
+        EXPECT_TRUE(features.DialogsClosed());
+    }
+    screens->ShowScreen("GameplayUi");
+    EXPECT_TRUE(features.DialogsClosed());
+}
+
+// The wait holds a copy of the screen flow: ending it must give that copy back exactly once.
+TEST_F(GameFieldFeaturesTest, TheWaitForTheGameplayScreenEndsWhenItIsShownAndLeavesTheScreenFlowAlone) {
+    const long owners = screens.use_count();
+    for (int round = 0; round < 3; ++round) {
+        auto wait = features.WaitForGameplayScreen({});
+        driver.RunFrames(3);
+        EXPECT_FALSE(wait.IsCompleted());
+        screens->ShowScreen("GameplayUi");
+        driver.RunFrames(1);
+        EXPECT_TRUE(wait.IsCompleted());
+        screens->HideScreen("GameplayUi");
+    }
+    EXPECT_EQ(screens.use_count(), owners);
+
+    GameFieldFeatures withoutScreens(nullptr, nullptr, std::make_shared<AlwaysReady>());
+    EXPECT_TRUE(withoutScreens.WaitForGameplayScreen({}).IsCompleted());
+    EXPECT_TRUE(withoutScreens.DialogsClosed());
+    withoutScreens.Haptic();
+}
+
+TEST_F(GameFieldFeaturesTest, ASelectionPlaysTheRigidImpact) {
+    features.Haptic();
+    EXPECT_EQ(haptic->played, std::vector<app::device::HapticType>{app::device::HapticType::RigidImpact});
+    EXPECT_TRUE(features.InterstitialIsReady());
+}
+
+}  // namespace
+}  // namespace tessaline::game::field
