@@ -18,8 +18,11 @@ ProjectContext::ProjectContext(app::bootstrap::ContextInstances instances)
     : _container(std::make_unique<engine::di::Container>()) {
     auto& c = *_container;
     const auto& presentation = instances.presentation;
-    engine::wiring::EngineInstances engine{instances.notices, instances.content,     nullptr,
-                                           nullptr,           instances.contentRoot, instances.headless};
+    engine::wiring::EngineInstances engine;
+    engine.notices = instances.notices;
+    engine.content = instances.content;
+    engine.contentRoot = instances.contentRoot;
+    engine.headless = instances.headless;
     foundation::wiring::FoundationInstances foundation;
     if (presentation) {
         engine.scene = presentation->scene;

@@ -1,7 +1,9 @@
 #pragma once
 // ProjectContext: the one composition root. One container with one installer per layer, lowest first:
 // engine, platform, foundation, app, game/core, game/presentation, screens, features, services, debug. A
-// contract bound by two of them fails the start (Container::Start). Started by hand.
+// contract bound by two of them fails the start (Container::Start). Started by hand. Initialize runs in the
+// same order, so the app's initialisables come before those of the layers above it; the start-up service only
+// subscribes there and begins its road on a later frame, when every layer has been initialised.
 //
 //   ProjectContext context(instances);   // installs every binding
 //   context.Start();                      // eager creation, then Initialize in binding order

@@ -513,6 +513,15 @@ TEST(FullGameBindings, EveryContractIsBoundOnceByTheInstallerOfItsLayer) {
     app.Start();
 }
 
+// The app's initialisables run before those of the layers above it; the start-up road waits for a frame, so
+// nothing of it (the loading screen first) happens before every layer has been initialised.
+TEST(FullGameBindings, TheStartUpRoadBeginsOnlyAfterTheStart) {
+    AppContextFixture app;
+    app.Start();
+    EXPECT_FALSE(app.Screens().IsScreenShown("LoadingScreen"));
+    EXPECT_TRUE(app.Driver().RunUntil([&] { return app.Screens().IsScreenShown("LoadingScreen"); }, 60));
+}
+
 struct SecondClockInstaller : di::Installer {
     void InstallBindings(di::Container& c) override {
         c.Bind<platform::time::IClock>().FromInstance(std::make_shared<platform::time::ManualClock>());

@@ -1,7 +1,9 @@
 #pragma once
 // GameCoreInstaller: the game's core in the running game. The shipped level content (level lists and word,
 // pattern and quote databases, one set for every reader), the level, pattern and trash-level generators and
-// the level loader over the player save; the loader's banner goes to the ads front.
+// the level loader over the player save (its banner goes to the ads front); the rules of play (score, combo,
+// indicator, lives made at start, boosters, plus button), the play field's collaborators (FieldInstaller)
+// and the one gameplay service.
 #include <filesystem>
 #include <optional>
 
