@@ -2,7 +2,10 @@
 JOBS ?= $(shell n=$$(nproc); m=$$(awk '/MemAvailable/ {print int($$2/2097152)}' /proc/meminfo); [ $$m -lt 1 ] && m=1; [ $$m -lt $$n ] && n=$$m; echo $$n)
 ARGS ?=
 
-.PHONY: deps run test build release debug asan bench clean
+.PHONY: deps run test build release debug asan bench fuzz clean
+
+# Seconds per reader for `make fuzz`.
+FUZZ_SECONDS ?= 60
 
 deps:
 	@scripts/install-deps
@@ -26,6 +29,12 @@ run: release
 
 test: asan
 	ctest --preset asan -j $(JOBS)
+
+# The mutation run over the readers of stored data and content, longer than in `make test`; a failing input is kept
+# under build/asan/fuzz/.
+fuzz: asan
+	TESSALINE_FUZZ_SECONDS=$(FUZZ_SECONDS) ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ./build/asan/fuzz_tests
 
 bench: release
 	@for b in build/release/bench/*_bench; do echo "== $$b"; $$b; done

@@ -38,7 +38,7 @@ GameObjectTemplates::GameObjectTemplates(di::Container& container, std::filesyst
 
 GameObjectTemplates::~GameObjectTemplates() {
     _onLevelLoaded.Unsubscribe();
-    // The field's hooks point into the services of this container: nothing of it outlives them.
+    // The field and its pools are injected from this container: nothing of it outlives the container.
     if (_field && _scene) {
         if (_field->canvas) _scene->DestroyImmediate(*_field->canvas);
         if (_field->camera) _scene->DestroyImmediate(*_field->camera);

@@ -9,9 +9,9 @@
 
 #include <fmt/format.h>
 
+#include "app/signals/gameplay_signals.hpp"
 #include "app/states/level_play_states.hpp"
 #include "app/states/menu_states.hpp"
-#include "app/signals/gameplay_signals.hpp"
 #include "debug/level_solver.hpp"
 #include "engine/input/pointer_input.hpp"
 #include "engine/ui/button.hpp"
@@ -22,9 +22,11 @@
 #include "game/core/field/game_play_field_manager.hpp"
 #include "game/core/field/plus_button_view.hpp"
 #include "game/core/words/presenter.hpp"
-#include "screens/flow/placeholder_ads.hpp"
+#include "services/ads/placeholder_ads.hpp"
 
 namespace tessaline::debug {
+
+namespace keys = app::content::screen_keys;
 
 namespace {
 using app::states::GameplayState;
@@ -85,15 +87,16 @@ public:
             if (_ctx.stateMachine->IsCurrent<LevelCompleteState>()) return finish("win");
             if (Quit()) return finish("quit");
             // A loss: the player's way on from its screen (shuffle, or a restart), a few times per level.
-            if (_ctx.screens->IsScreenShown("FailScreen")) {
-                if (++retries > kMaxRetries || !TapOnScreen("FailScreen", {"restartButton"}))
+            if (_ctx.screens->IsScreenShown<keys::FailScreen>()) {
+                if (++retries > kMaxRetries ||
+                    !TapOnScreen(app::content::ScreenKey::Of<keys::FailScreen>(), {"restartButton"}))
                     return finish("fail");
                 failed.clear();
                 continue;
             }
-            if (_ctx.screens->IsScreenShown("NoMoreMovesScreen")) {
+            if (_ctx.screens->IsScreenShown<keys::NoMoreMovesScreen>()) {
                 if (++retries > kMaxRetries ||
-                    !TapOnScreen("NoMoreMovesScreen",
+                    !TapOnScreen(app::content::ScreenKey::Of<keys::NoMoreMovesScreen>(),
                                  {"shuffleButton", "restartOnShuffleButton", "restartButton"}))
                     return finish("no_moves");
                 failed.clear();
@@ -168,7 +171,7 @@ public:
             [&] {
                 return _ctx.stateMachine->IsCurrent<app::states::MainMenuState>() ||
                        _ctx.stateMachine->IsCurrent<GameplayState>() ||
-                       _ctx.screens->IsScreenShown("TutorialScreen");
+                       _ctx.screens->IsScreenShown<keys::TutorialScreen>();
             },
             60 * 120);
         if (!started) return false;
@@ -178,10 +181,10 @@ public:
             _ctx.user->SetIsTutorialFinished(true);
             // As the tutorial's win does: the first level after it is index 1.
             if (_ctx.user->LevelIndex() == 0) _ctx.user->SetLevelIndex(1);
-            _ctx.screens->HideScreen("TutorialScreen", false);
+            _ctx.screens->HideScreen<keys::TutorialScreen>(false);
         }
         // Let the loading screen finish hiding.
-        RunUntil([&] { return !_ctx.screens->IsScreenShown("LoadingScreen"); }, 60 * 10);
+        RunUntil([&] { return !_ctx.screens->IsScreenShown<keys::LoadingScreen>(); }, 60 * 10);
         return true;
     }
 
@@ -189,16 +192,16 @@ public:
     // show would leave it over the next level).
     void NextLevel() {
         if (!_ctx.stateMachine->IsCurrent<LevelCompleteState>()) return;
-        RunUntil([&] { return _ctx.screens->IsScreenShown("WinScreen"); }, 60 * 5);
+        RunUntil([&] { return _ctx.screens->IsScreenShown<keys::WinScreen>(); }, 60 * 5);
         Frames(kWinScreenFrames);
         if (_ctx.stateMachine->IsCurrent<LevelCompleteState>()) _ctx.stateMachine->Enter<GameplayState>();
-        RunUntil([&] { return !_ctx.screens->IsScreenShown("WinScreen"); }, 60 * 5);
+        RunUntil([&] { return !_ctx.screens->IsScreenShown<keys::WinScreen>(); }, 60 * 5);
     }
 
 private:
     game::IGamePlayFieldHandler* Field() const {
         if (_ctx.field) return _ctx.field();
-        return _lastField.get();
+        return game::FieldHandlerOf(_lastField);
     }
     bool SetupRunning() const {
         auto* manager = dynamic_cast<game::GamePlayFieldManager*>(Field());
@@ -242,14 +245,15 @@ private:
 
     // Once the screen has finished showing, clicks the first of the named buttons that is shown and takes
     // clicks, then lets its flow run; false when there is none.
-    bool TapOnScreen(const std::string& screen, const std::vector<std::string>& names) {
+    bool TapOnScreen(app::content::ScreenKey screen, const std::vector<std::string>& names) {
         Frames(kScreenShowFrames);
         for (const auto& name : names)
             for (auto* button : _ctx.scene->FindObjectsOfType<engine::ui::Button>()) {
                 auto& o = button->GetSceneObject();
                 if (o.GetName() != name || !button->IsInteractable()) continue;
                 bool under = false;
-                for (auto* p = o.GetParent(); p && !under; p = p->GetParent()) under = p->GetName() == screen;
+                for (auto* p = o.GetParent(); p && !under; p = p->GetParent())
+                    under = p->GetName() == screen.Name();
                 if (!under) continue;
                 Click(o);
                 // The button may open a rewarded video first (a shuffle once the free ones are spent): it is
@@ -271,7 +275,7 @@ private:
             auto& o = button->GetSceneObject();
             if (o.GetName() != "closeButton" || !o.IsActiveInHierarchy() || !button->IsInteractable()) continue;
             auto* overlay = o.GetParent();
-            if (!overlay || overlay->GetName() != screens::PlaceholderAds::kOverlayName) continue;
+            if (!overlay || overlay->GetName() != services::ads::PlaceholderAds::kOverlayName) continue;
             Click(o);
             return true;
         }
@@ -331,7 +335,7 @@ private:
     const AutoplayContext& _ctx;
     const AutoplayOptions& _options;
     std::optional<engine::signals::Subscription> _fieldReady;
-    std::shared_ptr<game::IGamePlayFieldHandler> _lastField;
+    engine::scene::ObjectPtr<engine::scene::Component> _lastField;
 };
 }  // namespace
 

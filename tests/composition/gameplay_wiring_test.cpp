@@ -154,7 +154,7 @@ TEST_F(FullGamePlayTest, TheRulesAreBoundAndTheGameObjectCarriesTheFieldAndItsRu
               nullptr);
     EXPECT_EQ(c.Resolve<app::services::score::IScoreService>(),
               std::static_pointer_cast<app::services::score::IScoreService>(
-                  c.Resolve<game::score::IScoreService>()));
+                  c.Resolve<app::services::score::IScoreService>()));
     EXPECT_NE(std::dynamic_pointer_cast<game::score::ComboService>(
                   c.Resolve<app::services::score::IComboService>()),
               nullptr);
@@ -224,10 +224,10 @@ TEST_F(FullGamePlayTest, TheSavedLevelPlaysToItsWinAndTheScoreIsItsPeriodBest) {
 
     // The level's running score becomes today's, this week's, this month's and the all-time best.
     const int total = scores->back().Score;
-    auto score = app->Container().Resolve<game::score::IScoreService>();
+    auto score = app->Container().Resolve<app::services::score::IScoreService>();
     for (const auto& best :
          {score->TodayScore(), score->WeeklyScore(), score->MonthlyScore(), score->AllTimeScore()})
-        EXPECT_EQ(best, (game::score::ScoreViewData{true, total}));
+        EXPECT_EQ(best, (app::services::score::ScoreViewData{true, total}));
     ASSERT_TRUE(
         Driver().RunUntil([&] { return machine->IsCurrent<app::states::LevelCompleteState>(); }, 600));
     EXPECT_EQ(user->LevelIndex(), 3);

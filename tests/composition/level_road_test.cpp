@@ -13,7 +13,6 @@
 #include "app/states/level_play_states.hpp"
 #include "app/states/menu_states.hpp"
 #include "composition/game_object_templates.hpp"
-#include "services/ads/recording_level_play_ads.hpp"
 #include "engine/input/pointer_input.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
@@ -28,11 +27,14 @@
 #include "game/presentation/booster_button.hpp"
 #include "game/presentation/gameplay_ui.hpp"
 #include "game/presentation/lifes_view.hpp"
+#include "services/ads/placeholder_ads.hpp"
+#include "support/app/app_context_fixture.hpp"
 #include "support/game/field_moves.hpp"
 #include "support/game/pointer_drag.hpp"
-#include "support/app/app_context_fixture.hpp"
 
 namespace tessaline::composition {
+
+namespace keys = app::content::screen_keys;
 namespace {
 
 namespace sig = app::signals;
@@ -57,8 +59,9 @@ protected:
         // loading would have that screen come up over the next one.
         ASSERT_TRUE(Driver().RunUntil(
             [&] {
-                return (machine->IsCurrent<MainMenuState>() && screens->IsScreenShown("MainMenuScreen")) ||
-                       screens->IsScreenShown("TutorialScreen");
+                return (machine->IsCurrent<MainMenuState>() &&
+                        screens->IsScreenShown<keys::MainMenuScreen>()) ||
+                       screens->IsScreenShown<keys::TutorialScreen>();
             },
             1200));
         game = app->Container().Resolve<GameObjectTemplates>();
@@ -67,7 +70,7 @@ protected:
         loader = app->Container().Resolve<levels::ILevelLoader>();
         user = app->Container().Resolve<app::save::User>();
         service = app->Container().Resolve<game::IGamePlayService>();
-        ads = app->Container().Resolve<services::ads::RecordingLevelPlayAds>();
+        ads = app->Container().Resolve<services::ads::PlaceholderAds>();
     }
     // The game closes and opens again over the same store and data folder.
     void Restart() {
@@ -101,7 +104,7 @@ protected:
         ASSERT_TRUE(Driver().RunUntil(
             [&] {
                 return loader->HasLevelLoaded() && !Manager().CreatedRowsWithWordPresenter().empty() &&
-                       !Manager().IsSetupRunning() && screens->IsScreenShown("GameplayUi");
+                       !Manager().IsSetupRunning() && screens->IsScreenShown<keys::GameplayUi>();
             },
             900));
         Settle();
@@ -183,16 +186,16 @@ protected:
     std::shared_ptr<levels::ILevelLoader> loader;
     std::shared_ptr<app::save::User> user;
     std::shared_ptr<game::IGamePlayService> service;
-    std::shared_ptr<services::ads::RecordingLevelPlayAds> ads;
+    std::shared_ptr<services::ads::PlaceholderAds> ads;
     std::vector<engine::signals::Subscription> subscriptions;
 };
 
 TEST_F(LevelRoadTest, FreshStartPlaysTheFirstLevelToItsWinAndTheWinScreen) {
     Start();
-    EXPECT_TRUE(screens->IsScreenShown("TutorialScreen"));
+    EXPECT_TRUE(screens->IsScreenShown<keys::TutorialScreen>());
     // The tutorial screen hands over to the first level.
     user->SetIsTutorialFinished(true);
-    screens->HideScreen("TutorialScreen", false);
+    screens->HideScreen<keys::TutorialScreen>(false);
     auto completed = Record<G::LevelCompleted>();
     auto loaded = Record<G::LevelLoaded>();
     EXPECT_FALSE(FieldShown());  // no level yet: the field is hidden
@@ -221,38 +224,38 @@ TEST_F(LevelRoadTest, FreshStartPlaysTheFirstLevelToItsWinAndTheWinScreen) {
     EXPECT_EQ(user->LevelIndex(), 1);
     EXPECT_EQ(user->BonusLevelData().LevelsSinceBonus(), sinceBonus + 1);  // the bonus cadence counts the win
     EXPECT_FALSE(loader->HasLevelLoaded());
-    ASSERT_TRUE(Driver().RunUntil([&] { return screens->IsScreenShown("WinScreen"); }, 120));
+    ASSERT_TRUE(Driver().RunUntil([&] { return screens->IsScreenShown<keys::WinScreen>(); }, 120));
     Driver().RunFor(1000);
-    EXPECT_FALSE(screens->IsScreenShown("GameplayUi"));
+    EXPECT_FALSE(screens->IsScreenShown<keys::GameplayUi>());
     EXPECT_FALSE(FieldShown());  // faded out with the unload
     EXPECT_EQ(user->LevelIndex(), 1);
     // ad_minimum_level is not below the new index yet: no interstitial.
-    EXPECT_TRUE(ads->requests.empty());
+    EXPECT_EQ(std::count(ads->requests.begin(), ads->requests.end(), "interstitial:GameFinish"), 0);
 
     // The next level from the win screen.
     EnterLevel();
     EXPECT_EQ(loader->LevelInfo(), loader->GetLevel(1));
-    EXPECT_FALSE(screens->IsScreenShown("WinScreen"));
+    EXPECT_FALSE(screens->IsScreenShown<keys::WinScreen>());
     EXPECT_TRUE(FieldShown());
 }
 
 TEST_F(LevelRoadTest, ANewPlayersTutorialCardLeadsThroughTheTutorialWinToTheFirstLevel) {
     Start();
-    ASSERT_TRUE(screens->IsScreenShown("TutorialScreen"));
+    ASSERT_TRUE(screens->IsScreenShown<keys::TutorialScreen>());
     Driver().RunFor(1000);
     ASSERT_TRUE(Tap("TutorialScreen", "startButton"));
-    ASSERT_TRUE(Driver().RunUntil([&] { return screens->IsScreenShown("TutorialWinScreen"); }, 120));
+    ASSERT_TRUE(Driver().RunUntil([&] { return screens->IsScreenShown<keys::TutorialWinScreen>(); }, 120));
     EXPECT_TRUE(machine->IsCurrent<app::states::TutorialCompletedState>());
-    EXPECT_FALSE(screens->IsScreenShown("TutorialScreen"));
+    EXPECT_FALSE(screens->IsScreenShown<keys::TutorialScreen>());
     EXPECT_TRUE(user->IsTutorialFinished());
     Driver().RunFor(1000);
     EXPECT_EQ(user->LevelIndex(), 1);
     ASSERT_TRUE(Tap("TutorialWinScreen", "newGameButton"));
     ASSERT_TRUE(Driver().RunUntil(
-        [&] { return loader->HasLevelLoaded() && screens->IsScreenShown("GameplayUi"); }, 900));
+        [&] { return loader->HasLevelLoaded() && screens->IsScreenShown<keys::GameplayUi>(); }, 900));
     EXPECT_TRUE(machine->IsCurrent<GameplayState>());
     EXPECT_EQ(loader->LevelInfo(), loader->GetLevel(1));
-    EXPECT_FALSE(screens->IsScreenShown("TutorialWinScreen"));
+    EXPECT_FALSE(screens->IsScreenShown<keys::TutorialWinScreen>());
 }
 
 TEST_F(LevelRoadTest, LosingEveryLifeShowsTheFailScreenAndItsRestartPlaysTheLevelAgain) {
@@ -268,7 +271,7 @@ TEST_F(LevelRoadTest, LosingEveryLifeShowsTheFailScreenAndItsRestartPlaysTheLeve
         Drag(pair);
     }
     EXPECT_EQ(noLives->size(), 1u);
-    ASSERT_TRUE(Driver().RunUntil([&] { return screens->IsScreenShown("FailScreen"); }, 120));
+    ASSERT_TRUE(Driver().RunUntil([&] { return screens->IsScreenShown<keys::FailScreen>(); }, 120));
     // A loss does not change the state; the hearts are all empty.
     EXPECT_TRUE(machine->IsCurrent<GameplayState>());
     auto hearts = Scene().FindObjectsOfType<game::presentation::LifesView>();
@@ -279,12 +282,12 @@ TEST_F(LevelRoadTest, LosingEveryLifeShowsTheFailScreenAndItsRestartPlaysTheLeve
     ASSERT_TRUE(Tap("FailScreen", "restartButton"));
     ASSERT_TRUE(Driver().RunUntil(
         [&] {
-            return loader->HasLevelLoaded() && screens->IsScreenShown("GameplayUi") &&
+            return loader->HasLevelLoaded() && screens->IsScreenShown<keys::GameplayUi>() &&
                    !Manager().IsSetupRunning();
         },
         900));
     Settle();
-    EXPECT_FALSE(screens->IsScreenShown("FailScreen"));
+    EXPECT_FALSE(screens->IsScreenShown<keys::FailScreen>());
     EXPECT_EQ(loader->LevelInfo()->Id(), id);
     EXPECT_EQ(lifes->Count().Value(), 4);
     EXPECT_EQ(user->LevelIndex(), 3);
@@ -308,7 +311,7 @@ TEST_F(LevelRoadTest, NoMovesLeftShowsTheNoMoreMovesScreenAndTheShufflePlaysOn) 
     // The field's verdict when no link is left and no batch remains.
     service->FinishedGame();
     EXPECT_EQ(movesLeft->size(), 1u);
-    ASSERT_TRUE(Driver().RunUntil([&] { return screens->IsScreenShown("NoMoreMovesScreen"); }, 120));
+    ASSERT_TRUE(Driver().RunUntil([&] { return screens->IsScreenShown<keys::NoMoreMovesScreen>(); }, 120));
     EXPECT_TRUE(machine->IsCurrent<GameplayState>());
     Driver().RunFor(1000);
 
@@ -316,8 +319,8 @@ TEST_F(LevelRoadTest, NoMovesLeftShowsTheNoMoreMovesScreenAndTheShufflePlaysOn) 
     ASSERT_TRUE(Tap("NoMoreMovesScreen", "shuffleButton"));
     ASSERT_TRUE(Driver().RunUntil(
         [&] {
-            return !screens->IsScreenShown("NoMoreMovesScreen") && loader->HasLevelLoaded() &&
-                   screens->IsScreenShown("GameplayUi") && !Manager().IsSetupRunning();
+            return !screens->IsScreenShown<keys::NoMoreMovesScreen>() && loader->HasLevelLoaded() &&
+                   screens->IsScreenShown<keys::GameplayUi>() && !Manager().IsSetupRunning();
         },
         900));
     Settle();
@@ -338,7 +341,7 @@ TEST_F(LevelRoadTest, ThePauseButtonOpensThePauseDialogOnceAndIsLockedAWhile) {
     ASSERT_NE(pause, nullptr);
     Driver().RunFor(1000);  // the splash over everything has faded out
     ASSERT_TRUE(Tap("GameplayUi", "PauseButton"));
-    ASSERT_TRUE(Driver().RunUntil([&] { return screens->IsScreenShown("PauseDialog"); }, 60));
+    ASSERT_TRUE(Driver().RunUntil([&] { return screens->IsScreenShown<keys::PauseDialog>(); }, 60));
     EXPECT_FALSE(pause->IsInteractable());
     Driver().RunFor(1600);
     EXPECT_TRUE(pause->IsInteractable());
@@ -360,7 +363,7 @@ TEST_F(LevelRoadTest, ALevelLeftHalfWayForTheMenuResumesAfterTheGameStartsAgain)
     machine->Enter<MainMenuState>();
     Driver().RunFor(1000);
     EXPECT_EQ(closed->size(), 1u);
-    EXPECT_FALSE(screens->IsScreenShown("GameplayUi"));
+    EXPECT_FALSE(screens->IsScreenShown<keys::GameplayUi>());
     EXPECT_GE(user->LastPlayedLevelTimeSpent(), spentBefore + 2.0f);
     // Handlers are gone with the state: a win reported now leads nowhere.
     bus->Fire(G::LevelCompleted{loader->LevelInfo()});

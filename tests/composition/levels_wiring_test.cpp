@@ -1,21 +1,25 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "app/save/level_loader_state.hpp"
+#include "app/signals/gameplay_signals.hpp"
 #include "app/states/app_state_machine.hpp"
 #include "app/states/menu_states.hpp"
-#include "app/signals/gameplay_signals.hpp"
 #include "engine/signals/signal_bus.hpp"
 #include "game/core/levels/level_ids.hpp"
 #include "game/core/levels/level_loader.hpp"
+#include "game/core/levels/level_store.hpp"
 #include "support/app/app_context_fixture.hpp"
 
 namespace tessaline::composition {
+
+namespace keys = app::content::screen_keys;
 namespace {
 
 using testing::AppContextFixture;
@@ -49,8 +53,9 @@ TEST(LevelsWiring, FreshSaveIsHandedTheTutorialLevelAndTheAuthoredSequence) {
     auto loader = StartedLoader(app);
     ASSERT_NE(loader, nullptr);
     // A new player is led to the first tutorial once the start-up steps (the loader's among them) are done.
-    ASSERT_TRUE(app.Driver().RunUntil([&] { return app.Screens().IsScreenShown("TutorialScreen"); }, 900));
-    EXPECT_TRUE(std::filesystem::exists(app.data.Path() / "Levels.json"));
+    ASSERT_TRUE(
+        app.Driver().RunUntil([&] { return app.Screens().IsScreenShown<keys::TutorialScreen>(); }, 900));
+    EXPECT_TRUE(std::filesystem::exists(app.data.Path() / levels::LevelStore::kFileName));
 
     std::vector<levels::LevelInfoPtr> announced;
     auto subscription = app.Container().Resolve<engine::signals::SignalBus>()->Subscribe<
@@ -75,7 +80,7 @@ TEST(LevelsWiring, FreshSaveIsHandedTheTutorialLevelAndTheAuthoredSequence) {
 TEST(LevelsWiring, LevelsPastTheSequenceAreGeneratedAndResumeUnchangedAfterARestart) {
     const int past = static_cast<int>(ShippedSequence().size());
     std::shared_ptr<platform::storage::MemoryKeyValueStore> store;
-    std::string levelFile;
+    std::map<std::string, std::string> levelFiles;  // the level store's files as a killed run leaves them
     nlohmann::ordered_json generated;
     {
         AppContextFixture app;
@@ -94,15 +99,18 @@ TEST(LevelsWiring, LevelsPastTheSequenceAreGeneratedAndResumeUnchangedAfterARest
         EXPECT_FALSE(level->seeds.empty());
         generated = levels::LevelInfoToJson(*level);
         store = app.store;
-        levelFile = ReadAll(app.data.Path() / "Levels.json");
-        ASSERT_NE(levelFile.find(level->id), std::string::npos);
+        for (std::string suffix : {"", "-wal"}) {
+            const auto path = app.data.Path() / (levels::LevelStore::kFileName + suffix);
+            if (std::filesystem::exists(path)) levelFiles[suffix] = ReadAll(path);
+        }
+        ASSERT_FALSE(levelFiles.empty());
     }
 
     AppContextFixture again;
     again.store = store;
-    {
-        std::ofstream out(again.data.Path() / "Levels.json", std::ios::binary);
-        out << levelFile;
+    for (const auto& [suffix, bytes] : levelFiles) {
+        std::ofstream out(again.data.Path() / (levels::LevelStore::kFileName + suffix), std::ios::binary);
+        out << bytes;
     }
     auto loader = StartedLoader(again);
     ASSERT_NE(loader, nullptr);
@@ -151,7 +159,8 @@ TEST(LevelsWiring, TheStoredRecordOfTheLevelInProgressIsKeptAtStart) {
         std::ofstream(app.data.Path() / "Levels.json") << stored.dump(2);
         auto loader = StartedLoader(app);
         ASSERT_NE(loader, nullptr);
-        ASSERT_TRUE(app.Driver().RunUntil([&] { return app.Screens().IsScreenShown("MainMenuScreen"); }, 900));
+        ASSERT_TRUE(
+            app.Driver().RunUntil([&] { return app.Screens().IsScreenShown<keys::MainMenuScreen>(); }, 900));
         auto level = loader->GetLevel(2);
         ASSERT_NE(level, nullptr);
         EXPECT_EQ(level->id, id);

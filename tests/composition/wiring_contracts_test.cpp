@@ -34,10 +34,13 @@
 #include "app/services/ads/ads_identifier_service.hpp"
 #include "app/services/ads/ads_initializing_service.hpp"
 #include "app/services/ads/ads_service_decorator.hpp"
+#include "app/services/ads/i_ads_events_provider.hpp"
 #include "app/services/ads/i_consent_service.hpp"
 #include "app/services/ads/i_depended_network.hpp"
 #include "app/services/ads/i_iap_manager.hpp"
 #include "app/services/analytics/analytics_service_wrapper.hpp"
+#include "app/services/analytics/i_analytics.hpp"
+#include "app/services/analytics/i_analytics_by_level_type_service.hpp"
 #include "app/services/analytics/i_appsflyer_service.hpp"
 #include "app/services/analytics/i_in_house_analytics_initializer.hpp"
 #include "app/services/analytics/i_ua_service.hpp"
@@ -103,11 +106,12 @@
 #include "platform/time/manual_clock.hpp"
 #include "screens/i_like_rate_us_service.hpp"
 #include "services/ads/ads_event_services.hpp"
-#include "services/backend/analytics.hpp"
 #include "services/backend/bonus_levels_analytics.hpp"
 #include "support/app/app_context_fixture.hpp"
 
 namespace tessaline::composition {
+
+namespace keys = app::content::screen_keys;
 namespace {
 
 namespace di = engine::di;
@@ -218,16 +222,16 @@ std::vector<Contract> Contracts() {
         C<ads::IIAPManager>("IAPManager"),
         C<ads::AdsServiceDecorator>("AdsServiceDecorator"),
         C<sads::AdsEventServices>("AdsEventServices"),
-        C<sads::IAdsEventsProvider>("AdsEventServices_IAdsEventsProvider"),
+        C<ads::IAdsEventsProvider>("AdsEventServices_IAdsEventsProvider"),
         C<foundation::assets::IAssetProvider>("ContentAssetProvider"),
         C<device::IAudioService>("AudioService"),
         C<device::HapticService>("HapticService"),
         C<device::IHapticService>("HapticService_IHapticService"),
         C<an::AnalyticsServiceWrapper>("AnalyticsServiceWrapper"),
-        C<sbe::IAnalytics>("Analytics"),
+        C<an::IAnalytics>("Analytics"),
         C<app::services::update::IUpdatePopupService>("UpdatePopupService"),
         C<device::ILocalizationService>("LocalizationService"),
-        C<states::IAnalyticsByLevelTypeService>("AnalyticsByLevelTypeService"),
+        C<an::IAnalyticsByLevelTypeService>("AnalyticsByLevelTypeService"),
         C<utils::PlainClassFactory>("PlainClassFactory"),
         C<states::TickableManager>("TickableManager"),
         C<game::field::Lifes>("Lifes"),
@@ -399,11 +403,12 @@ TEST_F(FullGameContainer, EachSplashHolderIsNewAndHoldsTheOneSplashOfTheScene) {
 TEST(FullGameStart, SplashThenLoadingScreenThenTheFirstScreenInOrder) {
     struct Case {
         const char* user;  // the saved player document, or null on a first launch
-        const char* firstScreen;
+        app::content::ScreenKey firstScreen;
     };
     for (const Case& k :
-         {Case{R"({"tutorial_finished": true})", "MainMenuScreen"}, Case{nullptr, "TutorialScreen"}}) {
-        SCOPED_TRACE(k.firstScreen);
+         {Case{R"({"tutorial_finished": true})", app::content::ScreenKey::Of<keys::MainMenuScreen>()},
+          Case{nullptr, app::content::ScreenKey::Of<keys::TutorialScreen>()}}) {
+        SCOPED_TRACE(std::string(k.firstScreen.Name()));
         AppContextFixture app;
         app.withPresentation = true;
         if (k.user) app.store->SetString("user", k.user);
@@ -421,11 +426,11 @@ TEST(FullGameStart, SplashThenLoadingScreenThenTheFirstScreenInOrder) {
         ASSERT_TRUE(app.Driver().RunUntil(
             [&] {
                 ++frame;
-                mark(loadingUnderSplash, flow->IsScreenShown("LoadingScreen") && splash->IsShown());
+                mark(loadingUnderSplash, flow->IsScreenShown<keys::LoadingScreen>() && splash->IsShown());
                 mark(splashFading, splash->IsShown() && splash->Alpha() < 1.f);
                 mark(splashGone, !splash->IsShown());
                 mark(shown, flow->IsScreenShown(k.firstScreen));
-                mark(loadingGone, shown >= 0 && !flow->IsScreenShown("LoadingScreen"));
+                mark(loadingGone, shown >= 0 && !flow->IsScreenShown<keys::LoadingScreen>());
                 return splashGone >= 0 && loadingGone >= 0;
             },
             1200));

@@ -6,13 +6,15 @@
 #include <sstream>
 
 #include "app/save/user.hpp"
-#include "app/states/level_play_states.hpp"
 #include "app/signals/gameplay_signals.hpp"
+#include "app/states/level_play_states.hpp"
 #include "debug/autoplay.hpp"
-#include "screens/flow/placeholder_ads.hpp"
+#include "services/ads/placeholder_ads.hpp"
 #include "support/app/app_context_fixture.hpp"
 
 namespace tessaline::debug {
+
+namespace keys = app::content::screen_keys;
 namespace {
 
 TEST(Autoplay, NewPlayerWinsLevelsInOrderAndTheNextRunGoesOnFromTheSavedLevel) {
@@ -49,11 +51,11 @@ TEST(Autoplay, ShuffleThroughARewardedVideoWhenNoFreeShuffleIsLeft) {
     app.withPresentation = true;
     app.Start();
     auto& bus = *app.Container().Resolve<engine::signals::SignalBus>();
-    std::shared_ptr<game::IGamePlayFieldHandler> field;
+    engine::scene::ObjectPtr<engine::scene::Component> field;
     auto ready = bus.Subscribe<app::signals::GameplaySignal::OnGameFieldReady>(
         [&](const app::signals::GameplaySignal::OnGameFieldReady& s) { field = s.GamePlayFieldManager; });
     auto context = MakeAutoplayContext(app.Container(), app.Driver().Loop(), app.Presentation()->Scene());
-    context.field = [&] { return field.get(); };
+    context.field = [&] { return game::FieldHandlerOf(field); };
     std::ostringstream out;
     ASSERT_EQ(RunAutoplay(context, AutoplayOptions{}, out).front().result, "win") << out.str();
 
@@ -66,13 +68,13 @@ TEST(Autoplay, ShuffleThroughARewardedVideoWhenNoFreeShuffleIsLeft) {
     const int level = user->LevelIndex();
     bus.Fire<app::signals::GameplaySignal::MovesLeft>();
     app.Driver().RunFor(1000);
-    ASSERT_TRUE(context.screens->IsScreenShown("NoMoreMovesScreen"));
+    ASSERT_TRUE(context.screens->IsScreenShown<keys::NoMoreMovesScreen>());
 
     const auto results = RunAutoplay(context, AutoplayOptions{}, out);
     ASSERT_EQ(results.size(), 1u) << out.str();
     EXPECT_EQ(results[0].result, "win") << out.str();
     EXPECT_EQ(results[0].levelNumber, level);
-    auto ads = std::dynamic_pointer_cast<screens::PlaceholderAds>(app.Container().Resolve<screens::IScreenAds>());
+    auto ads = app.Container().Resolve<services::ads::PlaceholderAds>();
     ASSERT_TRUE(ads);
     EXPECT_NE(std::find(ads->requests.begin(), ads->requests.end(), "rewarded:shuffleWords"), ads->requests.end());
     EXPECT_EQ(ads->Overlay(), nullptr);

@@ -73,6 +73,32 @@ TEST(Compression, CorruptInputIsAFailureValue) {
     EXPECT_FALSE(Inflate(gz).has_value());  // a gzip header is not raw DEFLATE
 }
 
+
+// A small stream that inflates to far more than its cap (a "zip bomb") is refused without spending the memory;
+// output exactly at the cap is still read.
+TEST(Compression, OutputPastTheCapIsRefused) {
+    const std::string big(std::size_t{20} << 20, '\0');
+    const std::string raw = *Deflate(big, 9);
+    const std::string gz = *Gzip(big, 9);
+    ASSERT_LT(gz.size(), std::size_t{1} << 20);
+    struct Case {
+        const char* name;
+        std::size_t cap;
+        bool ok;
+    } cases[] = {
+        {"default cap", kDefaultMaxInflatedBytes, false},
+        {"one byte short", big.size() - 1, false},
+        {"exactly the size", big.size(), true},
+        {"tiny cap", 10, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Inflate(raw, c.cap).has_value(), c.ok);
+        EXPECT_EQ(Gunzip(gz, c.cap).has_value(), c.ok);
+    }
+    EXPECT_EQ(Gunzip(*Gzip("tessaline"), 9), "tessaline");
+    EXPECT_FALSE(Gunzip(*Gzip("tessaline"), 8).has_value());
+}
 TEST(Uuid, NameBasedKnownVectors) {
     struct Case {
         int version;

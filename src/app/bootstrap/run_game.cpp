@@ -70,9 +70,7 @@ private:
 };
 
 void PrintFrameStats(const engine::loop::FrameStats& stats) {
-    std::printf("Frames: %zu, CPU time per frame p50 %.3f ms, p99 %.3f ms; peak memory %.1f MB\n",
-                stats.FrameCount(), stats.PercentileMilliseconds(50), stats.PercentileMilliseconds(99),
-                static_cast<double>(engine::loop::FrameStats::PeakResidentBytes()) / (1024.0 * 1024.0));
+    std::fputs(stats.Report().c_str(), stdout);
     std::fflush(stdout);
 }
 
@@ -191,6 +189,8 @@ int RunGame(const GameOptions& options) {
             engine::loop::FrameStats frameStats;
             if (options.stats) frameStats.Attach(loop);
             if (options.driver) {
+                // A driver runs frames one by one: in a window they keep the frame rate all the same.
+                loop.SetHoldFrameRate(!options.headless);
                 try {
                     exitCode = options.driver(context->Container(), loop, presentation.Scene());
                 } catch (const std::exception& e) {

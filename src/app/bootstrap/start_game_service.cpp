@@ -15,6 +15,8 @@
 
 namespace tessaline::app::bootstrap {
 
+namespace keys = app::content::screen_keys;
+
 namespace tasks = engine::tasks;
 using foundation::logging::LogManager;
 
@@ -96,7 +98,7 @@ tasks::Task<void> StartGameService::Init() {
                                       CurrentErrorText());
     }
     Try("CustomIAPListener", [&] { _objectTemplates->Instantiate("CustomIAPListener"); });
-    Try("LoadingScreen", [&] { _uiService->ShowScreen("LoadingScreen", true); });
+    Try("LoadingScreen", [&] { _uiService->ShowScreen<keys::LoadingScreen>(true); });
     Try("InitializationState", [&] { _appStateMachine->Enter<InitializationState>(); });
     Try("PreloaderSetup", [&] { PreloaderSetup(); });
 
@@ -202,9 +204,9 @@ tasks::Task<void> StartGameService::ShowUpdateScreen() {
     auto popup = _updatePopupService;
     co_await tasks::Delay(SmallDelay);
     if (popup->Show()) {
-        co_await ui->ShowScreenAsync("UpdateDialog", true);
+        co_await ui->ShowScreenAsync<keys::UpdateDialog>(true);
         co_await tasks::Delay(SmallDelay);
-        co_await ui->HideScreenAsync("LoadingScreen", true);
+        co_await ui->HideScreenAsync<keys::LoadingScreen>(true);
     }
     co_await tasks::Delay(SmallDelay);
     std::function<bool()> closed = [popup] { return popup->Closed(); };
@@ -219,16 +221,16 @@ tasks::Task<void> StartGameService::ShowMainMenuScreen() {
         _appStateMachine->Enter<states::MainMenuState>();
         _adsServiceDecorator->ShowBanner();
     } else {
-        ui->ShowScreen("TutorialScreen", true);
+        ui->ShowScreen<keys::TutorialScreen>(true);
         co_await tasks::Delay(Delay);
     }
-    if (ui->IsScreenShown("LoadingScreen")) {
+    if (ui->IsScreenShown<keys::LoadingScreen>()) {
         co_await tasks::Delay(Delay);
-        ui->HideScreen("LoadingScreen", true);
+        ui->HideScreen<keys::LoadingScreen>(true);
     }
-    if (ui->IsScreenShown("UpdateDialog")) {
+    if (ui->IsScreenShown<keys::UpdateDialog>()) {
         co_await tasks::Delay(Delay);
-        ui->HideScreen("UpdateDialog", true);
+        ui->HideScreen<keys::UpdateDialog>(true);
     }
 }
 

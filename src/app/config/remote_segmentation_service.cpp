@@ -65,21 +65,38 @@ void RemoteSegmentationService::Initialize(std::shared_ptr<RemoteSettingsRoot> d
     adapter.AdaptConfig(*defaults);
     _root = std::move(defaults);
 
-    std::string cacheError;
-    std::optional<std::string> cached = ReadCache(&cacheError);
-    if (!cacheError.empty()) {
-        save::DataLogError(kCategory, std::string(kTag) + " The cached configuration is unreadable (" + cacheError +
-                                          "); using the defaults");
-    } else if (cached && !cached->empty()) {
-        std::string error;
-        if (Apply(*cached, adapter, &error)) return;
-        save::DataLogError(kCategory, std::string(kTag) + " The cached configuration was rejected (" + error +
-                                          "); using the defaults");
-    } else {
-        save::DataLog(save::DataLogLevel::Information, kCategory,
-                      std::string(kTag) + " Can't find local configs will be using default");
+    // From here on nothing escapes: a cache that cannot be used for any reason (damage, the size cap, memory,
+    // a parse or adapter error) is logged and deleted, and the defaults stay live.
+    std::string problem;
+    try {
+        std::string cacheError;
+        std::optional<std::string> cached = ReadCache(&cacheError);
+        if (!cacheError.empty()) {
+            problem = "The cached configuration is unreadable (" + cacheError + ")";
+        } else if (cached && !cached->empty()) {
+            std::string error;
+            if (Apply(*cached, adapter, &error)) return;
+            problem = "The cached configuration was rejected (" + error + ")";
+        } else {
+            save::DataLog(save::DataLogLevel::Information, kCategory,
+                          std::string(kTag) + " Can't find local configs will be using default");
+        }
+    } catch (const std::exception& e) {
+        problem = "The cached configuration could not be read (" + engine::DescribeException(e) + ")";
+    } catch (...) {
+        problem = "The cached configuration could not be read (unknown error)";
     }
-    WriteCache(SerializeLive());
+    if (!problem.empty()) {
+        save::DataLogError(kCategory, std::string(kTag) + " " + problem + "; it is deleted and the defaults are used");
+        if (!DeleteCache())
+            save::DataLogError(kCategory, std::string(kTag) + " Could not delete " + _cacheFile.string());
+    }
+    try {
+        WriteCache(SerializeLive());
+    } catch (const std::exception& e) {
+        save::DataLogError(kCategory, std::string(kTag) + " Could not store the defaults as the cache (" +
+                                          engine::DescribeException(e) + ")");
+    }
 }
 
 bool RemoteSegmentationService::Build(const std::string& text, ConfigAdapter<RemoteSettingsRoot>& adapter,
@@ -192,10 +209,19 @@ bool RemoteSegmentationService::WriteCache(const std::string& text) {
 
 std::optional<std::string> RemoteSegmentationService::ReadCache(std::string* error) const {
     if (_cacheFile.empty()) return std::nullopt;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(_cacheFile, ec);
+    if (!ec && size > kMaxRemoteConfigCacheBytes) {
+        SetError(error, "the file holds " + std::to_string(size) + " bytes, more than the " +
+                            std::to_string(kMaxRemoteConfigCacheBytes) + " a cache may");
+        return std::nullopt;
+    }
     auto bytes = platform::files::ReadFile(_cacheFile);
     if (!bytes || bytes->empty()) return std::nullopt;
-    auto text = platform::crypto::Gunzip(*bytes);
-    if (!text) SetError(error, "not a complete gzip stream");
+    auto text = platform::crypto::Gunzip(*bytes, kMaxRemoteConfigCacheBytes);
+    if (!text)
+        SetError(error, "not a complete gzip stream of at most " + std::to_string(kMaxRemoteConfigCacheBytes) +
+                            " bytes");
     return text;
 }
 

@@ -6,9 +6,10 @@
 //
 // Every text is applied all or nothing: it is parsed and read over a copy of the live document, type-checked and
 // adapted there, and only a copy that passed every step is assigned into the live records (the root, its data
-// and its RemoteConfigs keep their identity). A cache that does not pass is logged, replaced by the defaults and
-// start-up goes on.
+// and its RemoteConfigs keep their identity). A cache that does not pass, or cannot be read for any reason (damage,
+// the size cap, memory), is logged and deleted, the defaults are used and stored as the cache, and start-up goes on.
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -21,6 +22,8 @@ namespace tessaline::app::config {
 
 inline constexpr const char* kRemoteConfigCacheFileName = "remote_config_data.config";
 inline constexpr const char* kDefaultConfigAssetKey = "DefaultRemoteConfigs";
+// The most bytes the cache file and the text it inflates to may hold (the configuration is a few KB).
+inline constexpr std::size_t kMaxRemoteConfigCacheBytes = std::size_t{4} << 20;
 
 // The defaults asset: {"remoteConfigs": {the 24 sections}}. Every section must be present (an object); a
 // missing one or a value of the wrong type is an error naming it (nullopt, reason in `error`).
@@ -34,7 +37,8 @@ public:
     std::shared_ptr<RemoteSettingsRoot> GetConfig() override { return _root; }
 
     // Adapts the defaults (their failure is a content error and is thrown), makes them live, then writes the
-    // cached text over them; with no usable cache the live document is stored as the cache.
+    // cached text over them; with no usable cache the live document is stored as the cache. Nothing about the
+    // cache throws.
     void Initialize(std::shared_ptr<RemoteSettingsRoot> defaults, ConfigAdapter<RemoteSettingsRoot>& adapter);
 
     // Writes a configuration text over the live document, all or nothing. False (reason in `error`, logged)
@@ -50,7 +54,8 @@ public:
 
     // Stores the text (gzip) as the cache file, atomically.
     bool WriteCache(const std::string& text);
-    // The cached text; nullopt when there is none or it is not a readable gzip stream.
+    // The cached text; nullopt when there is none, or (with the reason in `error`) when it is not a readable gzip
+    // stream or is larger than kMaxRemoteConfigCacheBytes, packed or inflated.
     std::optional<std::string> ReadCache(std::string* error = nullptr) const;
     // Removes the cache file (delete-my-data); the live document stays. True when no cache is left.
     bool DeleteCache();

@@ -74,23 +74,30 @@ std::optional<ojson> ReadLevelContentJson(const std::filesystem::path& path, std
     return j;
 }
 
-std::optional<SOLevels> SOLevels::FromJson(const ojson& j, std::string* error) {
+std::optional<SOLevels> SOLevels::FromJson(const ojson& j, std::string* error, std::string_view source) {
     if (!j.is_object()) {
-        if (error) *error = "levels database is not a JSON object";
+        if (error) *error = std::string(source) + " is not a JSON object";
         return std::nullopt;
     }
     static const levels::LevelLog log("SOLevels");
     SOLevels db;
     auto readList = [&](const char* key, std::vector<LevelInfoPtr>& out) {
         auto it = j.find(key);
-        if (it == j.end() || !it->is_array()) return;
-        for (const auto& r : *it) {
+        if (it == j.end()) return;
+        if (!it->is_array()) {
+            log.Error("{}: \"{}\" is {}, not an array; the list is empty", source, key, it->type_name());
+            return;
+        }
+        for (std::size_t i = 0; i < it->size(); ++i) {
             std::string why;
-            auto level = levels::LevelInfoFromJson(r, &why);
+            std::vector<std::string> problems;
+            auto level = levels::LevelInfoFromJson((*it)[i], &why, &problems);
+            const std::string record = std::string(key) + "[" + std::to_string(i) + "]";
             if (!level) {
-                log.Error("Skipped a record of {}: {}", key, why);
+                log.Error("{}: {} skipped: {}", source, record, why);
                 continue;
             }
+            log.MemberProblems(source, record + " " + level->id, problems);
             out.push_back(std::make_shared<levels::LevelInfo>(std::move(*level)));
         }
     };
@@ -103,7 +110,7 @@ std::optional<SOLevels> SOLevels::FromJson(const ojson& j, std::string* error) {
 std::optional<SOLevels> SOLevels::LoadFile(const std::filesystem::path& path, std::string* error) {
     auto j = ReadLevelContentJson(path, error);
     if (!j) return std::nullopt;
-    return FromJson(*j, error);
+    return FromJson(*j, error, path.string());
 }
 
 ojson SOLevels::ToJson() const {

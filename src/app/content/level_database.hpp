@@ -63,7 +63,10 @@ public:
 
     // {"defaultLevels": [...], "dailyChallengeLevels": [...], "bonusLevels": [...]}. A record that is not an
     // object is skipped with an error; a document that is not an object fails.
-    static std::optional<SOLevels> FromJson(const nlohmann::ordered_json& j, std::string* error = nullptr);
+    // `source` names the file in the log: a record that is not an object is skipped, a member of the wrong type
+    // keeps its default, each with a line naming the record and the member.
+    static std::optional<SOLevels> FromJson(const nlohmann::ordered_json& j, std::string* error = nullptr,
+                                      std::string_view source = "levels database");
     static std::optional<SOLevels> LoadFile(const std::filesystem::path& path, std::string* error = nullptr);
     nlohmann::ordered_json ToJson() const;
 };

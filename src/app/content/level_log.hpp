@@ -2,6 +2,7 @@
 // Logging for the level content and the level code: one log-manager logger per class name.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -21,6 +22,12 @@ public:
     template <class... A>
     void Error(fmt::format_string<A...> f, A&&... a) const {
         Write(foundation::logging::LogLevel::Error, fmt::format(f, std::forward<A>(a)...));
+    }
+    // One warning per member of the wrong type in a record of a content file (it kept its default).
+    void MemberProblems(std::string_view source, const std::string& record, const std::vector<std::string>& problems) const {
+        for (const auto& p : problems)
+            Write(foundation::logging::LogLevel::Warning,
+                  fmt::format("{}: {}.{}; the member keeps its default", source, record, p));
     }
     template <class... A>
     void Info(fmt::format_string<A...> f, A&&... a) const {

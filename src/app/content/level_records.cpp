@@ -1,5 +1,7 @@
 #include "app/content/level_records.hpp"
 
+#include "app/content/content_members.hpp"
+
 #include <algorithm>
 #include <random>
 #include <set>
@@ -164,84 +166,82 @@ void to_json(ojson& j, const LevelInfo& l) {
 
 ojson LevelInfoToJson(const LevelInfo& level) { return ojson(level); }
 
-namespace {
+using namespace content_members;
 
-void ReadText(const ojson& j, const char* key, std::string& out) {
-    auto it = j.find(key);
-    if (it != j.end() && it->is_string()) out = it->get<std::string>();
-}
-
-void ReadInt(const ojson& j, const char* key, int& out) {
-    auto it = j.find(key);
-    if (it != j.end() && it->is_number_integer()) {
-        auto v = it->get<long long>();
-        if (v >= INT32_MIN && v <= INT32_MAX) out = static_cast<int>(v);
-    }
-}
-
-void ReadTexts(const ojson& j, const char* key, std::vector<std::string>& out) {
-    auto it = j.find(key);
-    if (it == j.end() || !it->is_array()) return;
-    for (const auto& e : *it)
-        if (e.is_string()) out.push_back(e.get<std::string>());
-}
-
-}  // namespace
-
-std::optional<Category> CategoryFromJson(const ojson& j, std::string* error) {
+std::optional<Category> CategoryFromJson(const ojson& j, std::string* error, std::vector<std::string>* problems) {
     if (!j.is_object()) {
-        if (error) *error = "category is not an object";
+        if (error) *error = std::string("category is ") + j.type_name() + ", not an object";
         return std::nullopt;
     }
     Category c;
-    ReadText(j, "category", c.name);
-    auto d = j.find("difficulty");
-    if (d != j.end() && d->is_number_integer()) c.difficulty = std::to_string(d->get<long long>());
-    else ReadText(j, "difficulty", c.difficulty);
-    ReadText(j, "group", c.group);
-    ReadTexts(j, "words", c.words);
+    ReadText(j, "category", c.name, problems);
+    ReadTextOrInt(j, "difficulty", c.difficulty, problems);
+    ReadText(j, "group", c.group, problems);
+    ReadTexts(j, "words", c.words, problems);
     return c;
 }
 
-std::optional<LevelInfo> LevelInfoFromJson(const ojson& j, std::string* error) {
+std::optional<LevelInfo> LevelInfoFromJson(const ojson& j, std::string* error, std::vector<std::string>* problems) {
     if (!j.is_object()) {
-        if (error) *error = "level record is not an object";
+        if (error) *error = std::string("level record is ") + j.type_name() + ", not an object";
         return std::nullopt;
     }
     std::string id;
-    ReadText(j, "id", id);
+    ReadText(j, "id", id, problems);
     LevelInfo l(id);
-    if (auto it = j.find("generated"); it != j.end() && it->is_boolean()) l.isGenerated = it->get<bool>();
-    ReadInt(j, "columnGrid", l.columnGrid);
-    if (auto it = j.find("wordsGroup"); it != j.end() && it->is_array()) {
-        for (const auto& g : *it) {
-            if (!g.is_object()) continue;
+    ReadBool(j, "generated", l.isGenerated, problems);
+    ReadInt(j, "columnGrid", l.columnGrid, problems);
+    if (const auto* groups = Array(j, "wordsGroup", problems)) {
+        for (std::size_t gi = 0; gi < groups->size(); ++gi) {
+            const auto& g = (*groups)[gi];
+            const std::string where = "wordsGroup[" + std::to_string(gi) + "]";
+            if (!g.is_object()) {
+                Note(problems, where, "an object", g);
+                continue;
+            }
             WordGroup wg;
-            ReadText(g, "wordGroupName", wg.wordGroupName);
-            if (auto cs = g.find("categories"); cs != g.end() && cs->is_array())
-                for (const auto& c : *cs)
-                    if (auto cat = CategoryFromJson(c)) wg.categories.push_back(std::move(*cat));
+            Problems inner;
+            ReadText(g, "wordGroupName", wg.wordGroupName, &inner);
+            if (const auto* cs = Array(g, "categories", &inner)) {
+                for (std::size_t ci = 0; ci < cs->size(); ++ci) {
+                    Problems categoryProblems;
+                    std::string why;
+                    if (auto cat = CategoryFromJson((*cs)[ci], &why, &categoryProblems))
+                        wg.categories.push_back(std::move(*cat));
+                    else
+                        inner.push_back("categories[" + std::to_string(ci) + "]: " + why);
+                    Nest(&inner, "categories[" + std::to_string(ci) + "]", categoryProblems);
+                }
+            }
+            Nest(problems, where, inner);
             l.wordGroups.push_back(std::move(wg));
         }
     }
-    ReadInt(j, "wordsPerPlus", l.wordsPerPlus);
-    ReadInt(j, "wordsPlus", l.wordsPlus);
-    ReadInt(j, "wordsOnStart", l.wordsOnStart);
-    ReadInt(j, "maxSelectedElementsInChair", l.maxSelectedElementsInChair);
-    if (auto it = j.find("seeds"); it != j.end() && it->is_array()) {
-        for (const auto& s : *it) {
-            if (!s.is_object()) continue;
+    ReadInt(j, "wordsPerPlus", l.wordsPerPlus, problems);
+    ReadInt(j, "wordsPlus", l.wordsPlus, problems);
+    ReadInt(j, "wordsOnStart", l.wordsOnStart, problems);
+    ReadInt(j, "maxSelectedElementsInChair", l.maxSelectedElementsInChair, problems);
+    if (const auto* seeds = Array(j, "seeds", problems)) {
+        for (std::size_t si = 0; si < seeds->size(); ++si) {
+            const auto& s = (*seeds)[si];
+            const std::string where = "seeds[" + std::to_string(si) + "]";
+            if (!s.is_object()) {
+                Note(problems, where, "an object", s);
+                continue;
+            }
             Seed seed;
-            ReadInt(s, "seed_id", seed.seedId);
-            ReadTexts(s, "words", seed.words);
+            Problems inner;
+            ReadInt(s, "seed_id", seed.seedId, &inner);
+            ReadTexts(s, "words", seed.words, &inner);
+            Nest(problems, where, inner);
             l.seeds.push_back(std::move(seed));
         }
     }
-    ReadInt(j, "seedId", l.seedId);
-    ReadInt(j, "seedIdDaily", l.seedIdDaily);
-    ReadInt(j, "seedIdBonusLevel", l.seedIdBonusLevel);
+    ReadInt(j, "seedId", l.seedId, problems);
+    ReadInt(j, "seedIdDaily", l.seedIdDaily, problems);
+    ReadInt(j, "seedIdBonusLevel", l.seedIdBonusLevel, problems);
     int type = 0;
-    ReadInt(j, "levelType", type);
+    ReadInt(j, "levelType", type, problems);
     l.levelType = static_cast<levels::LevelType>(type);
     return l;
 }

@@ -129,9 +129,12 @@ void to_json(nlohmann::ordered_json& j, const WordGroup& g);
 void to_json(nlohmann::ordered_json& j, const Seed& s);
 void to_json(nlohmann::ordered_json& j, const LevelInfo& l);
 
-// Tolerant readers: a missing or mistyped member keeps its default; a non-object fails (nullopt, reason in error).
-std::optional<Category> CategoryFromJson(const nlohmann::ordered_json& j, std::string* error = nullptr);
-std::optional<LevelInfo> LevelInfoFromJson(const nlohmann::ordered_json& j, std::string* error = nullptr);
+// Tolerant readers: a missing or mistyped member keeps its default (a mistyped one is noted in `problems` as
+// "<member path>: expected ..., found ..."); a non-object fails (nullopt, reason in error).
+std::optional<Category> CategoryFromJson(const nlohmann::ordered_json& j, std::string* error = nullptr,
+                                         std::vector<std::string>* problems = nullptr);
+std::optional<LevelInfo> LevelInfoFromJson(const nlohmann::ordered_json& j, std::string* error = nullptr,
+                                           std::vector<std::string>* problems = nullptr);
 nlohmann::ordered_json LevelInfoToJson(const LevelInfo& level);
 
 // Structural checks a record must pass before the field may use it: columns, counts and seeds that hold every

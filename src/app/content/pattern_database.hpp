@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/content/pattern_records.hpp"
@@ -20,7 +21,10 @@ public:
     std::vector<levels::PatternInfoJson>& PatternDatabaseFromJson() { return patternDatabaseFromJson; }
 
     // {"patternDatabaseFromJson": [{"seed_id", "group_count", "x", "y", "groups", "words_list"}, ...]}
-    static std::optional<SOPatternDatabase> FromJson(const nlohmann::ordered_json& j, std::string* error = nullptr);
+    // `source` names the file in the log: a record that is not an object is skipped, a member of the wrong type
+    // keeps its default, each with a line naming the record and the member.
+    static std::optional<SOPatternDatabase> FromJson(const nlohmann::ordered_json& j, std::string* error = nullptr,
+                                      std::string_view source = "pattern database");
     static std::optional<SOPatternDatabase> LoadFile(const std::filesystem::path& path, std::string* error = nullptr);
     nlohmann::ordered_json ToJson() const;
 };

@@ -1,5 +1,7 @@
 #include "app/content/pattern_records.hpp"
 
+#include "app/content/content_members.hpp"
+
 namespace tessaline::levels {
 
 using ojson = nlohmann::ordered_json;
@@ -15,31 +17,35 @@ void to_json(ojson& j, const PatternInfoJson& p) {
     j["words_list"] = p._wordsList;
 }
 
-std::optional<PatternInfoJson> PatternInfoFromJson(const ojson& j, std::string* error) {
+std::optional<PatternInfoJson> PatternInfoFromJson(const ojson& j, std::string* error,
+                                                   std::vector<std::string>* problems) {
+    using namespace content_members;
     if (!j.is_object()) {
-        if (error) *error = "pattern is not an object";
+        if (error) *error = std::string("pattern is ") + j.type_name() + ", not an object";
         return std::nullopt;
     }
     PatternInfoJson p;
-    auto readInt = [&](const char* key, int& out) {
-        auto it = j.find(key);
-        if (it != j.end() && it->is_number_integer()) out = it->get<int>();
-    };
-    readInt("seed_id", p._id);
-    readInt("group_count", p._groupCount);
-    readInt("x", p._x);
-    readInt("y", p._y);
-    if (auto it = j.find("groups"); it != j.end() && it->is_array())
-        for (const auto& g : *it) {
-            if (!g.is_object()) continue;
+    ReadInt(j, "seed_id", p._id, problems);
+    ReadInt(j, "group_count", p._groupCount, problems);
+    ReadInt(j, "x", p._x, problems);
+    ReadInt(j, "y", p._y, problems);
+    if (const auto* groups = Array(j, "groups", problems)) {
+        for (std::size_t i = 0; i < groups->size(); ++i) {
+            const auto& g = (*groups)[i];
+            const std::string where = "groups[" + std::to_string(i) + "]";
+            if (!g.is_object()) {
+                Note(problems, where, "an object", g);
+                continue;
+            }
             Groups gr;
-            if (auto n = g.find("name"); n != g.end() && n->is_string()) gr.name = n->get<std::string>();
-            if (auto c = g.find("count"); c != g.end() && c->is_number_integer()) gr.count = c->get<int>();
+            Problems inner;
+            ReadText(g, "name", gr.name, &inner);
+            ReadInt(g, "count", gr.count, &inner);
+            Nest(problems, where, inner);
             p._groups.push_back(std::move(gr));
         }
-    if (auto it = j.find("words_list"); it != j.end() && it->is_array())
-        for (const auto& w : *it)
-            if (w.is_string()) p._wordsList.push_back(w.get<std::string>());
+    }
+    ReadTexts(j, "words_list", p._wordsList, problems);
     return p;
 }
 

@@ -44,6 +44,8 @@ public:
 };
 
 void to_json(nlohmann::ordered_json& j, const PatternInfoJson& p);
-std::optional<PatternInfoJson> PatternInfoFromJson(const nlohmann::ordered_json& j, std::string* error = nullptr);
+// Tolerant: a mistyped member keeps its default and is noted in `problems`; a non-object fails.
+std::optional<PatternInfoJson> PatternInfoFromJson(const nlohmann::ordered_json& j, std::string* error = nullptr,
+                                                   std::vector<std::string>* problems = nullptr);
 
 }  // namespace tessaline::levels

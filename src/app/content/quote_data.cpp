@@ -1,5 +1,7 @@
 #include "app/content/quote_data.hpp"
 
+#include "app/content/content_members.hpp"
+
 namespace tessaline::levels {
 
 using ojson = nlohmann::ordered_json;
@@ -12,21 +14,17 @@ void to_json(ojson& j, const QuoteData& q) {
     j["words"] = q.words;
 }
 
-std::optional<QuoteData> QuoteDataFromJson(const ojson& j, std::string* error) {
+std::optional<QuoteData> QuoteDataFromJson(const ojson& j, std::string* error, std::vector<std::string>* problems) {
+    using namespace content_members;
     if (!j.is_object()) {
-        if (error) *error = "quote is not an object";
+        if (error) *error = std::string("quote is ") + j.type_name() + ", not an object";
         return std::nullopt;
     }
     QuoteData q;
-    if (auto it = j.find("id"); it != j.end() && it->is_number_integer()) q.id = it->get<int>();
-    if (auto it = j.find("quote"); it != j.end() && it->is_string()) q.quote = it->get<std::string>();
-    if (auto it = j.find("wordsCount"); it != j.end()) {
-        if (it->is_string()) q.wordsCount = it->get<std::string>();
-        else if (it->is_number_integer()) q.wordsCount = std::to_string(it->get<long long>());
-    }
-    if (auto it = j.find("words"); it != j.end() && it->is_array())
-        for (const auto& w : *it)
-            if (w.is_string()) q.words.push_back(w.get<std::string>());
+    ReadInt(j, "id", q.id, problems);
+    ReadText(j, "quote", q.quote, problems);
+    ReadTextOrInt(j, "wordsCount", q.wordsCount, problems);
+    ReadTexts(j, "words", q.words, problems);
     return q;
 }
 

@@ -22,6 +22,8 @@ public:
 };
 
 void to_json(nlohmann::ordered_json& j, const QuoteData& q);
-std::optional<QuoteData> QuoteDataFromJson(const nlohmann::ordered_json& j, std::string* error = nullptr);
+// Tolerant: a mistyped member keeps its default and is noted in `problems`; a non-object fails.
+std::optional<QuoteData> QuoteDataFromJson(const nlohmann::ordered_json& j, std::string* error = nullptr,
+                                           std::vector<std::string>* problems = nullptr);
 
 }  // namespace tessaline::levels

@@ -13,20 +13,25 @@ levels::QuoteData SOQuotesDatabase::GetQuoteDataById(int id) const {
     return levels::QuoteData{};
 }
 
-std::optional<SOQuotesDatabase> SOQuotesDatabase::FromJson(const ojson& j, std::string* error) {
+std::optional<SOQuotesDatabase> SOQuotesDatabase::FromJson(const ojson& j, std::string* error,
+                                                           std::string_view source) {
     if (!j.is_object() || !j.contains("quoteDatabaseFromXML") || !j["quoteDatabaseFromXML"].is_array()) {
-        if (error) *error = "quotes database has no \"quoteDatabaseFromXML\" list";
+        if (error) *error = std::string(source) + " has no \"quoteDatabaseFromXML\" list";
         return std::nullopt;
     }
     static const levels::LevelLog log("SOQuotesDatabase");
     SOQuotesDatabase db;
-    for (const auto& q : j["quoteDatabaseFromXML"]) {
+    const auto& list = j["quoteDatabaseFromXML"];
+    for (std::size_t i = 0; i < list.size(); ++i) {
         std::string why;
-        auto quote = levels::QuoteDataFromJson(q, &why);
+        std::vector<std::string> problems;
+        auto quote = levels::QuoteDataFromJson(list[i], &why, &problems);
+        const std::string record = "quoteDatabaseFromXML[" + std::to_string(i) + "]";
         if (!quote) {
-            log.Error("Skipped a quote: {}", why);
+            log.Error("{}: {} skipped: {}", source, record, why);
             continue;
         }
+        log.MemberProblems(source, record, problems);
         db.quoteDatabaseFromXML.push_back(std::move(*quote));
     }
     return db;
@@ -35,7 +40,7 @@ std::optional<SOQuotesDatabase> SOQuotesDatabase::FromJson(const ojson& j, std::
 std::optional<SOQuotesDatabase> SOQuotesDatabase::LoadFile(const std::filesystem::path& path, std::string* error) {
     auto j = ReadLevelContentJson(path, error);
     if (!j) return std::nullopt;
-    return FromJson(*j, error);
+    return FromJson(*j, error, path.string());
 }
 
 ojson SOQuotesDatabase::ToJson() const { return ojson{{"quoteDatabaseFromXML", quoteDatabaseFromXML}}; }

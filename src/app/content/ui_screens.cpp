@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/screens_placeholder/placeholder_screens.hpp"
+#include "engine/core/exceptions.hpp"
 
 namespace tessaline::app::content {
 
@@ -15,11 +16,11 @@ namespace {
 
 template <class TScreen>
 UIScreens::Slot Stand(std::string guid) {
-    return UIScreens::Slot{Entry::Of<TScreen>(std::move(guid)), engine::ShortTypeName<TScreen>(),
-                           [](engine::scene::ComponentRegistry& registry,
-                              foundation::utils::di::ComponentInjectors& injectors) {
-                               RegisterComponent<TScreen>(registry, injectors);
-                           }};
+    return UIScreens::Slot{
+        Entry::Of<TScreen>(std::move(guid)), ScreenKey::Of<typename TScreen::Key>(),
+        [](engine::scene::ComponentRegistry& registry, foundation::utils::di::ComponentInjectors& injectors) {
+            RegisterComponent<TScreen>(registry, injectors);
+        }};
 }
 
 }  // namespace
@@ -81,10 +82,16 @@ const ScreenTable& UIScreens::_ui_screens_info() {
     return table;
 }
 
-void UIScreens::UseScreen(foundation::ui_core::ScreenType type, const std::string& name, Registrar registrar) {
+void UIScreens::UseScreen(ScreenKey key, foundation::ui_core::ScreenType type, const std::string& className,
+                          Registrar registrar) {
     auto& slots = Slots();
-    auto it = std::find_if(slots.begin(), slots.end(), [&](const Slot& s) { return s.name == name; });
-    if (it == slots.end()) return;
+    auto it = std::find_if(slots.begin(), slots.end(), [&](const Slot& s) { return s.key == key; });
+    if (it == slots.end())
+        throw engine::InvalidOperationException("Screen " + className + " names the key " +
+                                                std::string(key.Name()) + ", which the screen table lacks");
+    if (className != key.Name())
+        throw engine::InvalidOperationException("Screen " + className + " names the key " +
+                                                std::string(key.Name()) + " of another screen type");
     it->entry.screen = std::move(type);
     Dirty() = true;
     it->registrar = std::move(registrar);

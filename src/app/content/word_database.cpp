@@ -7,20 +7,24 @@ namespace tessaline::configs {
 
 using ojson = nlohmann::ordered_json;
 
-std::optional<SOWordDatabase> SOWordDatabase::FromJson(const ojson& j, std::string* error) {
+std::optional<SOWordDatabase> SOWordDatabase::FromJson(const ojson& j, std::string* error, std::string_view source) {
     if (!j.is_object() || !j.contains("wordDatabaseFromJson") || !j["wordDatabaseFromJson"].is_array()) {
-        if (error) *error = "word database has no \"wordDatabaseFromJson\" list";
+        if (error) *error = std::string(source) + " has no \"wordDatabaseFromJson\" list";
         return std::nullopt;
     }
     static const levels::LevelLog log("SOWordDatabase");
     SOWordDatabase db;
-    for (const auto& c : j["wordDatabaseFromJson"]) {
+    const auto& list = j["wordDatabaseFromJson"];
+    for (std::size_t i = 0; i < list.size(); ++i) {
         std::string why;
-        auto cat = levels::CategoryFromJson(c, &why);
+        std::vector<std::string> problems;
+        auto cat = levels::CategoryFromJson(list[i], &why, &problems);
+        const std::string record = "wordDatabaseFromJson[" + std::to_string(i) + "]";
         if (!cat) {
-            log.Error("Skipped a category: {}", why);
+            log.Error("{}: {} skipped: {}", source, record, why);
             continue;
         }
+        log.MemberProblems(source, record, problems);
         db.wordDatabaseFromJson.push_back(std::move(*cat));
     }
     return db;
@@ -29,7 +33,7 @@ std::optional<SOWordDatabase> SOWordDatabase::FromJson(const ojson& j, std::stri
 std::optional<SOWordDatabase> SOWordDatabase::LoadFile(const std::filesystem::path& path, std::string* error) {
     auto j = ReadLevelContentJson(path, error);
     if (!j) return std::nullopt;
-    return FromJson(*j, error);
+    return FromJson(*j, error, path.string());
 }
 
 ojson SOWordDatabase::ToJson() const { return ojson{{"wordDatabaseFromJson", wordDatabaseFromJson}}; }

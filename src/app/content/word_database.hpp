@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/content/level_records.hpp"
@@ -19,7 +20,10 @@ public:
     const std::vector<levels::Category>& WordDatabaseFromJson() const { return wordDatabaseFromJson; }
 
     // {"wordDatabaseFromJson": [{"category", "difficulty", "group", "words"}, ...]}
-    static std::optional<SOWordDatabase> FromJson(const nlohmann::ordered_json& j, std::string* error = nullptr);
+    // `source` names the file in the log: a record that is not an object is skipped, a member of the wrong type
+    // keeps its default, each with a line naming the record and the member.
+    static std::optional<SOWordDatabase> FromJson(const nlohmann::ordered_json& j, std::string* error = nullptr,
+                                      std::string_view source = "word database");
     static std::optional<SOWordDatabase> LoadFile(const std::filesystem::path& path, std::string* error = nullptr);
     nlohmann::ordered_json ToJson() const;
 };

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <sstream>
 
 #include "app/save/data_log.hpp"
+#include "app/save/save_ranges.hpp"
 
 namespace tessaline::app::save {
 
@@ -12,6 +14,20 @@ constexpr const char* kCategory = "User";
 constexpr const char* kHintKey = "reveal_word_group_booster";
 constexpr const char* kShuffleKey = "shuffleBooster";
 constexpr const char* kBroomKey = "broomBooster";
+
+// Not a text any save can hold (a NUL and a control character), so a read that gives it back found no text.
+const std::string kNotATextMarker("\0\x01not a text", 12);
+
+// A stored value of another type than text, as text ("int 42", "float 1.5").
+std::string StoredNonTextValue(const platform::storage::IKeyValueStore& store, std::string_view key) {
+    if (store.GetInt(key, 0) == store.GetInt(key, 1)) return "int " + std::to_string(store.GetInt(key));
+    if (store.GetFloat(key, 0.0f) == store.GetFloat(key, 1.0f)) {
+        std::ostringstream out;
+        out << store.GetFloat(key);
+        return "float " + out.str();
+    }
+    return "a value of unknown type";
+}
 
 bool IsDailyTutorial(TutorialType type) {
     return type == TutorialType::DailyChallengeGreeting || type == TutorialType::DailyChallengeMenu ||
@@ -54,22 +70,58 @@ void User::Save() {
 
 void User::Load() {
     if (!_store->HasKey(kUserKey)) return;
-    const std::string text = _store->GetString(kUserKey);
-    if (text.empty()) return;
+    const std::string text = _store->GetString(kUserKey, kNotATextMarker);
+    if (text == kNotATextMarker) {
+        const std::string value = StoredNonTextValue(*_store, kUserKey);
+        DataLogError(kCategory, "The stored player save is not a text (" + value + "); it is kept under \"" +
+                                    std::string(kUserUnreadableKey) + "\" and a fresh record is used");
+        KeepUnreadableSave(*_store, value);
+        return;
+    }
+    if (text.empty()) {
+        DataLogWarning(kCategory, "The stored player save is empty; a fresh record is used");
+        return;
+    }
     Json j = Json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         DataLogError(kCategory, std::string("The stored player save is not a readable document (") +
                                     std::to_string(text.size()) + " bytes); it is kept under \"" +
                                     kUserUnreadableKey + "\" and a fresh record is used");
-        _store->SetString(kUserUnreadableKey, text);
-        _store->Flush();
+        KeepUnreadableSave(*_store, text);
         return;
     }
+    bool known = false;
+    Fields(*this, [&](const char* key, const auto&) { known = known || j.contains(key); });
+    if (!known) {
+        DataLogError(kCategory, "The stored player save has no member the game knows (" +
+                                    std::to_string(text.size()) + " bytes); it is kept under \"" +
+                                    std::string(kUserUnreadableKey) + "\" and a fresh record is used");
+        KeepUnreadableSave(*_store, text);
+        return;
+    }
+    for (const auto& line : ClampSaveRanges(j)) DataLogWarning(kCategory, "Player save value corrected: " + line);
     JsonReader reader;
     FillFromJson(j, *this, reader);
     for (const auto& problem : reader.Problems())
         DataLogWarning(kCategory, "Player save member skipped: " + problem);
     if (event_data) event_data->RelinkSharedRecords();
+}
+
+std::string UnreadableSaveKey(int copy) {
+    return copy == 0 ? std::string(kUserUnreadableKey) : std::string(kUserUnreadableKey) + "_" + std::to_string(copy);
+}
+
+void KeepUnreadableSave(platform::storage::IKeyValueStore& store, const std::string& text) {
+    // The newest copy under the plain key; older ones move up one number, the oldest beyond the cap is dropped.
+    store.DeleteKey(UnreadableSaveKey(kUserUnreadableCopies - 1));
+    for (int copy = kUserUnreadableCopies - 2; copy >= 0; --copy) {
+        const auto from = UnreadableSaveKey(copy);
+        if (!store.HasKey(from)) continue;
+        store.SetString(UnreadableSaveKey(copy + 1), store.GetString(from));
+        store.DeleteKey(from);
+    }
+    store.SetString(UnreadableSaveKey(0), text);
+    if (!store.Flush()) DataLogError(kCategory, "The copy of the unreadable player save could not be made durable");
 }
 
 // ---- level progress ----
@@ -97,9 +149,14 @@ std::shared_ptr<LevelProgress> User::MakeProgressFor(levels::LevelInfo& level) {
     return std::make_shared<save::LevelProgress>(level.id, level.isGenerated, seed);
 }
 
+bool User::WonLevelLoaded() const {
+    return _wonLevel && _levelLoader->HasLevelLoaded() && _levelLoader->LevelInfo() == _wonLevel;
+}
+
 std::shared_ptr<LevelProgress> User::LevelProgress() {
     auto loaded = _levelLoader->HasLevelLoaded() ? _levelLoader->LevelInfo() : nullptr;
     if (loaded && loaded->levelType != LevelType::Default) return nullptr;
+    if (WonLevelLoaded()) return nullptr;
     RefreshCachedLevelId();
     if (level_progress && level_progress->IsValid(_cachedLevelId)) {
         _lastSeed = level_progress->SeedId();
@@ -145,7 +202,18 @@ void User::ClearLevelProgress() {
     Save();
 }
 
+void User::CompleteLevel() {
+    if (!_wonLevelIndex) _wonLevelIndex = current_level_index;
+    current_level_index = *_wonLevelIndex + 1;
+    _wonLevel = _levelLoader->HasLevelLoaded() ? _levelLoader->LevelInfo() : nullptr;
+    level_progress.reset();
+    broom_booster_using = 0;
+    EventData().ClearLevelResourcesInfo();
+    Save();
+}
+
 void User::OnLevelLoaded(const levels::LevelInfoPtr& level) {
+    _wonLevel.reset();
     if (!level || level->levelType != LevelType::Default) return;
     if (!level_progress) last_played_level_time_spent = 0;
     if (level->id.empty()) {
@@ -160,7 +228,7 @@ void User::OnLevelLoaded(const levels::LevelInfoPtr& level) {
 
 void User::OnTurnProcessed(bool isTurnSuccessful, LevelType) {
     if (!tutorial_finished || tutorial_from_settings || isTurnSuccessful) return;
-    if (!LoadedLevelIs(LevelType::Default)) return;
+    if (!LoadedLevelIs(LevelType::Default) || WonLevelLoaded()) return;
     auto level = _levelLoader->LevelInfo();
     if (!level_progress) level_progress = MakeProgressFor(*level);
     level_progress->IncrementMistakes();
@@ -174,7 +242,7 @@ void User::OnTurnEnded() {
         Fire(_signals.saveLevelWords);
         return;
     }
-    if (level->levelType != LevelType::Default) return;
+    if (level->levelType != LevelType::Default || WonLevelLoaded()) return;
     if (!level_progress) level_progress = MakeProgressFor(*level);
     auto record = level_progress;
     if (_signals.saveLevelProgress) _signals.saveLevelProgress(*record);
@@ -191,6 +259,7 @@ void User::OnPlusClick(LevelType levelType) {
 }
 
 void User::SetLevelIndex(int value) {
+    _wonLevelIndex.reset();
     if (value == current_level_index) return;
     current_level_index = value;
     Save();
@@ -697,6 +766,7 @@ void User::ClearData() {
     is_rated = false;
     previous_rate_view = 0;
     current_level_index = 0;
+    _wonLevelIndex.reset();
     last_played_level_time_spent = 0;
     boosters.Clear();
     if (!game_tutorials_data) game_tutorials_data.emplace();
@@ -745,6 +815,8 @@ void User::ResetToFresh() {
     _cachedLevelIndex = -1;
     _cachedLevelId.clear();
     _lastSeed = 0;
+    _wonLevelIndex.reset();
+    _wonLevel.reset();
 }
 
 }  // namespace tessaline::app::save

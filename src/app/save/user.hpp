@@ -3,8 +3,10 @@
 // The player save: one document under the key "user" of the key-value store, read once at construction and
 // written whole (indented JSON, then a store flush) by nearly every operation.
 //
-// Loading never throws: a text that is not a JSON object is logged, kept aside under "user_unreadable" and the
-// record starts fresh; a member of the wrong type is skipped with a warning. Main thread only.
+// Loading never throws. A stored value that is not a text, a text that is not a JSON object and an object with no
+// member the record knows are each logged, kept aside (numbered copies under "user_unreadable", see
+// KeepUnreadableSave) and the record starts fresh; a member of the wrong type is skipped with a warning, and a
+// number outside its range (save_ranges.hpp) is corrected with a warning. Main thread only.
 //
 // Signals: the handlers OnLevelLoaded, OnBoosterApplied, OnTurnProcessed and OnTurnEnded are subscribed by the
 // wiring; what the record fires goes through UserSignals.
@@ -29,6 +31,14 @@ namespace tessaline::app::save {
 
 inline constexpr const char* kUserKey = "user";
 inline constexpr const char* kUserUnreadableKey = "user_unreadable";
+// Copies of unreadable saves kept: "user_unreadable" (the newest), then "user_unreadable_1" to "_4".
+inline constexpr int kUserUnreadableCopies = 5;
+
+// The key of copy `copy` (0 is the newest) of an unreadable save.
+std::string UnreadableSaveKey(int copy);
+// Keeps the text as the newest copy of an unreadable save, moving the older copies up and dropping the oldest
+// beyond kUserUnreadableCopies; then flushes the store.
+void KeepUnreadableSave(platform::storage::IKeyValueStore& store, const std::string& text);
 
 // Marker of persisted records.
 class IPersistent {
@@ -86,9 +96,14 @@ public:
     void OnTurnProcessed(bool isTurnSuccessful, LevelType levelType);
     void OnTurnEnded();
 
-    // Level index, progress and time.
-    int LevelIndex() const { return current_level_index; }
+    // Level index, progress and time. While a won level waits for its win screen (CompleteLevel), LevelIndex()
+    // is still the won level's index; the stored document already holds the next one.
+    int LevelIndex() const { return _wonLevelIndex.value_or(current_level_index); }
     void SetLevelIndex(int value);
+    // The default level at LevelIndex() is won: its progress is cleared and the next index is stored in the same
+    // save, so a stop at any moment afterwards resumes at the next level. LevelIndex() keeps the won index until
+    // SetLevelIndex; until another level is loaded, no progress record is made for the won field.
+    void CompleteLevel();
     // The progress record of the current default level (made, without a write, when missing); null while a
     // daily or bonus level is loaded.
     std::shared_ptr<save::LevelProgress> LevelProgress();
@@ -270,6 +285,7 @@ private:
     int SeedFor(levels::LevelInfo& level);
     std::shared_ptr<save::LevelProgress> MakeProgressFor(levels::LevelInfo& level);
     bool LoadedLevelIs(LevelType type) const;
+    bool WonLevelLoaded() const;
     void Fire(const std::function<void()>& signal) {
         if (signal) signal();
     }
@@ -310,6 +326,8 @@ private:
     std::string _cachedLevelId;
     mutable std::size_t _lastTextSize = 0;  // size of the last document text, to reserve the next one
     int _lastSeed = 0;
+    std::optional<int> _wonLevelIndex;  // set by CompleteLevel until SetLevelIndex
+    levels::LevelInfoPtr _wonLevel;      // the won level's record until another level is loaded
     std::shared_ptr<platform::storage::IKeyValueStore> _store;
     std::shared_ptr<ILevelLoaderState> _levelLoader;
     std::shared_ptr<config::ShuffleConfigProvider> _shuffleConfigProvider;

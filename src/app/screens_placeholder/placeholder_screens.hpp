@@ -1,7 +1,9 @@
 #pragma once
 // Minimal stand-ins for the game's screens that are not built yet: a titled full-screen panel whose optional
 // "Panel/closeButton" hides the screen (a dialog closes with Cancel). Each keeps the class name the game
-// uses, so the screen table and the templates stay valid when a real screen replaces its stand-in.
+// uses and names its screen key, so the screen table and the templates stay valid when a real screen replaces
+// its stand-in; the game's popups are dialogs, the other screens (the update popup among them) plain screens.
+#include "app/content/screen_keys.hpp"
 #include "engine/core/type_name.hpp"
 #include "engine/scene/component_registry.hpp"
 #include "foundation/ui_core/i_ui_service.hpp"
@@ -32,10 +34,16 @@ void PlaceholderScreen<Base>::Awake() {
     WirePlaceholderClose(*this);
 }
 
-#define TESSALINE_PLACEHOLDER_SCREEN(NAME) \
-    class NAME final : public PlaceholderScreen<foundation::ui_core::UIScreen> {};
-#define TESSALINE_PLACEHOLDER_DIALOG(NAME) \
-    class NAME final : public PlaceholderDialog {};
+#define TESSALINE_PLACEHOLDER_SCREEN(NAME)                                       \
+    class NAME final : public PlaceholderScreen<foundation::ui_core::UIScreen> { \
+    public:                                                                      \
+        using Key = content::screen_keys::NAME;                                  \
+    };
+#define TESSALINE_PLACEHOLDER_DIALOG(NAME)        \
+    class NAME final : public PlaceholderDialog { \
+    public:                                       \
+        using Key = content::screen_keys::NAME;   \
+    };
 
 TESSALINE_PLACEHOLDER_SCREEN(FailScreen)
 TESSALINE_PLACEHOLDER_SCREEN(WinScreen)
@@ -51,22 +59,22 @@ TESSALINE_PLACEHOLDER_SCREEN(TutorialScreen)
 TESSALINE_PLACEHOLDER_SCREEN(DailyChallengeWinScreen)
 TESSALINE_PLACEHOLDER_SCREEN(DailyChallengeCalendarMini)
 TESSALINE_PLACEHOLDER_SCREEN(DailyChallengeCalendar)
-TESSALINE_PLACEHOLDER_SCREEN(DailyChallengeGreetingTutorial)
-TESSALINE_PLACEHOLDER_SCREEN(DailyChallengeInLevelTutorial)
+TESSALINE_PLACEHOLDER_DIALOG(DailyChallengeGreetingTutorial)
+TESSALINE_PLACEHOLDER_DIALOG(DailyChallengeInLevelTutorial)
 TESSALINE_PLACEHOLDER_SCREEN(DailyChallengeMenuTutorial)
 TESSALINE_PLACEHOLDER_DIALOG(HintShopDialog)
 TESSALINE_PLACEHOLDER_SCREEN(GameplayUi)
-TESSALINE_PLACEHOLDER_SCREEN(TutorialBonusLevel)
-TESSALINE_PLACEHOLDER_SCREEN(BonusLevelAnnouncementPopUp)
+TESSALINE_PLACEHOLDER_DIALOG(TutorialBonusLevel)
+TESSALINE_PLACEHOLDER_DIALOG(BonusLevelAnnouncementPopUp)
 TESSALINE_PLACEHOLDER_SCREEN(BonusLevelWinScreen)
 TESSALINE_PLACEHOLDER_SCREEN(SettingsScreen)
 TESSALINE_PLACEHOLDER_SCREEN(DailyChallengeSkipScreen)
 TESSALINE_PLACEHOLDER_SCREEN(BonusLevelSkipScreen)
-TESSALINE_PLACEHOLDER_DIALOG(UpdateDialog)
+TESSALINE_PLACEHOLDER_SCREEN(UpdateDialog)
 TESSALINE_PLACEHOLDER_SCREEN(TutorialEventScreen)
-TESSALINE_PLACEHOLDER_SCREEN(EventScreen)
-TESSALINE_PLACEHOLDER_SCREEN(EventStartScreen)
-TESSALINE_PLACEHOLDER_SCREEN(EventFinishedScreen)
+TESSALINE_PLACEHOLDER_DIALOG(EventScreen)
+TESSALINE_PLACEHOLDER_DIALOG(EventStartScreen)
+TESSALINE_PLACEHOLDER_DIALOG(EventFinishedScreen)
 TESSALINE_PLACEHOLDER_SCREEN(RewardScreen)
 TESSALINE_PLACEHOLDER_DIALOG(TutorialGarbageDialog)
 TESSALINE_PLACEHOLDER_SCREEN(CollectionsScreen)
@@ -80,7 +88,10 @@ TESSALINE_PLACEHOLDER_DIALOG(ServerErrorDialog)
 
 namespace tessaline::app::screens_placeholder::uiScreens {
 // The loading screen lives in its own namespace.
-class LoadingScreen final : public PlaceholderScreen<foundation::ui_core::UIScreen> {};
+class LoadingScreen final : public PlaceholderScreen<foundation::ui_core::UIScreen> {
+public:
+    using Key = content::screen_keys::LoadingScreen;
+};
 }  // namespace tessaline::app::screens_placeholder::uiScreens
 
 #define TESSALINE_PLACEHOLDER_NAME(NAME) \

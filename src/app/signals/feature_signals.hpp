@@ -5,16 +5,15 @@
 #include <utility>
 #include <vector>
 
+#include "app/signals/daily_challenge_clue.hpp"
 #include "app/signals/gameplay_signals.hpp"
+#include "engine/scene/object_ptr.hpp"
 
 namespace tessaline::engine::scene {
+class Component;
 class SceneObject;
 class RectTransform;
 }  // namespace tessaline::engine::scene
-namespace tessaline::features::daily_bonus {
-class DailyChallengeClue;
-class DailyChallengeCalendar;
-}  // namespace tessaline::features::daily_bonus
 
 namespace tessaline::app::signals {
 
@@ -114,10 +113,10 @@ struct TutorialSignals {
         explicit EndStep(const PresenterList& wordPresenters) : WordPresenters(wordPresenters) {}
     };
     struct PlusButtonPositions {
-        std::shared_ptr<engine::scene::RectTransform> Transform;
+        engine::scene::ObjectPtr<engine::scene::RectTransform> Transform;
     };
     struct CheckButtonPositions {
-        std::shared_ptr<engine::scene::SceneObject> CheckButton;
+        engine::scene::ObjectPtr<engine::scene::SceneObject> CheckButton;
     };
     struct SkipTutorialStep {};
     struct SkipTutorial {};
@@ -129,15 +128,16 @@ struct TutorialSignals {
 };
 
 struct DailyChallengeSignals {
-    using ClueList = std::vector<std::shared_ptr<features::daily_bonus::DailyChallengeClue>>;
+    using ClueList = std::vector<std::shared_ptr<DailyChallengeClue>>;
     struct ActiveCluesUpdated {
         std::shared_ptr<ClueList> Clues;  // the manager's own list, not a copy
     };
     struct CalendarDialogLoaded {
-        std::shared_ptr<features::daily_bonus::DailyChallengeCalendar> LoadedScreen;
+        // The month calendar screen's component.
+        engine::scene::ObjectPtr<engine::scene::Component> LoadedScreen;
     };
     struct ClueCompleted {
-        std::shared_ptr<features::daily_bonus::DailyChallengeClue> CompletedClue;
+        std::shared_ptr<DailyChallengeClue> CompletedClue;
     };
     struct GameFieldUpdated {};
     struct CompleteAnimation {};

@@ -1,30 +1,31 @@
 #pragma once
-// Signals of play, score and settings. A payload-free signal is an empty struct; a signal with payload carries
-// its fields, set by the constructor; every handler of one fire sees the same object.
-#include <memory>
+// Signals of play, score and settings. A payload-free signal is an empty struct; a signal with payload
+// carries its fields, set by the constructor; every handler of one fire sees the same object. Scene
+// references are ObjectPtr (null once the target is destroyed); everything else is a plain value.
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "app/content/level_records.hpp"
+#include "engine/scene/object_ptr.hpp"
 
 namespace tessaline::app::save {
 class LevelProgress;
 }
-namespace tessaline::game {
-class Presenter;
-class IGamePlayFieldHandler;
-}  // namespace tessaline::game
-namespace tessaline::screens {
-class SettingsLanguageButton;
+namespace tessaline::engine::scene {
+class Component;
 }
 
 namespace tessaline::app::signals {
 
-using PresenterPtr = std::shared_ptr<game::Presenter>;
+// A word tile, as the scene component it is; the word game reads its tile type back from it.
+using PresenterPtr = engine::scene::ObjectPtr<engine::scene::Component>;
 using PresenterList = std::vector<PresenterPtr>;
 
 struct GameplaySignal {
     struct OnGameFieldReady {
-        std::shared_ptr<game::IGamePlayFieldHandler> GamePlayFieldManager;
+        // The play field's component; the word game reads the field's handle back from it.
+        engine::scene::ObjectPtr<engine::scene::Component> GamePlayFieldManager;
     };
     struct MenuScreenLoaded {};
     struct LevelLoaded {
@@ -47,7 +48,8 @@ struct GameplaySignal {
     struct InitializeFinished {};
     struct OnCloseCheckConnectionScreen {};
     struct LanguageToggleChanged {
-        std::shared_ptr<screens::SettingsLanguageButton> SettingsLanguageButton;  // empty from the debug button
+        // The chosen language switch's locale code; empty from the debug button.
+        std::string ShortLanguageName;
     };
     struct LevelCompleted {
         levels::LevelInfoPtr LevelInfo;
@@ -77,7 +79,7 @@ struct GameplaySignal {
     struct OnGetMoreLivesClick {};
     struct ShowOnceAnimation {};
     struct HideOnceAnimation {
-        std::shared_ptr<PresenterList> SelectedWordPresenters;  // empty from the per-frame check or the tutorial
+        std::optional<PresenterList> SelectedWordPresenters;  // none from the per-frame check or the tutorial
     };
     struct BlockPauseButton {};
     struct UnblockPauseButton {};

@@ -1,37 +1,13 @@
 #pragma once
-// What the level-play states ask of the services around a level (ads, analytics, events, popups, bonus and
-// daily managers). The services live in higher layers and bind these ports; a port that is not bound is
-// skipped by the states.
+// What the level-play states ask of the services around a level besides ads and analytics (events, popups,
+// bonus and daily managers). The services live in higher layers and bind these ports; a port that is not
+// bound is skipped by the states.
 #include <string>
 
 #include "app/levels/level_loader_ports.hpp"
 #include "engine/tasks/task.hpp"
 
 namespace tessaline::app::states {
-
-enum class InterstitialPlacement { GameFinish, GameFinishDaily };
-
-struct InterstitialRequest {
-    InterstitialPlacement placement = InterstitialPlacement::GameFinish;
-    bool plusButton = false;
-    std::string levelId;  // daily levels only
-    int levelNumber = 0;  // daily levels only: the day's level index + 1
-};
-
-// The ads front (AdsServiceDecorator).
-class ILevelPlayAds {
-public:
-    virtual ~ILevelPlayAds() = default;
-    // True when an interstitial was shown.
-    virtual engine::tasks::Task<bool> ShowInterstitialAsync(InterstitialRequest request) = 0;
-};
-
-class IAnalyticsByLevelTypeService {
-public:
-    virtual ~IAnalyticsByLevelTypeService() = default;
-    // The finish-level analytics of the loaded level's kind.
-    virtual void FinishLevelEvent() = 0;
-};
 
 // The live-event front (IEventService) as the play states see it.
 class ILevelPlayEvents {

@@ -10,6 +10,8 @@
 
 namespace tessaline::app::states {
 
+namespace keys = app::content::screen_keys;
+
 namespace {
 using GS = signals::GameplaySignal;
 using engine::tasks::Task;
@@ -29,7 +31,7 @@ Task<void> AfterDelay(int ms, std::function<void()> action) {
 engine::tasks::Task<void> LevelPlayStateBase::OnEnter() {
     Subscribe();
     if (LoadLevelOnEnter()) {
-        UIService->ShowScreen("GameplayUi", kAnimated);
+        UIService->ShowScreen<keys::GameplayUi>(kAnimated);
         if (_tickableManager) _tickableManager->ResetElapsedTime();
     }
     co_return;
@@ -37,7 +39,7 @@ engine::tasks::Task<void> LevelPlayStateBase::OnEnter() {
 
 void LevelPlayStateBase::OnExit() {
     BeforeExit();
-    UIService->HideScreen("PauseDialog", kNotAnimated);
+    UIService->HideScreen<keys::PauseDialog>(kNotAnimated);
     SignalBus->Fire<GS::PauseDialogClosed>();
     Unsubscribe();
 }
@@ -60,10 +62,12 @@ void LevelPlayStateBase::Unsubscribe() {
 
 // ---- default levels -------------------------------------------------------------------------------------
 
-GameplayState::GameplayState(std::shared_ptr<save::User> user, std::shared_ptr<levels::ILevelLoader> levelLoader,
+GameplayState::GameplayState(std::shared_ptr<save::User> user,
+                             std::shared_ptr<levels::ILevelLoader> levelLoader,
                              std::shared_ptr<config::GeneralSettingsConfigProvider> generalSettings,
-                             std::shared_ptr<TickableManager> tickableManager, std::shared_ptr<ILevelPlayAds> ads,
-                             std::shared_ptr<IAnalyticsByLevelTypeService> analytics,
+                             std::shared_ptr<TickableManager> tickableManager,
+                             std::shared_ptr<services::ads::AdsServiceDecorator> ads,
+                             std::shared_ptr<services::analytics::IAnalyticsByLevelTypeService> analytics,
                              std::shared_ptr<IBonusLevelPlay> bonusLevelManager,
                              std::shared_ptr<ILevelPlayEvents> eventService,
                              std::shared_ptr<IPopupOrderService> popupOrderService)
@@ -99,12 +103,17 @@ void GameplayState::OnLevelCompleted(const GS::LevelCompleted&) {
     if (!_user) return;
     if (_eventService) _eventService->TryCollectResourcesForStage(false);
     if (_analytics) _analytics->FinishLevelEvent();
-    if (_user->LevelIndex() != 0 && !_user->IsTutorialFromSettings()) _user->ClearLevelProgress();
+    // The won level's progress goes and the next index is stored in one save; LevelIndex() moves on below.
+    if (_user->LevelIndex() != 0 && !_user->IsTutorialFromSettings()) _user->CompleteLevel();
     AfterDelay(kWinPauseMs, [this] { OnLevelCompletedAction(); }).Forget();
 }
 
-void GameplayState::OnNoLivesLeft() { ShowLossScreen("FailScreen", kAnimated); }
-void GameplayState::OnMovesLeft() { ShowLossScreen("NoMoreMovesScreen", kAnimated); }
+void GameplayState::OnNoLivesLeft() {
+    ShowLossScreen<keys::FailScreen>(kAnimated);
+}
+void GameplayState::OnMovesLeft() {
+    ShowLossScreen<keys::NoMoreMovesScreen>(kAnimated);
+}
 
 void GameplayState::OnLevelCompletedAction() { OnLevelCompletedActionAsync().Forget(); }
 
@@ -121,21 +130,19 @@ engine::tasks::Task<void> GameplayState::OnLevelCompletedActionAsync() {
     if (eventAllows && _generalSettings->GetConfigInstance().AdMinimumLevel() < newIndex) {
         auto ads = _ads;
         co_await engine::tasks::Delay(kInterstitialDelayMs);
-        if (ads) {
-            InterstitialRequest request;
-            request.placement = InterstitialPlacement::GameFinish;
-            (void)co_await ads->ShowInterstitialAsync(request);
-        }
+        if (ads)
+            (void)co_await ads->ShowInterstitialAsync(services::ads::InterstitialPlacement::GameFinish,
+                                                      false);
     }
 }
 
 // ---- daily levels ---------------------------------------------------------------------------------------
 
-DailyChallengeState::DailyChallengeState(std::shared_ptr<levels::ILevelLoader> levelLoader,
-                                         std::shared_ptr<IDailyChallengePlay> dailyChallengeManager,
-                                         std::shared_ptr<TickableManager> tickableManager,
-                                         std::shared_ptr<ILevelPlayAds> ads,
-                                         std::shared_ptr<IAnalyticsByLevelTypeService> analytics)
+DailyChallengeState::DailyChallengeState(
+    std::shared_ptr<levels::ILevelLoader> levelLoader,
+    std::shared_ptr<IDailyChallengePlay> dailyChallengeManager,
+    std::shared_ptr<TickableManager> tickableManager, std::shared_ptr<services::ads::AdsServiceDecorator> ads,
+    std::shared_ptr<services::analytics::IAnalyticsByLevelTypeService> analytics)
     : LevelPlayStateBase(std::move(tickableManager)),
       _levelLoader(std::move(levelLoader)),
       _dailyChallengeManager(std::move(dailyChallengeManager)),
@@ -163,12 +170,11 @@ void DailyChallengeState::OnLevelCompleted(const GS::LevelCompleted&) {
 
 engine::tasks::Task<void> DailyChallengeState::LevelComplete() {
     if (_ads && _dailyChallengeManager) {
-        // Named, not a temporary in the await: a temporary there is destroyed twice by GCC 12.
-        InterstitialRequest request;
-        request.placement = InterstitialPlacement::GameFinishDaily;
-        request.levelId = _dailyChallengeManager->ActualLevelId();
-        request.levelNumber = _dailyChallengeManager->ActualLevelIndex() + 1;
-        (void)co_await _ads->ShowInterstitialAsync(request);
+        // The task is made before the await: a temporary in the await is destroyed twice by GCC 12.
+        auto shown = _ads->ShowInterstitialAsync(services::ads::InterstitialPlacement::GameFinishDaily,
+                                                 _dailyChallengeManager->ActualLevelId(),
+                                                 _dailyChallengeManager->ActualLevelIndex() + 1);
+        (void)co_await std::move(shown);
     }
     if (_levelLoader) _levelLoader->UnloadLevel();
     if (StateMachine) StateMachine->Enter<DailyChallengeCompleteState>();
@@ -176,20 +182,21 @@ engine::tasks::Task<void> DailyChallengeState::LevelComplete() {
 
 void DailyChallengeState::OnNoLivesLeft() {
     if (_dailyChallengeManager) _dailyChallengeManager->SetSkipEventState(false);
-    ShowLossScreen("FailScreen", kNotAnimated);
+    ShowLossScreen<keys::FailScreen>(kNotAnimated);
 }
 
 void DailyChallengeState::OnMovesLeft() {
     BankPlayTime();
     if (_dailyChallengeManager) _dailyChallengeManager->SetSkipEventState(false);
-    ShowLossScreen("NoMoreMovesScreen", kAnimated);
+    ShowLossScreen<keys::NoMoreMovesScreen>(kAnimated);
 }
 
 // ---- bonus levels ---------------------------------------------------------------------------------------
 
 BonusLevelState::BonusLevelState(std::shared_ptr<levels::ILevelLoader> levelLoader,
                                  std::shared_ptr<IBonusLevelPlay> bonusLevelManager,
-                                 std::shared_ptr<TickableManager> tickableManager, std::shared_ptr<ILevelPlayAds> ads)
+                                 std::shared_ptr<TickableManager> tickableManager,
+                                 std::shared_ptr<services::ads::AdsServiceDecorator> ads)
     : LevelPlayStateBase(std::move(tickableManager)),
       _levelLoader(std::move(levelLoader)),
       _bonusLevelManager(std::move(bonusLevelManager)),
@@ -215,17 +222,18 @@ void BonusLevelState::OnLevelCompleted(const GS::LevelCompleted& signal) {
 
 engine::tasks::Task<void> BonusLevelState::WaitAndCompleteBonusLevel(levels::LevelInfoPtr levelInfo) {
     co_await engine::tasks::Delay(LevelCompletedInterval);
-    if (_ads) {
-        InterstitialRequest request;
-        request.placement = InterstitialPlacement::GameFinish;
-        (void)co_await _ads->ShowInterstitialAsync(request);
-    }
+    if (_ads)
+        (void)co_await _ads->ShowInterstitialAsync(services::ads::InterstitialPlacement::GameFinish, false);
     if (_bonusLevelManager) _bonusLevelManager->CompleteBonusLevel(levelInfo);
     if (_levelLoader) _levelLoader->UnloadLevel();
     if (StateMachine) StateMachine->Enter<BonusLevelCompleteState>();
 }
 
-void BonusLevelState::OnNoLivesLeft() { ShowLossScreen("FailScreen", kAnimated); }
-void BonusLevelState::OnMovesLeft() { ShowLossScreen("NoMoreMovesScreen", kAnimated); }
+void BonusLevelState::OnNoLivesLeft() {
+    ShowLossScreen<keys::FailScreen>(kAnimated);
+}
+void BonusLevelState::OnMovesLeft() {
+    ShowLossScreen<keys::NoMoreMovesScreen>(kAnimated);
+}
 
 }  // namespace tessaline::app::states

@@ -11,6 +11,8 @@
 #include "app/config/config_providers.hpp"
 #include "app/levels/i_level_loader.hpp"
 #include "app/save/user.hpp"
+#include "app/services/ads/ads_service_decorator.hpp"
+#include "app/services/analytics/i_analytics_by_level_type_service.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "app/states/base_game_state.hpp"
 #include "app/states/level_play_ports.hpp"
@@ -40,7 +42,10 @@ protected:
     virtual void BeforeExit() {}
 
     float ReadAttemptTime() { return _tickableManager ? _tickableManager->GetElapsedTime() : 0.0f; }
-    void ShowLossScreen(const char* screen, bool animate) { UIService->ShowScreen(screen, animate); }
+    template <class TKey>
+    void ShowLossScreen(bool animate) {
+        UIService->ShowScreen<TKey>(animate);
+    }
 
     std::shared_ptr<TickableManager> _tickableManager;
 
@@ -59,14 +64,16 @@ public:
 
     using Dependencies =
         engine::di::Deps<save::User, levels::ILevelLoader, config::GeneralSettingsConfigProvider,
-                         engine::di::Optional<TickableManager>, engine::di::Optional<ILevelPlayAds>,
-                         engine::di::Optional<IAnalyticsByLevelTypeService>, engine::di::Optional<IBonusLevelPlay>,
-                         engine::di::Optional<ILevelPlayEvents>, engine::di::Optional<IPopupOrderService>>;
+                         engine::di::Optional<TickableManager>,
+                         engine::di::Optional<services::ads::AdsServiceDecorator>,
+                         engine::di::Optional<services::analytics::IAnalyticsByLevelTypeService>,
+                         engine::di::Optional<IBonusLevelPlay>, engine::di::Optional<ILevelPlayEvents>,
+                         engine::di::Optional<IPopupOrderService>>;
     GameplayState(std::shared_ptr<save::User> user, std::shared_ptr<levels::ILevelLoader> levelLoader,
                   std::shared_ptr<config::GeneralSettingsConfigProvider> generalSettings,
                   std::shared_ptr<TickableManager> tickableManager = nullptr,
-                  std::shared_ptr<ILevelPlayAds> ads = nullptr,
-                  std::shared_ptr<IAnalyticsByLevelTypeService> analytics = nullptr,
+                  std::shared_ptr<services::ads::AdsServiceDecorator> ads = nullptr,
+                  std::shared_ptr<services::analytics::IAnalyticsByLevelTypeService> analytics = nullptr,
                   std::shared_ptr<IBonusLevelPlay> bonusLevelManager = nullptr,
                   std::shared_ptr<ILevelPlayEvents> eventService = nullptr,
                   std::shared_ptr<IPopupOrderService> popupOrderService = nullptr);
@@ -88,8 +95,8 @@ private:
     std::shared_ptr<save::User> _user;
     std::shared_ptr<levels::ILevelLoader> _levelLoader;
     std::shared_ptr<config::GeneralSettingsConfigProvider> _generalSettings;
-    std::shared_ptr<ILevelPlayAds> _ads;
-    std::shared_ptr<IAnalyticsByLevelTypeService> _analytics;
+    std::shared_ptr<services::ads::AdsServiceDecorator> _ads;
+    std::shared_ptr<services::analytics::IAnalyticsByLevelTypeService> _analytics;
     std::shared_ptr<IBonusLevelPlay> _bonusLevelManager;
     std::shared_ptr<ILevelPlayEvents> _eventService;
     std::shared_ptr<IPopupOrderService> _popupOrderService;
@@ -99,15 +106,17 @@ class DailyChallengeState : public LevelPlayStateBase {
 public:
     static constexpr float LevelCompletedInterval = 1.5f;  // seconds
 
-    using Dependencies = engine::di::Deps<engine::di::Optional<levels::ILevelLoader>,
-                                          engine::di::Optional<IDailyChallengePlay>,
-                                          engine::di::Optional<TickableManager>, engine::di::Optional<ILevelPlayAds>,
-                                          engine::di::Optional<IAnalyticsByLevelTypeService>>;
-    DailyChallengeState(std::shared_ptr<levels::ILevelLoader> levelLoader,
-                        std::shared_ptr<IDailyChallengePlay> dailyChallengeManager,
-                        std::shared_ptr<TickableManager> tickableManager = nullptr,
-                        std::shared_ptr<ILevelPlayAds> ads = nullptr,
-                        std::shared_ptr<IAnalyticsByLevelTypeService> analytics = nullptr);
+    using Dependencies =
+        engine::di::Deps<engine::di::Optional<levels::ILevelLoader>,
+                         engine::di::Optional<IDailyChallengePlay>, engine::di::Optional<TickableManager>,
+                         engine::di::Optional<services::ads::AdsServiceDecorator>,
+                         engine::di::Optional<services::analytics::IAnalyticsByLevelTypeService>>;
+    DailyChallengeState(
+        std::shared_ptr<levels::ILevelLoader> levelLoader,
+        std::shared_ptr<IDailyChallengePlay> dailyChallengeManager,
+        std::shared_ptr<TickableManager> tickableManager = nullptr,
+        std::shared_ptr<services::ads::AdsServiceDecorator> ads = nullptr,
+        std::shared_ptr<services::analytics::IAnalyticsByLevelTypeService> analytics = nullptr);
     DailyChallengeState() : LevelPlayStateBase(nullptr) {}
 
     void OnLevelCompleted(const signals::GameplaySignal::LevelCompleted& signal) override;
@@ -123,21 +132,22 @@ private:
 
     std::shared_ptr<levels::ILevelLoader> _levelLoader;
     std::shared_ptr<IDailyChallengePlay> _dailyChallengeManager;
-    std::shared_ptr<ILevelPlayAds> _ads;
-    std::shared_ptr<IAnalyticsByLevelTypeService> _analytics;
+    std::shared_ptr<services::ads::AdsServiceDecorator> _ads;
+    std::shared_ptr<services::analytics::IAnalyticsByLevelTypeService> _analytics;
 };
 
 class BonusLevelState : public LevelPlayStateBase {
 public:
     static constexpr int LevelCompletedInterval = 1500;  // milliseconds
 
-    using Dependencies = engine::di::Deps<engine::di::Optional<levels::ILevelLoader>,
-                                          engine::di::Optional<IBonusLevelPlay>,
-                                          engine::di::Optional<TickableManager>, engine::di::Optional<ILevelPlayAds>>;
+    using Dependencies =
+        engine::di::Deps<engine::di::Optional<levels::ILevelLoader>, engine::di::Optional<IBonusLevelPlay>,
+                         engine::di::Optional<TickableManager>,
+                         engine::di::Optional<services::ads::AdsServiceDecorator>>;
     BonusLevelState(std::shared_ptr<levels::ILevelLoader> levelLoader,
                     std::shared_ptr<IBonusLevelPlay> bonusLevelManager,
                     std::shared_ptr<TickableManager> tickableManager = nullptr,
-                    std::shared_ptr<ILevelPlayAds> ads = nullptr);
+                    std::shared_ptr<services::ads::AdsServiceDecorator> ads = nullptr);
     BonusLevelState() : LevelPlayStateBase(nullptr) {}
 
     void OnLevelCompleted(const signals::GameplaySignal::LevelCompleted& signal) override;
@@ -151,7 +161,7 @@ protected:
 private:
     std::shared_ptr<levels::ILevelLoader> _levelLoader;
     std::shared_ptr<IBonusLevelPlay> _bonusLevelManager;
-    std::shared_ptr<ILevelPlayAds> _ads;
+    std::shared_ptr<services::ads::AdsServiceDecorator> _ads;
 };
 
 }  // namespace tessaline::app::states

@@ -5,6 +5,8 @@
 
 namespace tessaline::app::states {
 
+namespace keys = app::content::screen_keys;
+
 namespace {
 constexpr bool kAnimated = true;
 constexpr bool kNotAnimated = false;
@@ -14,57 +16,67 @@ engine::tasks::Task<void> MainMenuState::OnEnter() {
     auto log = foundation::logging::LogManager::GetLogger<MainMenuState>();
     foundation::logging::LogInformation(log, "MainMenuState entered");
     auto ui = UIService;
-    co_await ui->ShowScreenAsync("MainMenuScreen", kAnimated);
-    ui->SetAsFirstSibling("MainMenuScreen");
+    co_await ui->ShowScreenAsync<keys::MainMenuScreen>(kAnimated);
+    ui->SetAsFirstSibling<keys::MainMenuScreen>();
 }
-void MainMenuState::OnExit() { UIService->HideScreen("MainMenuScreen", kAnimated); }
+void MainMenuState::OnExit() {
+    UIService->HideScreen<keys::MainMenuScreen>(kAnimated);
+}
 
 engine::tasks::Task<void> LevelCompleteState::OnEnter() {
     UIService->HideAllScreens(kAnimated);
-    UIService->ShowScreen("WinScreen", kAnimated);
+    UIService->ShowScreen<keys::WinScreen>(kAnimated);
     co_return;
 }
-void LevelCompleteState::OnExit() { UIService->HideScreen("WinScreen", kNotAnimated); }
+void LevelCompleteState::OnExit() {
+    UIService->HideScreen<keys::WinScreen>(kNotAnimated);
+}
 
 engine::tasks::Task<void> DailyChallengeCompleteState::OnEnter() {
     UIService->HideAllScreens(kAnimated);
-    UIService->ShowScreen("DailyChallengeCalendarMini", kAnimated);
+    UIService->ShowScreen<keys::DailyChallengeCalendarMini>(kAnimated);
     co_return;
 }
 void DailyChallengeCompleteState::OnExit() {
-    UIService->HideScreen("DailyChallengeWinScreen", kNotAnimated);
-    UIService->HideScreen("DailyChallengeCalendarMini", kNotAnimated);
+    UIService->HideScreen<keys::DailyChallengeWinScreen>(kNotAnimated);
+    UIService->HideScreen<keys::DailyChallengeCalendarMini>(kNotAnimated);
 }
 
 engine::tasks::Task<void> DailyChallengeSkipState::OnEnter() {
     UIService->HideAllScreens(kAnimated);
-    UIService->ShowScreen("DailyChallengeCalendarMini", kAnimated);
+    UIService->ShowScreen<keys::DailyChallengeCalendarMini>(kAnimated);
     co_return;
 }
 void DailyChallengeSkipState::OnExit() {
-    UIService->HideScreen("DailyChallengeSkipScreen", kNotAnimated);
-    UIService->HideScreen("DailyChallengeCalendarMini", kNotAnimated);
+    UIService->HideScreen<keys::DailyChallengeSkipScreen>(kNotAnimated);
+    UIService->HideScreen<keys::DailyChallengeCalendarMini>(kNotAnimated);
 }
 
 engine::tasks::Task<void> BonusLevelCompleteState::OnEnter() {
     UIService->HideAllScreens(kAnimated);
-    UIService->ShowScreen("BonusLevelWinScreen", kAnimated);
+    UIService->ShowScreen<keys::BonusLevelWinScreen>(kAnimated);
     co_return;
 }
-void BonusLevelCompleteState::OnExit() { UIService->HideScreen("BonusLevelWinScreen", kNotAnimated); }
+void BonusLevelCompleteState::OnExit() {
+    UIService->HideScreen<keys::BonusLevelWinScreen>(kNotAnimated);
+}
 
 engine::tasks::Task<void> BonusLevelSkipState::OnEnter() {
     UIService->HideAllScreens(kAnimated);
-    UIService->ShowScreen("BonusLevelSkipScreen", kAnimated);
+    UIService->ShowScreen<keys::BonusLevelSkipScreen>(kAnimated);
     co_return;
 }
-void BonusLevelSkipState::OnExit() { UIService->HideScreen("BonusLevelSkipScreen", kNotAnimated); }
+void BonusLevelSkipState::OnExit() {
+    UIService->HideScreen<keys::BonusLevelSkipScreen>(kNotAnimated);
+}
 
 engine::tasks::Task<void> TutorialCompletedState::OnEnter() {
-    UIService->HideScreen("TutorialScreen", kNotAnimated);
-    UIService->ShowScreen("TutorialWinScreen", kAnimated);
+    UIService->HideScreen<keys::TutorialScreen>(kNotAnimated);
+    UIService->ShowScreen<keys::TutorialWinScreen>(kAnimated);
     co_return;
 }
-void TutorialCompletedState::OnExit() { UIService->HideScreen("TutorialWinScreen", kNotAnimated); }
+void TutorialCompletedState::OnExit() {
+    UIService->HideScreen<keys::TutorialWinScreen>(kNotAnimated);
+}
 
 }  // namespace tessaline::app::states

@@ -10,7 +10,8 @@ std::string Suffix(bool animate) { return animate ? "" : " instant"; }
 auto Log() { return foundation::logging::LogManager::GetLogger<RecordingScreenFlow>(); }
 }  // namespace
 
-engine::tasks::Task<void> RecordingScreenFlow::ShowScreenAsync(const std::string& screen, bool animate) {
+engine::tasks::Task<void> RecordingScreenFlow::ShowScreenAsync(ScreenKey key, bool animate) {
+    const std::string screen(key.Name());
     if (_shown.insert(screen).second) {
         calls.push_back("show " + screen + Suffix(animate));
         foundation::logging::LogInformation(Log(), "Screen shown: {0}", screen);
@@ -18,7 +19,8 @@ engine::tasks::Task<void> RecordingScreenFlow::ShowScreenAsync(const std::string
     co_return;
 }
 
-engine::tasks::Task<void> RecordingScreenFlow::HideScreenAsync(const std::string& screen, bool animate) {
+engine::tasks::Task<void> RecordingScreenFlow::HideScreenAsync(ScreenKey key, bool animate) {
+    const std::string screen(key.Name());
     if (_shown.erase(screen) > 0) {
         calls.push_back("hide " + screen + Suffix(animate));
         foundation::logging::LogInformation(Log(), "Screen hidden: {0}", screen);

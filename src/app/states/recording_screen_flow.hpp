@@ -1,6 +1,6 @@
 #pragma once
-// Least screen flow until the screen service adapts to IScreenFlow: keeps the set of shown classes, logs every
-// show and hide, and keeps the list of calls ("show MainMenuScreen", "hide WinScreen instant", "hide all",
+// Least screen flow for contexts without the screen service: keeps the set of shown screens, logs every show
+// and hide, and keeps the list of calls ("show MainMenuScreen", "hide WinScreen instant", "hide all",
 // "first MainMenuScreen") for tests. Shows and hides complete at once.
 #include <set>
 #include <string>
@@ -12,12 +12,22 @@ namespace tessaline::app::states {
 
 class RecordingScreenFlow : public IScreenFlow {
 public:
-    engine::tasks::Task<void> ShowScreenAsync(const std::string& screen, bool animate = true) override;
-    engine::tasks::Task<void> HideScreenAsync(const std::string& screen, bool animate = true) override;
-    void HideAllScreens(bool animate = true) override;
-    bool IsScreenShown(const std::string& screen) const override { return _shown.count(screen) > 0; }
-    void SetAsFirstSibling(const std::string& screen) override { calls.push_back("first " + screen); }
+    using IScreenFlow::HideScreenAsync;
+    using IScreenFlow::IsScreenShown;
+    using IScreenFlow::SetAsFirstSibling;
+    using IScreenFlow::ShowScreenAsync;
 
+    engine::tasks::Task<void> ShowScreenAsync(ScreenKey screen, bool animate = true) override;
+    engine::tasks::Task<void> HideScreenAsync(ScreenKey screen, bool animate = true) override;
+    void HideAllScreens(bool animate = true) override;
+    bool IsScreenShown(ScreenKey screen) const override {
+        return _shown.count(std::string(screen.Name())) > 0;
+    }
+    void SetAsFirstSibling(ScreenKey screen) override {
+        calls.push_back("first " + std::string(screen.Name()));
+    }
+
+    // The names of the shown screens.
     const std::set<std::string>& Shown() const { return _shown; }
     std::vector<std::string> calls;
 

@@ -6,9 +6,9 @@
 namespace tessaline::app::states {
 
 namespace {
-std::string SimpleName(const std::string& full) {
+std::string_view SimpleName(std::string_view full) {
     auto cut = full.rfind('.');
-    return cut == std::string::npos ? full : full.substr(cut + 1);
+    return cut == std::string_view::npos ? full : full.substr(cut + 1);
 }
 }  // namespace
 
@@ -16,36 +16,38 @@ UiServiceScreenFlow::UiServiceScreenFlow(std::shared_ptr<foundation::ui_core::IU
                                          foundation::ui_core::ScreenTable table)
     : _uiService(std::move(uiService)), _table(std::move(table)) {}
 
-std::optional<foundation::ui_core::ScreenType> UiServiceScreenFlow::Find(const std::string& screen) const {
+std::optional<foundation::ui_core::ScreenType> UiServiceScreenFlow::Find(ScreenKey screen) const {
     for (const auto& entry : _table)
-        if (SimpleName(entry.screen.name) == screen) return entry.screen;
+        if (SimpleName(entry.screen.name) == screen.Name()) return entry.screen;
     return std::nullopt;
 }
 
-foundation::ui_core::ScreenType UiServiceScreenFlow::Require(const std::string& screen) const {
+foundation::ui_core::ScreenType UiServiceScreenFlow::Require(ScreenKey screen) const {
     auto type = Find(screen);
-    if (!type) throw engine::KeyNotFoundException("No screen class " + screen + " in the screen table");
+    if (!type)
+        throw engine::KeyNotFoundException("No screen class " + std::string(screen.Name()) +
+                                           " in the screen table");
     return *type;
 }
 
-engine::tasks::Task<void> UiServiceScreenFlow::ShowScreenAsync(const std::string& screen, bool animate) {
+engine::tasks::Task<void> UiServiceScreenFlow::ShowScreenAsync(ScreenKey screen, bool animate) {
     auto ui = _uiService;
     const auto type = Require(screen);
     co_await ui->ShowScreenByTypeAsync(type, animate, {});
 }
 
-engine::tasks::Task<void> UiServiceScreenFlow::HideScreenAsync(const std::string& screen, bool animate) {
+engine::tasks::Task<void> UiServiceScreenFlow::HideScreenAsync(ScreenKey screen, bool animate) {
     auto ui = _uiService;
     const auto type = Require(screen);
     co_await ui->HideScreenByTypeAsync(type.type, animate);
 }
 
-bool UiServiceScreenFlow::IsScreenShown(const std::string& screen) const {
+bool UiServiceScreenFlow::IsScreenShown(ScreenKey screen) const {
     auto type = Find(screen);
     return type && _uiService->IsScreenShownByType(type->type);
 }
 
-void UiServiceScreenFlow::SetAsFirstSibling(const std::string& screen) {
+void UiServiceScreenFlow::SetAsFirstSibling(ScreenKey screen) {
     auto type = Find(screen);
     if (!type) return;
     const auto& shown = _uiService->ShownScreens();

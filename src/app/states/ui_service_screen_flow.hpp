@@ -1,9 +1,8 @@
 #pragma once
-// IScreenFlow over the screen service: screen class names are looked up in a screen table (the game's
-// UIScreens table) by their simple class name.
+// IScreenFlow over the screen service: a screen key finds the screen type of the same simple name in a screen
+// table (the game's UIScreens table).
 #include <memory>
 #include <optional>
-#include <string>
 
 #include "app/states/i_screen_flow.hpp"
 #include "foundation/ui_core/i_ui_service.hpp"
@@ -13,19 +12,24 @@ namespace tessaline::app::states {
 
 class UiServiceScreenFlow : public IScreenFlow {
 public:
+    using IScreenFlow::HideScreenAsync;
+    using IScreenFlow::IsScreenShown;
+    using IScreenFlow::SetAsFirstSibling;
+    using IScreenFlow::ShowScreenAsync;
+
     UiServiceScreenFlow(std::shared_ptr<foundation::ui_core::IUiService> uiService, foundation::ui_core::ScreenTable table);
 
-    // Fails with KeyNotFoundException for a name that is not in the table.
-    engine::tasks::Task<void> ShowScreenAsync(const std::string& screen, bool animate = true) override;
-    engine::tasks::Task<void> HideScreenAsync(const std::string& screen, bool animate = true) override;
+    // Fails with KeyNotFoundException for a screen that is not in the table.
+    engine::tasks::Task<void> ShowScreenAsync(ScreenKey screen, bool animate = true) override;
+    engine::tasks::Task<void> HideScreenAsync(ScreenKey screen, bool animate = true) override;
     void HideAllScreens(bool animate = true) override { _uiService->HideAllScreens(animate); }
-    bool IsScreenShown(const std::string& screen) const override;
-    void SetAsFirstSibling(const std::string& screen) override;
+    bool IsScreenShown(ScreenKey screen) const override;
+    void SetAsFirstSibling(ScreenKey screen) override;
 
-    std::optional<foundation::ui_core::ScreenType> Find(const std::string& screen) const;
+    std::optional<foundation::ui_core::ScreenType> Find(ScreenKey screen) const;
 
 private:
-    foundation::ui_core::ScreenType Require(const std::string& screen) const;
+    foundation::ui_core::ScreenType Require(ScreenKey screen) const;
 
     std::shared_ptr<foundation::ui_core::IUiService> _uiService;
     foundation::ui_core::ScreenTable _table;

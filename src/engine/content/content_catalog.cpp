@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 namespace tessaline::engine::content {
 namespace fs = std::filesystem;
@@ -44,37 +45,58 @@ ContentCatalog ContentCatalog::LoadFile(const fs::path& contentRoot, const fs::p
         empty.root_ = contentRoot;
         return empty;
     }
-    return Parse(doc, contentRoot);
+    return Parse(doc, contentRoot, catalogFile.string());
 }
 
-ContentCatalog ContentCatalog::Parse(const nlohmann::ordered_json& document, const fs::path& contentRoot) {
+ContentCatalog ContentCatalog::Parse(const nlohmann::ordered_json& document, const fs::path& contentRoot,
+                                     const std::string& source) {
     ContentCatalog catalog;
     catalog.root_ = contentRoot;
     if (!document.is_object()) {
-        spdlog::error("Content catalog: the document is not an object");
+        spdlog::error("Content catalog {}: the document is not an object", source);
         return catalog;
     }
-    if (auto b = document.find("bundles"); b != document.end() && b->is_object()) {
-        for (const auto& [name, value] : b->items()) catalog.bundles_[name] = true;
+    if (auto b = document.find("bundles"); b != document.end()) {
+        if (b->is_object()) {
+            for (const auto& [name, value] : b->items()) catalog.bundles_[name] = true;
+        } else {
+            spdlog::error("Content catalog {}: \"bundles\" is not an object; no bundle is declared", source);
+        }
     }
     const auto entries = document.find("entries");
     if (entries == document.end() || !entries->is_object()) {
-        spdlog::error("Content catalog: no \"entries\" object");
+        spdlog::error("Content catalog {}: no \"entries\" object", source);
         return catalog;
     }
     for (const auto& [address, entry] : entries->items()) {
         const auto reject = [&](const std::string& why) {
-            spdlog::error("Content catalog: entry \"{}\" rejected: {}", address, why);
+            spdlog::error("Content catalog {}: entry \"{}\" rejected: {}", source, address, why);
             catalog.rejected_.push_back(address);
+        };
+        // A member of the wrong type rejects its entry, naming the member.
+        const auto wrongType = [&](const char* member, const char* expected) -> bool {
+            const auto it = entry.find(member);
+            if (it == entry.end()) return false;
+            const bool ok = std::string_view(expected) == "a text" ? it->is_string() : it->is_array();
+            if (ok) return false;
+            reject(std::string("member \"") + member + "\" is " + it->type_name() + ", not " + expected);
+            return true;
         };
         if (address.empty()) {
             reject("empty address");
             continue;
         }
-        if (!entry.is_object() || !entry.contains("file") || !entry["file"].is_string()) {
+        if (!entry.is_object()) {
+            reject(std::string("the entry is ") + entry.type_name() + ", not an object");
+            continue;
+        }
+        if (!entry.contains("file") || !entry["file"].is_string()) {
             reject("no \"file\" text");
             continue;
         }
+        if (wrongType("type", "a text") || wrongType("bundle", "a text") || wrongType("guid", "a text") ||
+            wrongType("labels", "an array"))
+            continue;
         ResourceLocation loc;
         loc.primaryKey = address;
         loc.file = entry["file"].get<std::string>();
@@ -84,20 +106,28 @@ ContentCatalog ContentCatalog::Parse(const nlohmann::ordered_json& document, con
         }
         loc.type = entry.value("type", std::string("json"));
         if (auto b = entry.find("bundle"); b != entry.end()) {
-            if (!b->is_string() || !catalog.HasBundle(b->get<std::string>())) {
+            if (!catalog.HasBundle(b->get<std::string>())) {
                 reject("unknown bundle");
                 continue;
             }
             loc.dependencies.push_back(b->get<std::string>());
         }
-        if (auto l = entry.find("labels"); l != entry.end() && l->is_array()) {
+        bool badLabel = false;
+        if (auto l = entry.find("labels"); l != entry.end()) {
             for (const auto& label : *l) {
-                if (label.is_string() && !label.get<std::string>().empty())
-                    loc.labels.push_back(label.get<std::string>());
+                if (!label.is_string()) {
+                    badLabel = true;
+                    break;
+                }
+                if (!label.get<std::string>().empty()) loc.labels.push_back(label.get<std::string>());
             }
         }
+        if (badLabel) {
+            reject("member \"labels\" holds a value that is not a text");
+            continue;
+        }
         std::string guid;
-        if (auto g = entry.find("guid"); g != entry.end() && g->is_string()) guid = g->get<std::string>();
+        if (auto g = entry.find("guid"); g != entry.end()) guid = g->get<std::string>();
         if (catalog.byKey_.count(address) || (!guid.empty() && catalog.byKey_.count(guid))) {
             reject("duplicate key");
             continue;

@@ -7,8 +7,8 @@
 //                              "guid": "<32 hex digits, optional second key>"}}}
 // Keys are matched exactly (case-sensitive); no caller text is ever joined into a path. An entry whose file
 // is absolute, contains "..", or resolves outside the content root is rejected with an error log, as is one
-// naming an undeclared bundle; the other entries stay usable. A catalog that cannot be read gives an empty
-// catalog.
+// naming an undeclared bundle or holding a member of the wrong type (the log names the catalog file, the entry
+// and the member); the other entries stay usable. A catalog that cannot be read gives an empty catalog.
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -27,9 +27,9 @@ public:
 
     static ContentCatalog LoadFile(const std::filesystem::path& contentRoot,
                                    const std::filesystem::path& catalogFile);
-    // `contentRoot` is where entry files are resolved and must stay.
+    // `contentRoot` is where entry files are resolved and must stay; `source` names the catalog in the log.
     static ContentCatalog Parse(const nlohmann::ordered_json& document,
-                                const std::filesystem::path& contentRoot);
+                                const std::filesystem::path& contentRoot, const std::string& source = "catalog");
 
     // Entry by exact address or guid.
     const ResourceLocation* Find(const std::string& key) const;

@@ -69,30 +69,83 @@ tasks::Task<void> LocalizationSettings::InitializeAsync() {
 
 void LocalizationSettings::Load() {
     if (initialized_) return;
-    const auto list = ReadJson(folder_ / "locales.json");
-    if (!list || !list->is_object()) {
-        spdlog::error("Localization: {} is missing or malformed; no locales",
-                      (folder_ / "locales.json").string());
-    } else {
-        if (auto t = list->find("defaultTable");
-            t != list->end() && t->is_string() && IsPlainName(t->get<std::string>()))
-            defaultTable_ = t->get<std::string>();
-        if (auto f = list->find("fallback");
-            f != list->end() && f->is_string() && IsPlainName(f->get<std::string>()))
-            fallback_ = f->get<std::string>();
-        if (auto l = list->find("locales"); l != list->end() && l->is_array()) {
-            for (const auto& entry : *l) {
-                if (!entry.is_object() || !entry.contains("code") || !entry["code"].is_string()) continue;
-                Locale locale{entry["code"].get<std::string>(), entry.value("name", std::string())};
-                if (!IsPlainName(locale.code) || GetLocale(locale.code)) {
-                    spdlog::warn("Localization: locale code \"{}\" skipped (invalid or repeated)",
-                                 locale.code);
-                    continue;
-                }
-                locales_.push_back(std::move(locale));
-            }
-        }
+    // Whatever the files hold, the initialisation completes: start-up waits for it.
+    try {
+        ReadLocales();
+        ReadTables();
+    } catch (const std::exception& e) {
+        spdlog::error("Localization: reading {} failed ({}); the texts read so far are used", folder_.string(),
+                      e.what());
     }
+    if (auto found = GetLocale(selected_.code)) {
+        selected_ = *found;
+    } else if (auto fb = GetLocale(fallback_)) {
+        selected_ = *fb;
+    } else if (!locales_.empty()) {
+        selected_ = locales_.front();
+    }
+    initialized_ = true;
+    ready_.TrySetResult();
+}
+
+void LocalizationSettings::ReadLocales() {
+    const fs::path file = folder_ / "locales.json";
+    const std::string name = file.string();
+    const auto list = ReadJson(file);
+    if (!list || !list->is_object()) {
+        spdlog::error("Localization: {} is missing or malformed; no locales", name);
+        return;
+    }
+    // An optional plain-name text member; anything else is reported and the default kept.
+    const auto plainText = [&](const char* member, std::string& out) {
+        const auto it = list->find(member);
+        if (it == list->end()) return;
+        if (it->is_string() && IsPlainName(it->get<std::string>())) {
+            out = it->get<std::string>();
+            return;
+        }
+        spdlog::warn("Localization: {} member \"{}\" is {}, not a plain name; \"{}\" is used", name, member,
+                     it->is_string() ? "\"" + it->get<std::string>() + "\"" : std::string(it->type_name()), out);
+    };
+    plainText("defaultTable", defaultTable_);
+    plainText("fallback", fallback_);
+    const auto l = list->find("locales");
+    if (l == list->end() || !l->is_array()) {
+        spdlog::error("Localization: {} has no \"locales\" array; no locales", name);
+        return;
+    }
+    for (std::size_t i = 0; i < l->size(); ++i) {
+        const auto& entry = (*l)[i];
+        const auto skip = [&](const std::string& why) {
+            spdlog::warn("Localization: {} locales[{}] skipped: {}", name, i, why);
+        };
+        if (!entry.is_object()) {
+            skip(std::string("it is ") + entry.type_name() + ", not an object");
+            continue;
+        }
+        const auto code = entry.find("code");
+        if (code == entry.end() || !code->is_string()) {
+            skip(code == entry.end() ? "no member \"code\""
+                                     : std::string("member \"code\" is ") + code->type_name() + ", not a text");
+            continue;
+        }
+        Locale locale{code->get<std::string>(), ""};
+        if (const auto n = entry.find("name"); n != entry.end()) {
+            if (!n->is_string()) {
+                skip(std::string("member \"name\" is ") + n->type_name() + ", not a text");
+                continue;
+            }
+            locale.displayName = n->get<std::string>();
+        }
+        if (!IsPlainName(locale.code) || GetLocale(locale.code)) {
+            skip("code \"" + locale.code + "\" is invalid or repeated");
+            continue;
+        }
+        locales_.push_back(std::move(locale));
+    }
+}
+
+void LocalizationSettings::ReadTables() {
     for (const auto& locale : locales_) {
         const fs::path dir = folder_ / locale.code;
         std::error_code ec;
@@ -117,15 +170,6 @@ void LocalizationSettings::Load() {
             }
         }
     }
-    if (auto found = GetLocale(selected_.code)) {
-        selected_ = *found;
-    } else if (auto fb = GetLocale(fallback_)) {
-        selected_ = *fb;
-    } else if (!locales_.empty()) {
-        selected_ = locales_.front();
-    }
-    initialized_ = true;
-    ready_.TrySetResult();
 }
 
 std::optional<Locale> LocalizationSettings::GetLocale(const std::string& code) const {

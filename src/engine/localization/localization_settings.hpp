@@ -7,7 +7,8 @@
 // it was started (at once when no frame loop runs). Lookups issued before that complete once it is done.
 // Lookup order: the asked locale, then the fallback locale. A key found in neither (or only with an empty
 // text) gives "". A table that no locale has is an error (KeyNotFoundException). Malformed files are logged
-// and read as empty; non-text values are skipped. Locale codes and table names are matched against what was
+// and read as empty; non-text values are skipped, and a locale entry with a member of the wrong type is skipped
+// with a warning naming the file and the member. The initialisation always completes. Locale codes and table names are matched against what was
 // indexed, never joined into a path from outside text. Main thread only.
 #include <filesystem>
 #include <functional>
@@ -67,6 +68,8 @@ public:
 
 private:
     void Load();
+    void ReadLocales();
+    void ReadTables();
 
     std::filesystem::path folder_;
     bool started_ = false;

@@ -96,15 +96,40 @@ PhaseHandle FrameLoop::AddPhaseHandler(Phase phase, int order, std::function<voi
 void FrameLoop::RunHandlers(Phase phase) {
     phase_ = phase;
     phases_[static_cast<int>(phase)].Invoke();
+    EndPhase(phase);
+}
+
+void FrameLoop::SetHoldFrameRate(bool hold) noexcept {
+    if (hold != holdFrameRate_) paceStarted_ = false;
+    holdFrameRate_ = hold;
+}
+
+void FrameLoop::HoldFrame() {
+    using clock = std::chrono::steady_clock;
+    if (!holdFrameRate_ || targetFrameRate_ <= 0) {
+        paceStarted_ = false;
+        return;
+    }
+    if (!paceStarted_) {
+        nextFrame_ = clock::now();
+        paceStarted_ = true;
+    } else if (const auto now = clock::now(); nextFrame_ > now) {
+        std::this_thread::sleep_until(nextFrame_);
+    } else {
+        nextFrame_ = now;  // fell behind: do not try to catch up
+    }
+    nextFrame_ += std::chrono::nanoseconds(1000000000LL / targetFrameRate_);
 }
 
 void FrameLoop::RunFrame() {
     if (inFrame_) throw InvalidOperationException("RunFrame is not re-entrant.");
+    HoldFrame();
     inFrame_ = true;
     struct Reset {
         bool& flag;
         ~Reset() { flag = false; }
     } reset{inFrame_};
+    if (observer_) observer_->OnFrameBegin();
 
     time_.Advance(clock_->BeginFrame());
     scheduler_.BeginFrame(
@@ -132,24 +157,21 @@ void FrameLoop::RunFrame() {
     RunHandlers(Phase::Layout);
     RunHandlers(Phase::Draw);
     RunHandlers(Phase::DeferredDestruction);
+    if (observer_) observer_->OnFrameEnd();
 }
 
 void FrameLoop::Run(const RunOptions& options) {
-    using clock = std::chrono::steady_clock;
-    auto next = clock::now();
-    holdFrameRate_ = options.targetFrameRate > 0;
-    if (holdFrameRate_) targetFrameRate_ = options.targetFrameRate;
+    const bool held = holdFrameRate_;
+    SetHoldFrameRate(options.targetFrameRate > 0);
+    if (options.targetFrameRate > 0) targetFrameRate_ = options.targetFrameRate;
+    struct Restore {
+        FrameLoop& loop;
+        bool held;
+        ~Restore() { loop.SetHoldFrameRate(held); }
+    } restore{*this, held};
     for (std::int64_t n = 0; !notices_.IsQuitDelivered(); ++n) {
         if (options.maxFrames > 0 && n >= options.maxFrames) break;
         RunFrame();
-        if (holdFrameRate_ && targetFrameRate_ > 0) {
-            next += std::chrono::nanoseconds(1000000000LL / targetFrameRate_);
-            auto now = clock::now();
-            if (next > now)
-                std::this_thread::sleep_until(next);
-            else
-                next = now;  // fell behind: do not try to catch up
-        }
     }
 }
 

@@ -18,6 +18,7 @@
 // one after another or side by side (tests), the most recent live one being current. At destruction the
 // scheduler's waits end with OperationCanceledException before anything else of the loop goes. Main thread
 // only; the constructing thread becomes MainThread's main thread.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -45,6 +46,16 @@ const char* PhaseName(Phase phase) noexcept;
 
 // Removes its phase handler when destroyed (a signals::Subscription).
 using PhaseHandle = signals::Subscription;
+
+// Watches each frame from the inside (the frame statistics): OnFrameBegin before phase 1, OnPhaseEnd after
+// each phase, OnFrameEnd last. Whatever runs between RunFrame calls (a driver's own work) is outside.
+class IFrameObserver {
+public:
+    virtual ~IFrameObserver() = default;
+    virtual void OnFrameBegin() = 0;
+    virtual void OnPhaseEnd(Phase phase) = 0;
+    virtual void OnFrameEnd() = 0;
+};
 
 // Feeds platform events into the frame (phase 1): notices go to ApplicationNotices, input to its own sinks.
 class IPlatformEventSource {
@@ -82,9 +93,18 @@ public:
     void Run(const RunOptions& options);
     void Run() { Run(RunOptions{}); }
 
-    // Frames per second a frame-holding Run keeps (<= 0: no limit). No effect on a headless Run.
+    // Frames per second a frame-holding loop keeps (<= 0: no limit). No effect on a headless Run.
     void SetTargetFrameRate(int fps) noexcept { targetFrameRate_ = fps; }
     int TargetFrameRate() const noexcept { return targetFrameRate_; }
+    // Frame holding for frames run one by one (a window driven by RunFrame, e.g. autoplay): while on,
+    // RunFrame first sleeps until one period of the target rate has passed since the previous frame began (a
+    // loop that fell behind does not catch up). A Run with a target rate holds frames for its own duration.
+    void SetHoldFrameRate(bool hold) noexcept;
+    bool HoldsFrameRate() const noexcept { return holdFrameRate_; }
+
+    // At most one observer; null removes it. It must outlive its attachment.
+    void SetFrameObserver(IFrameObserver* observer) noexcept { observer_ = observer; }
+    IFrameObserver* FrameObserver() const noexcept { return observer_; }
 
     // Raises the quit notice (delivered in the next phase 1).
     void RequestQuit() { notices_.RaiseQuit(); }
@@ -101,6 +121,10 @@ public:
 
 private:
     void RunHandlers(Phase phase);
+    void EndPhase(Phase phase) {
+        if (observer_) observer_->OnPhaseEnd(phase);
+    }
+    void HoldFrame();
 
     std::unique_ptr<IFrameClock> clock_;
     Time time_;
@@ -111,6 +135,9 @@ private:
     tasks::Scheduler::Scope schedulerScope_;
     int targetFrameRate_ = 0;
     bool holdFrameRate_ = false;
+    bool paceStarted_ = false;
+    std::chrono::steady_clock::time_point nextFrame_{};
+    IFrameObserver* observer_ = nullptr;
     bool inFrame_ = false;
     Phase phase_ = Phase::PlatformEvents;
 };

@@ -1,26 +1,80 @@
 #include "engine/loop/frame_stats.hpp"
 
+#include <fmt/format.h>
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <climits>
+#include <chrono>
 #include <cmath>
 #include <ctime>
 
 namespace tessaline::engine::loop {
 
+namespace {
+// Phases are split by the steady clock: a thread CPU reading is a system call, too dear to take nine times a
+// frame.
+std::int64_t SteadyNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+}  // namespace
+
 void FrameStats::Attach(FrameLoop& loop) {
+    Detach();
     frames_.clear();
-    last_ = ThreadCpuMilliseconds();
-    handle_ = loop.AddPhaseHandler(Phase::DeferredDestruction, INT_MAX, [this] {
-        const double now = ThreadCpuMilliseconds();
-        frames_.push_back(now - last_);
-        last_ = now;
-    });
+    slowest_.clear();
+    loop_ = &loop;
+    loop.SetFrameObserver(this);
+}
+
+void FrameStats::Detach() {
+    if (loop_ && loop_->FrameObserver() == this) loop_->SetFrameObserver(nullptr);
+    loop_ = nullptr;
+}
+
+void FrameStats::OnFrameBegin() {
+    current_ = Frame{};
+    frameStartCpu_ = ThreadCpuMilliseconds();
+    phaseStartNs_ = SteadyNs();
+}
+
+void FrameStats::OnPhaseEnd(Phase phase) {
+    const std::int64_t now = SteadyNs();
+    current_.phaseMilliseconds[static_cast<std::size_t>(phase)] +=
+        static_cast<double>(now - phaseStartNs_) / 1e6;
+    phaseStartNs_ = now;
+}
+
+void FrameStats::OnFrameEnd() {
+    current_.milliseconds = ThreadCpuMilliseconds() - frameStartCpu_;
+    current_.number = loop_ ? loop_->GetTime().frameCount() : static_cast<std::int64_t>(frames_.size() + 1);
+    frames_.push_back(current_.milliseconds);
+    if (slowest_.size() < kSlowestKept || current_.milliseconds > slowest_.back().milliseconds) {
+        auto at = std::upper_bound(slowest_.begin(), slowest_.end(), current_.milliseconds,
+                                   [](double ms, const Frame& f) { return ms > f.milliseconds; });
+        slowest_.insert(at, current_);
+        if (slowest_.size() > kSlowestKept) slowest_.pop_back();
+    }
 }
 
 double FrameStats::PercentileMilliseconds(double p) const {
     return NearestRankPercentile(frames_, p);
+}
+
+std::string FrameStats::Report() const {
+    std::string out =
+        fmt::format("Frames: {}, CPU time per frame p50 {:.3f} ms, p99 {:.3f} ms; peak memory {:.1f} MB\n",
+                    FrameCount(), PercentileMilliseconds(50), PercentileMilliseconds(99),
+                    static_cast<double>(PeakResidentBytes()) / (1024.0 * 1024.0));
+    for (const Frame& f : slowest_) {
+        out += fmt::format("Slow frame {}: {:.3f} ms CPU; phases (wall ms):", f.number, f.milliseconds);
+        for (int p = 0; p < kPhaseCount; ++p)
+            out += fmt::format(" {} {:.3f}", PhaseName(static_cast<Phase>(p)),
+                               f.phaseMilliseconds[static_cast<std::size_t>(p)]);
+        out += '\n';
+    }
+    return out;
 }
 
 double FrameStats::ThreadCpuMilliseconds() {

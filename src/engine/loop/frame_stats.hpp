@@ -1,35 +1,64 @@
 #pragma once
-// Per-frame CPU time of the main thread, measured from the end of one frame to the end of the next (the
-// first frame from Attach). Thread CPU time, so the sleep that holds a window's frame rate does not count.
-// Main thread only.
+// Per-frame CPU time of the main thread, from the start of RunFrame to its end: what runs between frames (a
+// driver's own work, such as the autoplay bot's search, or the sleep that holds a window's frame rate) is
+// not counted. The slowest frames are kept with the wall time of each of their phases. Main thread only.
+#include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/loop/frame_loop.hpp"
 
 namespace tessaline::engine::loop {
 
-class FrameStats {
+class FrameStats final : public IFrameObserver {
 public:
-    // Starts measuring; frames run by anyone on `loop` (plain runs and drivers alike) are counted until
-    // Detach or destruction. The loop must outlive the attachment.
+    // How many of the slowest frames are kept.
+    static constexpr std::size_t kSlowestKept = 5;
+
+    struct Frame {
+        std::int64_t number = 0;                              // the loop's frame count
+        double milliseconds = 0;                              // CPU time
+        std::array<double, kPhaseCount> phaseMilliseconds{};  // wall time per phase, in phase order
+    };
+
+    FrameStats() = default;
+    ~FrameStats() override { Detach(); }
+    FrameStats(const FrameStats&) = delete;
+    FrameStats& operator=(const FrameStats&) = delete;
+
+    // Starts measuring (as the loop's frame observer): frames run by anyone on `loop` (plain runs and
+    // drivers alike) are counted until Detach or destruction. The loop must outlive the attachment.
     void Attach(FrameLoop& loop);
-    void Detach() { handle_ = {}; }
+    void Detach();
 
     const std::vector<double>& FrameMilliseconds() const { return frames_; }
     std::size_t FrameCount() const { return frames_.size(); }
     // Nearest-rank percentile (0 < p <= 100) of the frame times in milliseconds; 0 with no frames.
     double PercentileMilliseconds(double p) const;
+    // The slowest frames, slowest first (at most kSlowestKept).
+    const std::vector<Frame>& SlowestFrames() const { return slowest_; }
+
+    // The figures as printed by --stats: a line of frame count, p50, p99 and peak memory, then one line per
+    // slowest frame with its phases.
+    std::string Report() const;
 
     // CPU time the calling thread has used so far, in milliseconds.
     static double ThreadCpuMilliseconds();
     // The process's peak resident memory in bytes (0 when the system does not tell).
     static std::uint64_t PeakResidentBytes();
 
+    void OnFrameBegin() override;
+    void OnPhaseEnd(Phase phase) override;
+    void OnFrameEnd() override;
+
 private:
-    PhaseHandle handle_;
-    double last_ = 0;
+    FrameLoop* loop_ = nullptr;
+    double frameStartCpu_ = 0;
+    std::int64_t phaseStartNs_ = 0;
+    Frame current_;
     std::vector<double> frames_;
+    std::vector<Frame> slowest_;
 };
 
 // Nearest-rank percentile of `values` (any order): the smallest value with at least p percent of the values

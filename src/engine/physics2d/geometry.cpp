@@ -5,11 +5,80 @@
 
 namespace tessaline::engine::physics2d::geometry {
 
-float DistanceToSegment(Vector2 p, Vector2 a, Vector2 b) {
-    const Vector2 ab = b - a;
-    const float len2 = ab.Dot(ab);
-    const float t = len2 > 0 ? std::clamp((p - a).Dot(ab) / len2, 0.f, 1.f) : 0.f;
-    return (p - (a + ab * t)).Length();
+namespace {
+
+struct Interval {
+    double lo = 1, hi = 0;  // empty when lo > hi
+    bool Empty() const { return lo > hi; }
+    void Join(const Interval& o) {
+        if (o.Empty()) return;
+        if (Empty()) {
+            *this = o;
+            return;
+        }
+        lo = std::min(lo, o.lo);
+        hi = std::max(hi, o.hi);
+    }
+};
+
+// t with |o + t d - c| <= r (d != 0).
+Interval NearPoint(double ox, double oy, double dx, double dy, double cx, double cy, double r) {
+    const double mx = ox - cx, my = oy - cy;
+    const double A = dx * dx + dy * dy, B = mx * dx + my * dy, C = mx * mx + my * my - r * r;
+    const double disc = B * B - A * C;
+    if (disc < 0) return {};
+    const double s = std::sqrt(disc);
+    return {(-B - s) / A, (-B + s) / A};
+}
+
+// t with lo <= k + t m <= hi.
+Interval Between(double k, double m, double lo, double hi) {
+    if (m == 0) return k >= lo && k <= hi ? Interval{-1e300, 1e300} : Interval{};
+    double t0 = (lo - k) / m, t1 = (hi - k) / m;
+    if (t0 > t1) std::swap(t0, t1);
+    return {t0, t1};
+}
+
+}  // namespace
+
+SampleRange SamplesNearSegment(Vector2 p, Vector2 q, int n, Vector2 a, Vector2 b, float r) {
+    if (n < 2 || !(r >= 0)) return {};
+    const double ox = p.x, oy = p.y, dx = static_cast<double>(q.x) - p.x, dy = static_cast<double>(q.y) - p.y;
+    if (dx == 0 && dy == 0) return {0, n - 1};  // every sample is p
+    const double ex = static_cast<double>(b.x) - a.x, ey = static_cast<double>(b.y) - a.y;
+    // The reach grown well past what float rounding of a sample and of its distance can add: the range may
+    // only hold too many samples, never too few.
+    const double scale = std::max({std::abs(ox), std::abs(oy), std::abs(static_cast<double>(q.x)),
+                                   std::abs(static_cast<double>(q.y)), std::abs(static_cast<double>(a.x)),
+                                   std::abs(static_cast<double>(a.y)), std::abs(static_cast<double>(b.x)),
+                                   std::abs(static_cast<double>(b.y)), static_cast<double>(r)});
+    if (!std::isfinite(scale)) return {0, n - 1};  // no bound: every sample is a candidate
+    const double reach = r * (1 + 1e-4) + scale * 1e-5;
+    Interval near = NearPoint(ox, oy, dx, dy, a.x, a.y, reach);
+    near.Join(NearPoint(ox, oy, dx, dy, b.x, b.y, reach));
+    const double len2 = ex * ex + ey * ey;
+    if (len2 > 0) {
+        // The band beside the segment: its projection within the segment, its distance within reach.
+        const double ax = ox - a.x, ay = oy - a.y;
+        Interval band = Between(ax * ex + ay * ey, dx * ex + dy * ey, 0, len2);
+        const double len = std::sqrt(len2);
+        const Interval side = Between(ex * ay - ey * ax, ex * dy - ey * dx, -reach * len, reach * len);
+        band = {std::max(band.lo, side.lo), std::min(band.hi, side.hi)};
+        near.Join(band);
+    }
+    const double lo = std::max(near.lo, 0.0), hi = std::min(near.hi, 1.0);
+    if (near.Empty() || lo > hi) return {};
+    const double steps = n - 1;
+    const int first = std::max(0, static_cast<int>(std::ceil(lo * steps)) - 1);
+    const int last = std::min(n - 1, static_cast<int>(std::floor(hi * steps)) + 1);
+    return {first, last};
+}
+
+bool AnySampleNearSegment(Vector2 p, Vector2 q, int n, Vector2 a, Vector2 b, float r) {
+    const SampleRange range = SamplesNearSegment(p, q, n, a, b, r);
+    for (int i = range.first; i <= range.last; ++i)
+        if (DistanceToSegment(LinkSample(p, q, i, n), a, b) <= r) return true;
+    return false;
 }
 
 bool PointInConvex(Vector2 p, const Vector2* poly, int n) {

@@ -18,6 +18,7 @@ struct TextLine {
     std::string text;
     Vector2 topLeft;  // local, y up: the line spans [topLeft.y - height, topLeft.y]
     float width = 0;
+    bool operator==(const TextLine&) const = default;
 };
 
 struct DrawCommand {
@@ -42,6 +43,7 @@ struct DrawCommand {
     Rect clip;
     // Where it came from (object path), for tests and diagnostics.
     std::string source;
+    bool operator==(const DrawCommand&) const = default;
 };
 
 struct DrawList {
@@ -51,6 +53,8 @@ struct DrawList {
     Color clearColor{0, 0, 0, 1};              // letterbox bars
     Color background{0.11f, 0.12f, 0.16f, 1};  // inside the viewport
     void Clear() { commands.clear(); }
+    // Equal lists draw the same pixels (the window redraws only when its list changed).
+    bool operator==(const DrawList&) const = default;
 };
 
 }  // namespace tessaline::engine::render

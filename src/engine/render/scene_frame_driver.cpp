@@ -38,6 +38,7 @@ void SceneFrameDriver::AttachSdl(loop::SdlEventSource& source) {
         input::PointerInput::For(scene_).HandleSdlEvent(e, s.windowWidth, s.windowHeight);
     });
     source.SetEventSink([this](const SDL_Event& e) {
+        if (window_ && WindowRenderer::NeedsRedraw(e)) window_->Invalidate();
         if (e.type == SDL_TEXTINPUT) {
             ui::InputField::ProcessTextInput(scene_, e.text.text);
         } else if (e.type == SDL_KEYDOWN) {

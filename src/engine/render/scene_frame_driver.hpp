@@ -3,7 +3,8 @@
 //   Pointer              latch the pointer's events, route them to UI handlers
 //   Update               Start / Update of components (order 0; container Tick may use a later order)
 //   Layout               window size (window mode), canvas placement, layout of dirty rectangles
-//   Draw                 the window, when one is attached
+//   Draw                 the window, when one is attached (redrawn only when its draw list changed or an
+//                        SDL event through AttachSdl invalidated it)
 //   DeferredDestruction  objects destroyed during the frame
 // The handlers are removed when the driver is destroyed. SDL input (pointer, text, Backspace, Enter) reaches
 // the scene through AttachSdl. Main thread only.

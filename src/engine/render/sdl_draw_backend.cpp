@@ -84,16 +84,29 @@ void SdlDrawBackend::Draw(const DrawList& list) {
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
     // Bars only where the viewport leaves some: each full-window pass costs the software renderer dearly.
     const bool bars = vp.x > 0 || vp.y > 0 || vp.x + vp.w < ow || vp.y + vp.h < oh;
-    if (bars) {
+    if (pixels_) {
+        // The clear joins the first fills, so each pixel they cover is written once (SDL's clear streams
+        // past the cache, and the fills would read it all back).
+        queued_ = false;
+        const Color bar{list.clearColor.r, list.clearColor.g, list.clearColor.b, 1};
+        const Color back{list.background.r, list.background.g, list.background.b, 1};
+        if (bars) {
+            DirectFill(0, 0, ow, oh, bar);
+            DirectFill(vp.x, vp.y, vp.x + vp.w, vp.y + vp.h, back);
+        } else {
+            DirectFill(0, 0, ow, oh, back);
+        }
+    } else if (bars) {
         SDL_SetRenderDrawColor(renderer_, cc.r, cc.g, cc.b, 255);
         SDL_RenderClear(renderer_);
         SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
         SDL_RenderFillRect(renderer_, &vp);
+        queued_ = true;
     } else {
         SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
         SDL_RenderClear(renderer_);
+        queued_ = true;
     }
-    queued_ = true;
 
     std::vector<Rect> clips;
     for (const auto& c : list.commands) {
@@ -500,6 +513,7 @@ void SdlDrawBackend::FlushFills() {
     // The fills split the area into cells that each lie wholly inside or outside every fill; a cell gets
     // the composite of its fills in one pass. Composite: premultiplied bytes p and alpha, folded in order.
     std::vector<int> ys, xs;
+    std::vector<const PendingFill*> band;  // the fills across the current row of cells, in order
     for (const auto& f : fills_) {
         ys.push_back(f.y0);
         ys.push_back(f.y1);
@@ -509,10 +523,12 @@ void SdlDrawBackend::FlushFills() {
     for (std::size_t yi = 0; yi + 1 < ys.size(); ++yi) {
         const int ya = ys[yi], yb = ys[yi + 1];
         xs.clear();
+        band.clear();
         for (const auto& f : fills_)
             if (f.y0 <= ya && f.y1 >= yb) {
                 xs.push_back(f.x0);
                 xs.push_back(f.x1);
+                band.push_back(&f);
             }
         std::sort(xs.begin(), xs.end());
         xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
@@ -520,12 +536,12 @@ void SdlDrawBackend::FlushFills() {
             const int xa = xs[xi], xb = xs[xi + 1];
             float p[4] = {0, 0, 0, 0}, alpha = 0;
             bool any = false;
-            for (const auto& f : fills_) {
-                if (f.y0 > ya || f.y1 < yb || f.x0 > xa || f.x1 < xb) continue;
+            for (const PendingFill* f : band) {
+                if (f->x0 > xa || f->x1 < xb) continue;
                 any = true;
-                const float a = f.alpha / 255.f;
+                const float a = f->alpha / 255.f;
                 for (int k = 0; k < 4; ++k)
-                    p[k] = ((f.color >> (8 * k)) & 0xffu) / 255.f * a + p[k] * (1 - a);
+                    p[k] = ((f->color >> (8 * k)) & 0xffu) / 255.f * a + p[k] * (1 - a);
                 alpha = a + alpha * (1 - a);
             }
             if (!any) continue;
@@ -536,18 +552,15 @@ void SdlDrawBackend::FlushFills() {
                 for (int y = ya; y < yb; ++y) std::fill(Row(pixels_, y) + xa, Row(pixels_, y) + xb, packed);
                 continue;
             }
-            // d = (pa + d * (255 - A)) / 255 per byte, pa = premultiplied byte * 255; 16-bit lanes suffice.
-            std::uint16_t pa[4];
-            for (int k = 0; k < 4; ++k) pa[k] = static_cast<std::uint16_t>(std::lround(p[k] * 65025.f));
-            const auto ia = static_cast<std::uint16_t>(255 - std::lround(alpha * 255));
+            // d = (pa + d * (255 - A)) / 255 per byte, pa = premultiplied byte * 255; a byte's sum stays
+            // within 16 bits, so bytes 0 and 2, and 1 and 3, go together in the lanes of one word.
+            Uint32 pa[4];
+            for (int k = 0; k < 4; ++k) pa[k] = static_cast<Uint32>(std::lround(p[k] * 65025.f));
+            const Uint32 paRb = pa[0] | (pa[2] << 16), paAg = pa[1] | (pa[3] << 16);
+            const auto ia = static_cast<Uint32>(255 - std::lround(alpha * 255));
             for (int y = ya; y < yb; ++y) {
-                auto* d = reinterpret_cast<std::uint8_t*>(Row(pixels_, y) + xa);
-                const int n = xb - xa;
-                for (int x = 0; x < n; ++x)
-                    for (int k = 0; k < 4; ++k) {
-                        const auto v = static_cast<std::uint16_t>(pa[k] + d[4 * x + k] * ia);
-                        d[4 * x + k] = static_cast<std::uint8_t>((v + 1 + (v >> 8)) >> 8);
-                    }
+                Uint32* d = Row(pixels_, y);
+                for (int x = xa; x < xb; ++x) d[x] = BlendPixel(d[x], paRb, paAg, ia);
             }
         }
     }
@@ -572,7 +585,7 @@ bool SdlDrawBackend::DirectCoverage(int x0, int y0, int w, int h, const std::uin
             const Uint32 cv = covRow[x];
             if (cv == 0) continue;
             const Uint32 a = (cv * col.a + 127) / 255;
-            p[x] = BlendPixel(p[x], sRb * a, sAg * a, 255 - a);
+            p[x] = a == 255 ? src : BlendPixel(p[x], sRb * a, sAg * a, 255 - a);  // the blend of 255 is src
         }
     }
     return true;
@@ -610,29 +623,43 @@ bool SdlDrawBackend::DirectRounded(const DrawCommand& c, float rad) {
     DirectFill(x0 + r, y0, x0 + w - r, y0 + r, c.color);
     DirectFill(x0 + r, y0 + h - r, x0 + w - r, y0 + h, c.color);
     if (r == 0) return true;
-    const auto& cov = CornerCoverage(r);
+    const auto& alpha = CornerAlpha(r, col.a);
     FlushFills();
     PixelsBegin();
     const Uint32 src = SDL_MapRGBA(pixels_->format, col.r, col.g, col.b, 255);
     const Uint32 sRb = src & 0x00ff00ffu, sAg = (src >> 8) & 0x00ff00ffu;
     const int cx[2] = {x0, x0 + w - r}, cy[2] = {y0, y0 + h - r};
+    auto blend = [&](Uint32& d, Uint32 a) {
+        if (a == 0) return;
+        d = a == 255 ? src : BlendPixel(d, sRb * a, sAg * a, 255 - a);  // the blend of 255 is src
+    };
     for (int qy = 0; qy < 2; ++qy)
         for (int qx = 0; qx < 2; ++qx) {
             const int bx0 = std::max({cx[qx], clipX0_, 0}), bx1 = std::min({cx[qx] + r, clipX1_, pixels_->w});
             const int by0 = std::max({cy[qy], clipY0_, 0}), by1 = std::min({cy[qy] + r, clipY1_, pixels_->h});
             for (int y = by0; y < by1; ++y) {
                 const int iy = qy == 0 ? y - cy[qy] : r - 1 - (y - cy[qy]);
-                const std::uint8_t* covRow = cov.data() + static_cast<std::size_t>(iy) * r;
+                const std::uint8_t* row = alpha.data() + static_cast<std::size_t>(iy) * r;
                 Uint32* p = Row(pixels_, y);
-                for (int x = bx0; x < bx1; ++x) {
-                    const int ix = qx == 0 ? x - cx[qx] : r - 1 - (x - cx[qx]);
-                    const Uint32 a = (covRow[ix] * Uint32{col.a} + 127) / 255;
-                    if (a == 0) continue;
-                    p[x] = BlendPixel(p[x], sRb * a, sAg * a, 255 - a);
-                }
+                // The right corners read the quadrant mirrored.
+                if (qx == 0)
+                    for (int x = bx0; x < bx1; ++x) blend(p[x], row[x - cx[0]]);
+                else
+                    for (int x = bx0; x < bx1; ++x) blend(p[x], row[r - 1 - (x - cx[1])]);
             }
         }
     return true;
+}
+
+const std::vector<std::uint8_t>& SdlDrawBackend::CornerAlpha(int r, std::uint8_t alpha) {
+    if (alpha == 255) return CornerCoverage(r);  // (c * 255 + 127) / 255 is c
+    const int key = (r << 8) | alpha;
+    if (auto it = cornerAlphas_.find(key); it != cornerAlphas_.end()) return it->second;
+    constexpr std::size_t kMaxCornerAlphas = 256;  // as the coverages: past it, start over
+    if (cornerAlphas_.size() >= kMaxCornerAlphas) cornerAlphas_.clear();
+    std::vector<std::uint8_t> out = CornerCoverage(r);
+    for (auto& v : out) v = static_cast<std::uint8_t>((v * Uint32{alpha} + 127) / 255);
+    return cornerAlphas_[key] = std::move(out);
 }
 
 void SdlDrawBackend::EvictText() {

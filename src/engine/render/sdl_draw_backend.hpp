@@ -71,6 +71,9 @@ private:
     bool DirectCoverage(int x0, int y0, int w, int h, const std::uint8_t* coverage, const Color& color);
     // Coverage (0..255) of one corner quadrant of a rounded shape of radius r: the top-left r x r pixels.
     const std::vector<std::uint8_t>& CornerCoverage(int r);
+    // The same quadrant's alpha for a shape drawn at `alpha`: (coverage * alpha + 127) / 255, kept by radius
+    // and alpha (rounded fills redraw the same few sizes and colours every frame).
+    const std::vector<std::uint8_t>& CornerAlpha(int r, std::uint8_t alpha);
 
     struct Mask {
         SDL_Texture* texture = nullptr;
@@ -89,6 +92,7 @@ private:
     std::unordered_map<std::string, TextSize> textSizes_;  // by weight and text
     std::unordered_map<std::uint64_t, Mask> masks_;
     std::unordered_map<int, std::vector<std::uint8_t>> corners_;
+    std::unordered_map<int, std::vector<std::uint8_t>> cornerAlphas_;  // by radius << 8 | alpha
     unsigned frame_ = 0;
     bool software_ = false;  // SDL's own software renderer
     SDL_Surface* softwareTarget_ = nullptr;

@@ -8,6 +8,17 @@
 
 namespace tessaline::engine::render {
 
+namespace {
+bool SoftwareAsked() {
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    return driver && SDL_strcasecmp(driver, "software") == 0;
+}
+// Normal priority: an SDL_FRAMEBUFFER_ACCELERATION set in the environment still wins.
+void ShowSurfaceDirectly() {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+}  // namespace
+
 WindowRenderer::~WindowRenderer() {
     Close();
 }
@@ -24,9 +35,12 @@ bool WindowRenderer::Open(const std::string& title, int width, int height) {
         spdlog::error("SDL window: {}", SDL_GetError());
         return false;
     }
+    // Before the renderer: the software one takes the window's surface as it is made.
+    if (SoftwareAsked()) ShowSurfaceDirectly();
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) {
         spdlog::warn("no accelerated renderer ({}); using the software one", SDL_GetError());
+        ShowSurfaceDirectly();
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!renderer_) {
@@ -41,6 +55,7 @@ bool WindowRenderer::Open(const std::string& title, int width, int height) {
 
 void WindowRenderer::Close() {
     backend_.reset();
+    lastValid_ = false;
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     renderer_ = nullptr;
@@ -55,14 +70,39 @@ void WindowRenderer::GetSize(int& width, int& height) const {
 void WindowRenderer::SetSpriteResolver(SdlDrawBackend::SpriteResolver r) {
     sprites_ = std::move(r);
     if (backend_) backend_->SetSpriteResolver(sprites_);
+    lastValid_ = false;
 }
 
-void WindowRenderer::Render(scene::Scene& scene) {
-    if (!renderer_) return;
-    DrawList list;
-    DrawListBuilder::Build(scene, list);
-    backend_->Draw(list);
+bool WindowRenderer::Render(scene::Scene& scene) {
+    if (!renderer_) return false;
+    DrawListBuilder::Build(scene, next_);
+    int w = 0, h = 0;
+    GetSize(w, h);
+    // The list carries the scene's window size; the drawable's own is checked too.
+    if (lastValid_ && next_ == last_ && w == drawnWidth_ && h == drawnHeight_) return false;
+    backend_->Draw(next_);
     SDL_RenderPresent(renderer_);
+    std::swap(next_, last_);
+    lastValid_ = true;
+    drawnWidth_ = w;
+    drawnHeight_ = h;
+    return true;
+}
+
+bool WindowRenderer::NeedsRedraw(const SDL_Event& e) {
+    if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) return true;
+    if (e.type != SDL_WINDOWEVENT) return false;
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            return true;
+        default:
+            return false;
+    }
 }
 
 }  // namespace tessaline::engine::render

@@ -1,6 +1,7 @@
 #include "engine/scene/component.hpp"
 
 #include "engine/scene/lifecycle.hpp"
+#include "engine/scene/scene.hpp"
 #include "engine/scene/scene_object.hpp"
 
 namespace tessaline::engine::scene {
@@ -16,6 +17,7 @@ bool Component::IsActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (object_) object_->GetScene().MarkLayoutDirty(*object_);
     if (!object_ || destroyed_ || !object_->IsActiveInHierarchy()) return;
     if (enabled && !enableCalled_) {
         enableCalled_ = true;

@@ -43,8 +43,9 @@ public:
     std::weak_ptr<int> GetLifeToken() const { return life_; }
 
     // dynamic_cast to an engine interface, remembered per component (its dynamic type never changes). Slots:
-    // 0 ui::ILayoutElement, 1 ui::ILayoutController, 2 ui::ILayoutSelfController, 3 ui::Graphic.
-    static constexpr int kCastSlots = 4;
+    // 0 ui::ILayoutElement, 1 ui::ILayoutController, 2 ui::ILayoutSelfController, 3 ui::Graphic,
+    // 4 ui::LayoutElement, 5 ui::CanvasGroup, 6 ui::Canvas, 7 ui::RectMask2D.
+    static constexpr int kCastSlots = 8;
     template <class I, int Slot>
     I* CachedCast() const {
         static_assert(Slot >= 0 && Slot < kCastSlots);
@@ -77,6 +78,8 @@ private:
     bool enableCalled_ = false;
     bool destroyPending_ = false;
     bool destroyed_ = false;
+    // Scene::Update passes that listed it, checked it for Start, and checked it for Update.
+    unsigned listedPass_ = 0, startPass_ = 0, updatePass_ = 0;
     LifeToken life_ = std::make_shared<int>(0);
     mutable void* castCache_[kCastSlots] = {};
     mutable unsigned castKnown_ = 0;

@@ -88,6 +88,7 @@ struct Matrix2D {
         return {a * m.a + c * m.b, b * m.a + d * m.b,        a * m.c + c * m.d,
                 b * m.c + d * m.d, a * m.tx + c * m.ty + tx, b * m.tx + d * m.ty + ty};
     }
+    constexpr bool operator==(const Matrix2D&) const = default;
     constexpr float Determinant() const { return a * d - b * c; }
     // Inverse; a singular matrix (zero scale) maps everything to the origin.
     Matrix2D Inverse() const {

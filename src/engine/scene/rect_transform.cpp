@@ -20,7 +20,7 @@ const RectTransform* RectTransform::ParentRect() const {
 
 void RectTransform::Changed() {
     MarkDirty();
-    GetSceneObject().GetScene().MarkLayoutDirty();
+    GetSceneObject().GetScene().MarkLayoutDirty(GetSceneObject());
 }
 
 void RectTransform::MarkDirty() {

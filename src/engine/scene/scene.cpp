@@ -12,6 +12,7 @@ Scene::Scene() {
     root_.reset(new SceneObject(*this, "<scene>", true));
     staging_.reset(new SceneObject(*this, "<staging>", true));
     staging_->activeSelf_ = false;
+    staging_->activeInHierarchy_ = false;
     screen_ = ScreenInfo::Letterboxed(540, 960, aspect_);
 }
 
@@ -32,9 +33,10 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
     if (&target->GetScene() != this) throw InvalidOperationException("parent belongs to another scene");
     std::unique_ptr<SceneObject> obj(new SceneObject(*this, std::move(name)));
     obj->parent_ = target;
+    obj->activeInHierarchy_ = target->activeInHierarchy_;
     SceneObject& ref = *obj;
     target->children_.push_back(std::move(obj));
-    MarkLayoutDirty();
+    MarkLayoutDirty(ref);
     if (ref.IsActiveInHierarchy()) Lifecycle::Activate(ref);
     return ref;
 }
@@ -62,8 +64,11 @@ void Scene::DestroyImmediate(SceneObject& object) {
     if (object.sceneRoot_) return;
     ObjectPtr<SceneObject> p(&object);
     Lifecycle::TearDownObject(object);
-    if (SceneObject* o = p.Get(); o && o->parent_) o->DetachFromParent().reset();
-    MarkLayoutDirty();
+    if (SceneObject* o = p.Get(); o && o->parent_) {
+        MarkLayoutDirty(*o->parent_);
+        o->DetachFromParent().reset();
+    }
+    ++freeGeneration_;
 }
 
 void Scene::Destroy(Component& component) {
@@ -74,40 +79,72 @@ void Scene::Destroy(Component& component) {
     pendingComponents_.emplace_back(&component);
 }
 
-namespace {
-void CollectActive(SceneObject& o, std::vector<ObjectPtr<Component>>& out) {
-    if (!o.IsActiveSelf() || o.IsDestroyed()) return;
-    const auto& comps = o.GetAllComponents();
-    for (size_t i = 1; i < comps.size(); ++i) out.emplace_back(comps[i].get());  // [0] is the transform
-    for (auto* ch : o.GetChildren()) CollectActive(*ch, out);
+void Scene::ListForUpdate(SceneObject& o, std::vector<Component*>& out, bool again) {
+    if (!o.activeSelf_ || o.destroyPending_) return;
+    for (size_t i = 1; i < o.components_.size(); ++i) {  // [0] is the transform
+        Component* c = o.components_[i].get();
+        if (again && c->listedPass_ != updatePass_) continue;
+        c->listedPass_ = updatePass_;
+        out.push_back(c);
+    }
+    for (auto& ch : o.children_) ListForUpdate(*ch, out, again);
 }
-}  // namespace
+
+void Scene::ListForUpdate(std::vector<Component*>& out, bool again) {
+    out.clear();
+    for (auto& r : root_->children_)
+        if (!r->destroyPending_) ListForUpdate(*r, out, again);
+}
 
 void Scene::Update() {
-    std::vector<ObjectPtr<Component>> comps;
-    for (auto* r : GetRootObjects()) CollectActive(*r, comps);
-    for (auto& p : comps) {
-        Component* c = p.Get();
-        if (c && !c->started_ && !c->destroyPending_ && c->IsActiveAndEnabled()) {
+    // Raw pointers, listed once per pass: a component is freed only by DestroyPending or DestroyImmediate.
+    // After a DestroyImmediate during the pass (freeGeneration_) the rest is listed anew, from what the first
+    // listing had (components added during the pass start next frame) and without calling anything twice.
+    // The list's storage is kept from frame to frame; a nested Update (none expected) gets its own.
+    std::vector<Component*> comps = std::move(updateList_);
+    const unsigned pass = ++updatePass_;
+    ListForUpdate(comps, false);
+    unsigned generation = freeGeneration_;
+    auto relisted = [&] {
+        if (generation == freeGeneration_) return false;
+        generation = freeGeneration_;
+        ListForUpdate(comps, true);
+        return true;
+    };
+    for (size_t i = 0; i < comps.size(); ++i) {
+        Component* c = comps[i];
+        if (c->startPass_ == pass) continue;
+        c->startPass_ = pass;
+        if (!c->started_ && !c->destroyPending_ && c->IsActiveAndEnabled()) {
             c->started_ = true;
             Lifecycle::Start(*c);
+            if (relisted()) i = static_cast<size_t>(-1);  // from the start of the new list
         }
     }
-    for (auto& p : comps) {
-        Component* c = p.Get();
-        if (c && c->started_ && !c->destroyPending_ && c->IsActiveAndEnabled()) Lifecycle::Update(*c);
+    for (size_t i = 0; i < comps.size(); ++i) {
+        Component* c = comps[i];
+        if (c->updatePass_ == pass) continue;
+        c->updatePass_ = pass;
+        if (c->started_ && !c->destroyPending_ && c->IsActiveAndEnabled()) {
+            Lifecycle::Update(*c);
+            if (relisted()) i = static_cast<size_t>(-1);  // from the start of the new list
+        }
     }
+    comps.clear();
+    updateList_ = std::move(comps);
 }
 
 void Scene::DestroyPending() {
     // OnDestroy may destroy more; run until nothing is left.
     while (HasPendingDestroy()) {
+        ++freeGeneration_;
         auto comps = std::move(pendingComponents_);
         pendingComponents_.clear();
         for (auto& p : comps) {
             Component* c = p.Get();
             if (!c || c->destroyed_) continue;
             Lifecycle::TearDownComponent(*c);
+            MarkLayoutDirty(c->GetSceneObject());
             auto& list = c->GetSceneObject().components_;
             auto it = std::find_if(list.begin(), list.end(), [c](auto& u) { return u.get() == c; });
             if (it != list.end()) list.erase(it);
@@ -119,12 +156,26 @@ void Scene::DestroyPending() {
             if (!o) continue;
             Lifecycle::TearDownObject(*o);
             if ((o = p.Get()) && o->parent_) {
+                MarkLayoutDirty(*o->parent_);
                 auto self = o->DetachFromParent();
                 self.reset();
             }
         }
-        MarkLayoutDirty();
     }
+}
+
+void Scene::MarkLayoutDirty(const SceneObject& changed) {
+    layoutDirty_ = true;
+    if (layoutAllDirty_) return;
+    const SceneObject* o = &changed;
+    while (o->parent_ && !o->parent_->sceneRoot_) o = o->parent_;
+    // Objects under the staging holder are never laid out; the holders themselves have no layout.
+    if (o->parent_ == root_.get()) const_cast<SceneObject*>(o)->layoutRootDirty_ = true;
+}
+
+void Scene::ClearLayoutDirty() {
+    for (auto& r : root_->children_) r->layoutRootDirty_ = false;
+    layoutDirty_ = layoutAllDirty_ = false;
 }
 
 void Scene::SetWindowSize(int width, int height) {

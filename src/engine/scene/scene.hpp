@@ -66,10 +66,14 @@ public:
     // Bumped whenever the window size or letterbox changes.
     unsigned GetScreenVersion() const { return screenVersion_; }
 
-    // Set by every rectangle change; the layout pass clears it.
-    void MarkLayoutDirty() { layoutDirty_ = true; }
+    // Layout dirtiness, kept per root object: a change marks the root object above `changed` (rectangles,
+    // texts, layout settings, children, activity, components); the no-argument form marks every root (the
+    // screen changed). The layout pass runs under the marked roots and clears all marks.
+    void MarkLayoutDirty() { layoutDirty_ = layoutAllDirty_ = true; }
+    void MarkLayoutDirty(const SceneObject& changed);
     bool IsLayoutDirty() const { return layoutDirty_; }
-    void ClearLayoutDirty() { layoutDirty_ = false; }
+    bool IsLayoutDirty(const SceneObject& root) const { return layoutAllDirty_ || root.layoutRootDirty_; }
+    void ClearLayoutDirty();
 
     // Per-scene state of other engine parts (collider registry, pointer state), created on first use.
     template <class T>
@@ -86,17 +90,23 @@ public:
 
 private:
     friend class SceneObject;
+    void ListForUpdate(std::vector<Component*>& out, bool again);
+    void ListForUpdate(SceneObject& o, std::vector<Component*>& out, bool again);
 
     std::unique_ptr<SceneObject> root_;
     std::unique_ptr<SceneObject> staging_;
     std::vector<ObjectPtr<SceneObject>> pendingObjects_;
     std::vector<ObjectPtr<Component>> pendingComponents_;
+    std::vector<Component*> updateList_;
+    unsigned updatePass_ = 0;
+    unsigned freeGeneration_ = 0;  // bumped whenever objects or components are freed
     std::unordered_map<std::type_index, std::shared_ptr<void>> extensions_;
     ScreenInfo screen_;
     bool letterbox_ = true;
     float aspect_ = 1080.f / 1920.f;
     unsigned screenVersion_ = 0;
-    bool layoutDirty_ = true;
+    bool layoutDirty_ = true;     // some root is marked
+    bool layoutAllDirty_ = true;  // every root is
     bool tearingDown_ = false;
 };
 

@@ -61,7 +61,7 @@ void SceneObject::SetSiblingIndex(int index) {
     auto self = std::move(s[from]);
     s.erase(s.begin() + from);
     s.insert(s.begin() + index, std::move(self));
-    scene_->MarkLayoutDirty();
+    scene_->MarkLayoutDirty(*this);
 }
 
 void SceneObject::SetAsLastSibling() {
@@ -88,23 +88,41 @@ SceneObject* SceneObject::Find(std::string_view path) const {
 }
 
 std::string SceneObject::GetPath() const {
-    std::string path = name_;
-    for (const SceneObject* p = GetParent(); p; p = p->GetParent()) path = p->name_ + "/" + path;
+    // Names gathered first and joined once (draw lists ask this of every graphic, every frame).
+    const SceneObject* chain[64];
+    std::size_t n = 0, length = 0;
+    for (const SceneObject* o = this; o; o = o->GetParent()) {
+        if (n == std::size(chain)) {  // deeper than any real scene: the plain way
+            std::string path = name_;
+            for (const SceneObject* p = GetParent(); p; p = p->GetParent()) path = p->name_ + "/" + path;
+            return path;
+        }
+        chain[n++] = o;
+        length += o->name_.size() + 1;
+    }
+    std::string path;
+    path.reserve(length);
+    for (std::size_t i = n; i-- > 0;) {
+        path += chain[i]->name_;
+        if (i > 0) path += '/';
+    }
     return path;
 }
 
-bool SceneObject::IsActiveInHierarchy() const {
-    for (const SceneObject* o = this; o; o = o->parent_)
-        if (!o->activeSelf_) return false;
-    return true;
+void SceneObject::RefreshActiveInHierarchy() {
+    const bool active = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+    if (active == activeInHierarchy_) return;  // then nothing below changes either
+    activeInHierarchy_ = active;
+    for (auto& ch : children_) ch->RefreshActiveInHierarchy();
 }
 
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool before = IsActiveInHierarchy();
     activeSelf_ = active;
+    RefreshActiveInHierarchy();
     const bool after = IsActiveInHierarchy();
-    scene_->MarkLayoutDirty();
+    scene_->MarkLayoutDirty(*this);
     if (before == after) return;
     if (after)
         Lifecycle::Activate(*this);
@@ -132,11 +150,13 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     const float worldRot = transform_->GetRotationZ();
     const Vector3 lossy = transform_->GetLossyScale();
 
+    scene_->MarkLayoutDirty(*parent_);
     auto self = DetachFromParent();
     target->children_.push_back(std::move(self));
     parent_ = target;
+    RefreshActiveInHierarchy();
     transform_->MarkDirty();
-    scene_->MarkLayoutDirty();
+    scene_->MarkLayoutDirty(*this);
 
     if (worldPositionStays) {
         const RectTransform& pt = target->GetTransform();
@@ -163,6 +183,7 @@ Component& SceneObject::AttachComponent(std::unique_ptr<Component> component) {
     component->object_ = this;
     Component& ref = *component;
     components_.push_back(std::move(component));
+    scene_->MarkLayoutDirty(*this);
     if (IsActiveInHierarchy()) Lifecycle::AwakeAndEnable(ref);
     return ref;
 }

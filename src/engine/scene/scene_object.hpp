@@ -37,6 +37,8 @@ public:
     size_t GetChildCount() const { return children_.size(); }
     SceneObject* GetChild(size_t index) const;
     std::vector<SceneObject*> GetChildren() const;
+    // The children in place, for walks that do not change them (no copy; invalid once children change).
+    const std::vector<std::unique_ptr<SceneObject>>& ChildrenView() const { return children_; }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
@@ -48,7 +50,8 @@ public:
     std::string GetPath() const;
 
     bool IsActiveSelf() const { return activeSelf_; }
-    bool IsActiveInHierarchy() const;
+    // Kept up to date by SetActive and SetParent, so walks read it instead of climbing to the root.
+    bool IsActiveInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     template <class T, class... Args>
@@ -68,6 +71,21 @@ public:
                 if (auto* p = dynamic_cast<T*>(c.get())) return p;
         return nullptr;
     }
+    // GetComponent through the component's remembered cast in `Slot` (see Component::CachedCast).
+    template <class T, int Slot>
+    T* GetComponentCached() const {
+        for (auto& c : components_)
+            if (!c->destroyed_)
+                if (auto* p = c->template CachedCast<T, Slot>()) return p;
+        return nullptr;
+    }
+    // fn(T&) for each component GetComponents<T> would list, through the remembered cast in `Slot`.
+    template <class T, int Slot, class F>
+    void ForEachComponentCached(F&& fn) const {
+        for (auto& c : components_)
+            if (!c->destroyed_)
+                if (auto* p = c->template CachedCast<T, Slot>()) fn(*p);
+    }
     // First component whose dynamic type is exactly T.
     template <class T>
     T* GetComponentExact() const {
@@ -86,7 +104,7 @@ public:
     // This object, then its descendants depth-first in sibling order.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !IsActiveInHierarchy()) return nullptr;
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
         if (auto* p = GetComponent<T>()) return p;
         for (auto& ch : children_)
             if (auto* p = ch->GetComponentInChildren<T>(includeInactive)) return p;
@@ -121,13 +139,15 @@ private:
 
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
-        if (!includeInactive && !IsActiveInHierarchy()) return;
+        if (!includeInactive && !activeInHierarchy_) return;
         for (auto& c : components_)
             if (!c->destroyed_)
                 if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
         for (auto& ch : children_) ch->CollectInChildren<T>(out, includeInactive);
     }
     std::unique_ptr<SceneObject> DetachFromParent();
+    // Recomputes activeInHierarchy_ from activeSelf_ and the parent's, and below where it changed.
+    void RefreshActiveInHierarchy();
 
     Scene* scene_;
     std::string name_;
@@ -136,6 +156,8 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     RectTransform* transform_ = nullptr;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;  // activeSelf_ of this object and of every parent
+    bool layoutRootDirty_ = false;   // a root object whose layout must run (Scene::MarkLayoutDirty)
     bool sceneRoot_ = false;
     bool destroyPending_ = false;
     LifeToken life_ = std::make_shared<int>(0);

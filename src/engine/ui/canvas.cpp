@@ -1,5 +1,6 @@
 #include "engine/ui/canvas.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -13,14 +14,14 @@ namespace tessaline::engine::ui {
 
 bool Canvas::IsRootCanvas() const {
     for (auto* p = GetSceneObject().GetParent(); p; p = p->GetParent())
-        if (auto* c = p->GetComponent<Canvas>(); c && c->IsEnabled()) return false;
+        if (auto* c = p->GetComponentCached<Canvas, 6>(); c && c->IsEnabled()) return false;
     return true;
 }
 
 Canvas* Canvas::GetRootCanvas() {
     Canvas* root = this;
     for (auto* p = GetSceneObject().GetParent(); p; p = p->GetParent())
-        if (auto* c = p->GetComponent<Canvas>(); c && c->IsEnabled()) root = c;
+        if (auto* c = p->GetComponentCached<Canvas, 6>(); c && c->IsEnabled()) root = c;
     return root;
 }
 
@@ -42,7 +43,7 @@ Camera* Canvas::GetCamera() const {
 scene::Matrix2D Canvas::WorldToScreen() const {
     const Canvas* root = this;
     for (auto* p = GetSceneObject().GetParent(); p; p = p->GetParent())
-        if (auto* c = p->GetComponent<Canvas>(); c && c->IsEnabled()) root = c;
+        if (auto* c = p->GetComponentCached<Canvas, 6>(); c && c->IsEnabled()) root = c;
     if (root->renderMode == RenderMode::Camera)
         if (Camera* cam = root->GetCamera()) return cam->WorldToScreenMatrix();
     return {};
@@ -69,6 +70,20 @@ void Canvas::ApplyScreen() {
         const Vector2 c = vp.center();
         t.SetPosition({c.x, c.y, 0});
     }
+}
+
+void Canvas::OnEnable() {
+    CanvasRegistry::For(GetSceneObject().GetScene()).canvases.emplace_back(this);
+    ApplyScreen();
+}
+
+void Canvas::OnDisable() {
+    auto& list = CanvasRegistry::For(GetSceneObject().GetScene()).canvases;
+    std::erase_if(list, [this](const scene::ObjectPtr<Canvas>& c) { return !c || c.Get() == this; });
+}
+
+CanvasRegistry& CanvasRegistry::For(scene::Scene& scene) {
+    return scene.Extension<CanvasRegistry>();
 }
 
 void Canvas::Deserialize(const nlohmann::json& f, const scene::TemplateContext& ctx) {

@@ -4,8 +4,14 @@
 // world units are screen pixels; in Camera mode the canvas fills the camera's view, so world units are the
 // camera's. A nested canvas with overrideSorting draws in its own sorting order; otherwise it draws with its
 // parent.
+#include <vector>
+
 #include "engine/scene/component.hpp"
 #include "engine/scene/math_types.hpp"
+
+namespace tessaline::engine::scene {
+class Scene;
+}
 
 namespace tessaline::engine::ui {
 
@@ -37,7 +43,15 @@ public:
     void Deserialize(const nlohmann::json& fields, const scene::TemplateContext& ctx) override;
 
 protected:
-    void OnEnable() override { ApplyScreen(); }
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+// The canvases of a scene that are enabled and active (from OnEnable to OnDisable), in the order they came:
+// the layout pass places the root canvases from it instead of searching the scene. A scene extension.
+struct CanvasRegistry {
+    std::vector<scene::ObjectPtr<Canvas>> canvases;
+    static CanvasRegistry& For(scene::Scene& scene);
 };
 
 }  // namespace tessaline::engine::ui

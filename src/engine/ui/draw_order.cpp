@@ -39,20 +39,20 @@ public:
 
     void Walk(scene::SceneObject& o, size_t batch, State st) {
         if (!o.IsActiveSelf() || o.IsDestroyed()) return;
-        for (auto* g : o.GetComponents<CanvasGroup>()) {
-            if (!g->IsEnabled()) continue;
-            if (g->ignoreParentGroups) {
-                st.alpha = g->alpha;
-                st.interactable = g->interactable;
-                st.blocks = g->blocksRaycasts;
+        o.ForEachComponentCached<CanvasGroup, 5>([&st](const CanvasGroup& g) {
+            if (!g.IsEnabled()) return;
+            if (g.ignoreParentGroups) {
+                st.alpha = g.alpha;
+                st.interactable = g.interactable;
+                st.blocks = g.blocksRaycasts;
             } else {
-                st.alpha *= g->alpha;
-                st.interactable = st.interactable && g->interactable;
-                st.blocks = st.blocks && g->blocksRaycasts;
+                st.alpha *= g.alpha;
+                st.interactable = st.interactable && g.interactable;
+                st.blocks = st.blocks && g.blocksRaycasts;
             }
-        }
+        });
         // A disabled canvas draws nothing beneath it (and so nothing beneath it is hit).
-        auto* c = o.GetComponent<Canvas>();
+        auto* c = o.GetComponentCached<Canvas, 6>();
         if (c && !c->IsEnabled()) return;
         if (c) {
             const bool root = c->IsRootCanvas();
@@ -76,7 +76,7 @@ public:
             batches_[batch].entries.push_back(e);
         }
         bool pushed = false;
-        if (auto* m = o.GetComponent<RectMask2D>(); m && m->IsEnabled()) {
+        if (auto* m = o.GetComponentCached<RectMask2D, 7>(); m && m->IsEnabled()) {
             const auto corners = o.GetTransform().GetWorldCorners();
             float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
             for (auto& c : corners) {
@@ -94,7 +94,7 @@ public:
             batches_[batch].entries.push_back(e);
             pushed = true;
         }
-        for (auto* ch : o.GetChildren()) Walk(*ch, batch, st);
+        for (auto& ch : o.ChildrenView()) Walk(*ch, batch, st);
         if (pushed) {
             DrawEntry e;
             e.kind = DrawEntry::Kind::PopClip;

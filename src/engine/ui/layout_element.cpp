@@ -42,7 +42,7 @@ float LayoutUtility::GetFlexibleSize(const scene::RectTransform& r, int axis) {
 bool LayoutUtility::IgnoresLayout(const scene::SceneObject& o) {
     for (auto& c : o.GetAllComponents())
         if (auto* e = AsLayoutElement(*c); e && c->IsEnabled())
-            if (auto* le = dynamic_cast<const LayoutElement*>(e); le && le->ignoreLayout) return true;
+            if (auto* le = c->CachedCast<LayoutElement, 4>(); le && le->ignoreLayout) return true;
     return false;
 }
 

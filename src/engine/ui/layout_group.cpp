@@ -18,7 +18,7 @@ float Axis(Vector2 v, int axis) {
 }  // namespace
 
 void LayoutGroup::MarkDirty() {
-    if (auto* o = TryGetSceneObject()) o->GetScene().MarkLayoutDirty();
+    if (auto* o = TryGetSceneObject()) o->GetScene().MarkLayoutDirty(*o);
 }
 
 std::vector<RectTransform*> LayoutGroup::RectChildren() const {

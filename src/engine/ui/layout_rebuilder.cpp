@@ -12,7 +12,7 @@ namespace {
 void Collect(scene::SceneObject& o, std::vector<scene::SceneObject*>& out) {
     if (!o.IsActiveSelf() || o.IsDestroyed()) return;
     out.push_back(&o);
-    for (auto* ch : o.GetChildren()) Collect(*ch, out);
+    for (auto& ch : o.ChildrenView()) Collect(*ch, out);
 }
 
 void Pass(const std::vector<scene::SceneObject*>& objects, int axis) {
@@ -36,22 +36,33 @@ void Pass(const std::vector<scene::SceneObject*>& objects, int axis) {
             }
     }
 }
+
+void Rebuild(scene::Scene& scene, bool all) {
+    std::vector<scene::SceneObject*> roots;
+    for (auto* root : scene.GetRootObjects())
+        if (all || scene.IsLayoutDirty(*root)) roots.push_back(root);
+    // Roots are laid out one at a time: a layout reads and places only objects under its own root.
+    std::vector<scene::SceneObject*> objects;
+    for (auto* root : roots) {
+        objects.clear();
+        Collect(*root, objects);
+        Pass(objects, 0);
+        Pass(objects, 1);
+    }
+    scene.ClearLayoutDirty();
+}
 }  // namespace
 
 void LayoutRebuilder::Run(scene::Scene& scene) {
-    for (auto* root : scene.GetRootObjects())
-        for (auto* c : root->GetComponentsInChildren<Canvas>())
-            if (c->IsEnabled()) c->ApplyScreen();
+    auto& canvases = CanvasRegistry::For(scene).canvases;
+    for (size_t i = 0; i < canvases.size(); ++i)
+        if (Canvas* c = canvases[i].Get(); c && c->IsEnabled()) c->ApplyScreen();
     if (!scene.IsLayoutDirty()) return;
-    ForceRebuild(scene);
+    Rebuild(scene, false);
 }
 
 void LayoutRebuilder::ForceRebuild(scene::Scene& scene) {
-    std::vector<scene::SceneObject*> objects;
-    for (auto* root : scene.GetRootObjects()) Collect(*root, objects);
-    Pass(objects, 0);
-    Pass(objects, 1);
-    scene.ClearLayoutDirty();
+    Rebuild(scene, true);
 }
 
 }  // namespace tessaline::engine::ui

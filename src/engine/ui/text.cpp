@@ -25,7 +25,7 @@ bool ParseTextAnchor(std::string_view name, TextAnchor& out) {
 }
 
 void Text::Changed() {
-    if (auto* o = TryGetSceneObject()) o->GetScene().MarkLayoutDirty();
+    if (auto* o = TryGetSceneObject()) o->GetScene().MarkLayoutDirty(*o);
 }
 
 void Text::SetText(std::string text) {

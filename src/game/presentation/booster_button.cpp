@@ -11,6 +11,8 @@
 
 namespace tessaline::game::presentation {
 
+namespace keys = app::content::screen_keys;
+
 namespace {
 using app::signals::BoosterSignal;
 using app::signals::BroomBoosterSignal;
@@ -28,7 +30,7 @@ float FrameSeconds() {
 void BoosterButton::Initialize(
     int boostersForReward, std::shared_ptr<engine::signals::SignalBus> signalBus,
     std::shared_ptr<app::save::User> user, std::shared_ptr<app::states::IScreenFlow> uiService,
-    std::shared_ptr<IBoosterAds> adsService,
+    std::shared_ptr<app::services::ads::AdsServiceDecorator> adsService,
     std::shared_ptr<app::config::AdsRemoteSettingsConfigProvider> adsRemoteSettings,
     std::shared_ptr<IGamePlayService> gamePlayService) {
     CountForReward = boostersForReward;
@@ -148,8 +150,7 @@ void BoosterButton::UpdateText(const std::vector<engine::ui::Text*>& labels, con
 
 bool BoosterButton::AdReady(bool select) const {
     if (!AdsServiceDecorator) return false;
-    return AdsServiceDecorator->IsRewardedVideoReady() ||
-           (select && AdsServiceDecorator->IsInterstitialReady());
+    return AdsServiceDecorator->RewardedReady() || (select && AdsServiceDecorator->InterReady());
 }
 
 void BoosterButton::Countdown() {
@@ -201,7 +202,7 @@ void BoosterButton::StepRoutine() {
     } else if (_routine == Routine::FillRate) {
         if (_elapsed <= FillRateWaitSeconds) {
             _elapsed += FrameSeconds();
-            if (AdsServiceDecorator && AdsServiceDecorator->IsRewardedVideoReady()) {
+            if (AdsServiceDecorator && AdsServiceDecorator->RewardedReady()) {
                 _routine = Routine::None;
                 SetState(true);
                 LoadingStarted = false;
@@ -216,7 +217,7 @@ void BoosterButton::StepRoutine() {
 
 void BoosterButton::ShowInternetConnectionDialog() {
     _checkInternetConnection = true;
-    if (_uiService) _uiService->ShowScreen("CheckInternetConnectionDialog");
+    if (_uiService) _uiService->ShowScreen<keys::CheckInternetConnectionDialog>();
 }
 
 // ---- hint ----------------------------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 
 #include "app/config/config_providers.hpp"
 #include "app/save/user.hpp"
+#include "app/services/ads/ads_service_decorator.hpp"
 #include "app/states/i_screen_flow.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/scene/scene_object.hpp"
@@ -53,7 +54,7 @@ public:
     void Initialize(
         int boostersForReward, std::shared_ptr<engine::signals::SignalBus> signalBus,
         std::shared_ptr<app::save::User> user, std::shared_ptr<app::states::IScreenFlow> uiService,
-        std::shared_ptr<IBoosterAds> adsService,
+        std::shared_ptr<app::services::ads::AdsServiceDecorator> adsService,
         std::shared_ptr<app::config::AdsRemoteSettingsConfigProvider> adsRemoteSettingsConfigProvider,
         std::shared_ptr<IGamePlayService> gamePlayService);
 
@@ -96,7 +97,7 @@ protected:
 
     std::shared_ptr<engine::signals::SignalBus> SignalBus;
     std::shared_ptr<app::save::User> User;
-    std::shared_ptr<IBoosterAds> AdsServiceDecorator;
+    std::shared_ptr<app::services::ads::AdsServiceDecorator> AdsServiceDecorator;
     std::shared_ptr<IGamePlayService> GamePlayService;
     std::shared_ptr<app::states::IScreenFlow> _uiService;
     std::shared_ptr<app::config::AdsRemoteSettingsConfigProvider> _adsRemoteSettingsConfigProvider;

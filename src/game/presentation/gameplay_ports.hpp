@@ -1,24 +1,9 @@
 #pragma once
-// What the gameplay screen and its booster buttons ask of the services around them: the ads front (readiness
-// and rewarded videos), the field's broom sweep and the play clocks. The services live in higher layers and
-// bind these ports.
-#include <string>
-
+// What the gameplay screen and its booster buttons ask of the services around them besides the ads front: the
+// field's broom sweep and the play clocks. The services live in higher layers and bind these ports.
 #include "engine/tasks/task.hpp"
 
 namespace tessaline::game::presentation {
-
-// The ads front (AdsServiceDecorator) as the booster buttons see it.
-class IBoosterAds {
-public:
-    virtual ~IBoosterAds() = default;
-    virtual bool IsRewardedVideoReady() = 0;
-    virtual bool IsInterstitialReady() = 0;
-    // True when the reward was granted.
-    virtual engine::tasks::Task<bool> ShowRewardedVideoAsync(std::string placement, bool plusButton) = 0;
-    // Opens the connection dialog when the device is offline or no suitable ad is ready.
-    virtual void ShowNoInternetConnectionPopupForRewardCheck() = 0;
-};
 
 // The play field's broom sweep.
 class IBroomBoosterField {

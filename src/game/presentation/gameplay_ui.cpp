@@ -23,7 +23,7 @@ void GameplayUi::Inject(
     std::shared_ptr<app::states::TickableManager> tickableManager,
     std::shared_ptr<app::config::TrashCategoryConfigProvider> trashCategoryConfigProvider,
     std::shared_ptr<app::config::HintDataConfigProvider> hintDataConfigProvider,
-    std::shared_ptr<IBoosterAds> adsService,
+    std::shared_ptr<app::services::ads::AdsServiceDecorator> adsService,
     std::shared_ptr<app::config::AdsRemoteSettingsConfigProvider> adsRemoteSettingsConfigProvider,
     std::shared_ptr<IGamePlayService> gamePlayService,
     std::shared_ptr<app::config::ScoreAndComboConfigProvider> scoreAndComboConfigProvider,

@@ -15,8 +15,10 @@
 
 #include "app/config/config_providers.hpp"
 #include "app/content/presentation_configs.hpp"
+#include "app/content/screen_keys.hpp"
 #include "app/levels/i_level_loader.hpp"
 #include "app/save/user.hpp"
+#include "app/services/ads/ads_service_decorator.hpp"
 #include "app/states/i_screen_flow.hpp"
 #include "app/states/tickable_manager.hpp"
 #include "engine/core/type_name.hpp"
@@ -41,6 +43,7 @@ class ScoreGameplayView;
 
 class GameplayUi : public foundation::ui_core::UIScreen {
 public:
+    using Key = app::content::screen_keys::GameplayUi;
     // Authored.
     views::LevelNumberPresenter* levelNumberPresenter = nullptr;
     engine::scene::SceneObject* gamePlayUI = nullptr;
@@ -57,22 +60,21 @@ public:
     // The no-more-groups hint the field's plus button drives while this screen is shown.
     HintNoMoreGroupsView* hintNoMoreGroupsView = nullptr;
 
-    using Dependencies =
-        engine::di::Deps<foundation::ui_core::IUiService, app::save::User, engine::signals::SignalBus,
-                         levels::ILevelLoader, engine::di::Optional<app::states::TickableManager>,
-                         app::config::TrashCategoryConfigProvider, app::config::HintDataConfigProvider,
-                         engine::di::Optional<IBoosterAds>, app::config::AdsRemoteSettingsConfigProvider,
-                         engine::di::Optional<IGamePlayService>, app::config::ScoreAndComboConfigProvider,
-                         engine::di::Optional<app::content::ComboSettings>,
-                         engine::di::Optional<app::states::IScreenFlow>,
-                         engine::di::Optional<IBroomBoosterField>, engine::di::Optional<IGameplayClocks>>;
+    using Dependencies = engine::di::Deps<
+        foundation::ui_core::IUiService, app::save::User, engine::signals::SignalBus, levels::ILevelLoader,
+        engine::di::Optional<app::states::TickableManager>, app::config::TrashCategoryConfigProvider,
+        app::config::HintDataConfigProvider, engine::di::Optional<app::services::ads::AdsServiceDecorator>,
+        app::config::AdsRemoteSettingsConfigProvider, engine::di::Optional<IGamePlayService>,
+        app::config::ScoreAndComboConfigProvider, engine::di::Optional<app::content::ComboSettings>,
+        engine::di::Optional<app::states::IScreenFlow>, engine::di::Optional<IBroomBoosterField>,
+        engine::di::Optional<IGameplayClocks>>;
     void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService,
                 std::shared_ptr<app::save::User> user, std::shared_ptr<engine::signals::SignalBus> signalBus,
                 std::shared_ptr<levels::ILevelLoader> levelLoader,
                 std::shared_ptr<app::states::TickableManager> tickableManager,
                 std::shared_ptr<app::config::TrashCategoryConfigProvider> trashCategoryConfigProvider,
                 std::shared_ptr<app::config::HintDataConfigProvider> hintDataConfigProvider,
-                std::shared_ptr<IBoosterAds> adsService,
+                std::shared_ptr<app::services::ads::AdsServiceDecorator> adsService,
                 std::shared_ptr<app::config::AdsRemoteSettingsConfigProvider> adsRemoteSettingsConfigProvider,
                 std::shared_ptr<IGamePlayService> gamePlayService,
                 std::shared_ptr<app::config::ScoreAndComboConfigProvider> scoreAndComboConfigProvider,
@@ -110,7 +112,7 @@ private:
     std::shared_ptr<app::states::TickableManager> _tickableManager;
     std::shared_ptr<app::config::TrashCategoryConfigProvider> _trashCategoryConfigProvider;
     std::shared_ptr<app::config::HintDataConfigProvider> _hintDataConfigProvider;
-    std::shared_ptr<IBoosterAds> _adsService;
+    std::shared_ptr<app::services::ads::AdsServiceDecorator> _adsService;
     std::shared_ptr<app::config::AdsRemoteSettingsConfigProvider> _adsRemoteSettingsConfigProvider;
     std::shared_ptr<IGamePlayService> _gamePlayService;
     std::shared_ptr<app::config::ScoreAndComboConfigProvider> _scoreAndComboConfigProvider;

@@ -7,11 +7,11 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "app/services/score/i_score_service.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/tasks/task.hpp"
 #include "engine/ui/text.hpp"
-#include "game/core/score/score_service.hpp"
 
 namespace tessaline::game::presentation {
 
@@ -52,12 +52,12 @@ public:
     ScoreRowView* allTimeScore = nullptr;
     YourScoreView* yourScoreView = nullptr;
 
-    void Initialize(std::shared_ptr<score::IScoreService> scoreService);
+    void Initialize(std::shared_ptr<app::services::score::IScoreService> scoreService);
     void SetupView();
     void Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) override;
 
 private:
-    std::shared_ptr<score::IScoreService> _scoreService;
+    std::shared_ptr<app::services::score::IScoreService> _scoreService;
 };
 
 }  // namespace tessaline::game::presentation

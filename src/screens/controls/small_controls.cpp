@@ -7,6 +7,8 @@
 
 namespace tessaline::screens {
 
+namespace keys = app::content::screen_keys;
+
 namespace {
 engine::ui::Button* ButtonOf(const nlohmann::json& fields, const char* key,
                              const engine::scene::TemplateContext& ctx) {
@@ -49,7 +51,7 @@ void PauseButton::OnEnable() {
 void PauseButton::OnClick() {
     if (!_screenFlow) return;
     if (auto* b = button.Get()) b->SetInteractable(false);
-    if (!_screenFlow->IsScreenShown("PauseDialog")) _screenFlow->ShowScreen("PauseDialog", false);
+    if (!_screenFlow->IsScreenShown<keys::PauseDialog>()) _screenFlow->ShowScreen<keys::PauseDialog>(false);
     [](engine::scene::ObjectPtr<engine::ui::Button> target) -> engine::tasks::Task<void> {
         co_await engine::tasks::Delay(LockMs);
         if (auto* b = target.Get()) b->SetInteractable(true);
@@ -76,7 +78,7 @@ void HintShopButton::Awake() {
 
 void HintShopButton::Apply() {
     if (!_generalSettings) return;
-    _binding.Bind(button.Get(), *this, [this] { _screenFlow->ShowScreen("HintShopDialog", false); });
+    _binding.Bind(button.Get(), *this, [this] { _screenFlow->ShowScreen<keys::HintShopDialog>(false); });
     if (auto* b = button.Get())
         b->GetSceneObject().SetActive(_generalSettings->GetConfigInstance().HintsShopEnable());
 }

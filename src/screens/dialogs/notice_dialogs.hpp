@@ -5,6 +5,7 @@
 // Either closes once, however often it is tapped.
 #include <memory>
 
+#include "app/content/screen_keys.hpp"
 #include "engine/di/deps.hpp"
 #include "engine/signals/signal_bus.hpp"
 #include "engine/ui/button.hpp"
@@ -39,10 +40,16 @@ private:
 };
 
 class CheckInternetConnectionDialog final : public NoticeDialog {
+public:
+    using Key = app::content::screen_keys::CheckInternetConnectionDialog;
+
 protected:
     void BeforeClose() override;
 };
 
-class ServerErrorDialog final : public NoticeDialog {};
+class ServerErrorDialog final : public NoticeDialog {
+public:
+    using Key = app::content::screen_keys::ServerErrorDialog;
+};
 
 }  // namespace tessaline::screens

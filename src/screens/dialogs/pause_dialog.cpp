@@ -1,12 +1,17 @@
 #include "screens/dialogs/pause_dialog.hpp"
 
+#include "app/signals/gameplay_signals.hpp"
 #include "app/states/level_play_states.hpp"
 #include "app/states/menu_states.hpp"
-#include "app/signals/gameplay_signals.hpp"
 #include "screens/controls/template_refs.hpp"
 #include "screens/menus/fail_screen.hpp"
 
 namespace tessaline::screens {
+
+namespace keys = app::content::screen_keys;
+
+using app::services::ads::InterstitialPlacement;
+using app::services::analytics::StartLevelPlacement;
 
 namespace {
 using app::signals::GameplaySignal;
@@ -15,10 +20,12 @@ using app::signals::GameplaySignal;
 void PauseDialog::Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService,
                          std::shared_ptr<app::save::User> user,
                          std::shared_ptr<engine::signals::SignalBus> signalBus,
-                         std::shared_ptr<levels::ILevelLoader> levelLoader, std::shared_ptr<IScreenAds> ads,
+                         std::shared_ptr<levels::ILevelLoader> levelLoader,
+                         std::shared_ptr<app::services::ads::AdsServiceDecorator> ads,
                          std::shared_ptr<app::states::AppStateMachine> appStateMachine,
                          std::shared_ptr<app::states::TickableManager> tickableManager,
-                         std::shared_ptr<ILevelAnalytics> analytics,
+                         std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> analytics,
+                         std::shared_ptr<app::services::analytics::IAnalytics> gameAnalytics,
                          std::shared_ptr<app::states::IScreenFlow> screenFlow,
                          std::shared_ptr<app::config::HapticConfigProvider> hapticConfigProvider,
                          std::shared_ptr<app::states::IDailyChallengePlay> dailyChallengeManager,
@@ -32,6 +39,7 @@ void PauseDialog::Inject(std::shared_ptr<foundation::ui_core::IUiService> uiServ
     _appStateMachine = std::move(appStateMachine);
     _tickableManager = std::move(tickableManager);
     _analytics = std::move(analytics);
+    _gameAnalytics = std::move(gameAnalytics);
     _screenFlow = std::move(screenFlow);
     _hapticConfigProvider = std::move(hapticConfigProvider);
     _dailyChallengeManager = std::move(dailyChallengeManager);
@@ -53,7 +61,7 @@ void PauseDialog::Deserialize(const nlohmann::json& fields, const engine::scene:
 void PauseDialog::OnShow() {
     for (ToggleButton* toggle :
          {static_cast<ToggleButton*>(soundToggle.Get()), static_cast<ToggleButton*>(hapticToggle.Get())})
-        if (toggle) toggle->Initialize(_audioService, _hapticService, _analytics, _user, _signalBus);
+        if (toggle) toggle->Initialize(_audioService, _hapticService, _gameAnalytics, _user, _signalBus);
     _signalBus->Fire<GameplaySignal::HideHeartAnimation>();
 
     const auto level = _levelLoader->LevelInfo();
@@ -88,7 +96,7 @@ void PauseDialog::OnHide() {
 }
 
 void PauseDialog::OnCancel() {
-    _ads->ShowInterstitialAsync(InterstitialPlacement::PauseBackGame).Forget();
+    _ads->ShowInterstitialAsync(InterstitialPlacement::PauseBackGame, false).Forget();
 }
 
 bool PauseDialog::BeginExit() {
@@ -108,13 +116,13 @@ void PauseDialog::OnCloseButtonClick() {
 
 engine::tasks::Task<void> PauseDialog::CloseAsync() {
     const std::weak_ptr<int> life = GetLifeToken();
-    co_await _ads->ShowInterstitialAsync(InterstitialPlacement::PauseBackGame);
+    co_await _ads->ShowInterstitialAsync(InterstitialPlacement::PauseBackGame, false);
     if (life.expired()) co_return;
     co_await OnHideScreenAsync();
 }
 
 void PauseDialog::GoToSettings() {
-    _screenFlow->ShowScreen("SettingsScreen", true);
+    _screenFlow->ShowScreen<keys::SettingsScreen>(true);
 }
 
 void PauseDialog::GoToMainMenu() {
@@ -128,7 +136,7 @@ engine::tasks::Task<void> PauseDialog::GoToMainMenuAsync() {
     auto levelLoader = _levelLoader;
     auto uiService = UIService();
     auto machine = _appStateMachine;
-    co_await ads->ShowInterstitialAsync(InterstitialPlacement::PauseMain);
+    co_await ads->ShowInterstitialAsync(InterstitialPlacement::PauseMain, false);
     levelLoader->UnloadLevel();
     uiService->HideAllScreens(true);
     machine->Enter<app::states::MainMenuState>();
@@ -147,7 +155,7 @@ engine::tasks::Task<void> PauseDialog::RestartAsync() {
     auto levelLoader = _levelLoader;
     auto uiService = UIService();
     auto machine = _appStateMachine;
-    co_await ads->ShowInterstitialAsync(InterstitialPlacement::PauseRestart);
+    co_await ads->ShowInterstitialAsync(InterstitialPlacement::PauseRestart, false);
     analytics->FailLevelEvent(app::save::Placement::Pause, levels::LevelType::Default);
     user->ClearLevelProgress();
     levelLoader->UnloadLevel();

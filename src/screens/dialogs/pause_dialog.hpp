@@ -8,10 +8,14 @@
 #include <memory>
 
 #include "app/config/config_providers.hpp"
+#include "app/content/screen_keys.hpp"
 #include "app/device/audio_service.hpp"
 #include "app/device/haptic_service.hpp"
 #include "app/levels/i_level_loader.hpp"
 #include "app/save/user.hpp"
+#include "app/services/ads/ads_service_decorator.hpp"
+#include "app/services/analytics/i_analytics.hpp"
+#include "app/services/analytics/i_analytics_by_level_type_service.hpp"
 #include "app/states/app_state_machine.hpp"
 #include "app/states/i_screen_flow.hpp"
 #include "app/states/level_play_ports.hpp"
@@ -23,29 +27,32 @@
 #include "foundation/ui_core/i_ui_service.hpp"
 #include "screens/controls/button_binding.hpp"
 #include "screens/dialogs/ui_quorvel_dialog.hpp"
-#include "screens/screen_ports.hpp"
 #include "screens/settings/toggle_button.hpp"
 
 namespace tessaline::screens {
 
 class PauseDialog final : public UIQuorvelDialog {
 public:
+    using Key = app::content::screen_keys::PauseDialog;
     static constexpr int CheatCount = 10;
     static constexpr int ResourcesCount = 100;
     static constexpr float kHiddenSwitchHeight = 168.0f;
 
     using Dependencies = engine::di::Deps<
         foundation::ui_core::IUiService, app::save::User, engine::signals::SignalBus, levels::ILevelLoader,
-        IScreenAds, app::states::AppStateMachine, app::states::TickableManager, ILevelAnalytics,
+        app::services::ads::AdsServiceDecorator, app::states::AppStateMachine, app::states::TickableManager,
+        app::services::analytics::IAnalyticsByLevelTypeService, app::services::analytics::IAnalytics,
         app::states::IScreenFlow, app::config::HapticConfigProvider,
         engine::di::Optional<app::states::IDailyChallengePlay>,
         engine::di::Optional<app::device::IHapticService>, engine::di::Optional<app::device::IAudioService>>;
     void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService,
                 std::shared_ptr<app::save::User> user, std::shared_ptr<engine::signals::SignalBus> signalBus,
-                std::shared_ptr<levels::ILevelLoader> levelLoader, std::shared_ptr<IScreenAds> ads,
+                std::shared_ptr<levels::ILevelLoader> levelLoader,
+                std::shared_ptr<app::services::ads::AdsServiceDecorator> ads,
                 std::shared_ptr<app::states::AppStateMachine> appStateMachine,
                 std::shared_ptr<app::states::TickableManager> tickableManager,
-                std::shared_ptr<ILevelAnalytics> analytics,
+                std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> analytics,
+                std::shared_ptr<app::services::analytics::IAnalytics> gameAnalytics,
                 std::shared_ptr<app::states::IScreenFlow> screenFlow,
                 std::shared_ptr<app::config::HapticConfigProvider> hapticConfigProvider,
                 std::shared_ptr<app::states::IDailyChallengePlay> dailyChallengeManager,
@@ -90,10 +97,11 @@ private:
     std::shared_ptr<app::save::User> _user;
     std::shared_ptr<engine::signals::SignalBus> _signalBus;
     std::shared_ptr<levels::ILevelLoader> _levelLoader;
-    std::shared_ptr<IScreenAds> _ads;
+    std::shared_ptr<app::services::ads::AdsServiceDecorator> _ads;
     std::shared_ptr<app::states::AppStateMachine> _appStateMachine;
     std::shared_ptr<app::states::TickableManager> _tickableManager;
-    std::shared_ptr<ILevelAnalytics> _analytics;
+    std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> _analytics;
+    std::shared_ptr<app::services::analytics::IAnalytics> _gameAnalytics;
     std::shared_ptr<app::states::IScreenFlow> _screenFlow;
     std::shared_ptr<app::config::HapticConfigProvider> _hapticConfigProvider;
     std::shared_ptr<app::states::IDailyChallengePlay> _dailyChallengeManager;

@@ -7,6 +7,8 @@
 
 namespace tessaline::screens {
 
+namespace keys = app::content::screen_keys;
+
 namespace {
 using engine::tasks::CancellationToken;
 using engine::tasks::Task;
@@ -48,7 +50,8 @@ void TimeTracker::Stop() {
 }
 
 void TimeTracker::UpdateLevelTime() {
-    if (_uiService->IsScreenShown("PauseDialog") || _uiService->IsScreenShown("FailScreen")) return;
+    if (_uiService->IsScreenShown<keys::PauseDialog>() || _uiService->IsScreenShown<keys::FailScreen>())
+        return;
     if (!_user->IsTutorialFinished() || _user->IsTutorialFromSettings()) return;
     if (!_levelLoader->HasLevelLoaded()) return;
     auto level = _levelLoader->LevelInfo();

@@ -1,7 +1,7 @@
 #include "screens/menus/fail_screen.hpp"
 
-#include "app/states/level_play_states.hpp"
 #include "app/signals/gameplay_signals.hpp"
+#include "app/states/level_play_states.hpp"
 #include "engine/core/exceptions.hpp"
 #include "engine/tasks/scheduler.hpp"
 #include "foundation/logging/log_extensions.hpp"
@@ -10,6 +10,11 @@
 #include "screens/controls/template_refs.hpp"
 
 namespace tessaline::screens {
+
+namespace keys = app::content::screen_keys;
+
+using app::services::ads::InterstitialPlacement;
+using app::services::analytics::StartLevelPlacement;
 
 namespace {
 using app::signals::GameplaySignal;
@@ -74,7 +79,8 @@ void FailScreen::Inject(std::shared_ptr<foundation::ui_core::IUiService> uiServi
                         std::shared_ptr<levels::ILevelLoader> levelLoader,
                         std::shared_ptr<app::states::AppStateMachine> appStateMachine,
                         std::shared_ptr<app::states::IScreenFlow> screenFlow,
-                        std::shared_ptr<ILevelAnalytics> analytics, std::shared_ptr<IScreenAds> ads,
+                        std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> analytics,
+                        std::shared_ptr<app::services::ads::AdsServiceDecorator> ads,
                         std::shared_ptr<app::config::PercentStatisticsConfigProvider> percentStatistics,
                         std::shared_ptr<app::states::TickableManager> tickableManager,
                         std::shared_ptr<app::states::IDailyChallengePlay> dailyChallengeManager,
@@ -191,7 +197,7 @@ engine::tasks::Task<void> FailScreen::RestartAsync() {
         throw engine::NotImplementedException(fmt::format("{0} is not implemented!", TypeName(type)));
 
     analytics->FailLevelEvent(app::save::Placement::NoLives, LevelType::Default);
-    _screenFlow->HideScreen("GameplayUi", true);
+    _screenFlow->HideScreen<keys::GameplayUi>(true);
     user->SetFailShowed(false);
     _failShowedDailyLevel = false;
     user->SetFailShowedInfo(nullptr);
@@ -210,7 +216,7 @@ engine::tasks::Task<void> FailScreen::RestartAsync() {
             signalBus->Fire(GameplaySignal::OnRestartLevel{level});
             break;
     }
-    co_await ads->ShowInterstitialAsync(InterstitialPlacement::OutLivesRestart);
+    co_await ads->ShowInterstitialAsync(InterstitialPlacement::OutLivesRestart, false);
 
     levelLoader->UnloadLevel();
     if (!life.expired() && !IsHiding()) Hide(true);
@@ -231,14 +237,14 @@ engine::tasks::Task<void> FailScreen::RestartAsync() {
 
 // ---- GetMoreLivesButton ------------------------------------------------------------------------------
 
-void GetMoreLivesButton::Inject(std::shared_ptr<app::save::User> user,
-                                std::shared_ptr<engine::signals::SignalBus> signalBus,
-                                std::shared_ptr<foundation::ui_core::IUiService> uiService,
-                                std::shared_ptr<levels::ILevelLoader> levelLoader,
-                                std::shared_ptr<IScreenAds> ads, std::shared_ptr<ILevelAnalytics> analytics,
-                                std::shared_ptr<app::states::TickableManager> tickableManager,
-                                std::shared_ptr<platform::storage::IKeyValueStore> store,
-                                std::shared_ptr<game::field::Lifes> lifes) {
+void GetMoreLivesButton::Inject(
+    std::shared_ptr<app::save::User> user, std::shared_ptr<engine::signals::SignalBus> signalBus,
+    std::shared_ptr<foundation::ui_core::IUiService> uiService,
+    std::shared_ptr<levels::ILevelLoader> levelLoader,
+    std::shared_ptr<app::services::ads::AdsServiceDecorator> ads,
+    std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> analytics,
+    std::shared_ptr<app::states::TickableManager> tickableManager,
+    std::shared_ptr<platform::storage::IKeyValueStore> store, std::shared_ptr<game::field::Lifes> lifes) {
     _user = std::move(user);
     _signalBus = std::move(signalBus);
     _uiService = std::move(uiService);

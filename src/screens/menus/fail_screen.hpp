@@ -7,9 +7,12 @@
 #include <optional>
 
 #include "app/config/config_providers.hpp"
+#include "app/content/screen_keys.hpp"
 #include "app/device/audio_service.hpp"
 #include "app/levels/i_level_loader.hpp"
 #include "app/save/user.hpp"
+#include "app/services/ads/ads_service_decorator.hpp"
+#include "app/services/analytics/i_analytics_by_level_type_service.hpp"
 #include "app/states/app_state_machine.hpp"
 #include "app/states/i_screen_flow.hpp"
 #include "app/states/level_play_ports.hpp"
@@ -23,7 +26,6 @@
 #include "game/core/field/lives.hpp"
 #include "platform/storage/i_key_value_store.hpp"
 #include "screens/controls/button_binding.hpp"
-#include "screens/screen_ports.hpp"
 
 namespace tessaline::screens {
 
@@ -37,18 +39,22 @@ struct LossScreenSupport {
 
 class FailScreen final : public foundation::ui_core::UIScreen {
 public:
+    using Key = app::content::screen_keys::FailScreen;
     using Dependencies =
         engine::di::Deps<foundation::ui_core::IUiService, app::save::User, engine::signals::SignalBus,
                          levels::ILevelLoader, app::states::AppStateMachine, app::states::IScreenFlow,
-                         ILevelAnalytics, IScreenAds, app::config::PercentStatisticsConfigProvider,
-                         app::states::TickableManager, engine::di::Optional<app::states::IDailyChallengePlay>,
+                         app::services::analytics::IAnalyticsByLevelTypeService,
+                         app::services::ads::AdsServiceDecorator,
+                         app::config::PercentStatisticsConfigProvider, app::states::TickableManager,
+                         engine::di::Optional<app::states::IDailyChallengePlay>,
                          engine::di::Optional<app::device::IAudioService>>;
     void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService,
                 std::shared_ptr<app::save::User> user, std::shared_ptr<engine::signals::SignalBus> signalBus,
                 std::shared_ptr<levels::ILevelLoader> levelLoader,
                 std::shared_ptr<app::states::AppStateMachine> appStateMachine,
                 std::shared_ptr<app::states::IScreenFlow> screenFlow,
-                std::shared_ptr<ILevelAnalytics> analytics, std::shared_ptr<IScreenAds> ads,
+                std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> analytics,
+                std::shared_ptr<app::services::ads::AdsServiceDecorator> ads,
                 std::shared_ptr<app::config::PercentStatisticsConfigProvider> percentStatistics,
                 std::shared_ptr<app::states::TickableManager> tickableManager,
                 std::shared_ptr<app::states::IDailyChallengePlay> dailyChallengeManager,
@@ -81,8 +87,8 @@ private:
     std::shared_ptr<levels::ILevelLoader> _levelLoader;
     std::shared_ptr<app::states::AppStateMachine> _appStateMachine;
     std::shared_ptr<app::states::IScreenFlow> _screenFlow;
-    std::shared_ptr<ILevelAnalytics> _analytics;
-    std::shared_ptr<IScreenAds> _ads;
+    std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> _analytics;
+    std::shared_ptr<app::services::ads::AdsServiceDecorator> _ads;
     std::shared_ptr<app::config::PercentStatisticsConfigProvider> _percentStatistics;
     std::shared_ptr<app::states::TickableManager> _tickableManager;
     std::shared_ptr<app::states::IDailyChallengePlay> _dailyChallengeManager;
@@ -105,12 +111,14 @@ public:
 
     using Dependencies =
         engine::di::Deps<app::save::User, engine::signals::SignalBus, foundation::ui_core::IUiService,
-                         levels::ILevelLoader, IScreenAds, ILevelAnalytics, app::states::TickableManager,
+                         levels::ILevelLoader, app::services::ads::AdsServiceDecorator,
+                         app::services::analytics::IAnalyticsByLevelTypeService, app::states::TickableManager,
                          platform::storage::IKeyValueStore, engine::di::Optional<game::field::Lifes>>;
     void Inject(std::shared_ptr<app::save::User> user, std::shared_ptr<engine::signals::SignalBus> signalBus,
                 std::shared_ptr<foundation::ui_core::IUiService> uiService,
-                std::shared_ptr<levels::ILevelLoader> levelLoader, std::shared_ptr<IScreenAds> ads,
-                std::shared_ptr<ILevelAnalytics> analytics,
+                std::shared_ptr<levels::ILevelLoader> levelLoader,
+                std::shared_ptr<app::services::ads::AdsServiceDecorator> ads,
+                std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> analytics,
                 std::shared_ptr<app::states::TickableManager> tickableManager,
                 std::shared_ptr<platform::storage::IKeyValueStore> store,
                 std::shared_ptr<game::field::Lifes> lifes);
@@ -136,8 +144,8 @@ private:
     std::shared_ptr<engine::signals::SignalBus> _signalBus;
     std::shared_ptr<foundation::ui_core::IUiService> _uiService;
     std::shared_ptr<levels::ILevelLoader> _levelLoader;
-    std::shared_ptr<IScreenAds> _ads;
-    std::shared_ptr<ILevelAnalytics> _analytics;
+    std::shared_ptr<app::services::ads::AdsServiceDecorator> _ads;
+    std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> _analytics;
     std::shared_ptr<app::states::TickableManager> _tickableManager;
     std::shared_ptr<platform::storage::IKeyValueStore> _store;
     std::shared_ptr<game::field::Lifes> _lifes;

@@ -1,12 +1,17 @@
 #include "screens/menus/main_menu_screen.hpp"
 
-#include "app/states/level_play_states.hpp"
 #include "app/signals/gameplay_signals.hpp"
+#include "app/states/level_play_states.hpp"
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_manager.hpp"
 #include "screens/controls/template_refs.hpp"
 
 namespace tessaline::screens {
+
+namespace keys = app::content::screen_keys;
+
+using app::services::ads::InterstitialPlacement;
+using app::services::analytics::StartLevelPlacement;
 
 namespace {
 auto Log() {
@@ -14,23 +19,23 @@ auto Log() {
 }
 
 // Runs after the screen is gone: it holds the services, never the screen.
-engine::tasks::Task<void> StartLevel(bool isNew, std::shared_ptr<app::save::User> user,
-                                     std::shared_ptr<app::states::IScreenFlow> screenFlow,
-                                     std::shared_ptr<app::states::AppStateMachine> machine,
-                                     std::shared_ptr<ILevelAnalytics> analytics,
-                                     std::shared_ptr<IScreenAds> ads) {
+engine::tasks::Task<void> StartLevel(
+    bool isNew, std::shared_ptr<app::save::User> user, std::shared_ptr<app::states::IScreenFlow> screenFlow,
+    std::shared_ptr<app::states::AppStateMachine> machine,
+    std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> analytics,
+    std::shared_ptr<app::services::ads::AdsServiceDecorator> ads) {
     if (isNew) {
         user->ClearLevelProgress();
         screenFlow->HideAllScreens(false);
         machine->Enter<app::states::GameplayState>();
         analytics->StartLevelEvent(StartLevelPlacement::Main);
-        co_await ads->ShowInterstitialAsync(InterstitialPlacement::MainStart);
+        co_await ads->ShowInterstitialAsync(InterstitialPlacement::MainStart, false);
     } else {
         auto progress = user->LevelProgress();
         analytics->ContinueGame(progress && progress->LevelId() ? *progress->LevelId() : std::string());
         screenFlow->HideAllScreens(false);
         machine->Enter<app::states::GameplayState>();
-        co_await ads->ShowInterstitialAsync(InterstitialPlacement::MainContinue);
+        co_await ads->ShowInterstitialAsync(InterstitialPlacement::MainContinue, false);
     }
 }
 }  // namespace
@@ -39,8 +44,10 @@ void MainMenuScreen::Inject(
     std::shared_ptr<foundation::ui_core::IUiService> uiService, std::shared_ptr<app::save::User> user,
     std::shared_ptr<engine::signals::SignalBus> signalBus,
     std::shared_ptr<app::states::AppStateMachine> appStateMachine,
-    std::shared_ptr<app::states::IScreenFlow> screenFlow, std::shared_ptr<ILevelAnalytics> analytics,
-    std::shared_ptr<IScreenAds> ads,
+    std::shared_ptr<app::states::IScreenFlow> screenFlow,
+    std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> analytics,
+    std::shared_ptr<app::services::ads::AdsServiceDecorator> ads,
+    std::shared_ptr<app::services::ads::IAdsEventsProvider> adsEvents,
     std::shared_ptr<app::config::ScoreAndComboConfigProvider> scoreAndComboConfigProvider,
     std::shared_ptr<app::states::IDailyChallengePlay> dailyChallengeManager) {
     UIScreen::Inject(std::move(uiService));
@@ -50,6 +57,7 @@ void MainMenuScreen::Inject(
     _screenFlow = std::move(screenFlow);
     _analytics = std::move(analytics);
     _ads = std::move(ads);
+    _adsEvents = std::move(adsEvents);
     _scoreAndComboConfigProvider = std::move(scoreAndComboConfigProvider);
     _dailyChallengeManager = std::move(dailyChallengeManager);
 }
@@ -83,8 +91,8 @@ void MainMenuScreen::OnShow() {
     _playBinding.Bind(playGameButton ? playGameButton->Button() : nullptr, *this, [this] { StartGame(); });
     _settingsBinding.Bind(settingsButton.Get(), *this, [this] { OnSettingsButtonClick(); });
 
-    _screenFlow->HideScreen("GameplayUi", true);
-    if (_ads->IsAdsRemoved())
+    _screenFlow->HideScreen<keys::GameplayUi>(true);
+    if (_adsEvents->IsAdsRemoved())
         for (auto& button : noAdsButtons) SetActive(button, false);
 }
 
@@ -147,7 +155,7 @@ void MainMenuScreen::StartGame() {
 }
 
 void MainMenuScreen::OnSettingsButtonClick() {
-    _screenFlow->ShowScreen("SettingsScreen", true);
+    _screenFlow->ShowScreen<keys::SettingsScreen>(true);
 }
 
 }  // namespace tessaline::screens

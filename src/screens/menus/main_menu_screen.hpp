@@ -9,7 +9,11 @@
 #include <vector>
 
 #include "app/config/config_providers.hpp"
+#include "app/content/screen_keys.hpp"
 #include "app/save/user.hpp"
+#include "app/services/ads/ads_service_decorator.hpp"
+#include "app/services/ads/i_ads_events_provider.hpp"
+#include "app/services/analytics/i_analytics_by_level_type_service.hpp"
 #include "app/states/app_state_machine.hpp"
 #include "app/states/i_screen_flow.hpp"
 #include "app/states/level_play_ports.hpp"
@@ -23,24 +27,28 @@
 #include "foundation/ui_core/ui_screen.hpp"
 #include "screens/controls/button_binding.hpp"
 #include "screens/controls/new_game_button.hpp"
-#include "screens/screen_ports.hpp"
 
 namespace tessaline::screens {
 
 class MainMenuScreen final : public foundation::ui_core::UIScreen {
 public:
+    using Key = app::content::screen_keys::MainMenuScreen;
     static constexpr int DailyChallengeTutorialTimeOutValue = 500;  // ms
 
     using Dependencies =
         engine::di::Deps<foundation::ui_core::IUiService, app::save::User, engine::signals::SignalBus,
-                         app::states::AppStateMachine, app::states::IScreenFlow, ILevelAnalytics, IScreenAds,
+                         app::states::AppStateMachine, app::states::IScreenFlow,
+                         app::services::analytics::IAnalyticsByLevelTypeService,
+                         app::services::ads::AdsServiceDecorator, app::services::ads::IAdsEventsProvider,
                          app::config::ScoreAndComboConfigProvider,
                          engine::di::Optional<app::states::IDailyChallengePlay>>;
     void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService,
                 std::shared_ptr<app::save::User> user, std::shared_ptr<engine::signals::SignalBus> signalBus,
                 std::shared_ptr<app::states::AppStateMachine> appStateMachine,
                 std::shared_ptr<app::states::IScreenFlow> screenFlow,
-                std::shared_ptr<ILevelAnalytics> analytics, std::shared_ptr<IScreenAds> ads,
+                std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> analytics,
+                std::shared_ptr<app::services::ads::AdsServiceDecorator> ads,
+                std::shared_ptr<app::services::ads::IAdsEventsProvider> adsEvents,
                 std::shared_ptr<app::config::ScoreAndComboConfigProvider> scoreAndComboConfigProvider,
                 std::shared_ptr<app::states::IDailyChallengePlay> dailyChallengeManager);
 
@@ -72,8 +80,9 @@ private:
     std::shared_ptr<engine::signals::SignalBus> _signalBus;
     std::shared_ptr<app::states::AppStateMachine> _appStateMachine;
     std::shared_ptr<app::states::IScreenFlow> _screenFlow;
-    std::shared_ptr<ILevelAnalytics> _analytics;
-    std::shared_ptr<IScreenAds> _ads;
+    std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> _analytics;
+    std::shared_ptr<app::services::ads::AdsServiceDecorator> _ads;
+    std::shared_ptr<app::services::ads::IAdsEventsProvider> _adsEvents;
     std::shared_ptr<app::config::ScoreAndComboConfigProvider> _scoreAndComboConfigProvider;
     std::shared_ptr<app::states::IDailyChallengePlay> _dailyChallengeManager;
 

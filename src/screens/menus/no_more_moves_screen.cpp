@@ -1,9 +1,9 @@
 #include "screens/menus/no_more_moves_screen.hpp"
 
-#include "app/states/level_play_states.hpp"
-#include "app/states/menu_states.hpp"
 #include "app/signals/feature_signals.hpp"
 #include "app/signals/gameplay_signals.hpp"
+#include "app/states/level_play_states.hpp"
+#include "app/states/menu_states.hpp"
 #include "engine/tasks/scheduler.hpp"
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_manager.hpp"
@@ -12,6 +12,13 @@
 #include "screens/menus/fail_screen.hpp"
 
 namespace tessaline::screens {
+
+namespace keys = app::content::screen_keys;
+
+using app::services::ads::InterstitialPlacement;
+using app::services::analytics::ShuffleAction;
+using app::services::analytics::ShuffleParams;
+using app::services::analytics::StartLevelPlacement;
 
 namespace {
 using app::signals::GameplaySignal;
@@ -29,8 +36,11 @@ void NoMoreMovesScreen::Inject(
     std::shared_ptr<foundation::ui_core::IUiService> uiService, std::shared_ptr<app::save::User> user,
     std::shared_ptr<engine::signals::SignalBus> signalBus, std::shared_ptr<levels::ILevelLoader> levelLoader,
     std::shared_ptr<app::states::AppStateMachine> appStateMachine,
-    std::shared_ptr<app::states::IScreenFlow> screenFlow, std::shared_ptr<ILevelAnalytics> analytics,
-    std::shared_ptr<IScreenAds> ads,
+    std::shared_ptr<app::states::IScreenFlow> screenFlow,
+    std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> analytics,
+    std::shared_ptr<app::services::analytics::IAnalytics> gameAnalytics,
+    std::shared_ptr<app::services::ads::AdsServiceDecorator> ads,
+    std::shared_ptr<app::services::ads::IAdsEventsProvider> adsEvents,
     std::shared_ptr<app::config::PercentStatisticsConfigProvider> percentStatistics,
     std::shared_ptr<app::config::ShuffleConfigProvider> shuffleConfig,
     std::shared_ptr<app::states::TickableManager> tickableManager,
@@ -43,7 +53,9 @@ void NoMoreMovesScreen::Inject(
     _appStateMachine = std::move(appStateMachine);
     _screenFlow = std::move(screenFlow);
     _analytics = std::move(analytics);
+    _gameAnalytics = std::move(gameAnalytics);
     _ads = std::move(ads);
+    _adsEvents = std::move(adsEvents);
     _percentStatistics = std::move(percentStatistics);
     _shuffleConfig = std::move(shuffleConfig);
     _tickableManager = std::move(tickableManager);
@@ -70,7 +82,7 @@ bool NoMoreMovesScreen::ShuffleLayoutActive() const {
 
 void NoMoreMovesScreen::OnShow() {
     _signalBus->Fire<app::signals::ShuffleBoosterSignals::ShuffleWords>();
-    _screenFlow->HideScreen("GameplayUi", true);
+    _screenFlow->HideScreen<keys::GameplayUi>(true);
 
     auto level = _levelLoader->LevelInfo();
     const LevelType type = TypeOf(level);
@@ -95,8 +107,8 @@ void NoMoreMovesScreen::OnShow() {
     if (!shuffle) {
         _analytics->FailLevelEvent(app::save::Placement::NoMoves, LevelType::Default);
     } else {
-        _analytics->g_shuffle_show({_user->LevelIndex(), level ? level->id : std::string(),
-                                    _levelLoader->IsGenerated(), _ads->IsAdsRemoved()});
+        _gameAnalytics->g_shuffle_show({_user->LevelIndex(), level ? level->id : std::string(),
+                                        _levelLoader->IsGenerated(), _adsEvents->IsAdsRemoved()});
     }
     _user->SetFailShowedInfo(
         std::make_shared<app::save::FailShowedInfo>(level, app::save::Placement::NoMoves));
@@ -164,8 +176,8 @@ void NoMoreMovesScreen::OnShuffleButtonCLick() {
     if (!BeginExit()) return;
     auto level = _levelLoader->LevelInfo();
     const ShuffleParams params{_user->LevelIndex(), level ? level->id : std::string(),
-                               _levelLoader->IsGenerated(), _ads->IsAdsRemoved()};
-    auto analytics = _analytics;
+                               _levelLoader->IsGenerated(), _adsEvents->IsAdsRemoved()};
+    auto analytics = _gameAnalytics;
     if (_user->ShuffleCount() != 0) {
         ShuffleApplied();
         _tickableManager->ResetElapsedTime();
@@ -243,7 +255,7 @@ engine::tasks::Task<void> NoMoreMovesScreen::OnRestartClickAsync() {
     _signalBus->Fire(GameplaySignal::OnRestartLevel{level});
     if (type == LevelType::Default && ShuffleLayoutActive())
         analytics->FailLevelEvent(app::save::Placement::NoMoves, LevelType::Default);
-    co_await ads->ShowInterstitialAsync(InterstitialPlacement::OutMovesRestart);
+    co_await ads->ShowInterstitialAsync(InterstitialPlacement::OutMovesRestart, false);
 
     levelLoader->UnloadLevel();
     if (!life.expired()) {

@@ -7,8 +7,13 @@
 #include <optional>
 
 #include "app/config/config_providers.hpp"
+#include "app/content/screen_keys.hpp"
 #include "app/levels/i_level_loader.hpp"
 #include "app/save/user.hpp"
+#include "app/services/ads/ads_service_decorator.hpp"
+#include "app/services/ads/i_ads_events_provider.hpp"
+#include "app/services/analytics/i_analytics.hpp"
+#include "app/services/analytics/i_analytics_by_level_type_service.hpp"
 #include "app/states/app_state_machine.hpp"
 #include "app/states/i_screen_flow.hpp"
 #include "app/states/level_play_ports.hpp"
@@ -21,19 +26,21 @@
 #include "foundation/ui_core/ui_screen.hpp"
 #include "platform/storage/i_key_value_store.hpp"
 #include "screens/controls/button_binding.hpp"
-#include "screens/screen_ports.hpp"
 
 namespace tessaline::screens {
 
 class NoMoreMovesScreen final : public foundation::ui_core::UIScreen {
 public:
+    using Key = app::content::screen_keys::NoMoreMovesScreen;
     static constexpr const char* Shuffle = "shuffleWords";
     static constexpr const char* kIgnoreKey = "ignore";
 
     using Dependencies =
         engine::di::Deps<foundation::ui_core::IUiService, app::save::User, engine::signals::SignalBus,
                          levels::ILevelLoader, app::states::AppStateMachine, app::states::IScreenFlow,
-                         ILevelAnalytics, IScreenAds, app::config::PercentStatisticsConfigProvider,
+                         app::services::analytics::IAnalyticsByLevelTypeService,
+                         app::services::analytics::IAnalytics, app::services::ads::AdsServiceDecorator,
+                         app::services::ads::IAdsEventsProvider, app::config::PercentStatisticsConfigProvider,
                          app::config::ShuffleConfigProvider, app::states::TickableManager,
                          platform::storage::IKeyValueStore,
                          engine::di::Optional<app::states::IDailyChallengePlay>>;
@@ -42,7 +49,10 @@ public:
                 std::shared_ptr<levels::ILevelLoader> levelLoader,
                 std::shared_ptr<app::states::AppStateMachine> appStateMachine,
                 std::shared_ptr<app::states::IScreenFlow> screenFlow,
-                std::shared_ptr<ILevelAnalytics> analytics, std::shared_ptr<IScreenAds> ads,
+                std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> analytics,
+                std::shared_ptr<app::services::analytics::IAnalytics> gameAnalytics,
+                std::shared_ptr<app::services::ads::AdsServiceDecorator> ads,
+                std::shared_ptr<app::services::ads::IAdsEventsProvider> adsEvents,
                 std::shared_ptr<app::config::PercentStatisticsConfigProvider> percentStatistics,
                 std::shared_ptr<app::config::ShuffleConfigProvider> shuffleConfig,
                 std::shared_ptr<app::states::TickableManager> tickableManager,
@@ -83,8 +93,10 @@ private:
     std::shared_ptr<levels::ILevelLoader> _levelLoader;
     std::shared_ptr<app::states::AppStateMachine> _appStateMachine;
     std::shared_ptr<app::states::IScreenFlow> _screenFlow;
-    std::shared_ptr<ILevelAnalytics> _analytics;
-    std::shared_ptr<IScreenAds> _ads;
+    std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> _analytics;
+    std::shared_ptr<app::services::analytics::IAnalytics> _gameAnalytics;
+    std::shared_ptr<app::services::ads::AdsServiceDecorator> _ads;
+    std::shared_ptr<app::services::ads::IAdsEventsProvider> _adsEvents;
     std::shared_ptr<app::config::PercentStatisticsConfigProvider> _percentStatistics;
     std::shared_ptr<app::config::ShuffleConfigProvider> _shuffleConfig;
     std::shared_ptr<app::states::TickableManager> _tickableManager;

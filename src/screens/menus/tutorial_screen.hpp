@@ -5,6 +5,7 @@
 // tutorial-completed state takes over (the tutorial win screen, then the first level). Only the first tap counts.
 #include <memory>
 
+#include "app/content/screen_keys.hpp"
 #include "app/save/user.hpp"
 #include "app/states/app_state_machine.hpp"
 #include "engine/di/deps.hpp"
@@ -18,6 +19,7 @@ namespace tessaline::screens {
 
 class TutorialScreen final : public foundation::ui_core::UIScreen {
 public:
+    using Key = app::content::screen_keys::TutorialScreen;
     using Dependencies =
         engine::di::Deps<foundation::ui_core::IUiService, app::save::User, app::states::AppStateMachine>;
     void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService, std::shared_ptr<app::save::User> user,

@@ -6,13 +6,15 @@
 
 namespace tessaline::screens {
 
-void TutorialWinScreen::Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService,
-                               std::shared_ptr<app::save::User> user,
-                               std::shared_ptr<levels::ILevelLoader> levelLoader,
-                               std::shared_ptr<app::states::AppStateMachine> appStateMachine,
-                               std::shared_ptr<app::states::IScreenFlow> screenFlow,
-                               std::shared_ptr<ILevelAnalytics> analytics,
-                               std::shared_ptr<app::device::IAudioService> audioService) {
+using app::services::analytics::StartLevelPlacement;
+
+void TutorialWinScreen::Inject(
+    std::shared_ptr<foundation::ui_core::IUiService> uiService, std::shared_ptr<app::save::User> user,
+    std::shared_ptr<levels::ILevelLoader> levelLoader,
+    std::shared_ptr<app::states::AppStateMachine> appStateMachine,
+    std::shared_ptr<app::states::IScreenFlow> screenFlow,
+    std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> analytics,
+    std::shared_ptr<app::device::IAudioService> audioService) {
     UIScreen::Inject(std::move(uiService));
     _user = std::move(user);
     _levelLoader = std::move(levelLoader);

@@ -5,9 +5,11 @@
 // LoadingScreen: shown by start-up while the game starts; no behaviour of its own.
 #include <memory>
 
+#include "app/content/screen_keys.hpp"
 #include "app/device/audio_service.hpp"
 #include "app/levels/i_level_loader.hpp"
 #include "app/save/user.hpp"
+#include "app/services/analytics/i_analytics_by_level_type_service.hpp"
 #include "app/states/app_state_machine.hpp"
 #include "app/states/i_screen_flow.hpp"
 #include "engine/di/deps.hpp"
@@ -16,23 +18,24 @@
 #include "foundation/ui_core/ui_screen.hpp"
 #include "screens/controls/button_binding.hpp"
 #include "screens/controls/new_game_button.hpp"
-#include "screens/screen_ports.hpp"
 
 namespace tessaline::screens {
 
 class TutorialWinScreen final : public foundation::ui_core::UIScreen {
 public:
+    using Key = app::content::screen_keys::TutorialWinScreen;
     static constexpr int Delay = 500;  // ms
 
     using Dependencies =
         engine::di::Deps<foundation::ui_core::IUiService, app::save::User, levels::ILevelLoader,
-                         app::states::AppStateMachine, app::states::IScreenFlow, ILevelAnalytics,
+                         app::states::AppStateMachine, app::states::IScreenFlow,
+                         app::services::analytics::IAnalyticsByLevelTypeService,
                          engine::di::Optional<app::device::IAudioService>>;
     void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService,
                 std::shared_ptr<app::save::User> user, std::shared_ptr<levels::ILevelLoader> levelLoader,
                 std::shared_ptr<app::states::AppStateMachine> appStateMachine,
                 std::shared_ptr<app::states::IScreenFlow> screenFlow,
-                std::shared_ptr<ILevelAnalytics> analytics,
+                std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> analytics,
                 std::shared_ptr<app::device::IAudioService> audioService);
 
     engine::scene::ObjectPtr<NewGameButton> newGameButton;
@@ -52,12 +55,15 @@ private:
     std::shared_ptr<levels::ILevelLoader> _levelLoader;
     std::shared_ptr<app::states::AppStateMachine> _appStateMachine;
     std::shared_ptr<app::states::IScreenFlow> _screenFlow;
-    std::shared_ptr<ILevelAnalytics> _analytics;
+    std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> _analytics;
     std::shared_ptr<app::device::IAudioService> _audioService;
     ButtonBinding _binding;
     bool _started = false;
 };
 
-class LoadingScreen final : public foundation::ui_core::UIScreen {};
+class LoadingScreen final : public foundation::ui_core::UIScreen {
+public:
+    using Key = app::content::screen_keys::LoadingScreen;
+};
 
 }  // namespace tessaline::screens

@@ -9,23 +9,27 @@
 
 namespace tessaline::screens {
 
+using app::services::ads::InterstitialPlacement;
+using app::services::analytics::StartLevelPlacement;
+
 namespace {
 
 // The exits run on after the screen is gone: they hold the services, never the screen.
-engine::tasks::Task<void> NextLevel(std::shared_ptr<app::states::AppStateMachine> machine,
-                                    std::shared_ptr<app::config::GeneralSettingsConfigProvider> settings,
-                                    std::shared_ptr<app::save::User> user, std::shared_ptr<IScreenAds> ads,
-                                    std::shared_ptr<ILevelAnalytics> analytics) {
+engine::tasks::Task<void> NextLevel(
+    std::shared_ptr<app::states::AppStateMachine> machine,
+    std::shared_ptr<app::config::GeneralSettingsConfigProvider> settings,
+    std::shared_ptr<app::save::User> user, std::shared_ptr<app::services::ads::AdsServiceDecorator> ads,
+    std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> analytics) {
     machine->Enter<app::states::GameplayState>();
     if (settings->GetConfigInstance().AdMinimumLevel() < user->LevelIndex())
-        co_await ads->ShowInterstitialAsync(InterstitialPlacement::ResultStart);
+        co_await ads->ShowInterstitialAsync(InterstitialPlacement::ResultStart, false);
     analytics->StartLevelEvent(StartLevelPlacement::Win);
 }
 
 engine::tasks::Task<void> MainMenu(std::shared_ptr<app::states::AppStateMachine> machine,
                                    std::shared_ptr<app::states::IScreenFlow> screenFlow,
-                                   std::shared_ptr<IScreenAds> ads) {
-    co_await ads->ShowInterstitialAsync(InterstitialPlacement::ResultMain);
+                                   std::shared_ptr<app::services::ads::AdsServiceDecorator> ads) {
+    co_await ads->ShowInterstitialAsync(InterstitialPlacement::ResultMain, false);
     screenFlow->HideAllScreens(false);
     machine->Enter<app::states::MainMenuState>();
 }
@@ -37,7 +41,8 @@ void WinScreen::Inject(std::shared_ptr<foundation::ui_core::IUiService> uiServic
                        std::shared_ptr<levels::ILevelLoader> levelLoader,
                        std::shared_ptr<app::states::AppStateMachine> appStateMachine,
                        std::shared_ptr<app::states::IScreenFlow> screenFlow,
-                       std::shared_ptr<ILevelAnalytics> analytics, std::shared_ptr<IScreenAds> ads,
+                       std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> analytics,
+                       std::shared_ptr<app::services::ads::AdsServiceDecorator> ads,
                        std::shared_ptr<app::config::GeneralSettingsConfigProvider> generalSettings,
                        std::shared_ptr<app::config::PercentStatisticsConfigProvider> percentStatistics,
                        std::shared_ptr<app::config::ScoreAndComboConfigProvider> scoreAndCombo,

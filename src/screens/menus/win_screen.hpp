@@ -9,9 +9,12 @@
 #include <vector>
 
 #include "app/config/config_providers.hpp"
+#include "app/content/screen_keys.hpp"
 #include "app/device/audio_service.hpp"
 #include "app/levels/i_level_loader.hpp"
 #include "app/save/user.hpp"
+#include "app/services/ads/ads_service_decorator.hpp"
+#include "app/services/analytics/i_analytics_by_level_type_service.hpp"
 #include "app/states/app_state_machine.hpp"
 #include "app/states/i_screen_flow.hpp"
 #include "engine/anim/animation_component.hpp"
@@ -24,26 +27,28 @@
 #include "foundation/ui_core/ui_screen.hpp"
 #include "screens/controls/button_binding.hpp"
 #include "screens/controls/new_game_button.hpp"
-#include "screens/screen_ports.hpp"
 
 namespace tessaline::screens {
 
 class WinScreen final : public foundation::ui_core::UIScreen {
 public:
+    using Key = app::content::screen_keys::WinScreen;
     static constexpr int Delay = 300;            // ms
     static constexpr int AnimationDelay = 2000;  // ms
     static constexpr const char* RewardDescription = "EventMultiplier";
 
     using Dependencies = engine::di::Deps<
         foundation::ui_core::IUiService, app::save::User, levels::ILevelLoader, app::states::AppStateMachine,
-        app::states::IScreenFlow, ILevelAnalytics, IScreenAds, app::config::GeneralSettingsConfigProvider,
+        app::states::IScreenFlow, app::services::analytics::IAnalyticsByLevelTypeService,
+        app::services::ads::AdsServiceDecorator, app::config::GeneralSettingsConfigProvider,
         app::config::PercentStatisticsConfigProvider, app::config::ScoreAndComboConfigProvider,
         engine::di::Optional<app::device::IAudioService>>;
     void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService,
                 std::shared_ptr<app::save::User> user, std::shared_ptr<levels::ILevelLoader> levelLoader,
                 std::shared_ptr<app::states::AppStateMachine> appStateMachine,
                 std::shared_ptr<app::states::IScreenFlow> screenFlow,
-                std::shared_ptr<ILevelAnalytics> analytics, std::shared_ptr<IScreenAds> ads,
+                std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> analytics,
+                std::shared_ptr<app::services::ads::AdsServiceDecorator> ads,
                 std::shared_ptr<app::config::GeneralSettingsConfigProvider> generalSettings,
                 std::shared_ptr<app::config::PercentStatisticsConfigProvider> percentStatistics,
                 std::shared_ptr<app::config::ScoreAndComboConfigProvider> scoreAndCombo,
@@ -83,8 +88,8 @@ private:
     std::shared_ptr<levels::ILevelLoader> _levelLoader;
     std::shared_ptr<app::states::AppStateMachine> _appStateMachine;
     std::shared_ptr<app::states::IScreenFlow> _screenFlow;
-    std::shared_ptr<ILevelAnalytics> _analytics;
-    std::shared_ptr<IScreenAds> _ads;
+    std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> _analytics;
+    std::shared_ptr<app::services::ads::AdsServiceDecorator> _ads;
     std::shared_ptr<app::config::GeneralSettingsConfigProvider> _generalSettings;
     std::shared_ptr<app::config::PercentStatisticsConfigProvider> _percentStatistics;
     std::shared_ptr<app::config::ScoreAndComboConfigProvider> _scoreAndCombo;

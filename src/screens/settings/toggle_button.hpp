@@ -14,6 +14,7 @@
 #include "app/device/audio_service.hpp"
 #include "app/device/haptic_service.hpp"
 #include "app/save/user.hpp"
+#include "app/services/analytics/i_analytics.hpp"
 #include "engine/di/deps.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/scene/object_ptr.hpp"
@@ -21,24 +22,24 @@
 #include "engine/ui/button.hpp"
 #include "platform/storage/i_key_value_store.hpp"
 #include "screens/controls/button_binding.hpp"
-#include "screens/screen_ports.hpp"
 
 namespace tessaline::screens {
 
 class ToggleButton : public engine::scene::Component {
 public:
-    using Dependencies =
-        engine::di::Deps<engine::di::Optional<app::device::IAudioService>,
-                         engine::di::Optional<app::device::IHapticService>,
-                         engine::di::Optional<ILevelAnalytics>, app::save::User, engine::signals::SignalBus>;
+    using Dependencies = engine::di::Deps<engine::di::Optional<app::device::IAudioService>,
+                                          engine::di::Optional<app::device::IHapticService>,
+                                          engine::di::Optional<app::services::analytics::IAnalytics>,
+                                          app::save::User, engine::signals::SignalBus>;
     void Inject(std::shared_ptr<app::device::IAudioService> audioService,
                 std::shared_ptr<app::device::IHapticService> hapticService,
-                std::shared_ptr<ILevelAnalytics> analytics, std::shared_ptr<app::save::User> user,
-                std::shared_ptr<engine::signals::SignalBus> signalBus);
+                std::shared_ptr<app::services::analytics::IAnalytics> analytics,
+                std::shared_ptr<app::save::User> user, std::shared_ptr<engine::signals::SignalBus> signalBus);
     // The hosting view hands its collaborators over before the switch is enabled; same as Inject.
     void Initialize(std::shared_ptr<app::device::IAudioService> audioService,
                     std::shared_ptr<app::device::IHapticService> hapticService,
-                    std::shared_ptr<ILevelAnalytics> analytics, std::shared_ptr<app::save::User> user,
+                    std::shared_ptr<app::services::analytics::IAnalytics> analytics,
+                    std::shared_ptr<app::save::User> user,
                     std::shared_ptr<engine::signals::SignalBus> signalBus);
 
     // Authored: {"button": path, "onState": path, "offState": path}; `button` defaults to a button on the
@@ -65,7 +66,7 @@ protected:
 
     std::shared_ptr<app::device::IAudioService> AudioService;
     std::shared_ptr<app::device::IHapticService> HapticService;
-    std::shared_ptr<ILevelAnalytics> Analytics;
+    std::shared_ptr<app::services::analytics::IAnalytics> Analytics;
     std::shared_ptr<app::save::User> User;
     std::shared_ptr<engine::signals::SignalBus> SignalBus;
     std::optional<engine::signals::Subscription> _subscription;
@@ -82,14 +83,15 @@ class SoundToggle final : public ToggleButton {
 public:
     static constexpr const char* kSoundKey = "sound_enabled";
 
-    using Dependencies = engine::di::Deps<engine::di::Optional<app::device::IAudioService>,
-                                          engine::di::Optional<app::device::IHapticService>,
-                                          engine::di::Optional<ILevelAnalytics>, app::save::User,
-                                          engine::signals::SignalBus, platform::storage::IKeyValueStore>;
+    using Dependencies =
+        engine::di::Deps<engine::di::Optional<app::device::IAudioService>,
+                         engine::di::Optional<app::device::IHapticService>,
+                         engine::di::Optional<app::services::analytics::IAnalytics>, app::save::User,
+                         engine::signals::SignalBus, platform::storage::IKeyValueStore>;
     void Inject(std::shared_ptr<app::device::IAudioService> audioService,
                 std::shared_ptr<app::device::IHapticService> hapticService,
-                std::shared_ptr<ILevelAnalytics> analytics, std::shared_ptr<app::save::User> user,
-                std::shared_ptr<engine::signals::SignalBus> signalBus,
+                std::shared_ptr<app::services::analytics::IAnalytics> analytics,
+                std::shared_ptr<app::save::User> user, std::shared_ptr<engine::signals::SignalBus> signalBus,
                 std::shared_ptr<platform::storage::IKeyValueStore> store);
 
     bool IsButtonEnabled() override;

@@ -12,10 +12,8 @@
 #include "game/presentation/gameplay_ports.hpp"
 #include "screens/flow/least_update_popup_service.hpp"
 #include "screens/flow/like_rate_us_service.hpp"
-#include "screens/flow/placeholder_ads.hpp"
 #include "screens/flow/play_timers.hpp"
 #include "screens/flow/player_profile_service.hpp"
-#include "screens/flow/recording_level_analytics.hpp"
 #include "screens/screen_components.hpp"
 
 namespace tessaline::screens::wiring {
@@ -62,8 +60,6 @@ public:
 
 void ScreensInstaller::InstallBindings(di::Container& c) {
     c.Bind<app::services::profile::IPlayerProfileService>().To<PlayerProfileService>().AsSingle();
-    c.Bind<IScreenAds, PlaceholderAds>().To<PlaceholderAds>().AsSingle();
-    c.Bind<ILevelAnalytics, RecordingLevelAnalytics>().To<RecordingLevelAnalytics>().AsSingle();
     c.Bind<ScreenComponentsRegistration>()
         .FromMethod([](di::InjectContext& ctx) {
             return std::make_shared<ScreenComponentsRegistration>(

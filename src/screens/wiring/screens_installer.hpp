@@ -1,8 +1,7 @@
 #pragma once
-// ScreensInstaller: the screens layer in the running game. The player profile, the menu screens' ads and
-// level analytics (least forms that record until the ads and analytics subsystems serve these), the screen
-// components' registration (made at start), the like and rate-us flow, the update check (none is offered),
-// the gameplay screen's play clocks and the popup chain after a level (it shows nothing yet).
+// ScreensInstaller: the screens layer in the running game. The player profile, the screen components'
+// registration (made at start), the like and rate-us flow, the update check (none is offered), the gameplay
+// screen's play clocks and the popup chain after a level (it shows nothing yet).
 #include "engine/di/installer.hpp"
 
 namespace tessaline::screens::wiring {

@@ -1,9 +1,8 @@
 #pragma once
 // ServicesInstaller: the backend and ads services in the running game, in their least forms until their
-// subsystems are built. Analytics go through the analytics front to the SDK stand-ins (the finish-level
-// report with the loaded level's facts); login, user, network quality and the remote settings' start answer
-// locally; no ad is ever ready, the level-end interstitial is asked for and recorded but not shown, and a
-// booster's offer ends in the connection dialog.
+// subsystems are built. Analytics are recorded (the level analytics with the loaded level's facts) and go to
+// the SDK stand-ins; login, user, network quality and the remote settings' start answer locally; the ads
+// front is the placeholder: no ad is ever ready and requests are recorded, not shown.
 #include "engine/di/installer.hpp"
 
 namespace tessaline::services::wiring {

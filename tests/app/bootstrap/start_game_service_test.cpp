@@ -18,12 +18,14 @@
 #include "game/core/score/least_combo_service.hpp"
 #include "game/core/score/least_score_service.hpp"
 #include "platform/storage/memory_key_value_store.hpp"
-#include "services/ads/least_ads_service_decorator.hpp"
+#include "services/ads/placeholder_ads.hpp"
 #include "services/backend/least_analytics_service_wrapper.hpp"
 #include "services/backend/least_user_service.hpp"
 #include "support/engine/engine_driver.hpp"
 
 namespace tessaline::app::bootstrap {
+
+namespace keys = app::content::screen_keys;
 namespace {
 
 namespace di = engine::di;
@@ -39,7 +41,7 @@ public:
     void CloseDialog() override { closed = true; }
 };
 
-class ThrowingScore : public app::services::score::IScoreService {
+class ThrowingScore : public game::score::LeastScoreService {
 public:
     void Initialize() override { throw engine::InvalidOperationException("score broke"); }
 };
@@ -83,8 +85,8 @@ struct StartFixture {
         c.Bind<levels::ILevelLoader, save::ILevelLoaderState>().To<levels::LeastLevelLoader>().AsSingle();
         c.Bind<app::services::update::IUpdatePopupService>().FromInstance(
             std::static_pointer_cast<app::services::update::IUpdatePopupService>(popup));
-        c.Bind<app::services::ads::AdsServiceDecorator, tessaline::services::ads::LeastAdsServiceDecorator>()
-            .To<tessaline::services::ads::LeastAdsServiceDecorator>()
+        c.Bind<app::services::ads::AdsServiceDecorator, tessaline::services::ads::PlaceholderAds>()
+            .To<tessaline::services::ads::PlaceholderAds>()
             .AsSingle();
         c.Bind<IObjectTemplates>().To<LeastObjectTemplates>().AsSingle();
         c.Bind<app::services::indicator::IndicatorService>()
@@ -124,28 +126,28 @@ TEST(StartGameService, ReturningPlayerReachesTheMenuAndTheLoadingScreenGoesHalfA
     f.Start(true);
     ASSERT_TRUE(f.driver.RunUntil([&] { return f.machine->IsCurrent<states::MainMenuState>(); }));
     EXPECT_TRUE(f.service->IsInitializeFinished());
-    EXPECT_EQ(f.c.Resolve<tessaline::services::ads::LeastAdsServiceDecorator>()->bannerRequests, 1);
-    EXPECT_TRUE(f.screens->IsScreenShown("LoadingScreen"));
+    EXPECT_EQ(f.c.Resolve<tessaline::services::ads::PlaceholderAds>()->bannerRequests, 1);
+    EXPECT_TRUE(f.screens->IsScreenShown<keys::LoadingScreen>());
     f.driver.RunFor(450);
-    EXPECT_TRUE(f.screens->IsScreenShown("LoadingScreen"));
+    EXPECT_TRUE(f.screens->IsScreenShown<keys::LoadingScreen>());
     f.driver.RunFor(100);
-    EXPECT_FALSE(f.screens->IsScreenShown("LoadingScreen"));
+    EXPECT_FALSE(f.screens->IsScreenShown<keys::LoadingScreen>());
 }
 
 TEST(StartGameService, DueUpdateDialogHoldsTheMenuUntilClosed) {
     StartFixture f;
     f.popup->due = true;
     f.Start(true);
-    ASSERT_TRUE(f.driver.RunUntil([&] { return f.screens->IsScreenShown("UpdateDialog"); }));
+    ASSERT_TRUE(f.driver.RunUntil([&] { return f.screens->IsScreenShown<keys::UpdateDialog>(); }));
     f.driver.RunFor(150);
-    EXPECT_FALSE(f.screens->IsScreenShown("LoadingScreen"));
+    EXPECT_FALSE(f.screens->IsScreenShown<keys::LoadingScreen>());
     f.driver.RunFor(2000);
     EXPECT_FALSE(f.machine->IsCurrent<states::MainMenuState>());
     f.popup->CloseDialog();
     ASSERT_TRUE(f.driver.RunUntil([&] { return f.machine->IsCurrent<states::MainMenuState>(); }));
     // Still registered as shown: hidden half a second later.
     f.driver.RunFor(600);
-    EXPECT_FALSE(f.screens->IsScreenShown("UpdateDialog"));
+    EXPECT_FALSE(f.screens->IsScreenShown<keys::UpdateDialog>());
 }
 
 TEST(StartGameService, AFailingServiceStartIsLoggedAndTheMenuIsStillReached) {

@@ -131,6 +131,13 @@ TEST_F(RemoteSettingsTest, CachedTextIsWrittenOverTheDefaults) {
 TEST_F(RemoteSettingsTest, UnusableCacheFallsBackToDefaultsWithAnError) {
     std::string good = R"({"data":{"configs":{"hint":{"reveal_word_group_hint_initial":9}}}})";
     std::string packed = *platform::crypto::Gzip(good);
+    // Good settings padded past the size cap: a small file that inflates to 64 MB, and a file over the cap.
+    auto padded = [&](std::size_t bytes) {
+        return R"({"data":{"configs":{"hint":{"reveal_word_group_hint_initial":9}}},"pad":")" +
+               std::string(bytes, ' ') + "\"}";
+    };
+    std::string bomb = *platform::crypto::Gzip(padded(std::size_t{64} << 20), 9);
+    std::string stored = *platform::crypto::Gzip(padded(kMaxRemoteConfigCacheBytes + 1), 0);
     struct Case {
         const char* name;
         std::string bytes;
@@ -146,6 +153,8 @@ TEST_F(RemoteSettingsTest, UnusableCacheFallsBackToDefaultsWithAnError) {
          *platform::crypto::Gzip(R"({"data":{"configs":{"hint":{"reveal_word_group_hint_initial":9},"event_system_calendar":{"calendar_events":[{"event_id":"a","start_date":"2027-02-30","end_date":"2027-03-01","event_type":"regular_events"}]}}}})")},
         {"bad time of day",
          *platform::crypto::Gzip(R"({"data":{"configs":{"prime_time_timeouts":{"timeouts":[{"interval_start":"25:00","interval_end":"26:00"}]}}}})")},
+        {"inflates past the cap", bomb},
+        {"file past the cap", stored},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -163,6 +172,26 @@ TEST_F(RemoteSettingsTest, UnusableCacheFallsBackToDefaultsWithAnError) {
         ASSERT_TRUE(cached);
         EXPECT_EQ(*cached, service->SerializeLive());
     }
+}
+
+// Whatever the adapter throws on the cached text, start-up goes on with the defaults and the cache is replaced.
+TEST_F(RemoteSettingsTest, AdapterFailureOnTheCacheNeverEscapes) {
+    struct ThrowingAdapter : ConfigAdapter<RemoteSettingsRoot> {
+        RemoteConfigsAdapter real;
+        int calls = 0;
+        void AdaptConfig(RemoteSettingsRoot& root) override {
+            if (++calls == 1) return real.AdaptConfig(root);  // the built-in defaults
+            throw 42;
+        }
+    };
+    WriteCacheText(R"({"data":{"configs":{"hint":{"reveal_word_group_hint_initial":9}}}})");
+    LogCapture log;
+    ThrowingAdapter adapter;
+    auto service = MakeService();
+    ASSERT_NO_THROW(service->Initialize(DefaultsRoot(), adapter));
+    EXPECT_EQ(HintDataConfigProvider(service).GetConfigInstance().RevealWordGroupHintInitial(), 3);
+    EXPECT_EQ(log.Count("error", "deleted and the defaults are used"), 1);
+    EXPECT_EQ(service->ReadCache().value_or(""), service->SerializeLive());
 }
 
 TEST_F(RemoteSettingsTest, ApplyingATextChangesExactlyItsKeysAndProvidersReadLive) {

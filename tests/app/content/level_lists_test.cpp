@@ -201,6 +201,61 @@ TEST(QuotesDatabase, UnknownIdGivesAnEmptyRecordAndStoresNothing) {
     EXPECT_EQ(db.GetQuoteDataById(3).wordsCount, "2");
 }
 
+// A wrong-typed member of a level-content file is reported with the file, the record and the member; the record
+// stays (its member keeps the default) and a record that is not an object is skipped.
+TEST(LevelContentFiles, WrongTypedMembersAreReportedNamingTheFileAndMember) {
+    using Load = std::function<std::size_t(const ojson&)>;
+    const Load levels = [](const ojson& j) { return configs::SOLevels::FromJson(j, nullptr, "levels.json")->defaultLevels.size(); };
+    const Load words = [](const ojson& j) {
+        return configs::SOWordDatabase::FromJson(j, nullptr, "word_database.json")->wordDatabaseFromJson.size();
+    };
+    const Load patterns = [](const ojson& j) {
+        return configs::SOPatternDatabase::FromJson(j, nullptr, "pattern_database.json")->patternDatabaseFromJson.size();
+    };
+    const Load quotes = [](const ojson& j) {
+        return configs::SOQuotesDatabase::FromJson(j, nullptr, "quotes_database.json")->quoteDatabaseFromXML.size();
+    };
+    struct Case {
+        const char* name;
+        Load load;
+        const char* text;
+        std::size_t records;
+        const char* logged;
+    } cases[] = {
+        {"level column count", levels, R"({"defaultLevels": [{"id": "a", "columnGrid": "4"}]})", 1,
+         "levels.json: defaultLevels[0] a.columnGrid: expected an integer, found string"},
+        {"level seed words", levels, R"({"defaultLevels": [{"id": "a", "seeds": [{"seed_id": 1, "words": [1]}]}]})", 1,
+         "defaultLevels[0] a.seeds[0].words[0]: expected a text, found number"},
+        {"level category name", levels,
+         R"({"defaultLevels": [{"id": "a", "wordsGroup": [{"categories": [{"category": 5}]}]}]})", 1,
+         "wordsGroup[0].categories[0].category: expected a text, found number"},
+        {"level count out of range", levels, R"({"defaultLevels": [{"id": "a", "wordsOnStart": 9999999999}]})", 1,
+         "wordsOnStart: integer out of range"},
+        {"level record not an object", levels, R"({"defaultLevels": [7, {"id": "b"}]})", 1,
+         "levels.json: defaultLevels[0] skipped"},
+        {"level list not an array", levels, R"({"defaultLevels": {"id": "a"}})", 0,
+         "\"defaultLevels\" is object, not an array"},
+        {"category words", words, R"({"wordDatabaseFromJson": [{"category": "A", "words": "Brie"}]})", 1,
+         "word_database.json: wordDatabaseFromJson[0].words: expected an array, found string"},
+        {"category difficulty", words, R"({"wordDatabaseFromJson": [{"category": "A", "difficulty": [2]}]})", 1,
+         "difficulty: expected a text or an integer, found array"},
+        {"pattern size", patterns, R"({"patternDatabaseFromJson": [{"seed_id": 1, "x": 4.5}]})", 1,
+         "pattern_database.json: patternDatabaseFromJson[0].x: expected an integer, found number"},
+        {"pattern group count", patterns, R"({"patternDatabaseFromJson": [{"groups": [{"name": "a", "count": "2"}]}]})",
+         1, "groups[0].count: expected an integer"},
+        {"quote id", quotes, R"({"quoteDatabaseFromXML": [{"id": "1", "quote": "q"}]})", 1,
+         "quotes_database.json: quoteDatabaseFromXML[0].id: expected an integer, found string"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::LogCapture log;
+        EXPECT_EQ(c.load(ojson::parse(c.text)), c.records);
+        int lines = 0;
+        for (const auto& line : log.Lines()) lines += line.find(c.logged) != std::string::npos;
+        EXPECT_EQ(lines, 1) << c.logged;
+    }
+}
+
 TEST(ShippedContent, LoadsIntoTheFourDatabases) {
     const std::filesystem::path dir = std::filesystem::path(TESSALINE_SOURCE_DIR) / "content" / "levels";
     std::string error;

@@ -2,9 +2,11 @@
 
 #include <regex>
 #include <set>
+#include <type_traits>
 
 #include "app/content/ui_screens.hpp"
 #include "app/screens_placeholder/placeholder_screens.hpp"
+#include "engine/core/exceptions.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
 #include "foundation/ui_core/screen_resources_resolver.hpp"
@@ -44,6 +46,44 @@ TEST(UIScreensTest, TheTableHoldsOneKeyPerScreenClass) {
         keys.insert(entry.key);
     }
     EXPECT_EQ(keys.size(), 36u);
+}
+
+// A real screen takes the slot of the key it names; naming the key of another screen type fails at once and
+// leaves the table as it was.
+class MisnamedScreen final : public uc::UIScreen {
+public:
+    using Key = tessaline::app::content::screen_keys::WinScreen;
+};
+
+TEST(UIScreensTest, ARealScreenNamingAnotherTypesKeyFailsLoudly) {
+    EXPECT_THROW(UIScreens::Use<MisnamedScreen>(), tessaline::engine::InvalidOperationException);
+    auto resolver = GameResolver();
+    EXPECT_FALSE(resolver->GetScreenGuidByType(typeid(MisnamedScreen)));
+    EXPECT_EQ(UIScreens::Table().size(), 36u);
+}
+
+// The game's popups (the fifteen on the popup base) are dialogs; every other screen, the update popup among
+// them, is a plain screen.
+template <class... TScreens>
+std::vector<bool> AreDialogs() {
+    return {std::is_base_of_v<uc::UIDialog, TScreens>...};
+}
+
+TEST(UIScreensTest, StandInsCarryTheBaseOfTheirScreen) {
+    using namespace screens;
+    EXPECT_EQ(
+        (AreDialogs<PauseDialog, RateUsDialog, LikeTessalineDialog, HintShopDialog,
+                    CheckInternetConnectionDialog, ServerErrorDialog, TutorialDialog, TutorialBonusLevel,
+                    TutorialGarbageDialog, DailyChallengeGreetingTutorial, DailyChallengeInLevelTutorial,
+                    BonusLevelAnnouncementPopUp, EventScreen, EventStartScreen, EventFinishedScreen>()),
+        std::vector<bool>(15, true));
+    EXPECT_EQ((AreDialogs<FailScreen, WinScreen, NoMoreMovesScreen, MainMenuScreen, TutorialWinScreen,
+                          TutorialScreen, DailyChallengeWinScreen, DailyChallengeCalendarMini,
+                          DailyChallengeCalendar, DailyChallengeMenuTutorial, GameplayUi, BonusLevelWinScreen,
+                          SettingsScreen, DailyChallengeSkipScreen, BonusLevelSkipScreen,
+                          uiScreens::LoadingScreen, UpdateDialog, TutorialEventScreen, RewardScreen,
+                          CollectionsScreen, CollectionImageScreen>()),
+              std::vector<bool>(21, false));
 }
 
 class ShippedScreensTest : public ::testing::Test {

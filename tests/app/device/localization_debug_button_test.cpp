@@ -32,7 +32,7 @@ TEST(LocalizationDebugButton, PressCyclesTheConfiguredCodes) {
     auto sub = bus->Subscribe<signals::GameplaySignal::LanguageToggleChanged>(
         [&](const signals::GameplaySignal::LanguageToggleChanged& s) {
             ++fired;
-            EXPECT_FALSE(s.SettingsLanguageButton);
+            EXPECT_TRUE(s.ShortLanguageName.empty());
         });
     auto language = std::make_shared<CountingLanguage>();
     auto store = std::make_shared<platform::storage::MemoryKeyValueStore>();

@@ -14,6 +14,8 @@
 #include "support/app/app_context_fixture.hpp"
 
 namespace tessaline::app::save {
+
+namespace keys = app::content::screen_keys;
 namespace {
 
 TEST(BadGameData, EachDamageIsLoggedAndTheGameStillStarts) {
@@ -32,6 +34,8 @@ TEST(BadGameData, EachDamageIsLoggedAndTheGameStillStarts) {
         {"cache with wrong types", returning,
          platform::crypto::Gzip(R"({"data":{"configs":{"hint":{"reveal_word_group_hint_initial":"many"}}}})"),
          "error", "[RemoteSegmentationService]"},
+        {"negative level index", R"({"tutorial_finished": true, "current_level_index": -7})", std::nullopt,
+         "warning", "current_level_index: -7 is out of range; 0"},
         {"empty remote level order", returning,
          platform::crypto::Gzip(R"({"data":{"configs":{"level_sequence":{"sequence":"[ ]"}}}})"), "warning",
          "Remote level order \"[ ]\" is empty"},
@@ -50,8 +54,8 @@ TEST(BadGameData, EachDamageIsLoggedAndTheGameStillStarts) {
             [&] {
                 // A returning player reaches the menu; a fresh one the first-run tutorial.
                 return machine->IsCurrent<states::MainMenuState>() ||
-                       (app.Screens().IsScreenShown("TutorialScreen") &&
-                        !app.Screens().IsScreenShown("LoadingScreen"));
+                       (app.Screens().IsScreenShown<keys::TutorialScreen>() &&
+                        !app.Screens().IsScreenShown<keys::LoadingScreen>());
             },
             900))
             << "the game did not reach play";
@@ -64,6 +68,7 @@ TEST(BadGameData, EachDamageIsLoggedAndTheGameStillStarts) {
             ASSERT_GT(authored.size(), 4u);
             EXPECT_EQ(loader->GetLevelId(levels::LevelType::Default, 4), authored[4]);
             EXPECT_GE(log.Count(c.level, c.logged), 1);
+            EXPECT_GE(user->LevelIndex(), 0);
             continue;
         }
         EXPECT_GE(log.Count(c.level, c.logged), 1);

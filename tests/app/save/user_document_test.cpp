@@ -1,9 +1,14 @@
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "app/config/test_log_capture.hpp"
+#include "app/save/save_ranges.hpp"
+#include "platform/storage/sqlite_key_value_store.hpp"
 #include "tests_save_paths.hpp"
 #include "user_fixture.hpp"
 
@@ -213,6 +218,128 @@ TEST(UserDocument, UnreadableTextIsKeptAsideAndTheGameStartsFresh) {
         user->SetLevelIndex(1);
         EXPECT_EQ(f.Stored()["current_level_index"], 1);
         EXPECT_EQ(f.store->GetString(kUserUnreadableKey), text);
+    }
+}
+
+// Every reset of the save leaves a line and a copy of what was stored; the copies are numbered, the newest under
+// the plain key, so a second bad save does not overwrite the first, and the oldest goes beyond the cap.
+TEST(UserDocument, EveryResetLogsAndKeepsTheOldValue) {
+    struct Case {
+        const char* name;
+        std::function<void(platform::storage::IKeyValueStore&)> store;
+        const char* logged;
+        std::string kept;
+    } cases[] = {
+        {"an int value", [](auto& s) { s.SetInt(kUserKey, 42); }, "not a text (int 42)", "int 42"},
+        {"a float value", [](auto& s) { s.SetFloat(kUserKey, 1.5f); }, "not a text (float 1.5)", "float 1.5"},
+        {"no known member", [](auto& s) { s.SetString(kUserKey, R"({"progress": {"level": 9}})"); },
+         "no member the game knows", R"({"progress": {"level": 9}})"},
+        {"an empty object", [](auto& s) { s.SetString(kUserKey, "{}"); }, "no member the game knows", "{}"},
+        {"not a document", [](auto& s) { s.SetString(kUserKey, "[3]"); }, "not a readable document", "[3]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserFixture f;
+        f.store->SetString(kUserUnreadableKey, "an earlier bad save");
+        c.store(*f.store);
+        LogCapture log;
+        auto user = f.MakeUser();
+        EXPECT_EQ(log.Count("error", c.logged), 1);
+        EXPECT_EQ(user->LevelIndex(), 0);
+        EXPECT_EQ(f.store->GetString(kUserUnreadableKey), c.kept);
+        EXPECT_EQ(f.store->GetString(UnreadableSaveKey(1)), "an earlier bad save");
+    }
+}
+
+TEST(UserDocument, UnreadableCopiesAreNumberedWithACap) {
+    UserFixture f;
+    for (int i = 0; i < kUserUnreadableCopies + 2; ++i) {
+        f.store->SetString(kUserKey, "bad " + std::to_string(i));
+        f.MakeUser();
+    }
+    // Newest first; the two oldest are gone.
+    for (int copy = 0; copy < kUserUnreadableCopies; ++copy)
+        EXPECT_EQ(f.store->GetString(UnreadableSaveKey(copy)), "bad " + std::to_string(kUserUnreadableCopies + 1 - copy));
+    EXPECT_EQ(UnreadableSaveKey(1), "user_unreadable_1");
+    EXPECT_FALSE(f.store->HasKey(UnreadableSaveKey(kUserUnreadableCopies)));
+}
+
+// The same over the SQLite store, across a reopen: the int kept as text, the save replaced by the next write.
+TEST(UserDocument, NonTextSaveInTheSqliteStoreIsKept) {
+    auto folder = std::filesystem::temp_directory_path() / ("tessaline-user-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    {
+        platform::storage::SqliteKeyValueStore store(folder / "prefs.sqlite");
+        store.SetInt(kUserKey, 7);
+        ASSERT_TRUE(store.Flush());
+    }
+    {
+        UserFixture f;
+        auto sqlite = std::make_shared<platform::storage::SqliteKeyValueStore>(folder / "prefs.sqlite");
+        LogCapture log;
+        User user(sqlite, f.loader, std::make_shared<config::ShuffleConfigProvider>(f.settings),
+                  std::make_shared<config::HintDataConfigProvider>(f.settings),
+                  std::make_shared<config::TrashCategoryConfigProvider>(f.settings),
+                  std::make_shared<config::HapticConfigProvider>(f.settings));
+        EXPECT_EQ(log.Count("error", "not a text (int 7)"), 1);
+        user.SetLevelIndex(2);
+    }
+    platform::storage::SqliteKeyValueStore reopened(folder / "prefs.sqlite");
+    EXPECT_EQ(reopened.GetString(kUserUnreadableKey), "int 7");
+    EXPECT_EQ(Json::parse(reopened.GetString(kUserKey))["current_level_index"], 2);
+    std::filesystem::remove_all(folder);
+}
+
+// Stored numbers that index or count are checked against their ranges, as the member rules check their types.
+TEST(UserDocument, NumbersOutsideTheirRangeAreCorrectedWithAWarning) {
+    struct Case {
+        const char* name;
+        const char* document;
+        std::function<bool(User&)> corrected;
+        const char* logged;
+    } cases[] = {
+        {"negative level index", R"({"current_level_index": -7})", [](User& u) { return u.LevelIndex() == 0; },
+         "current_level_index: -7 is out of range; 0"},
+        {"huge level index", R"({"current_level_index": 2147483647})",
+         [](User& u) { return u.LevelIndex() == kMaxStoredIndex; }, "current_level_index: 2147483647"},
+        {"negative booster stock", R"({"boosters": {"reveal_word_group_booster": -3}})",
+         [](User& u) { return u.GetBoosterCount() == 0; }, "boosters.reveal_word_group_booster: -3"},
+        {"booster stock near overflow", R"({"shuffle_count": {"shuffleBooster": 2147483647}})",
+         [](User& u) { return u.ShuffleCount() == kMaxStoredCount; }, "shuffle_count.shuffleBooster"},
+        {"negative lives", R"({"level_progress": {"level_id": "level-a", "lives": -1, "pluses": -4}})",
+         [](User& u) {
+             auto p = u.LevelProgress();
+             return p && p->Lives() == 0 && p->Pluses() == 0;
+         },
+         "level_progress.lives: -1"},
+        {"daily lives", R"({"daily_challenge_data": {"daily_challenge_data_list": {"12/01/2026": {"lifes": 900}}}})",
+         [](User& u) { return true; }, "daily_challenge_data_list.12/01/2026.lifes: 900"},
+        {"bonus counter past its byte", R"({"bonus_level_data": {"bonus_level_since_last_bonus": 300}})",
+         [](User& u) { return u.BonusLevelData().LevelsSinceBonus() == 255; }, "bonus_level_since_last_bonus: 300"},
+        {"unknown tutorial", R"({"game_tutorials_data": [0, 77, 3]})",
+         [](User& u) { return u.TutorialsData().size() == 2; }, "game_tutorials_data[1]: 77 is not a known value"},
+        {"unknown chip state",
+         R"({"level_progress": {"level_id": "level-a", "categories_order": [{"Category": "a", "CategoryIndicatorState": 9}]}})",
+         [](User& u) {
+             auto p = u.LevelProgress();
+             return p && p->CategoriesOrder() && p->CategoriesOrder()->at(0).CategoryIndicatorState ==
+                                                     CategoryIndicatorState::Normal;
+         },
+         "categories_order[0].CategoryIndicatorState: 9 is out of range"},
+        {"negative event resources", R"({"event_data": {"events": [{"event_id": "e", "resource_count_on_level": [-5, 3]}]}})",
+         [](User& u) { return u.EventData().Events().at(0)->ResourceCountOnLevel() == std::vector<int>{0, 3}; },
+         "events[0].resource_count_on_level[0]: -5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserFixture f;
+        f.loader->ids[0] = "level-a";
+        f.store->SetString(kUserKey, c.document);
+        LogCapture log;
+        auto user = f.MakeUser();
+        EXPECT_TRUE(c.corrected(*user));
+        EXPECT_EQ(log.Count("warning", c.logged), 1) << c.logged;
+        EXPECT_FALSE(f.store->HasKey(kUserUnreadableKey)) << "a corrected value is no reset";
     }
 }
 

@@ -5,15 +5,17 @@
 #include <vector>
 
 #include "app/save/user_fixture.hpp"
+#include "app/signals/gameplay_signals.hpp"
+#include "app/signals/signal_bus_installer.hpp"
 #include "app/states/app_state_machine.hpp"
 #include "app/states/level_play_states.hpp"
 #include "app/states/menu_states.hpp"
 #include "app/states/recording_screen_flow.hpp"
-#include "app/signals/gameplay_signals.hpp"
-#include "app/signals/signal_bus_installer.hpp"
 #include "support/engine/engine_driver.hpp"
 
 namespace tessaline::app::states {
+
+namespace keys = app::content::screen_keys;
 namespace {
 
 using signals::GameplaySignal;
@@ -57,19 +59,48 @@ struct Journal {
     std::vector<std::string> lines;
 };
 
-class FakeAds : public ILevelPlayAds {
+using services::ads::InterstitialPlacement;
+
+class FakeAds : public services::ads::AdsServiceDecorator {
 public:
+    struct Request {
+        InterstitialPlacement placement = InterstitialPlacement::GameFinish;
+        bool plusButton = false;
+        std::string levelId;  // the daily overload only
+        int levelNumber = 0;  // the daily overload only
+    };
+
     explicit FakeAds(Journal& j) : journal(j) {}
-    engine::tasks::Task<bool> ShowInterstitialAsync(InterstitialRequest request) override {
-        requests.push_back(request);
+    void Initialize() override {}
+    void Dispose() override {}
+    void Init(std::shared_ptr<save::User>, std::shared_ptr<levels::ILevelLoader>) override {}
+    void ShowBanner() override {}
+    bool RewardedReady() const override { return false; }
+    bool InterReady() const override { return false; }
+    engine::tasks::Task<bool> ShowInterstitialAsync(InterstitialPlacement placement, bool plusButton,
+                                                    engine::tasks::CancellationToken) override {
+        return Record({placement, plusButton, {}, 0});
+    }
+    engine::tasks::Task<bool> ShowInterstitialAsync(InterstitialPlacement placement, std::string levelId,
+                                                    int levelIndex,
+                                                    engine::tasks::CancellationToken) override {
+        return Record({placement, false, std::move(levelId), levelIndex});
+    }
+    engine::tasks::Task<bool> ShowRewardedVideoAsync(std::string, bool) override { co_return false; }
+    void ShowNoInternetConnectionPopupForRewardCheck() override {}
+
+    Journal& journal;
+    std::vector<Request> requests;
+
+private:
+    engine::tasks::Task<bool> Record(Request request) {
+        requests.push_back(std::move(request));
         journal.lines.push_back("interstitial");
         co_return false;
     }
-    Journal& journal;
-    std::vector<InterstitialRequest> requests;
 };
 
-class FakeServices : public IAnalyticsByLevelTypeService,
+class FakeServices : public services::analytics::IAnalyticsByLevelTypeService,
                      public ILevelPlayEvents,
                      public IPopupOrderService,
                      public IBonusLevelPlay,
@@ -78,6 +109,12 @@ class FakeServices : public IAnalyticsByLevelTypeService,
 public:
     explicit FakeServices(Journal& j) : journal(j) {}
     void FinishLevelEvent() override { journal.lines.push_back("finish event"); }
+    void StartLevelEvent(services::analytics::StartLevelPlacement) override {}
+    void FailLevelEvent(save::Placement, levels::LevelType) override {}
+    void FailDailyLevelOnExit(const save::FailShowedInfo&) override {}
+    void ContinueGame(const std::string&) override {}
+    void SecondChanceShowEvent() override {}
+    void SecondChanceActionEvent() override {}
     bool HasEventInfo() const override { return hasEvent; }
     bool StartPopupShowed() const override { return startPopupShowed; }
     void TryCollectResourcesForStage(bool multiplied) override {
@@ -142,8 +179,8 @@ protected:
         container->Bind<config::GeneralSettingsConfigProvider>().FromInstance(
             std::make_shared<config::GeneralSettingsConfigProvider>(settings));
         container->Bind<TickableManager>().FromInstance(timer);
-        container->Bind<ILevelPlayAds>().FromInstance(ads);
-        container->Bind<IAnalyticsByLevelTypeService>().FromInstance(services);
+        container->Bind<services::ads::AdsServiceDecorator>().FromInstance(ads);
+        container->Bind<services::analytics::IAnalyticsByLevelTypeService>().FromInstance(services);
         container->Bind<ILevelPlayEvents>().FromInstance(services);
         container->Bind<IPopupOrderService>().FromInstance(services);
         container->Bind<IBonusLevelPlay>().FromInstance(services);
@@ -156,7 +193,10 @@ protected:
     void FireWin() { bus->Fire(GameplaySignal::LevelCompleted{levelLoader->loaded}); }
     // Past the win pause, the animation delay and the interstitial delay.
     void RunWinRoad() { driver.RunFor(1500 + 100 + 100 + 50); }
-    bool Shown(const std::string& s) const { return screens->IsScreenShown(s); }
+    template <class TKey>
+    bool Shown() const {
+        return screens->IsScreenShown<TKey>();
+    }
     void GiveLevelProgress(int index) {
         user->SetLevelIndex(index);
         loader->loaded = save::testing::MakeLevel(loader->ids[index]);
@@ -185,7 +225,7 @@ TEST_F(LevelPlayStatesTest, EntryLoadsTheTutorialOrThePlayersLevelAndKeepsALoade
     user->SetIsTutorialFinished(false);
     machine->Enter<GameplayState>();
     EXPECT_EQ(levelLoader->loadedIndexes, std::vector<int>{0});
-    EXPECT_TRUE(Shown("GameplayUi"));
+    EXPECT_TRUE(Shown<keys::GameplayUi>());
     machine->Enter<MainMenuState>();
 
     levelLoader->UnloadLevel();
@@ -217,12 +257,42 @@ TEST_F(LevelPlayStatesTest, DefaultWinRunsTheBookkeepingThenTheResultState) {
     EXPECT_EQ(user->LevelIndex(), 4);
     EXPECT_EQ(levelLoader->unloads, 1);
     EXPECT_TRUE(machine->IsCurrent<LevelCompleteState>());
-    EXPECT_TRUE(Shown("WinScreen"));
+    EXPECT_TRUE(Shown<keys::WinScreen>());
     EXPECT_EQ(journal.lines, (std::vector<std::string>{"collect", "finish event", "bonus cadence", "popups",
                                                         "interstitial"}));
     ASSERT_EQ(ads->requests.size(), 1u);
     EXPECT_EQ(ads->requests[0].placement, InterstitialPlacement::GameFinish);
     EXPECT_FALSE(ads->requests[0].plusButton);
+}
+
+TEST_F(LevelPlayStatesTest, AWinIsStoredAtOnceSoAStopInTheWinPauseResumesAtTheNextLevel) {
+    GiveLevelProgress(2);
+    machine->Enter<GameplayState>();
+    FireWin();
+    EXPECT_EQ(Stored()["current_level_index"], 3) << "the next index is stored with the cleared progress";
+    EXPECT_TRUE(Stored()["level_progress"].is_null());
+    EXPECT_EQ(user->LevelIndex(), 2) << "the win pause still shows the won level";
+
+    // The won field makes no new progress record.
+    user->OnTurnProcessed(false, levels::LevelType::Default);
+    user->OnTurnEnded();
+    user->OnPlusClick(levels::LevelType::Default);
+    EXPECT_EQ(user->LevelProgress(), nullptr);
+    EXPECT_TRUE(Stored()["level_progress"].is_null());
+
+    // A stop in the pause: the next launch plays the next level from its start.
+    auto relaunched = MakeUser();
+    EXPECT_EQ(relaunched->LevelIndex(), 3);
+    EXPECT_FALSE(relaunched->HasLevelProgress());
+
+    RunWinRoad();
+    EXPECT_EQ(user->LevelIndex(), 3);
+    EXPECT_EQ(Stored()["current_level_index"], 3);
+    EXPECT_TRUE(machine->IsCurrent<LevelCompleteState>());
+    // The next level's field keeps its progress again.
+    loader->loaded = save::testing::MakeLevel(loader->ids[3]);
+    user->OnLevelLoaded(loader->loaded);
+    EXPECT_NE(user->LevelProgress(), nullptr);
 }
 
 TEST_F(LevelPlayStatesTest, InterstitialFollowsTheMinimumLevelAndTheEventsStartPopup) {
@@ -280,7 +350,7 @@ TEST_F(LevelPlayStatesTest, LeavingBanksTheAttemptTimeClosesThePauseDialogAndSto
     }
     const float attempt = timer->PeekElapsedTime();
     EXPECT_GT(attempt, 0.4f);
-    screens->ShowScreen("PauseDialog");
+    screens->ShowScreen<keys::PauseDialog>();
     int pauseClosed = 0;
     auto sub = bus->Subscribe<GameplaySignal::PauseDialogClosed>([&] { ++pauseClosed; });
     screens->calls.clear();
@@ -297,7 +367,7 @@ TEST_F(LevelPlayStatesTest, LeavingBanksTheAttemptTimeClosesThePauseDialogAndSto
     bus->Fire(GameplaySignal::NoLivesLeft{});
     RunWinRoad();
     EXPECT_EQ(user->LevelIndex(), index);
-    EXPECT_FALSE(Shown("FailScreen"));
+    EXPECT_FALSE(Shown<keys::FailScreen>());
     EXPECT_TRUE(journal.lines.empty());
 }
 
@@ -332,11 +402,11 @@ TEST_F(LevelPlayStatesTest, LossesPutUpTheirScreens) {
         screens->calls.clear();
         bus->Fire(GameplaySignal::NoLivesLeft{});
         EXPECT_EQ(screens->calls, c.noLives);
-        screens->HideScreen("FailScreen");
+        screens->HideScreen<keys::FailScreen>();
         screens->calls.clear();
         bus->Fire(GameplaySignal::MovesLeft{});
         EXPECT_EQ(screens->calls, c.noMoves);
-        screens->HideScreen("NoMoreMovesScreen");
+        screens->HideScreen<keys::NoMoreMovesScreen>();
         machine->Enter<MainMenuState>();
     }
 }
@@ -354,7 +424,7 @@ TEST_F(LevelPlayStatesTest, DailyLevelBanksPlayTimeAndEndsInItsResultState) {
     bus->Fire(GameplaySignal::MovesLeft{});
     EXPECT_GT(services->playTime, 0.9f);
     EXPECT_EQ(journal.lines, std::vector<std::string>{"skip off"});
-    screens->HideScreen("NoMoreMovesScreen");
+    screens->HideScreen<keys::NoMoreMovesScreen>();
 
     journal.lines.clear();
     FireWin();
@@ -371,7 +441,7 @@ TEST_F(LevelPlayStatesTest, DailyLevelBanksPlayTimeAndEndsInItsResultState) {
 TEST_F(LevelPlayStatesTest, BonusLevelCompletesOrFallsBackToTheMenuWithoutALevel) {
     machine->Enter<BonusLevelState>();
     EXPECT_EQ(levelLoader->bonusIds, std::vector<std::string>{"bonus-1"});
-    EXPECT_TRUE(Shown("GameplayUi"));
+    EXPECT_TRUE(Shown<keys::GameplayUi>());
     FireWin();
     RunWinRoad();
     EXPECT_EQ(journal.lines, (std::vector<std::string>{"interstitial", "bonus complete bonus-1"}));
@@ -381,7 +451,7 @@ TEST_F(LevelPlayStatesTest, BonusLevelCompletesOrFallsBackToTheMenuWithoutALevel
     services->bonusId.clear();
     machine->Enter<BonusLevelState>();
     EXPECT_EQ(levelLoader->bonusIds.size(), 1u);
-    EXPECT_FALSE(Shown("GameplayUi"));
+    EXPECT_FALSE(Shown<keys::GameplayUi>());
     EXPECT_TRUE(machine->IsCurrent<MainMenuState>());
 }
 

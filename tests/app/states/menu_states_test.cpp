@@ -5,14 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "app/signals/gameplay_signals.hpp"
+#include "app/signals/signal_bus_installer.hpp"
 #include "app/states/level_play_states.hpp"
 #include "app/states/menu_states.hpp"
 #include "app/states/recording_screen_flow.hpp"
-#include "app/signals/gameplay_signals.hpp"
-#include "app/signals/signal_bus_installer.hpp"
 #include "support/engine/engine_driver.hpp"
 
 namespace tessaline::app::states {
+
+namespace keys = app::content::screen_keys;
 namespace {
 
 struct Case {
@@ -49,17 +51,18 @@ TEST(MenuStates, EachStatePutsUpAndTakesDownItsScreens) {
         signals::SignalBusInstaller::DeclareSignals(*bus);
         auto screens = std::make_shared<RecordingScreenFlow>();
         // Screens a result state hides on exit are shown by other flows; show them so their hiding is seen.
-        for (const char* s : {"TutorialScreen", "DailyChallengeWinScreen", "DailyChallengeSkipScreen"})
-            screens->ShowScreen(s);
+        screens->ShowScreen<keys::TutorialScreen>();
+        screens->ShowScreen<keys::DailyChallengeWinScreen>();
+        screens->ShowScreen<keys::DailyChallengeSkipScreen>();
         auto state = c.make();
         state->Inject(bus, screens, nullptr);
-        if (std::string(c.name) != "TutorialCompletedState") screens->ShowScreen("TutorialScreen");
+        if (std::string(c.name) != "TutorialCompletedState") screens->ShowScreen<keys::TutorialScreen>();
         screens->calls.clear();
         state->Enter();
         EXPECT_EQ(screens->calls, c.onEnter);
         // Shown by the small calendar at the end of its flow.
-        screens->ShowScreen("DailyChallengeWinScreen");
-        screens->ShowScreen("DailyChallengeSkipScreen");
+        screens->ShowScreen<keys::DailyChallengeWinScreen>();
+        screens->ShowScreen<keys::DailyChallengeSkipScreen>();
         screens->calls.clear();
         state->Exit(nullptr);
         EXPECT_EQ(screens->calls, c.onExit);
@@ -76,10 +79,10 @@ TEST(LevelPlayStates, ExitHidesThePauseDialogAndTellsItIsClosed) {
     GameplayState state;
     state.Inject(bus, screens, nullptr);
     state.Enter();
-    EXPECT_TRUE(screens->IsScreenShown("GameplayUi"));
-    screens->ShowScreen("PauseDialog");
+    EXPECT_TRUE(screens->IsScreenShown<keys::GameplayUi>());
+    screens->ShowScreen<keys::PauseDialog>();
     state.Exit(nullptr);
-    EXPECT_FALSE(screens->IsScreenShown("PauseDialog"));
+    EXPECT_FALSE(screens->IsScreenShown<keys::PauseDialog>());
     EXPECT_EQ(closed, 1);
 }
 

@@ -23,10 +23,12 @@
 #include "app/states/tickable_manager.hpp"
 #include "app/utils/plain_class_factory.hpp"
 #include "debug/game_debugger.hpp"
-#include "services/ads/least_ads_service_decorator.hpp"
+#include "services/ads/placeholder_ads.hpp"
 #include "support/app/app_context_fixture.hpp"
 
 namespace tessaline::app::wiring {
+
+namespace keys = app::content::screen_keys;
 namespace {
 
 using testing::AppContextFixture;
@@ -52,9 +54,9 @@ TEST(CompositionRoot, HeadlessStartSendsAppLoginAndReachesTheMenuForAReturningPl
         EXPECT_EQ(j["parameters"]["user_id"], 0);
     }
     EXPECT_EQ(logins, 1);
-    EXPECT_TRUE(app.Screens().IsScreenShown("MainMenuScreen"));
+    EXPECT_TRUE(app.Screens().IsScreenShown<keys::MainMenuScreen>());
     app.Driver().RunFor(1000);
-    EXPECT_FALSE(app.Screens().IsScreenShown("LoadingScreen"));
+    EXPECT_FALSE(app.Screens().IsScreenShown<keys::LoadingScreen>());
     EXPECT_TRUE(app.Driver().UnobservedErrors().empty());
 }
 
@@ -62,11 +64,12 @@ TEST(CompositionRoot, FirstLaunchShowsTheTutorialScreenInsteadOfTheMenu) {
     AppContextFixture app;
     app.Start();
     auto machine = app.Container().Resolve<states::AppStateMachine>();
-    ASSERT_TRUE(app.Driver().RunUntil([&] { return app.Screens().IsScreenShown("TutorialScreen"); }, 900));
+    ASSERT_TRUE(
+        app.Driver().RunUntil([&] { return app.Screens().IsScreenShown<keys::TutorialScreen>(); }, 900));
     app.Driver().RunFor(1200);
     EXPECT_FALSE(machine->IsCurrent<states::MainMenuState>());
-    EXPECT_FALSE(app.Screens().IsScreenShown("LoadingScreen"));
-    auto ads = std::dynamic_pointer_cast<tessaline::services::ads::LeastAdsServiceDecorator>(
+    EXPECT_FALSE(app.Screens().IsScreenShown<keys::LoadingScreen>());
+    auto ads = std::dynamic_pointer_cast<tessaline::services::ads::PlaceholderAds>(
         app.Container().Resolve<app::services::ads::AdsServiceDecorator>());
     ASSERT_NE(ads, nullptr);
     EXPECT_EQ(ads->bannerRequests, 0);

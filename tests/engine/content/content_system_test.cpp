@@ -6,6 +6,7 @@
 #include "engine/content/content_system.hpp"
 #include "engine/content/resources.hpp"
 #include "engine/tasks/frame_sim.hpp"
+#include "support/engine/spdlog_capture.hpp"
 
 namespace ct = tessaline::engine::content;
 using tessaline::engine::tasks::test::FrameSim;
@@ -232,6 +233,38 @@ TEST(ContentCatalogFile, UnreadableCatalogGivesAnEmptyCatalog) {
     dir.Write("catalog.json", "{\"entries\": [");
     ct::ContentSystem system(dir.Root());
     EXPECT_TRUE(system.Catalog().Addresses().empty());
+}
+
+// A member of the wrong type rejects only its entry; the rest of the catalog stays usable.
+TEST(ContentCatalogFile, WrongTypedMembersRejectOnlyTheirEntry) {
+    struct Case {
+        const char* entry;
+        const char* member;  // named in the rejection
+    } cases[] = {
+        {R"({"file": "a.json", "type": 5})", "type"},
+        {R"({"file": "a.json", "type": null})", "type"},
+        {R"({"file": "a.json", "labels": "screens"})", "labels"},
+        {R"({"file": "a.json", "labels": ["screens", 3]})", "labels"},
+        {R"({"file": "a.json", "guid": 123})", "guid"},
+        {R"({"file": "a.json", "bundle": true})", "bundle"},
+        {R"({"file": 7})", "file"},
+        {R"("a.json")", "object"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        ct::test::TempContent dir;
+        dir.Write("a.json", "{}");
+        dir.Write("catalog.json", std::string(R"({"bundles": {"core": {}}, "entries": {"Bad": )") + c.entry +
+                                      R"(, "Good": {"file": "a.json", "labels": ["x"], "bundle": "core"}}})");
+        std::optional<ct::ContentCatalog> catalog;
+        tessaline::testing::SpdlogCapture log;
+        ASSERT_NO_THROW(catalog = ct::ContentCatalog::LoadFile(dir.Root(), dir.Root() / "catalog.json"));
+        EXPECT_TRUE(log.HasLine("error", (dir.Root() / "catalog.json").string(), "\"Bad\"", c.member)) << log.Text();
+        EXPECT_EQ(catalog->Rejected(), std::vector<std::string>{"Bad"});
+        EXPECT_EQ(catalog->Find("Bad"), nullptr);
+        ASSERT_NE(catalog->Find("Good"), nullptr);
+        EXPECT_EQ(catalog->Locate("x").size(), 1u);
+    }
 }
 
 TEST(BuiltInResources, LookupIsByExactIndexedPath) {

@@ -6,6 +6,7 @@
 #include "engine/localization/localization_settings.hpp"
 #include "engine/localization/placeholders.hpp"
 #include "engine/tasks/frame_sim.hpp"
+#include "support/engine/spdlog_capture.hpp"
 
 namespace lz = tessaline::engine::localization;
 namespace tasks = tessaline::engine::tasks;
@@ -106,6 +107,49 @@ TEST(LocalizationWithoutFiles, MissingListGivesNoLocalesAndLookupsFail) {
     EXPECT_TRUE(t.IsCompletedSuccessfully());
     EXPECT_TRUE(settings.AvailableLocales().empty());
     EXPECT_THROW(settings.GetLocalizedString("Strings", "x"), tessaline::engine::KeyNotFoundException);
+}
+
+// A damaged locales file never stalls the initialisation: a bad entry is skipped naming the file and the
+// member, the good ones stay, and a wrong-typed setting keeps its default.
+TEST(LocalizationDamagedList, WrongTypedMembersAreReportedAndSkipped) {
+    const char* good = R"({"code": "en", "name": "English"})";
+    struct Case {
+        const char* name;
+        std::string list;
+        std::size_t locales;
+        const char* logged;  // part of the warning
+    } cases[] = {
+        {"name is a number", std::string(R"({"locales": [{"code": "ru", "name": 5}, )") + good + "]}", 1,
+         "locales[0] skipped: member \"name\" is number"},
+        {"code is an object", std::string(R"({"locales": [{"code": {}}, )") + good + "]}", 1,
+         "member \"code\" is object"},
+        {"entry is a text", std::string(R"({"locales": ["en", )") + good + "]}", 1, "locales[0] skipped"},
+        {"locales is an object", R"({"locales": {"en": "English"}})", 0, "no \"locales\" array"},
+        {"defaultTable is a number", std::string(R"({"defaultTable": 3, "locales": [)") + good + "]}", 1,
+         "member \"defaultTable\" is number"},
+        {"fallback is a list", std::string(R"({"fallback": ["en"], "locales": [)") + good + "]}", 1,
+         "member \"fallback\" is array"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameSim frames;
+        TempContent dir;
+        dir.Write("locales.json", c.list);
+        dir.Write("en/Strings.json", R"({"hello": "Hello"})");
+        lz::LocalizationSettings settings(dir.Root());
+        tessaline::testing::SpdlogCapture log;
+        auto lookup = settings.GetLocalizedStringAsync("Strings", "hello");
+        frames.Step();
+        ASSERT_TRUE(settings.InitializationOperation().IsCompletedSuccessfully());
+        EXPECT_EQ(settings.AvailableLocales().size(), c.locales);
+        EXPECT_EQ(settings.DefaultTable(), "Strings");
+        EXPECT_EQ(settings.FallbackCode(), "en");
+        EXPECT_TRUE(log.HasLine((dir.Root() / "locales.json").string(), c.logged)) << log.Text();
+        if (c.locales == 1) {
+            ASSERT_TRUE(lookup.IsCompletedSuccessfully());
+            EXPECT_EQ(lookup.Result(), "Hello");
+        }
+    }
 }
 
 TEST(LocalizationLifetime, DestroyedSettingsCancelPendingLookups) {

@@ -304,5 +304,39 @@ TEST(SdlEventSource, MapsWindowEventsToNoticesAndHandsOnInput) {
     EXPECT_EQ(other, (std::vector<Uint32>{SDL_WINDOWEVENT, SDL_KEYDOWN}));
 }
 
+struct PhaseJournal : IFrameObserver {
+    std::vector<std::string> seen;
+    void OnFrameBegin() override { seen.push_back("begin"); }
+    void OnPhaseEnd(Phase phase) override { seen.push_back(PhaseName(phase)); }
+    void OnFrameEnd() override { seen.push_back("end"); }
+};
+
+TEST(FrameLoop, ObserverSeesEveryPhaseEndBetweenBeginAndEnd) {
+    FrameLoop loop(std::make_unique<ManualFrameClock>());
+    PhaseJournal journal;
+    loop.SetFrameObserver(&journal);
+    loop.RunFrame();
+    EXPECT_EQ(journal.seen,
+              (std::vector<std::string>{"begin", "PlatformEvents", "Pointer", "Tasks", "Update", "Tweens",
+                                        "Layout", "Draw", "DeferredDestruction", "end"}));
+    loop.SetFrameObserver(nullptr);
+    loop.RunFrame();
+    EXPECT_EQ(journal.seen.size(), 10u);
+}
+
+// Frames run one by one keep the target rate while holding is on (a lower bound only: the machine may be
+// slower, never faster).
+TEST(FrameLoop, HeldFramesRunByRunFrameKeepTheTargetRate) {
+    FrameLoop loop(std::make_unique<ManualFrameClock>());
+    loop.SetTargetFrameRate(50);
+    loop.SetHoldFrameRate(true);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 5; ++i) loop.RunFrame();
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4 * 20 - 1));
+    // Run without a rate (headless) does not hold, and hands the holding back when it ends.
+    loop.Run({.targetFrameRate = 0, .maxFrames = 2});
+    EXPECT_TRUE(loop.HoldsFrameRate());
+}
+
 }  // namespace
 }  // namespace tessaline::engine::loop

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/loop/frame_stats.hpp"
 
 namespace tessaline::engine::loop {
@@ -43,6 +45,41 @@ TEST(FrameStats, CountsEveryFrameOfTheLoopUntilDetached) {
     loop.RunFrame();
     EXPECT_EQ(stats.FrameCount(), 5u);
     EXPECT_GT(FrameStats::PeakResidentBytes(), 0u);
+}
+
+// What runs between frames (a driver's own work) is not frame time; the slowest frames keep their phases.
+TEST(FrameStats, TimesTheFrameOnlyAndKeepsTheSlowestWithTheirPhases) {
+    FrameLoop loop(std::make_unique<ManualFrameClock>());
+    auto spin = [](double ms) {
+        const double until = FrameStats::ThreadCpuMilliseconds() + ms;
+        while (FrameStats::ThreadCpuMilliseconds() < until) {
+        }
+    };
+    int frame = 0;
+    auto slowUpdate = loop.AddPhaseHandler(Phase::Update, [&] {
+        if (++frame == 3) spin(30);
+    });
+    FrameStats stats;
+    stats.Attach(loop);
+    for (int i = 0; i < 8; ++i) {
+        loop.RunFrame();
+        spin(30);  // between frames
+    }
+    ASSERT_EQ(stats.FrameCount(), 8u);
+    ASSERT_FALSE(stats.SlowestFrames().empty());
+    EXPECT_LE(stats.SlowestFrames().size(), FrameStats::kSlowestKept);
+    const auto& slowest = stats.SlowestFrames().front();
+    EXPECT_EQ(slowest.number, 3);
+    EXPECT_GE(slowest.milliseconds, 30.0);
+    EXPECT_GE(slowest.phaseMilliseconds[static_cast<int>(Phase::Update)], 30.0);
+    for (std::size_t i = 1; i < stats.SlowestFrames().size(); ++i)
+        EXPECT_GE(stats.SlowestFrames()[i - 1].milliseconds, stats.SlowestFrames()[i].milliseconds);
+    for (double ms : stats.FrameMilliseconds())
+        if (ms != slowest.milliseconds) EXPECT_LT(ms, 30.0);  // the spins between frames are not counted
+    const std::string report = stats.Report();
+    EXPECT_NE(report.find("Frames: 8, CPU time per frame"), std::string::npos) << report;
+    EXPECT_NE(report.find("Slow frame 3: "), std::string::npos) << report;
+    EXPECT_NE(report.find(" Update "), std::string::npos) << report;
 }
 
 }  // namespace

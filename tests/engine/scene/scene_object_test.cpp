@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -231,6 +232,57 @@ TEST_F(SceneObjectTest, WorldPositionStaysWhenAsked) {
     EXPECT_NEAR(o.GetTransform().GetPosition().x, 10, 1e-4);
     EXPECT_NEAR(o.GetTransform().GetPosition().y, 10, 1e-4);
     EXPECT_NEAR(o.GetTransform().GetLossyScale().x, 1, 1e-4);
+}
+
+// The kept active-in-hierarchy state against the walk to the root, through random activations, moves and
+// creations.
+TEST_F(SceneObjectTest, ActiveInHierarchyFollowsEveryActivationAndMove) {
+    std::vector<SceneObject*> objects;
+    std::mt19937 rng(3);
+    auto pick = [&] { return objects[rng() % objects.size()]; };
+    auto walked = [](const SceneObject& o) {
+        for (const SceneObject* p = &o; p; p = p->GetParent())
+            if (!p->IsActiveSelf()) return false;
+        return true;
+    };
+    for (int i = 0; i < 6; ++i) objects.push_back(&scene.CreateObject("r" + std::to_string(i)));
+    for (int step = 0; step < 2000; ++step) {
+        SceneObject* o = pick();
+        switch (rng() % 3) {
+            case 0:
+                objects.push_back(&scene.CreateObject("c" + std::to_string(step), o));
+                break;
+            case 1:
+                o->SetActive(!o->IsActiveSelf());
+                break;
+            case 2: {
+                SceneObject* target = rng() % 5 == 0 ? nullptr : pick();
+                if (target != o && !(target && target->IsChildOf(*o))) o->SetParent(target);
+                break;
+            }
+        }
+        for (auto* x : objects)
+            ASSERT_EQ(x->IsActiveInHierarchy(), walked(*x)) << x->GetPath() << " step " << step;
+    }
+}
+
+// An object whose Update frees others at once (DestroyImmediate): the rest of the pass skips the freed
+// components and calls every other one once.
+TEST_F(SceneObjectTest, DestroyImmediateDuringUpdateSkipsTheFreedOnly) {
+    auto& a = scene.CreateObject("a");
+    auto& b = scene.CreateObject("b");
+    auto& c = scene.CreateObject("c");
+    auto& ra = a.AddComponent<Recorder>("a");
+    b.AddComponent<Recorder>("b");
+    c.AddComponent<Recorder>("c");
+    scene.Update();
+    Take();
+    ra.onUpdate = [&] { scene.DestroyImmediate(b); };
+    scene.Update();
+    EXPECT_EQ(Take(), (Log{"a.Update", "b.OnDisable", "b.OnDestroy", "c.Update"}));
+    ra.onUpdate = nullptr;
+    scene.Update();
+    EXPECT_EQ(Take(), (Log{"a.Update", "c.Update"}));
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/scene/rect_transform.hpp"
 #include "engine/scene/scene.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/layout_element.hpp"
 #include "engine/ui/layout_group.hpp"
 #include "engine/ui/layout_rebuilder.hpp"
 #include "engine/ui/text.hpp"
@@ -216,6 +220,91 @@ TEST(Text, PreferredSizeMeasuresWithTheFont) {
     t.SetBold(true);
     t.SetText("WWW");
     EXPECT_GT(t.GetPreferredSize().x, wide.x);
+}
+
+// Counts the layout passes over its object.
+struct PassProbe : scene::Component, ILayoutElement {
+    int passes = 0;
+    void CalculateLayoutInputHorizontal() override { ++passes; }
+};
+
+TEST(LayoutRebuilder, RunsOnlyUnderTheRootObjectsAChangeMarked) {
+    Scene scene;
+    auto& a = scene.CreateObject("a");
+    auto& b = scene.CreateObject("b");
+    auto& inA = scene.CreateObject("inA", &a);
+    auto& deepInA = scene.CreateObject("deep", &inA);
+    auto& probeA = a.AddComponent<PassProbe>();
+    auto& probeB = b.AddComponent<PassProbe>();
+    auto& elementB = b.AddComponent<LayoutElement>();
+    LayoutRebuilder::Run(scene);
+    ASSERT_EQ(probeA.passes, 1);
+    ASSERT_EQ(probeB.passes, 1);
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        int passesA, passesB;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, 0, 0},
+        {"a deep rectangle",
+         [&] {
+             deepInA.GetTransform().SetSizeDelta({10, 20});
+         },
+         1, 0},
+        {"a component added", [&] { inA.AddComponent<LayoutElement>(); }, 1, 0},
+        {"a component disabled", [&] { elementB.SetEnabled(false); }, 0, 1},
+        {"a child created", [&] { scene.CreateObject("x", &b); }, 0, 1},
+        {"a child deactivated", [&] { inA.SetActive(false); }, 1, 0},
+        {"a child moved across", [&] { inA.SetParent(&b); }, 1, 1},
+        {"a child destroyed",
+         [&] {
+             inA.Destroy();
+             scene.DestroyPending();
+         },
+         0, 1},
+        {"the screen", [&] { scene.SetWindowSize(800, 600); }, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int beforeA = probeA.passes, beforeB = probeB.passes;
+        c.change();
+        LayoutRebuilder::Run(scene);
+        EXPECT_EQ(probeA.passes - beforeA, c.passesA);
+        EXPECT_EQ(probeB.passes - beforeB, c.passesB);
+        EXPECT_FALSE(scene.IsLayoutDirty());
+    }
+    const int before = probeA.passes;
+    LayoutRebuilder::ForceRebuild(scene);  // marked or not
+    EXPECT_EQ(probeA.passes, before + 1);
+}
+
+TEST(LayoutRebuilder, PlacesTheEnabledActiveCanvasesOfItsRegistry) {
+    Scene scene;
+    scene.SetWindowSize(540, 960);
+    auto& o = scene.CreateObject("canvas");
+    auto& canvas = o.AddComponent<Canvas>();
+    auto& nested = scene.CreateObject("nested", &o).AddComponent<Canvas>();
+    auto registered = [&] { return CanvasRegistry::For(scene).canvases.size(); };
+    EXPECT_EQ(registered(), 2u);
+    canvas.SetEnabled(false);
+    EXPECT_EQ(registered(), 1u);
+    canvas.SetEnabled(true);
+    o.SetActive(false);
+    EXPECT_EQ(registered(), 0u);
+    scene.SetWindowSize(1080, 1920);
+    o.SetActive(true);
+    EXPECT_EQ(registered(), 2u);
+    scene.SetWindowSize(540, 1920);
+    LayoutRebuilder::Run(scene);
+    const float scale = canvas.GetScaleFactor();
+    const auto& vp = scene.GetScreen().viewport;
+    EXPECT_NEAR(o.GetTransform().GetRect().width * scale, vp.width, 0.01);
+    EXPECT_NEAR(o.GetTransform().GetRect().height * scale, vp.height, 0.01);
+    nested.GetSceneObject().Destroy();
+    scene.DestroyPending();
+    EXPECT_EQ(registered(), 1u);
 }
 
 }  // namespace

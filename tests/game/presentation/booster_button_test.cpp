@@ -2,22 +2,37 @@
 #include <gtest/gtest.h>
 
 #include "app/config/config_providers.hpp"
-#include "app/states/recording_screen_flow.hpp"
 #include "app/signals/feature_signals.hpp"
 #include "app/signals/gameplay_signals.hpp"
+#include "app/states/recording_screen_flow.hpp"
 #include "game/presentation/booster_button.hpp"
 #include "presentation_fixture.hpp"
 
 namespace tessaline::game::presentation {
+
+namespace keys = app::content::screen_keys;
 namespace {
 
 using app::signals::BoosterSignal;
 using app::signals::GameplaySignal;
 
-class FakeAds : public IBoosterAds {
+class FakeAds : public app::services::ads::AdsServiceDecorator {
 public:
-    bool IsRewardedVideoReady() override { return rewardedReady; }
-    bool IsInterstitialReady() override { return interstitialReady; }
+    using InterstitialPlacement = app::services::ads::InterstitialPlacement;
+    void Initialize() override {}
+    void Dispose() override {}
+    void Init(std::shared_ptr<app::save::User>, std::shared_ptr<levels::ILevelLoader>) override {}
+    void ShowBanner() override {}
+    bool RewardedReady() const override { return rewardedReady; }
+    bool InterReady() const override { return interstitialReady; }
+    engine::tasks::Task<bool> ShowInterstitialAsync(InterstitialPlacement, bool,
+                                                    engine::tasks::CancellationToken) override {
+        co_return false;
+    }
+    engine::tasks::Task<bool> ShowInterstitialAsync(InterstitialPlacement, std::string, int,
+                                                    engine::tasks::CancellationToken) override {
+        co_return false;
+    }
     engine::tasks::Task<bool> ShowRewardedVideoAsync(std::string placement, bool) override {
         placements.push_back(placement);
         co_return grant;
@@ -129,12 +144,12 @@ TEST_F(BoosterButtonTest, NoAdFor7SecondsOfGameTimeOpensTheConnectionDialogThenT
 
     driver.Loop().GetTime().SetTimeScale(0.0f);  // a paused game does not count
     driver.RunFor(8000);
-    EXPECT_FALSE(screens->IsScreenShown("CheckInternetConnectionDialog"));
+    EXPECT_FALSE(screens->IsScreenShown<keys::CheckInternetConnectionDialog>());
     driver.Loop().GetTime().SetTimeScale(1.0f);
     driver.RunFor(6900);
-    EXPECT_FALSE(screens->IsScreenShown("CheckInternetConnectionDialog"));
+    EXPECT_FALSE(screens->IsScreenShown<keys::CheckInternetConnectionDialog>());
     driver.RunFor(200);
-    EXPECT_TRUE(screens->IsScreenShown("CheckInternetConnectionDialog"));
+    EXPECT_TRUE(screens->IsScreenShown<keys::CheckInternetConnectionDialog>());
     EXPECT_FALSE(b.LoadingStarted);
 
     bus->Fire(GameplaySignal::OnCloseCheckConnectionScreen{});

@@ -14,6 +14,8 @@
 #include "support/engine/engine_driver.hpp"
 
 namespace tessaline::screens {
+
+namespace keys = app::content::screen_keys;
 namespace {
 
 using app::signals::GameplaySignal;
@@ -131,12 +133,13 @@ TEST_F(PlayTimersTest, TimeTrackerBanksOnlyDefaultLevelsOutsidePauseFailAndTutor
     const std::vector<Case> cases = {
         {"no level", [&] { loader->loaded = nullptr; }, false},
         {"default level", [&] { loader->loaded = app::save::testing::MakeLevel("a"); }, true},
-        {"daily level", [&] { loader->loaded = app::save::testing::MakeLevel("d", levels::LevelType::DailyChallenge); },
+        {"daily level",
+         [&] { loader->loaded = app::save::testing::MakeLevel("d", levels::LevelType::DailyChallenge); },
          false},
-        {"bonus level", [&] { loader->loaded = app::save::testing::MakeLevel("b", levels::LevelType::BonusLevel); },
-         false},
-        {"pause dialog", [&] { screens->ShowScreen("PauseDialog"); }, false},
-        {"fail screen", [&] { screens->ShowScreen("FailScreen"); }, false},
+        {"bonus level",
+         [&] { loader->loaded = app::save::testing::MakeLevel("b", levels::LevelType::BonusLevel); }, false},
+        {"pause dialog", [&] { screens->ShowScreen<keys::PauseDialog>(); }, false},
+        {"fail screen", [&] { screens->ShowScreen<keys::FailScreen>(); }, false},
         {"tutorial", [&] { user->SetIsTutorialFinished(false); }, false},
         {"tutorial replay", [&] { user->SetIsTutorialFromSettings(true); }, false},
     };

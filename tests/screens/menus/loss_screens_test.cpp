@@ -37,11 +37,11 @@ bool LoseLevel(MenuFlow& game, bool byLives) {
     }
     game.Fire<GameplaySignal::MovesLeft>();
     if (!game.RunUntil(
-            [&] { return game.Shown("NoMoreMovesScreen") && game.User().FailShowedInfo() != nullptr; }))
+            [&] { return game.Shown<keys::NoMoreMovesScreen>() && game.User().FailShowedInfo() != nullptr; }))
         return false;
     game.RunFor(100);
     // The field rearranges its words as the screen opens; that must not end the level by lives.
-    EXPECT_FALSE(game.Shown("FailScreen"));
+    EXPECT_FALSE(game.Shown<keys::FailScreen>());
     return true;
 }
 
@@ -57,7 +57,8 @@ TEST(FailScreen, ShowingLeavesAPendingFailThatRestartClearsOnce) {
     ASSERT_TRUE(game.Tap(P(kFail, "restartButton")));
     EXPECT_FALSE(game.Tap(P(kFail, "restartButton")));
     ASSERT_TRUE(game.RunUntil([&] {
-        return game.IsCurrent<GameplayState>() && game.Loader().HasLevelLoaded() && !game.Shown("FailScreen");
+        return game.IsCurrent<GameplayState>() && game.Loader().HasLevelLoaded() &&
+               !game.Shown<keys::FailScreen>();
     }));
     game.RunFor(300);
     EXPECT_EQ(game.Loader().LevelInfo()->id, levelId);
@@ -75,7 +76,8 @@ TEST(FailScreen, LeavingForTheMenuReportsTheFailOnceWhenTheMenuOpens) {
     ASSERT_TRUE(LoseLevel(game, true));
     game.Flow().HideAllScreens(false);
     game.Machine().Enter<MainMenuState>();
-    ASSERT_TRUE(game.RunUntil([&] { return game.Shown("MainMenuScreen") && !game.User().FailShowed(); }));
+    ASSERT_TRUE(
+        game.RunUntil([&] { return game.Shown<keys::MainMenuScreen>() && !game.User().FailShowed(); }));
     EXPECT_EQ(game.Reports("g_fail_level"), 1);
     EXPECT_FALSE(game.Loader().HasLevelLoaded());
 }
@@ -98,7 +100,7 @@ TEST(FailScreen, SecondChanceGivesOneLifeForTheVideoOnce) {
     ASSERT_TRUE(game.Ads().Overlay()->Find("closeButton")->IsActiveSelf());
     game.Ads().CloseOverlay();
 
-    ASSERT_TRUE(game.RunUntil([&] { return !game.Shown("FailScreen"); }));
+    ASSERT_TRUE(game.RunUntil([&] { return !game.Shown<keys::FailScreen>(); }));
     EXPECT_EQ(lifes->Count().Value(), before + 1);
     EXPECT_EQ(game.User().LevelProgress()->SecondChances(), chances + 1);
     EXPECT_EQ(game.Reports("g_second_chance_action"), 1);
@@ -115,13 +117,13 @@ TEST(FailScreen, NoVideoKeepsTheScreenAndShowsTheConnectionNotice) {
     ASSERT_TRUE(LoseLevel(game, true));
     game.Ads().rewardedAvailable = false;
     ASSERT_TRUE(game.Tap(P(kFail, "getMoreLives")));
-    ASSERT_TRUE(game.RunUntil([&] { return game.Shown("CheckInternetConnectionDialog"); }));
-    EXPECT_TRUE(game.Shown("FailScreen"));
+    ASSERT_TRUE(game.RunUntil([&] { return game.Shown<keys::CheckInternetConnectionDialog>(); }));
+    EXPECT_TRUE(game.Shown<keys::FailScreen>());
     EXPECT_TRUE(game.User().FailShowed());
     EXPECT_EQ(game.Reports("g_second_chance_action"), 0);
     // The button takes taps again.
     game.RunFor(100);
-    game.Flow().HideScreen("CheckInternetConnectionDialog", false);
+    game.Flow().HideScreen<keys::CheckInternetConnectionDialog>(false);
     game.RunFor(100);
     EXPECT_TRUE(game.Tap(P(kFail, "getMoreLives")));
 }
@@ -142,7 +144,7 @@ TEST(NoMoreMovesScreen, GeneralLayoutReportsAtShowAndRestartsOnce) {
     EXPECT_FALSE(game.Tap(P(kMoves, "mainMenuButton")));
     ASSERT_TRUE(game.RunUntil([&] {
         return game.IsCurrent<GameplayState>() && game.Loader().HasLevelLoaded() &&
-               !game.Shown("NoMoreMovesScreen");
+               !game.Shown<keys::NoMoreMovesScreen>();
     }));
     game.RunFor(300);
     EXPECT_EQ(game.Reports("g_fail_level"), 1);
@@ -168,7 +170,7 @@ TEST(NoMoreMovesScreen, ShuffleFromTheStockSpendsOneAndBringsTheLevelBack) {
     EXPECT_FALSE(game.Tap(P(kMoves, "card/shuffleLogic/shuffleButton")));
     ASSERT_TRUE(game.RunUntil([&] {
         return game.IsCurrent<GameplayState>() && game.Loader().HasLevelLoaded() &&
-               !game.Shown("NoMoreMovesScreen");
+               !game.Shown<keys::NoMoreMovesScreen>();
     }));
     EXPECT_EQ(game.User().ShuffleCount(), 1);
     EXPECT_EQ(game.Loader().LevelInfo()->id, levelId);
@@ -187,9 +189,9 @@ TEST(NoMoreMovesScreen, ShuffleWithoutStockNeedsTheVideo) {
     ASSERT_TRUE(
         game.RunUntil([&] { return game.Visible(P(kMoves, "card/shuffleLogic/shuffleButton/rewardView")); }));
     ASSERT_TRUE(game.Tap(P(kMoves, "card/shuffleLogic/shuffleButton")));
-    ASSERT_TRUE(game.RunUntil([&] { return game.Shown("CheckInternetConnectionDialog"); }));
+    ASSERT_TRUE(game.RunUntil([&] { return game.Shown<keys::CheckInternetConnectionDialog>(); }));
     EXPECT_EQ(game.app.store->GetInt("ignore", 0), 1);
-    EXPECT_TRUE(game.Shown("NoMoreMovesScreen"));
+    EXPECT_TRUE(game.Shown<keys::NoMoreMovesScreen>());
     EXPECT_TRUE(game.User().FailShowed());
     EXPECT_EQ(game.Ads().requests, std::vector<std::string>{"rewarded:shuffleWords"});
 }
@@ -201,8 +203,8 @@ TEST(NoMoreMovesScreen, MainMenuKeepsThePendingFailForTheMenu) {
     ASSERT_TRUE(LoseLevel(game, false));
     ASSERT_TRUE(game.RunUntil(
         [&] { return game.Visible(P(kMoves, "mainMenuButton")) && game.Tap(P(kMoves, "mainMenuButton")); }));
-    ASSERT_TRUE(
-        game.RunUntil([&] { return game.Shown("MainMenuScreen") && !game.Shown("NoMoreMovesScreen"); }));
+    ASSERT_TRUE(game.RunUntil(
+        [&] { return game.Shown<keys::MainMenuScreen>() && !game.Shown<keys::NoMoreMovesScreen>(); }));
     EXPECT_TRUE(game.User().FailShowed());
     // Reported at show and once more by the menu as it opens, which settles it.
     ASSERT_TRUE(game.RunUntil([&] { return game.Reports("g_fail_level") == 2; }));

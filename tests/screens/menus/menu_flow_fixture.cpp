@@ -35,7 +35,8 @@ bool MenuFlow::StartToMenu() {
     app.Start();
     _flow = app.Container().Resolve<app::states::IScreenFlow>();
     return RunUntil([&] {
-        return IsCurrent<app::states::MainMenuState>() && Shown("MainMenuScreen") && !Shown("LoadingScreen");
+        return IsCurrent<app::states::MainMenuState>() && Shown<keys::MainMenuScreen>() &&
+               !Shown<keys::LoadingScreen>();
     });
 }
 

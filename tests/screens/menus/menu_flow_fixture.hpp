@@ -16,11 +16,15 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
 #include "game/core/levels/level_loader.hpp"
-#include "screens/flow/placeholder_ads.hpp"
-#include "screens/flow/recording_level_analytics.hpp"
+#include "services/ads/placeholder_ads.hpp"
+#include "services/backend/recording_level_analytics.hpp"
 #include "support/app/app_context_fixture.hpp"
 
 namespace tessaline::screens::testing {
+
+namespace keys = app::content::screen_keys;
+using services::ads::PlaceholderAds;
+using services::backend::RecordingLevelAnalytics;
 
 class MenuFlow {
 public:
@@ -45,7 +49,11 @@ public:
     // Taps the button at path; false (and nothing happens) when it is missing, hidden or not interactable.
     bool Tap(const std::string& path);
 
-    bool Shown(const std::string& screen) const { return Flow().IsScreenShown(screen); }
+    bool Shown(app::content::ScreenKey screen) const { return Flow().IsScreenShown(screen); }
+    template <class TKey>
+    bool Shown() const {
+        return Flow().IsScreenShown<TKey>();
+    }
     template <class TState>
     bool IsCurrent() {
         return Machine().IsCurrent<TState>();

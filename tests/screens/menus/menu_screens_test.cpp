@@ -23,7 +23,7 @@ TEST(MainMenuScreen, PlayStartsTheCurrentLevelOnceHoweverOftenTapped) {
     ASSERT_TRUE(
         game.RunUntil([&] { return game.IsCurrent<GameplayState>() && game.Loader().HasLevelLoaded(); }));
     game.RunFor(500);
-    EXPECT_FALSE(game.Shown("MainMenuScreen"));
+    EXPECT_FALSE(game.Shown<keys::MainMenuScreen>());
     EXPECT_EQ(game.Reports("g_start_level"), 1);
     EXPECT_EQ(game.Analytics().Events().back().parameters.value("placement", ""), "Main");
     EXPECT_EQ(game.Ads().requests, std::vector<std::string>{"interstitial:MainStart"});
@@ -101,7 +101,7 @@ TEST(WinScreen, ShowsTheLevelWonAndGoesToTheNextLevelOnce) {
     EXPECT_EQ(game.Loader().LevelInfo()->id, game.Loader().GetLevelId(levels::LevelType::Default, 4));
     EXPECT_EQ(game.Reports("g_start_level"), 1);
     EXPECT_EQ(game.Analytics().Events().back().parameters.value("placement", ""), "Win");
-    EXPECT_FALSE(game.Shown("WinScreen"));
+    EXPECT_FALSE(game.Shown<keys::WinScreen>());
 }
 
 TEST(WinScreen, MainMenuAsksForTheInterstitialBeforeTheMenu) {
@@ -115,9 +115,9 @@ TEST(WinScreen, MainMenuAsksForTheInterstitialBeforeTheMenu) {
     game.Ads().requests.clear();
     ASSERT_TRUE(game.Tap("WinScreen/Panel/goToMainMenuButton"));
     ASSERT_TRUE(
-        game.RunUntil([&] { return game.IsCurrent<MainMenuState>() && game.Shown("MainMenuScreen"); }));
+        game.RunUntil([&] { return game.IsCurrent<MainMenuState>() && game.Shown<keys::MainMenuScreen>(); }));
     EXPECT_EQ(game.Ads().requests, std::vector<std::string>{"interstitial:ResultMain"});
-    EXPECT_FALSE(game.Shown("WinScreen"));
+    EXPECT_FALSE(game.Shown<keys::WinScreen>());
     ASSERT_TRUE(game.RunUntil(
         [&] { return game.TextOf("MainMenuScreen/Panel/playButton/label") == "Play level 4"; }));
 }

@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "app/config/config_providers.hpp"
-#include "app/states/tickable_manager.hpp"
 #include "app/signals/gameplay_signals.hpp"
+#include "app/states/tickable_manager.hpp"
 #include "platform/storage/i_key_value_store.hpp"
 #include "screens/menus/menu_flow_fixture.hpp"
 
@@ -65,7 +65,7 @@ TEST_F(PauseDialogFlow, PauseBanksThePlayedTimeAndDropsTheTimeInThePopup) {
     game.RunFor(3000);
     ASSERT_TRUE(game.Tap(kCard + "closeButton"));
     EXPECT_FALSE(game.Tap(kCard + "closeButton"));
-    ASSERT_TRUE(game.RunUntil([&] { return !game.Shown("PauseDialog"); }));
+    ASSERT_TRUE(game.RunUntil([&] { return !game.Shown<keys::PauseDialog>(); }));
     // The three seconds in the popup are neither banked nor left on the attempt timer.
     EXPECT_FLOAT_EQ(game.User().LastPlayedLevelTimeSpent() - timeBefore, banked);
     EXPECT_LT(Timer().PeekElapsedTime(), 0.5f);
@@ -86,7 +86,7 @@ TEST_F(PauseDialogFlow, RestartReportsTheFailThenTheStartAndReloadsTheLevelFresh
     EXPECT_FALSE(game.Tap(kCard + "goToMainMenuButton"));
     ASSERT_TRUE(game.RunUntil([&] {
         return game.IsCurrent<GameplayState>() && game.Loader().HasLevelLoaded() &&
-               !game.Shown("PauseDialog") && game.Reports("g_start_level") > 0;
+               !game.Shown<keys::PauseDialog>() && game.Reports("g_start_level") > 0;
     }));
     game.RunFor(300);
     EXPECT_EQ(game.Loader().LevelInfo()->id, levelId);
@@ -107,17 +107,17 @@ TEST_F(PauseDialogFlow, MainMenuUnloadsTheLevelOnce) {
     EXPECT_FALSE(game.Tap(kCard + "goToMainMenuButton"));
     EXPECT_FALSE(game.Tap(kCard + "restartButton"));
     ASSERT_TRUE(
-        game.RunUntil([&] { return game.IsCurrent<MainMenuState>() && game.Shown("MainMenuScreen"); }));
+        game.RunUntil([&] { return game.IsCurrent<MainMenuState>() && game.Shown<keys::MainMenuScreen>(); }));
     EXPECT_FALSE(game.Loader().HasLevelLoaded());
-    EXPECT_FALSE(game.Shown("PauseDialog"));
+    EXPECT_FALSE(game.Shown<keys::PauseDialog>());
     EXPECT_EQ(game.Ads().requests, std::vector<std::string>{"interstitial:PauseMain"});
 }
 
 TEST_F(PauseDialogFlow, SettingsOpenOverThePopup) {
     ASSERT_TRUE(OpenPause());
     ASSERT_TRUE(game.Tap(kCard + "goToSettingButton"));
-    ASSERT_TRUE(game.RunUntil([&] { return game.Shown("SettingsScreen"); }));
-    EXPECT_TRUE(game.Shown("PauseDialog"));
+    ASSERT_TRUE(game.RunUntil([&] { return game.Shown<keys::SettingsScreen>(); }));
+    EXPECT_TRUE(game.Shown<keys::PauseDialog>());
 }
 
 TEST(PauseDialogLayout, HapticSectionOffHidesTheVibrationSwitchAndShortensTheCard) {
@@ -211,7 +211,7 @@ TEST_F(PauseDialogFlow, VibrationSwitchReportsOnlyOnATapAndBuzzesOnlyWhenOn) {
 
     // Shown again: drawn from the save, not reported.
     ASSERT_TRUE(game.Tap(kCard + "closeButton"));
-    ASSERT_TRUE(game.RunUntil([&] { return !game.Shown("PauseDialog"); }));
+    ASSERT_TRUE(game.RunUntil([&] { return !game.Shown<keys::PauseDialog>(); }));
     ASSERT_TRUE(game.RunUntil([&] { return game.Tap(kPauseButton); }));
     ASSERT_TRUE(game.RunUntil([&] { return game.Visible(kCard + "closeButton"); }));
     EXPECT_TRUE(game.Visible(kCard + "hapticToggle/switch/off"));

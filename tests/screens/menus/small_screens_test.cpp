@@ -11,21 +11,23 @@ using app::signals::GameplaySignal;
 // Either notice closes once however often its button is tapped; only the connection notice tells its
 // listeners, once.
 TEST(NoticeDialogs, CloseOnceAndOnlyTheConnectionNoticeFiresItsSignal) {
-    for (const auto& [screen, signals] :
-         {std::pair{"CheckInternetConnectionDialog", 1}, std::pair{"ServerErrorDialog", 0}}) {
+    using app::content::ScreenKey;
+    for (const auto& [key, signals] : {std::pair{ScreenKey::Of<keys::CheckInternetConnectionDialog>(), 1},
+                                       std::pair{ScreenKey::Of<keys::ServerErrorDialog>(), 0}}) {
+        const std::string screen(key.Name());
         SCOPED_TRACE(screen);
         MenuFlow game;
         ASSERT_TRUE(game.StartToMenu());
         int fired = 0;
         auto subscription =
             game.Bus().Subscribe<GameplaySignal::OnCloseCheckConnectionScreen>([&] { ++fired; });
-        game.Flow().ShowScreen(screen, false);
+        game.Flow().ShowScreen(key, false);
         const std::string button = std::string(screen) + "/Panel/card/cancel";
         ASSERT_TRUE(game.RunUntil([&] { return game.Visible(button); }));
         ASSERT_TRUE(game.Tap(button));
         EXPECT_FALSE(game.Tap(button));
-        EXPECT_TRUE(game.Shown(screen));  // the closing clip plays first
-        ASSERT_TRUE(game.RunUntil([&] { return !game.Shown(screen) && game.Find(screen) == nullptr; }, 120));
+        EXPECT_TRUE(game.Shown(key));  // the closing clip plays first
+        ASSERT_TRUE(game.RunUntil([&] { return !game.Shown(key) && game.Find(screen) == nullptr; }, 120));
         EXPECT_EQ(fired, signals);
     }
 }
@@ -35,7 +37,7 @@ TEST(TutorialWinScreen, MovesPastTheTutorialAndStartsTheLevelOnce) {
     ASSERT_TRUE(game.StartToMenu());
     game.User().SetLevelIndex(0);
     game.Flow().HideAllScreens(false);
-    game.Flow().ShowScreen("TutorialWinScreen", false);
+    game.Flow().ShowScreen<keys::TutorialWinScreen>(false);
     ASSERT_TRUE(game.RunUntil([&] { return game.Visible("TutorialWinScreen/Panel/newGameButton"); }));
     EXPECT_EQ(game.User().LevelIndex(), 1);
     ASSERT_TRUE(game.RunUntil(
@@ -50,7 +52,7 @@ TEST(TutorialWinScreen, MovesPastTheTutorialAndStartsTheLevelOnce) {
     ASSERT_TRUE(game.RunUntil(
         [&] { return game.IsCurrent<app::states::GameplayState>() && game.Loader().HasLevelLoaded(); }));
     EXPECT_EQ(game.Reports("g_start_level"), 1);
-    EXPECT_FALSE(game.Shown("TutorialWinScreen"));
+    EXPECT_FALSE(game.Shown<keys::TutorialWinScreen>());
 }
 
 // The ad stand-in: a video that cannot be had earns nothing; one that is closed earns the reward.

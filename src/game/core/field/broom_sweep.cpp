@@ -59,9 +59,7 @@ tasks::Task<void> BroomSweep::OnBroomBoosterUsedAsync() {
             co_await tasks::Delay(DelayMove, token);
             MoveTowardsTarget(t, trashCan).Forget();
         }
-        sig::PresenterList swept;
-        for (Presenter* t : marked) swept.push_back(PresenterHandle(t));
-        bus.Fire(sig::GameplaySignal::ClearBroomWords{PresenterHandle(trashCan), swept});
+        bus.Fire(sig::GameplaySignal::ClearBroomWords{sig::PresenterPtr(trashCan), ToPresenterList(marked)});
         const size_t n = marked.size();
         co_await tasks::WaitUntil([this, n] { return static_cast<size_t>(_broomWordsCount) >= n; }, token);
         for (Presenter* t : marked) t->Disabled();

@@ -28,13 +28,6 @@ using levels::LevelType;
 namespace {
 const levels::LevelLog kLog("FieldPlay");
 
-sig::PresenterList Handles(const std::vector<Presenter*>& tiles) {
-    sig::PresenterList out;
-    out.reserve(tiles.size());
-    for (Presenter* t : tiles) out.push_back(PresenterHandle(t));
-    return out;
-}
-
 bool IsGroupTile(const Presenter* t) { return t && (t->GroupState || t->QuoteState); }
 
 // Counts a running turn for as long as it lives.
@@ -83,11 +76,14 @@ void FieldPlay::OnEnable() {
         [this](const sig::GameplaySignal::ClearBroomWords& s) {
             std::vector<Presenter*> swept;
             for (const auto& p : s.CollectedWordsPresenters)
-                if (p) swept.push_back(p.get());
-            ClearBroomWords(s.TrashWordPresenter.get(), swept);
+                if (auto* tile = AsPresenter(p)) swept.push_back(tile);
+            ClearBroomWords(AsPresenter(s.TrashWordPresenter), swept);
         }));
     // A level cleared or loaded forgets the hint on show.
     _subscriptions.push_back(bus.Subscribe<sig::GameplaySignal::LevelLoaded>([this] { _boosters->Clear(); }));
+    _subscriptions.push_back(bus.Subscribe<sig::GameplaySignal::OnGameFieldReady>([this] {
+        if (LaidOutFromSave()) StartTask(CheckMovesOfResumedField());
+    }));
     _subscriptions.push_back(bus.Subscribe<sig::GameplaySignal::LevelUnloaded>([this] {
         _boosters->Clear();
         _cancellationTokenSource.Cancel();
@@ -208,13 +204,13 @@ void FieldPlay::HandleWordSelection(Presenter* tile) {
                 chain.erase(chain.begin() + static_cast<long>(index), chain.end());
                 if (!chain.empty() && service) chain = service->DrawLinesBetweenSelectedWords(chain, selected, max);
             }
-            Fire(sig::ScoreComboSignals::AllSelectedWords{Handles(chain)});
+            Fire(sig::ScoreComboSignals::AllSelectedWords{ToPresenterList(chain)});
         }
     }
     if (!tile || std::find(chain.begin(), chain.end(), tile) != chain.end()) return;
     if (static_cast<int>(chain.size()) >= max) return;
     if (IsGroupTile(tile))
-        Fire(sig::GameplaySignal::GroupStateWordSelected{PresenterHandle(tile), Handles(chain)});
+        Fire(sig::GameplaySignal::GroupStateWordSelected{sig::PresenterPtr(tile), ToPresenterList(chain)});
     else
         Fire<sig::GameplaySignal::SingleStateWordSelected>();
     chain.push_back(tile);
@@ -230,7 +226,7 @@ void FieldPlay::HandleWordSelection(Presenter* tile) {
                     : service->DrawLinesBetweenSelectedWords(chain, selected, max);
     }
     Fire<sig::GameplaySignal::SelectedWords>();
-    Fire(sig::ScoreComboSignals::AllSelectedWords{Handles(chain)});
+    Fire(sig::ScoreComboSignals::AllSelectedWords{ToPresenterList(chain)});
 }
 
 void FieldPlay::CheckOnceSelect(Presenter* tile) {
@@ -238,7 +234,7 @@ void FieldPlay::CheckOnceSelect(Presenter* tile) {
     if (chain.size() == 1 && IsGroupTile(tile))
         Fire<sig::GameplaySignal::ShowOnceAnimation>();
     else if (chain.size() > 1)
-        Fire(sig::GameplaySignal::HideOnceAnimation{std::make_shared<sig::PresenterList>(Handles(chain))});
+        Fire(sig::GameplaySignal::HideOnceAnimation{ToPresenterList(chain)});
 }
 
 void FieldPlay::OnPause(bool isPause) {
@@ -268,7 +264,7 @@ tasks::Task<void> FieldPlay::CheckWordsOnUnselect() {
             const auto copy = chain;
             co_await CheckWordsChain();
             if (levelToken.IsCancellationRequested()) co_return;
-            if (TutorialActive()) Fire(sig::TutorialSignals::EndStep(Handles(copy)));
+            if (TutorialActive()) Fire(sig::TutorialSignals::EndStep(ToPresenterList(copy)));
         }
         co_await tasks::Delay(Delay, token);
         Fire(sig::BoosterSignal::BoosterChangedState{true});
@@ -346,8 +342,8 @@ tasks::Task<void> FieldPlay::ProcessWordsCollection(int collected, int total) {
     if (TutorialActive()) Fire(sig::TutorialSignals::StepCompleted{});
     const std::vector<Presenter*> chain = _manager->SelectedWords();
     Presenter* last = _selectedWordLast ? _selectedWordLast : (chain.empty() ? nullptr : chain.back());
-    Fire(sig::GameplaySignal::AllCorrectWordsSelected{Handles(chain)});
-    Fire(sig::GameplaySignal::CorrectWordSelected{PresenterHandle(last)});
+    Fire(sig::GameplaySignal::AllCorrectWordsSelected{ToPresenterList(chain)});
+    Fire(sig::GameplaySignal::CorrectWordSelected{sig::PresenterPtr(last)});
     co_await SelectedWordsRemoved(collected, total);
     if (LifeCount() > 0) Fire<sig::GameplaySignal::TurnEnded>();
     if (completed && last) {
@@ -401,6 +397,33 @@ tasks::Task<void> FieldPlay::CheckMatchingWords() {
         co_await MovesLeftDecision(token);
         co_await tasks::DelayFrame(1, token);
         Fire(sig::PlusButtonSignal::PlusButtonInteractable{true});
+    } catch (const engine::OperationCanceledException&) {
+    }
+}
+
+bool FieldPlay::LaidOutFromSave() const {
+    const auto& level = _manager->LevelInfo();
+    if (!level || TutorialActive() || !_save) return false;
+    if (level->GetLevelType() == LevelType::Default) {
+        auto progress = _save->HasLevelProgress() ? _save->LevelProgress() : nullptr;
+        return progress && progress->WordsData() && !progress->WordsData()->empty();
+    }
+    if (level->GetLevelType() == LevelType::DailyChallenge) {
+        auto saved = _save->DailySavedWords();
+        return saved && !saved->empty();
+    }
+    return false;
+}
+
+// A field saved after a turn that left no pair (the no-more-moves screen, or the plus button, was next) offers
+// that way on again instead of waiting for a move that cannot come.
+tasks::Task<void> FieldPlay::CheckMovesOfResumedField() {
+    const auto token = _manager->LevelToken();
+    try {
+        co_await tasks::WaitWhile([this] { return _manager->IsSetupRunning(); }, token);
+        auto service = _manager->Service();
+        if (!service || !AnyTileInPlay() || !service->AllMatchingWords().Empty()) co_return;
+        co_await MovesLeftDecision(token);
     } catch (const engine::OperationCanceledException&) {
     }
 }

@@ -2,8 +2,9 @@
 // FieldPlay: the rules of play over a laid-out GamePlayFieldManager, as a component beside it on the "Game"
 // object. Each frame it follows the pointer and builds the selection chain; on release it judges the chain
 // (one category merges into a group tile, anything else is wrong and may cost a life); after every turn it
-// decides between moves left, a field that needs a batch, no moves and the win; it reveals plus-button
-// batches and carries out the hint, the broom's merge and the shuffle.
+// decides between moves left, a field that needs a batch, no moves and the win; a field laid out again from a
+// save is judged the same way once its set-up is done. It reveals plus-button batches and carries out the hint,
+// the broom's merge and the shuffle.
 //
 // Every wait (500 ms after a release, 10 frames before the pair search, the 500 ms steps of a merge, frame
 // waits of a batch) runs on the task scheduler under the field's level token, so a clear, an unload or the
@@ -92,6 +93,8 @@ private:
     engine::tasks::Task<void> ProcessGroupSelection(int total, int groups);
     engine::tasks::Task<void> SelectedWordsRemoved(int collected, int total);
     engine::tasks::Task<void> MovesLeftDecision(engine::tasks::CancellationToken token);
+    engine::tasks::Task<void> CheckMovesOfResumedField();
+    bool LaidOutFromSave() const;
     engine::tasks::Task<void> OnPlusButtonClickAsync();
     bool IsSelectedWordsFromOneCategory(const std::string& category) const;
     void Reset();

@@ -22,6 +22,11 @@ bool SavedTilesFitLayout(const std::vector<app::save::WordInfo>& saved,
                        [&](const app::save::WordInfo& e) { return known.count(e.Word); });
 }
 
+bool IsFinishedField(const std::vector<app::save::WordInfo>& tiles) {
+    return !tiles.empty() &&
+           std::all_of(tiles.begin(), tiles.end(), [](const app::save::WordInfo& e) { return e.IsDisabled; });
+}
+
 }  // namespace tessaline::game::field
 
 namespace tessaline::game::field {

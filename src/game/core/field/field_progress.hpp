@@ -42,6 +42,8 @@ app::save::WordInfo ToWordInfo(const Tile& tile) {
 // The saved words in order; every word of the saved list must be one of layoutWords and the lengths equal.
 bool SavedTilesFitLayout(const std::vector<app::save::WordInfo>& saved,
                          const std::vector<std::string>& layoutWords);
+// A non-empty tile list with every tile out of play: the field of a won level, on which nothing can be played.
+bool IsFinishedField(const std::vector<app::save::WordInfo>& tiles);
 
 template <class Tile>
 class BasicFieldProgress {
@@ -72,7 +74,8 @@ public:
         _onSaveDaily.Unsubscribe();
     }
 
-    // Default level: the tiles into the current level progress (nothing while the tutorial is active).
+    // Default level: the tiles into the current level progress (nothing while the tutorial is active). A
+    // finished field is not stored: the record keeps the last playable tiles until the win clears it.
     void OnSaveLevelProgress(const app::signals::GameplaySignal::SaveLevelProgress&) { SaveTiles(_tiles()); }
     void SaveTiles(const std::vector<Tile*>& tiles) {
         if (TutorialActive()) return;
@@ -87,15 +90,23 @@ public:
                 byCategory.Set(info.Category, {info});
             list.push_back(std::move(info));
         }
+        if (IsFinishedField(list)) {
+            detail::LogProgressDebug("Every tile is out of play; the finished field is not stored");
+            return;
+        }
         _user->SetWordDataForShuffle(std::move(list), std::move(byCategory));
     }
 
-    // Daily challenge: the tiles into the day record.
+    // Daily challenge: the tiles into the day record; a finished field likewise is not stored.
     void OnSaveLevelWordsForDaily() { SaveDailyTiles(_tiles()); }
     void SaveDailyTiles(const std::vector<Tile*>& tiles) {
         std::vector<app::save::WordInfo> list;
         for (const Tile* tile : tiles)
             if (tile) list.push_back(ToWordInfo(*tile));
+        if (IsFinishedField(list)) {
+            detail::LogProgressDebug("Every tile of the daily challenge is out of play; the finished field is not stored");
+            return;
+        }
         _user->SetWordDataForShuffleDaily(std::move(list));
     }
 
@@ -130,11 +141,18 @@ public:
         return day && day->WordsData() ? WordsOf(*day->WordsData()) : std::vector<std::string>{};
     }
 
-    // GetWordsFromSave checked against the layout's words: a list that does not fit is logged, the default
-    // level's progress is cleared and an empty list comes back, so the level lays out fresh.
+    // GetWordsFromSave checked against the layout's words: a list that does not fit, or a finished field, is
+    // logged, the default level's progress is cleared and an empty list comes back, so the level lays out fresh.
     std::vector<std::string> GetWordsFromSave(const std::vector<std::string>& layoutWords) {
         auto progress = _user->LevelProgress();
         if (!progress || !progress->WordsData()) return {};
+        if (IsFinishedField(*progress->WordsData())) {
+            detail::LogProgressError("Saved tiles of level " + progress->LevelId().value_or("") +
+                                     " are a finished field (every tile out of play); the saved progress is "
+                                     "discarded");
+            _user->ClearLevelProgress();
+            return {};
+        }
         if (!SavedTilesFitLayout(*progress->WordsData(), layoutWords)) {
             detail::LogProgressError("Saved tiles of level " + progress->LevelId().value_or("") +
                                      " do not fit its layout; the saved progress is discarded");
@@ -147,9 +165,10 @@ public:
     std::vector<std::string> GetWordsFromDailySave(const std::vector<std::string>& layoutWords) {
         auto* day = _user->DailyChallengeData().GetLastSave();
         if (!day || !day->WordsData() || day->WordsData()->empty()) return {};
-        if (!SavedTilesFitLayout(*day->WordsData(), layoutWords)) {
+        if (IsFinishedField(*day->WordsData()) || !SavedTilesFitLayout(*day->WordsData(), layoutWords)) {
             detail::LogProgressError(
-                "Saved tiles of the daily challenge do not fit its layout; they are discarded");
+                "Saved tiles of the daily challenge do not fit its layout or are a finished field; they are "
+                "discarded");
             _user->SetWordDataForShuffleDaily({});
             return {};
         }

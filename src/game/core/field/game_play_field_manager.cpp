@@ -176,7 +176,8 @@ engine::tasks::Task<void> GamePlayFieldManager::OnLevelLoadedAsync(levels::Level
         if (token.IsCancellationRequested()) co_return;
         if (auto& bus = _signalBus) {
             bus->Fire<sig::GameplaySignal::SendNotifications>();
-            bus->Fire(sig::GameplaySignal::OnGameFieldReady{Handle()});
+            bus->Fire(sig::GameplaySignal::OnGameFieldReady{
+                engine::scene::ObjectPtr<engine::scene::Component>(this)});
         }
         if (TutorialActive()) {
             if (_tutorial) _tutorial->Initialize(_allWordPresenters, _wordPresenters, ActiveGameField());

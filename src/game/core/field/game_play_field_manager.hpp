@@ -78,8 +78,9 @@ public:
     void BlockInteractions(bool on) override { _isBlockAfterSelected = on; }
 
     IGameField* ActiveGameField();
-    // The handle carried by OnGameFieldReady. It owns nothing: weak references to it expire when this
-    // component is destroyed, while a kept copy must not be used past that.
+    // The handle the container serves under IGamePlayFieldHandler (signals carry the component itself). It
+    // owns nothing: weak references to it expire when this component is destroyed, while a kept copy must not
+    // be used past that.
     std::shared_ptr<IGamePlayFieldHandler> Handle();
 
     // Level set-up.

@@ -32,6 +32,7 @@ public:
     // The last day record's saved tiles and revealed batches (daily challenge); none and 0 without a record.
     virtual std::optional<std::vector<app::save::WordInfo>> DailySavedWords() const = 0;
     virtual int DailyPluses() const = 0;
+    // The player's current level index (User.LevelIndex).
     virtual int LevelIndex() const = 0;
     // The player's one-time celebration flag ("animation_played").
     virtual bool AnimationPlayed() const = 0;

@@ -1,12 +1,17 @@
 #pragma once
+#include <string>
+
 #include "app/services/indicator/indicator_service.hpp"
 
 namespace tessaline::game::field {
 
-// Least form until the word game core builds the indicator settings.
+// Least form until the word game core builds the indicator settings: no level has phases.
 class LeastIndicatorService : public app::services::indicator::IndicatorService {
 public:
     void Initialize() override { initialized = true; }
+    const app::config::OpenCategoriesData* GetIndicatorSettingsByLevelId(const std::string&) const override {
+        return nullptr;
+    }
     bool initialized = false;
 };
 

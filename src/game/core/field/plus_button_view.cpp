@@ -139,9 +139,7 @@ void PlusButtonView::OnShowHand(int animationIndex, int shownAt) {
     if (animationIndex == shownAt) {
         if (enableStateTutorial) {
             Show(&enableStateTutorial->GetSceneObject(), true);
-            _signalBus->Fire(
-                TutorialSignals::PlusButtonPositions{std::shared_ptr<engine::scene::RectTransform>(
-                    std::shared_ptr<void>(), &enableStateTutorial->GetTransform())});
+            _signalBus->Fire(TutorialSignals::PlusButtonPositions{&enableStateTutorial->GetTransform()});
         }
     } else if (animationIndex > shownAt) {
         if (enableStateTutorial) Show(&enableStateTutorial->GetSceneObject(), false);

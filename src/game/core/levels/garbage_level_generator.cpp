@@ -25,9 +25,9 @@ GarbageLevelGenerator::GarbageLevelGenerator(LevelGeneratorSettings settings,
                                              std::shared_ptr<PatternGenerator> patternGenerator,
                                              std::shared_ptr<configs::SOLevels> soLevels,
                                              std::shared_ptr<configs::SOWordDatabase> words,
-                                             std::shared_ptr<LevelFile> levelFile)
+                                             std::shared_ptr<ILevelStore> levelStore)
     : LevelGenerator(std::move(settings), std::move(patternGenerator), std::move(soLevels), std::move(words), nullptr,
-                     std::move(levelFile)),
+                     std::move(levelStore)),
       categoryGroupSettings(std::move(rows)) {
     _settings.levelType = LevelType::Default;
 }
@@ -58,7 +58,7 @@ LevelInfoPtr GarbageLevelGenerator::GenerateLevel(const std::string& levelId, bo
         return nullptr;
     }
     int first = _settings.patterns.front();
-    _patternGenerator->SetPatternsByJson();
+    PreparePatterns();
     PopulateWordSetByCategory();
     if (_wordSetByCategory.Size() < categoryGroupSettings.size()) {
         Log().Error("Word Database contains fewer categories than required. Add categories more categories to Word "

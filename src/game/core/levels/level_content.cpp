@@ -26,7 +26,7 @@ std::optional<LevelContent> LevelContent::Load(const std::filesystem::path& cont
 std::shared_ptr<LevelGenerator> LevelContent::MakeGenerator(const std::filesystem::path& dataFolder) const {
     return std::make_shared<LevelGenerator>(generatorSettings, std::make_shared<PatternGenerator>(soPatternDatabase),
                                             soLevels, soWordDatabase, soQuotesDatabase,
-                                            std::make_shared<LevelFile>(dataFolder));
+                                            std::make_shared<LevelStore>(dataFolder));
 }
 
 }  // namespace tessaline::levels

@@ -24,6 +24,9 @@ using ojson = nlohmann::ordered_json;
 
 namespace {
 
+// The largest number a generator setting may hold (counts of words and cells, a type, a difficulty).
+constexpr long long kMaxGeneratorNumber = 1000;
+
 std::string Lower(std::string s) {
     for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
@@ -34,6 +37,11 @@ std::optional<int> ParseInt(const std::string& s) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
     return v;
+}
+
+// Words a level shows in all: those on the start plus every plus press; 64-bit, so no count can overflow it.
+long long RevealedWords(int onStart, int plus, int perPlus) {
+    return static_cast<long long>(onStart) + static_cast<long long>(plus) * static_cast<long long>(perPlus);
 }
 
 bool EndsWithId(const std::string& word, const std::string& marker, int id, std::string* base) {
@@ -143,14 +151,14 @@ struct Checker {
         if (l.isGenerated) Fail("{}: an authored level is marked generated", where);
         if (auto problem = CheckLevelPlayable(l)) return Fail("{}: {}", where, *problem);
         if (!tutorial && l.columnGrid != 4) Fail("{}: columnGrid {} (4 for every level but the tutorial)", where, l.columnGrid);
-        int total = 0, largest = 0;
+        long long total = 0, largest = 0;
         std::set<std::string> levelWords;
         std::set<std::string> groupsUsed;
         for (const auto& g : l.wordGroups) {
             if (g.categories.size() != 1) Fail("{}: group '{}' holds {} categories", where, g.wordGroupName, g.categories.size());
             for (const auto& c : g.categories) {
-                total += static_cast<int>(c.words.size());
-                largest = std::max(largest, static_cast<int>(c.words.size()));
+                total += static_cast<long long>(c.words.size());
+                largest = std::max(largest, static_cast<long long>(c.words.size()));
                 for (const auto& w : c.words)
                     if (!levelWords.insert(Lower(w)).second) Fail("{}: the word '{}' is in two categories", where, w);
                 if (c.group == "quote") {
@@ -178,7 +186,7 @@ struct Checker {
         if (l.wordsOnStart % l.columnGrid != 0 || (l.wordsPerPlus > 0 && l.wordsPerPlus % l.columnGrid != 0))
             Fail("{}: wordsOnStart {} and wordsPerPlus {} must be whole rows of {}", where, l.wordsOnStart, l.wordsPerPlus,
                  l.columnGrid);
-        if (l.wordsOnStart + l.wordsPlus * l.wordsPerPlus != total)
+        if (RevealedWords(l.wordsOnStart, l.wordsPlus, l.wordsPerPlus) != total)
             Fail("{}: wordsOnStart {} + wordsPlus {} x wordsPerPlus {} does not reveal all {} words", where, l.wordsOnStart,
                  l.wordsPlus, l.wordsPerPlus, total);
     }
@@ -208,11 +216,85 @@ struct Checker {
         if (report.bonusLevels < 6) Fail("bonusLevels: {} levels, 6 are needed", report.bonusLevels);
     }
 
+    // The generator settings as written: every number an integer in a sane range, every row member of its type.
+    void GeneratorMembers(const std::string& name, const ojson& j) {
+        for (const char* key : {"maxSelectedElementsInChair", "wordsPerPlus", "wordsPlus", "wordsOnStart", "columnsGrid",
+                                "levelType", "maxDifficulty"}) {
+            auto it = j.find(key);
+            if (it == j.end()) continue;
+            if (!it->is_number_integer()) {
+                Fail("{}: \"{}\" is {}, not an integer", name, key, it->type_name());
+                continue;
+            }
+            const bool sane = it->is_number_unsigned() ? it->get<std::uint64_t>() <= kMaxGeneratorNumber
+                                                       : it->get<std::int64_t>() >= 0 &&
+                                                             it->get<std::int64_t>() <= kMaxGeneratorNumber;
+            if (!sane) Fail("{}: \"{}\" is {}, not 0 to {}", name, key, it->dump(), kMaxGeneratorNumber);
+        }
+        if (auto it = j.find("randomSeedUsed"); it != j.end() && !it->is_boolean())
+            Fail("{}: \"randomSeedUsed\" is {}, not a boolean", name, it->type_name());
+        if (auto it = j.find("patterns"); it != j.end()) {
+            if (!it->is_array()) Fail("{}: \"patterns\" is {}, not an array", name, it->type_name());
+            else
+                for (std::size_t i = 0; i < it->size(); ++i)
+                    if (!(*it)[i].is_number_integer())
+                        Fail("{}: patterns[{}] is {}, not an integer", name, i, (*it)[i].type_name());
+        }
+        struct Member {
+            const char* key;
+            bool boolean;
+        };
+        const std::pair<const char*, std::vector<Member>> lists[] = {
+            {"categoryGroupSettings", {{"group", false}, {"category", false}, {"QuoteId", false}, {"trash", true}}},
+            {"categoryGroupBonusSettings", {{"group", false}, {"quoteId", false}, {"category", false}}},
+        };
+        for (const auto& [list, members] : lists) {
+            auto rows = j.find(list);
+            if (rows == j.end()) continue;
+            if (!rows->is_array()) {
+                Fail("{}: \"{}\" is {}, not an array", name, list, rows->type_name());
+                continue;
+            }
+            for (std::size_t i = 0; i < rows->size(); ++i) {
+                const auto& r = (*rows)[i];
+                if (!r.is_object()) {
+                    Fail("{}: {}[{}] is {}, not an object", name, list, i, r.type_name());
+                    continue;
+                }
+                for (const auto& m : members) {
+                    auto it = r.find(m.key);
+                    if (it == r.end()) continue;
+                    const bool ok = m.boolean ? it->is_boolean()
+                                              : it->is_string() || (std::string_view(m.key) != "group" &&
+                                                                    std::string_view(m.key) != "category" &&
+                                                                    it->is_number_integer());
+                    if (!ok)
+                        Fail("{}: {}[{}].{} is {}, not {}", name, list, i, m.key, it->type_name(),
+                             m.boolean ? "a boolean" : "a text");
+                }
+            }
+        }
+    }
+
+    // Members of the wrong type in a content file: the readers keep the default, the check reports them.
+    template <class Read>
+    void MemberTypes(const std::string& file, const ojson& j, const char* list, Read read) {
+        auto records = j.is_object() ? j.find(list) : j.end();
+        if (!j.is_object() || records == j.end()) return;
+        if (!records->is_array()) return Fail("{}: \"{}\" is {}, not an array", file, list, records->type_name());
+        for (std::size_t i = 0; i < records->size(); ++i) {
+            std::string why;
+            std::vector<std::string> problems;
+            if (!read((*records)[i], &why, &problems)) Fail("{}: {}[{}]: {}", file, list, i, why);
+            for (const auto& p : problems) Fail("{}: {}[{}].{}", file, list, i, p);
+        }
+    }
+
     void Generator(const std::string& name, const LevelGeneratorSettings& s, const std::vector<std::string>& rowGroups,
                    const std::vector<std::pair<std::string, std::string>>& fixed) {
         auto first = patterns.find(s.patterns.front());
         if (first == patterns.end()) return Fail("{}: pattern {} is not in the database", name, s.patterns.front());
-        std::map<std::string, int> counts;
+        std::map<std::string, long long> counts;
         for (const auto& c : first->second->_wordsList) ++counts[c];
         for (int id : s.patterns) {
             auto p = patterns.find(id);
@@ -220,7 +302,7 @@ struct Checker {
                 Fail("{}: pattern {} is not in the database", name, id);
                 continue;
             }
-            std::map<std::string, int> other;
+            std::map<std::string, long long> other;
             for (const auto& c : p->second->_wordsList) ++other[c];
             if (other != counts) Fail("{}: pattern {} sizes its groups unlike the first pattern {}", name, id, s.patterns.front());
         }
@@ -229,16 +311,16 @@ struct Checker {
             if (!rows.count(group)) Fail("{}: pattern group '{}' has no row", name, group);
         for (const auto& g : rowGroups)
             if (!counts.count(g)) Fail("{}: row group '{}' is not in pattern {}", name, g, s.patterns.front());
-        int cells = static_cast<int>(first->second->_wordsList.size());
+        const long long cells = static_cast<long long>(first->second->_wordsList.size());
         if (s.columnsGrid != 4 || cells % s.columnsGrid != 0) Fail("{}: {} cells do not fill rows of 4", name, cells);
-        if (s.wordsOnStart + s.wordsPlus * s.wordsPerPlus != cells)
+        if (RevealedWords(s.wordsOnStart, s.wordsPlus, s.wordsPerPlus) != cells)
             Fail("{}: wordsOnStart {} + wordsPlus {} x wordsPerPlus {} does not reveal all {} cells", name, s.wordsOnStart,
                  s.wordsPlus, s.wordsPerPlus, cells);
         for (const auto& [group, category] : fixed) {
             if (category.empty()) continue;
             auto c = categories.find(category);
             if (c == categories.end()) Fail("{}: fixed category '{}' is not in the word database", name, category);
-            else if (static_cast<int>(c->second->words.size()) < counts[group])
+            else if (static_cast<long long>(c->second->words.size()) < counts[group])
                 Fail("{}: fixed category '{}' has fewer words than group '{}' has cells", name, category, group);
         }
         for (const auto& b : s.categoryGroupBonusSettings) {
@@ -249,7 +331,7 @@ struct Checker {
                 Fail("{}: quote {} is not in the quotes database", name, b.quoteId);
                 continue;
             }
-            int n = 1;
+            long long n = 1;
             for (const auto& w : q->second->words)
                 if (w.find('{') == std::string::npos) ++n;
             if (n != counts[b.group])
@@ -283,9 +365,50 @@ ojson ReadDefaultTable(const std::filesystem::path& folder, LevelContentReport& 
     return std::move(*texts);
 }
 
-}  // namespace
+// The recommended default level order (levels/default_level_sequence.json): {"sequence": "<JSON array of ids>"}
+// naming default levels, each once; when the content holds the default remote settings, their order is the same.
+void CheckDefaultSequence(const std::filesystem::path& dir, const configs::SOLevels& db, LevelContentReport& report) {
+    const auto fail = [&](const std::string& why) { report.errors.push_back("default_level_sequence.json: " + why); };
+    std::string error;
+    auto j = configs::ReadLevelContentJson(dir / "levels" / "default_level_sequence.json", &error);
+    if (!j) return fail(error);
+    auto text = j->is_object() ? j->find("sequence") : j->end();
+    if (!j->is_object() || text == j->end() || !text->is_string())
+        return fail("not an object with a \"sequence\" text");
+    auto ids = ojson::parse(text->get<std::string>(), nullptr, false);
+    if (ids.is_discarded() || !ids.is_array()) return fail("\"sequence\" is not a JSON array");
+    if (ids.empty()) return fail("\"sequence\" names no level");
+    std::set<std::string> known, seen;
+    for (const auto& l : db.defaultLevels) known.insert(l->id);
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (!ids[i].is_string()) {
+            fail(fmt::format("sequence[{}] is {}, not a level id", i, ids[i].type_name()));
+            continue;
+        }
+        const auto id = ids[i].get<std::string>();
+        if (!known.count(id)) fail(fmt::format("sequence[{}] {} is not a default level", i, id));
+        if (!seen.insert(id).second) fail(fmt::format("sequence[{}] {} appears twice", i, id));
+    }
+    const auto remote = dir / "config" / "default_remote_configs.json";
+    std::error_code ec;
+    if (!std::filesystem::exists(remote, ec)) return;
+    auto settings = configs::ReadLevelContentJson(remote, &error);
+    const ojson* order = nullptr;
+    if (settings && settings->is_object()) {
+        auto rc = settings->find("remoteConfigs");
+        if (rc != settings->end() && rc->is_object()) {
+            auto ls = rc->find("level_sequence");
+            if (ls != rc->end() && ls->is_object()) {
+                auto seq = ls->find("sequence");
+                if (seq != ls->end()) order = &*seq;
+            }
+        }
+    }
+    if (!order || !order->is_string() || ojson::parse(order->get<std::string>(), nullptr, false) != ids)
+        fail("the order differs from level_sequence of config/default_remote_configs.json");
+}
 
-LevelContentReport ValidateLevelContent(const std::filesystem::path& dir) {
+LevelContentReport ValidateLevelContentUnguarded(const std::filesystem::path& dir) {
     LevelContentReport report;
     Checker check{report, {}, {}, {}};
     std::string error;
@@ -309,6 +432,23 @@ LevelContentReport ValidateLevelContent(const std::filesystem::path& dir) {
     check.Patterns(*patterns);
     check.Quotes(*quotes);
     check.Levels(*levels);
+    const auto memberTypes = [&](const char* file, std::initializer_list<const char*> lists, auto read) {
+        std::string why;
+        if (auto j = configs::ReadLevelContentJson(levelsDir / file, &why))
+            for (const char* list : lists) check.MemberTypes(file, *j, list, read);
+    };
+    memberTypes("levels.json", {"defaultLevels", "dailyChallengeLevels", "bonusLevels"},
+                [](const ojson& r, std::string* why, auto* p) { return LevelInfoFromJson(r, why, p).has_value(); });
+    memberTypes("word_database.json", {"wordDatabaseFromJson"}, [](const ojson& r, std::string* why, auto* p) {
+        return CategoryFromJson(r, why, p).has_value();
+    });
+    memberTypes("pattern_database.json", {"patternDatabaseFromJson"}, [](const ojson& r, std::string* why, auto* p) {
+        return PatternInfoFromJson(r, why, p).has_value();
+    });
+    memberTypes("quotes_database.json", {"quoteDatabaseFromXML"}, [](const ojson& r, std::string* why, auto* p) {
+        return QuoteDataFromJson(r, why, p).has_value();
+    });
+    CheckDefaultSequence(dir, *levels, report);
 
     auto generators = std::vector<std::filesystem::path>{levelsDir / "level_generator.json",
                                                          levelsDir / "bonus_level_generator.json",
@@ -332,16 +472,36 @@ LevelContentReport ValidateLevelContent(const std::filesystem::path& dir) {
                 rowGroups.push_back(r.group);
                 fixed.emplace_back(r.group, r.quoteId.empty() ? r.category : std::string());
             }
-        } else {
-            for (const auto& r : (*json)["categoryGroupSettings"]) {
+        } else if (auto rows = json->find("categoryGroupSettings"); rows != json->end() && rows->is_array()) {
+            for (const auto& r : *rows) {
                 if (!r.is_object()) continue;
-                rowGroups.push_back(r.value("group", std::string()));
-                if (!r.value("trash", false)) fixed.emplace_back(rowGroups.back(), r.value("category", std::string()));
+                auto text = [&](const char* key) {
+                    auto it = r.find(key);
+                    return it != r.end() && it->is_string() ? it->get<std::string>() : std::string();
+                };
+                const auto trash = r.find("trash");
+                rowGroups.push_back(text("group"));
+                if (trash == r.end() || !trash->is_boolean() || !trash->get<bool>())
+                    fixed.emplace_back(rowGroups.back(), text("category"));
             }
         }
+        check.GeneratorMembers(name, *json);
         check.Generator(name, *settings, rowGroups, fixed);
     }
     return report;
+}
+
+}  // namespace
+
+LevelContentReport ValidateLevelContent(const std::filesystem::path& dir) {
+    // The tool that guards the content reports whatever it meets; nothing it reads may stop it.
+    try {
+        return ValidateLevelContentUnguarded(dir);
+    } catch (const std::exception& e) {
+        LevelContentReport report;
+        report.errors.push_back(std::string("the check stopped: ") + e.what());
+        return report;
+    }
 }
 
 }  // namespace tessaline::levels

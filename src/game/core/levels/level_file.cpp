@@ -1,5 +1,6 @@
 #include "game/core/levels/level_file.hpp"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "app/content/level_log.hpp"
@@ -78,7 +79,25 @@ bool LevelFile::Write(const std::vector<LevelInfoPtr>& levels) {
         Log().Error("Could not write the level file {}", _path.string());
         return false;
     }
+    _lastWritten = levels;
     return true;
+}
+
+LevelInfoPtr LevelFile::Find(const std::string& id) {
+    auto levels = Read();
+    if (!levels) return nullptr;
+    for (const auto& l : *levels)
+        if (l && l->id == id) return l;
+    return nullptr;
+}
+
+bool LevelFile::Put(const LevelInfoPtr& record) {
+    if (!record) return false;
+    auto levels = _lastWritten ? *_lastWritten : Read().value_or(std::vector<LevelInfoPtr>{});
+    auto same = std::find_if(levels.begin(), levels.end(), [&](const LevelInfoPtr& l) { return l && l->id == record->id; });
+    if (same != levels.end()) *same = record;
+    else levels.push_back(record);
+    return Write(levels);
 }
 
 }  // namespace tessaline::levels

@@ -92,13 +92,13 @@ std::optional<LevelGeneratorSettings> LevelGeneratorSettings::LoadFile(const std
 LevelGenerator::LevelGenerator(LevelGeneratorSettings settings, std::shared_ptr<PatternGenerator> patternGenerator,
                                std::shared_ptr<configs::SOLevels> soLevels,
                                std::shared_ptr<configs::SOWordDatabase> words,
-                               std::shared_ptr<configs::SOQuotesDatabase> quotes, std::shared_ptr<LevelFile> levelFile)
+                               std::shared_ptr<configs::SOQuotesDatabase> quotes, std::shared_ptr<ILevelStore> levelStore)
     : _settings(std::move(settings)),
       _patternGenerator(std::move(patternGenerator)),
       _soLevels(std::move(soLevels)),
       _soWordDatabase(std::move(words)),
       _soQuotesDatabase(std::move(quotes)),
-      _levelFile(levelFile ? std::move(levelFile) : std::make_shared<LevelFile>(LevelFile::InMemory())) {}
+      _levelStore(levelStore ? std::move(levelStore) : LevelStore::InMemory()) {}
 
 LevelInfoPtr LevelGenerator::GenerateRandomLevel(const std::string& levelId, bool editor) {
     return _settings.levelType == LevelType::BonusLevel ? GenerateBonusLevel(levelId, editor)
@@ -106,7 +106,11 @@ LevelInfoPtr LevelGenerator::GenerateRandomLevel(const std::string& levelId, boo
 }
 
 void LevelGenerator::PopulateWordSetByCategory() {
+    _wordsLeftToDraw.clear();
+    if (_wordSetsBuilt) return;
+    _wordSetsBuilt = true;
     _wordSetByCategory.Clear();
+    _categoriesByGroup.Clear();
     if (!_soWordDatabase) return;
     for (const auto& c : _soWordDatabase->wordDatabaseFromJson) {
         if (auto* list = _wordSetByCategory.Find(c.name)) list->insert(list->end(), c.words.begin(), c.words.end());
@@ -125,9 +129,21 @@ void LevelGenerator::PopulateWordSetByCategory() {
         _rawDifficulty[c.name] = c.difficulty;
         _categoryWithGroup.Set(c.name, c.group);
     }
+    for (const auto& [category, group] : _categoryWithGroup) {
+        if (auto* list = _categoriesByGroup.Find(group)) list->push_back(category);
+        else _categoriesByGroup.Set(group, {category});
+    }
+}
+
+void LevelGenerator::PreparePatterns() {
+    if (_patternsBuilt) return;
+    _patternsBuilt = true;
+    _patternGenerator->SetPatternsByJson();
 }
 
 void LevelGenerator::PopulateWordSetByQuotes() {
+    if (_quotesBuilt) return;
+    _quotesBuilt = true;
     _wordSetByQuotes.clear();
     if (!_soQuotesDatabase) return;
     for (const auto& q : _soQuotesDatabase->quoteDatabaseFromXML) {
@@ -143,8 +159,11 @@ void LevelGenerator::PopulateWordSetByQuotes() {
 
 std::vector<std::string> LevelGenerator::GetWordsByCategory(const std::string& category, int seed, int wordsCount) {
     std::vector<std::string> result;
-    auto* source = _wordSetByCategory.Find(category);
-    if (!source) return result;
+    const auto* words = _wordSetByCategory.Find(category);
+    if (!words) return result;
+    auto [left, first] = _wordsLeftToDraw.try_emplace(category);
+    if (first) left->second = *words;
+    auto* source = &left->second;
     std::mt19937 rng(static_cast<std::uint32_t>(seed));
     while (static_cast<int>(result.size()) < wordsCount && !source->empty()) {
         auto i = UniformIndex(rng, source->size());
@@ -155,13 +174,8 @@ std::vector<std::string> LevelGenerator::GetWordsByCategory(const std::string& c
 }
 
 std::unordered_map<std::string, std::string> LevelGenerator::PickRepresentatives() {
-    OrderedMap<std::vector<std::string>> byGroup;
-    for (const auto& [category, group] : _categoryWithGroup) {
-        if (auto* list = byGroup.Find(group)) list->push_back(category);
-        else byGroup.Set(group, {category});
-    }
     std::unordered_map<std::string, std::string> representative;  // group -> category
-    for (const auto& [group, list] : byGroup) representative[group] = list[UniformIndex(_rng, list.size())];
+    for (const auto& [group, list] : _categoriesByGroup) representative[group] = list[UniformIndex(_rng, list.size())];
     return representative;
 }
 
@@ -285,18 +299,7 @@ bool LevelGenerator::FinishRecord(LevelInfo& record, int first, bool editor, Lev
     return true;
 }
 
-void LevelGenerator::StoreRecord(const LevelInfoPtr& record) {
-    // The records as last read or written (the file's, when nothing is cached yet); without a file, the authored
-    // default levels.
-    _levels.clear();
-    if (IsLevelsFileContains()) _levels = ReadLevels();
-    else if (_soLevels) _levels = _soLevels->defaultLevels;
-    auto same = std::find_if(_levels.begin(), _levels.end(), [&](const LevelInfoPtr& l) { return l && l->id == record->id; });
-    if (same != _levels.end()) *same = record;
-    else _levels.push_back(record);
-    WriteLevels(_levels);
-    _levelsFromJson = _levels;
-}
+void LevelGenerator::StoreRecord(const LevelInfoPtr& record) { _levelStore->Put(record); }
 
 LevelInfoPtr LevelGenerator::GenerateLevel(const std::string& levelId, bool editor) {
     _categoryGroup.clear();
@@ -308,7 +311,7 @@ LevelInfoPtr LevelGenerator::GenerateLevel(const std::string& levelId, bool edit
         return nullptr;
     }
     int first = _settings.patterns.front();
-    _patternGenerator->SetPatternsByJson();
+    PreparePatterns();
     PopulateWordSetByCategory();
     if (_wordSetByCategory.Size() < _settings.categoryGroupSettings.size()) {
         Log().Error("Word Database contains fewer categories than required. Add categories more categories to Word "
@@ -332,7 +335,7 @@ LevelInfoPtr LevelGenerator::GenerateBonusLevel(const std::string& levelId, bool
         return nullptr;
     }
     int first = _settings.patterns.front();
-    _patternGenerator->SetPatternsByJson();
+    PreparePatterns();
     PopulateWordSetByQuotes();
     PopulateWordSetByCategory();
     for (const auto& b : _settings.categoryGroupBonusSettings) {
@@ -354,15 +357,5 @@ LevelInfoPtr LevelGenerator::GenerateBonusLevel(const std::string& levelId, bool
     StoreRecord(record);
     return record;
 }
-
-bool LevelGenerator::IsLevelsFileContains() const { return _levelFile->Exists(); }
-
-std::vector<LevelInfoPtr> LevelGenerator::ReadLevels() {
-    if (!_levelsFromJson.empty()) return _levelsFromJson;
-    if (auto stored = _levelFile->Read()) _levelsFromJson = std::move(*stored);
-    return _levelsFromJson;
-}
-
-bool LevelGenerator::WriteLevels(const std::vector<LevelInfoPtr>& levels) { return _levelFile->Write(levels); }
 
 }  // namespace tessaline::levels

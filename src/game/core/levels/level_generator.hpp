@@ -1,6 +1,6 @@
 #pragma once
 // Makes level records from the word, pattern and quotes databases: default levels past the authored sequence,
-// or quote levels when configured as a bonus generator. Every new record is stored in the level file at once.
+// or quote levels when configured as a bonus generator. Every new record is stored in the level store at once.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -15,6 +15,7 @@
 #include "app/content/quote_database.hpp"
 #include "app/content/word_database.hpp"
 #include "game/core/levels/level_file.hpp"
+#include "game/core/levels/level_store.hpp"
 #include "game/core/levels/pattern_generator.hpp"
 
 namespace tessaline::levels {
@@ -103,10 +104,10 @@ class LevelGenerator {
 public:
     LevelGenerator(LevelGeneratorSettings settings, std::shared_ptr<PatternGenerator> patternGenerator,
                    std::shared_ptr<configs::SOLevels> soLevels, std::shared_ptr<configs::SOWordDatabase> words,
-                   std::shared_ptr<configs::SOQuotesDatabase> quotes, std::shared_ptr<LevelFile> levelFile);
+                   std::shared_ptr<configs::SOQuotesDatabase> quotes, std::shared_ptr<ILevelStore> levelStore);
     virtual ~LevelGenerator() = default;
 
-    // A new record under levelId, already stored in the level file; null when generation failed (the reason is
+    // A new record under levelId, already stored in the level store; null when generation failed (the reason is
     // logged; nothing is stored). editor true marks the record as authored.
     virtual LevelInfoPtr GenerateRandomLevel(const std::string& levelId, bool editor);
     virtual LevelInfoPtr GenerateLevel(const std::string& levelId, bool editor);
@@ -118,15 +119,14 @@ public:
     Seed GenerateSeedById(int seedId, const std::vector<WordGroup>& groups);
     int GetWordCountInGroup(int seedId, const std::string& groupName);
     int GetRandomPattern();
+    // The word sets, groups and difficulties of the word database, built at the first call; each later call
+    // only starts the draws of a new level (a level draws from its own copy of a category's words).
     void PopulateWordSetByCategory();
+    // The quotes' word sets, built at the first call.
     void PopulateWordSetByQuotes();
 
-    // Level file access (the loader uses it too).
-    bool IsLevelsFileContains() const;
-    // The cached records when there are any, else the file's (which then become the cache).
-    std::vector<LevelInfoPtr> ReadLevels();
-    bool WriteLevels(const std::vector<LevelInfoPtr>& levels);
-    std::vector<LevelInfoPtr>& LevelsFromJson() { return _levelsFromJson; }
+    // Where the records are stored (the loader reads and stores records there too).
+    ILevelStore& Store() { return *_levelStore; }
 
     // Seeds the generator's chance (tools and tests); without it each run draws differently.
     void SetRandomSeed(std::uint32_t seed) { _rng.seed(seed); }
@@ -138,12 +138,14 @@ public:
 protected:
     // Fills the record's groups, numbers and seeds from _categoryGroup; false when a seed came out short.
     bool FinishRecord(LevelInfo& record, int firstPattern, bool editor, LevelType type);
-    // Appends (or replaces by id) the record in the level file.
+    // Stores the record under its id (in place of an earlier one).
     void StoreRecord(const LevelInfoPtr& record);
     // Random rows: pick a category and note it as used. False (logged) when the pick was empty.
     bool PickRow(const std::string& group, const std::string& fixedCategory, int firstPattern);
     // Random representative per database group.
     std::unordered_map<std::string, std::string> PickRepresentatives();
+    // The pattern grids, built at the first generation.
+    void PreparePatterns();
     bool DifficultyAllowed(const std::string& category) const;
     std::string DifficultyText(const std::string& category) const;
     void NoteUsed(const std::string& key, const std::string& category);
@@ -153,7 +155,7 @@ protected:
     std::shared_ptr<configs::SOLevels> _soLevels;
     std::shared_ptr<configs::SOWordDatabase> _soWordDatabase;
     std::shared_ptr<configs::SOQuotesDatabase> _soQuotesDatabase;
-    std::shared_ptr<LevelFile> _levelFile;
+    std::shared_ptr<ILevelStore> _levelStore;
 
     OrderedMap<std::vector<std::string>> _wordSetByCategory;
     OrderedMap<std::string> _categoryWithGroup;
@@ -162,9 +164,13 @@ protected:
     OrderedMap<std::string> _usedCategoriesWithGroup;
     std::vector<GroupCategorySettings> _categoryGroup;
     std::vector<WordGroup> _wordGroups;
-    std::vector<LevelInfoPtr> _levels;
-    std::vector<LevelInfoPtr> _levelsFromJson;
     std::unordered_map<std::string, QuoteData> _wordSetByQuotes;
+    // Caches built once per generator: the databases are read at the first generation and not again.
+    bool _wordSetsBuilt = false;
+    bool _quotesBuilt = false;
+    bool _patternsBuilt = false;
+    OrderedMap<std::vector<std::string>> _categoriesByGroup;  // database group -> its categories, in order
+    std::unordered_map<std::string, std::vector<std::string>> _wordsLeftToDraw;  // on the level being made
     std::mt19937 _rng{std::random_device{}()};
 };
 

@@ -44,6 +44,9 @@ void LevelLoader::LoadLevel(int levelIndex) {
         Log().Error("No playable level for index {}; nothing loaded", levelIndex);
         return;
     }
+    // The record the level is laid out from is kept, so that progress on it resumes against it even after
+    // the authored levels change (generated ones are stored when they are made).
+    if (_levelGenerator && levelIndex != 0 && !_levelInfo->isGenerated) _levelGenerator->Store().Put(_levelInfo);
     if (_signalBus) _signalBus->LevelLoaded(_levelInfo);
 }
 
@@ -81,6 +84,10 @@ LevelInfoPtr LevelLoader::GetLevel(int levelIndex) {
     if (auto* local = _localLevels->Find(id)) return *local;
     if (auto* stored = _levelsFromJson->Find(id)) return *stored;
     if (_levelGenerator) {
+        if (auto stored = _levelGenerator->Store().Find(id)) {
+            _levelsFromJson->Set(id, stored);
+            return stored;
+        }
         for (int attempt = 1; attempt <= kGenerationAttempts; ++attempt) {
             if (auto record = _levelGenerator->GenerateRandomLevel(id, false)) {
                 _levelsFromJson->Set(id, record);
@@ -111,13 +118,7 @@ LevelInfoPtr LevelLoader::FallbackLevel(const std::string& id, int levelIndex) {
     copy->levelType = LevelType::Default;
     Log().Error("Level {} could not be generated; a copy of authored level {} stands in", id, source->id);
     _levelsFromJson->Set(id, copy);
-    if (_levelGenerator) {
-        auto stored = _levelGenerator->ReadLevels();
-        std::erase_if(stored, [&](const LevelInfoPtr& l) { return l && l->id == id; });
-        stored.push_back(copy);
-        _levelGenerator->WriteLevels(stored);
-        _levelGenerator->LevelsFromJson() = stored;
-    }
+    if (_levelGenerator) _levelGenerator->Store().Put(copy);
     return copy;
 }
 
@@ -177,50 +178,17 @@ void LevelLoader::InitializeLocalLevels() {
 }
 
 void LevelLoader::InitializeLevelsOnDevice() {
-    if (!_levelGenerator) {
-        _levelsFromJson = _localLevels;
-        return;
-    }
-    std::vector<LevelInfoPtr> fileLevels;
-    bool haveFile = _levelGenerator->IsLevelsFileContains();
-    if (haveFile) {
-        fileLevels = _levelGenerator->ReadLevels();
-        haveFile = _levelGenerator->IsLevelsFileContains();  // a corrupt file has been moved aside
-    }
-    if (!haveFile) {
-        std::vector<LevelInfoPtr> authored;
-        for (const auto& [id, level] : *_localLevels) authored.push_back(level);
-        _levelGenerator->LevelsFromJson() = authored;
-        _levelGenerator->WriteLevels(authored);
-        _levelsFromJson = std::make_shared<LevelMap>();
-        for (const auto& l : authored) _levelsFromJson->Set(l->id, l);
-        return;
-    }
-
+    // One map from here on: authored levels, and stored ones as they are looked up.
+    _levelsFromJson = _localLevels;
+    if (!_levelGenerator) return;
     std::string savedId;
     if (_user && _user->IsTutorialFinished())
         if (auto id = _user->LevelIdOfProgressWithTiles()) savedId = *id;
-
-    _levelsFromJson = _localLevels;
-    for (const auto& l : fileLevels)
-        if (l && !_localLevels->Contains(l->id)) _levelsFromJson->Set(l->id, l);
-    if (!savedId.empty()) {
-        LevelInfoPtr saved;
-        for (const auto& l : fileLevels)
-            if (l && l->id == savedId) saved = l;
-        if (!saved)
-            for (const auto& l : fileLevels)
-                if (l && l->id.find(savedId) != std::string::npos) {
-                    saved = l;
-                    break;
-                }
-        if (saved) _levelsFromJson->Set(savedId, saved);
-        else Log().Warning("The level file holds no record of the level in progress {}", savedId);
-    }
-    std::vector<LevelInfoPtr> all;
-    for (const auto& [id, level] : *_levelsFromJson) all.push_back(level);
-    _levelGenerator->LevelsFromJson() = all;
-    _levelGenerator->WriteLevels(all);
+    if (savedId.empty()) return;
+    if (auto saved = _levelGenerator->Store().Find(savedId))
+        _levelsFromJson->Set(savedId, saved);
+    else if (!_localLevels->Contains(savedId))
+        Log().Warning("No record of the level in progress {} is stored", savedId);
 }
 
 }  // namespace tessaline::levels

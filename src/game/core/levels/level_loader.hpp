@@ -25,22 +25,23 @@ public:
     bool IsGenerated() const override { return _isGenerated; }
     bool HasLevelLoaded() const override { return _levelInfo != nullptr; }
     void UnloadLevel() override;
-    // Stores the index under "last_level_pos", shows the banner and loads the level. When no playable level can
-    // be had, logs an error and fires nothing.
+    // Stores the index under "last_level_pos", shows the banner and loads the level; the record of an authored
+    // level is kept in the level store as it is played. When no playable level can be had, logs an error and
+    // fires nothing.
     void LoadLevel(int levelIndex) override;
     // A bonus id not in the list loads the first bonus level without moving its seed; an empty list loads
     // nothing (logged).
     void LoadBonusLevel(const std::string& levelID) override;
-    // The default level of an index (index 0: the tutorial level), generating it when needed. A generation that
-    // fails is retried; after that a copy of an authored level under the generated id stands in (logged). Null
-    // only when there is nothing to fall back on.
+    // The default level of an index (index 0: the tutorial level): authored, else stored, else generated (and
+    // stored). A generation that fails is retried; after that a copy of an authored level under the generated id
+    // stands in (logged, stored). Null only when there is nothing to fall back on.
     levels::LevelInfoPtr GetLevel(int levelIndex) override;
     levels::LevelInfoPtr GetLevelByType(LevelType type, const std::string& levelID) override;
     std::string GetLevelId(LevelType type, int levelIndex) override;
     void InitializeLocalLevels() override;
-    // Brings the level file in line with the authored levels. Every stored record stays available (a generated
-    // level resumes against the record it was made as); authored records win for authored ids, except the record
-    // of the level in progress, which is kept as stored. The file is then rewritten.
+    // Puts the stored levels behind the authored ones: a stored record is looked up (one read) when its id is
+    // first asked for, so a generated level resumes against the record it was made as; authored records win
+    // for authored ids, except the stored record of the level in progress with tiles. Nothing is rewritten.
     void InitializeLevelsOnDevice() override;
     void Initialize(std::shared_ptr<ILevelLoaderUser> user) override { _user = std::move(user); }
     void LoadDailyChallengeLevel(IDailyChallengeLevelSource& manager) override;

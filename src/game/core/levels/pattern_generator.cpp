@@ -48,8 +48,7 @@ void PatternGenerator::SetPatternsByJson() {
 }
 
 const std::vector<std::string>& PatternGenerator::GeneratePatternInList(int seedId) {
-    // The grids are rebuilt once per generation (the generators call SetPatternsByJson first), not on every
-    // lookup: the answer comes from the database rows either way.
+    // Straight from the database rows (the grids of SetPatternsByJson are not needed for the cell names).
     if (soPatternDatabase)
         for (const auto& row : soPatternDatabase->patternDatabaseFromJson)
             if (row._id == seedId && IsUsableRow(row)) return row._wordsList;

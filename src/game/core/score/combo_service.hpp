@@ -16,9 +16,7 @@
 
 namespace tessaline::game::score {
 
-class IComboService : public app::services::score::IComboService {};
-
-class ComboService final : public IComboService {
+class ComboService final : public app::services::score::IComboService {
 public:
     using Dependencies =
         engine::di::Deps<engine::signals::SignalBus, app::save::User,

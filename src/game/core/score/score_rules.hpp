@@ -6,13 +6,6 @@
 
 namespace tessaline::game::score {
 
-// The best of one period and whether the last completed level beat it.
-struct ScoreViewData {
-    bool IsNew = false;
-    int Value = 0;
-    bool operator==(const ScoreViewData&) const = default;
-};
-
 // Bounds of a week or a month, both dates at 00:00.
 struct StartFinisDateTime {
     platform::time::DateTime StartDateTime;

@@ -2,6 +2,8 @@
 
 namespace tessaline::game::score {
 
+using app::services::score::ScoreViewData;
+
 using app::signals::GameplaySignal;
 using levels::LevelType;
 

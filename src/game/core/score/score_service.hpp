@@ -18,21 +18,9 @@
 
 namespace tessaline::game::score {
 
-class IScoreService : public app::services::score::IScoreService {
+class ScoreService final : public app::services::score::IScoreService {
 public:
-    virtual app::save::ScoreData& ScoreData() = 0;
-    // The running score of the remembered level kind.
-    virtual int ScoreValue() = 0;
-    // The best multiplier of the remembered level kind.
-    virtual int ComboMultiplier() = 0;
-    virtual ScoreViewData TodayScore() = 0;
-    virtual ScoreViewData WeeklyScore() = 0;
-    virtual ScoreViewData MonthlyScore() = 0;
-    virtual ScoreViewData AllTimeScore() = 0;
-};
-
-class ScoreService final : public IScoreService {
-public:
+    using ScoreViewData = app::services::score::ScoreViewData;
     using Dependencies =
         engine::di::Deps<app::save::User, engine::signals::SignalBus, app::content::ComboSettings,
                          app::config::ScoreAndComboConfigProvider, platform::time::IClock>;

@@ -114,14 +114,14 @@ void GameCoreInstaller::InstallBindings(di::Container& c) {
                 ctx.container.Resolve<configs::SOPatternDatabase>());
         })
         .AsSingle();
-    // It writes "Levels.json" in the data folder.
+    // It stores its levels in "levels.sqlite" in the data folder.
     c.Bind<levels::LevelGenerator>()
         .FromMethod([content, dataDir](di::InjectContext& ctx) {
             auto& k = ctx.container;
             return std::make_shared<levels::LevelGenerator>(
-                content->generatorSettings, k.Resolve<levels::PatternGenerator>(),
-                k.Resolve<configs::SOLevels>(), k.Resolve<configs::SOWordDatabase>(),
-                k.Resolve<configs::SOQuotesDatabase>(), std::make_shared<levels::LevelFile>(dataDir));
+                content->generatorSettings, k.Resolve<levels::PatternGenerator>(), k.Resolve<configs::SOLevels>(),
+                k.Resolve<configs::SOWordDatabase>(), k.Resolve<configs::SOQuotesDatabase>(),
+                std::make_shared<levels::LevelStore>(dataDir));
         })
         .AsSingle();
     c.Bind<levels::GarbageLevelGenerator>()
@@ -135,7 +135,7 @@ void GameCoreInstaller::InstallBindings(di::Container& c) {
     c.Bind<levels::ILevelLoader, app::save::ILevelLoaderState>()
         .FromMethod([usable, &c](di::InjectContext& ctx) -> std::shared_ptr<levels::ILevelLoader> {
             auto& k = ctx.container;
-            // The generator writes "Levels.json" in the data folder; without authored content there is none.
+            // The generator stores levels in the data folder; without authored content there is none.
             auto soLevels = k.Resolve<configs::SOLevels>();
             std::shared_ptr<levels::LevelGenerator> generator;
             if (usable) generator = k.Resolve<levels::LevelGenerator>();
@@ -158,10 +158,10 @@ void GameCoreInstaller::InstallBindings(di::Container& c) {
         .AsSingle();
 
     // The rules of play: score, combo, indicator, lives, boosters and the plus button.
-    c.Bind<score::ScoreService, score::IScoreService, app::services::score::IScoreService>()
+    c.Bind<score::ScoreService, app::services::score::IScoreService>()
         .To<score::ScoreService>()
         .AsSingle();
-    c.Bind<score::ComboService, score::IComboService, app::services::score::IComboService>()
+    c.Bind<score::ComboService, app::services::score::IComboService>()
         .To<score::ComboService>()
         .AsSingle();
     c.Bind<field::IndicatorService, app::services::indicator::IndicatorService>()

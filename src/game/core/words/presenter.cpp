@@ -81,8 +81,12 @@ std::string ToLowerAscii(std::string s) {
 
 }  // namespace
 
-std::shared_ptr<Presenter> PresenterHandle(Presenter* presenter) {
-    return std::shared_ptr<Presenter>(std::shared_ptr<void>(), presenter);
+Presenter* AsPresenter(const sig::PresenterPtr& tile) {
+    return dynamic_cast<Presenter*>(tile.Get());
+}
+
+sig::PresenterList ToPresenterList(const std::vector<Presenter*>& tiles) {
+    return sig::PresenterList(tiles.begin(), tiles.end());
 }
 
 void Presenter::Deserialize(const nlohmann::json& f, const engine::scene::TemplateContext& ctx) {
@@ -348,7 +352,7 @@ engine::tasks::Task<void> Presenter::Group(int collected, int total) {
     co_await engine::tasks::Delay(AnimationDuration);
     if (life.expired() || generation != _generation) co_return;
     if (_services.SignalBus)
-        _services.SignalBus->Fire(sig::GameplaySignal::WordsGroupCompleted{PresenterHandle(this)});
+        _services.SignalBus->Fire(sig::GameplaySignal::WordsGroupCompleted{sig::PresenterPtr(this)});
     SetUpWinAnimation();
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/signals/gameplay_signals.hpp"
 #include "engine/di/deps.hpp"
 #include "engine/physics2d/collider_2d.hpp"
 #include "engine/scene/component.hpp"
@@ -160,8 +161,10 @@ protected:
     engine::signals::Subscription _hideHeart, _localeChanged;
 };
 
-// A non-owning handle for signal payloads (tiles are owned by the scene and pooled, never freed mid-level).
-std::shared_ptr<Presenter> PresenterHandle(Presenter* presenter);
+// Tiles in signal payloads: the tile a payload names (null when it is gone or not a tile), and the payload
+// list of tiles, in order.
+Presenter* AsPresenter(const app::signals::PresenterPtr& tile);
+app::signals::PresenterList ToPresenterList(const std::vector<Presenter*>& tiles);
 
 // The plain word tile; its fades pause while the tutorial hides its hand.
 class WordPresenter : public Presenter {

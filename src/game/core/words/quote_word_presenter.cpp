@@ -145,7 +145,7 @@ void QuoteWordPresenter::OnEnable() {
             [this](const app::signals::GameplaySignal::AllCorrectWordsSelected& s) {
                 if (IsDisabled) return;
                 std::vector<Presenter*> chain;
-                for (auto& p : s.WordPresenters) chain.push_back(p.get());
+                for (const auto& p : s.WordPresenters) chain.push_back(AsPresenter(p));
                 OnAllCorrectWordsSelected(chain);
             });
 }

@@ -60,8 +60,7 @@ public:
 
 private:
     game::BroomSweep* Sweep() {
-        auto field = _field.lock();
-        auto* manager = dynamic_cast<game::GamePlayFieldManager*>(field.get());
+        auto* manager = dynamic_cast<game::GamePlayFieldManager*>(_field.Get());
         if (!manager) return nullptr;
         if (!_sweep || _manager != manager) {
             game::BroomSweepContext context;
@@ -79,7 +78,7 @@ private:
     std::shared_ptr<engine::signals::SignalBus> _bus;
     std::shared_ptr<app::save::User> _user;
     engine::signals::Subscription _ready;
-    std::weak_ptr<game::IGamePlayFieldHandler> _field;
+    engine::scene::ObjectPtr<engine::scene::Component> _field;
     game::GamePlayFieldManager* _manager = nullptr;
     std::unique_ptr<game::BroomSweep> _sweep;
 };

@@ -48,7 +48,7 @@ TEST_F(FieldPlayTest, CorrectChainsMergeIntoAGroupCompleteTheCategoryAndWinTheLe
     Drag({"apple", "pear"});
     Presenter* pear = Tile("pear");
     ASSERT_EQ(correct.size(), 1u);
-    EXPECT_EQ(correct[0].WordPresenter.get(), pear);
+    EXPECT_EQ(AsPresenter(correct[0].WordPresenter), pear);
     EXPECT_TRUE(pear->GroupState);
     EXPECT_EQ(pear->CollectedWordsCount, 2);
     EXPECT_TRUE(Tile("apple")->IsDisabled);
@@ -247,6 +247,22 @@ TEST_F(FieldPlayTest, NoPairAndNoBatchWithTilesLeftFiresMovesLeft) {
     auto& moves = Record<G::MovesLeft>();
     Drag({"a1", "b1"});
     EXPECT_EQ(moves.size(), 1u);
+    EXPECT_TRUE(Manager()->IsFinished());
+}
+
+TEST_F(FieldPlayTest, AFieldSavedWithoutMovesOffersTheWayOnAgainWhenItIsResumed) {
+    Build();
+    auto& moves = Record<G::MovesLeft>();
+    auto level = MakePlayLevel("stuck", {{"A", {"a1"}}, {"B", {"b1"}}, {"C", {"c1"}}, {"D", {"d1"}}}, 4, 4, 4);
+    Load(level);
+    EXPECT_TRUE(moves.empty()) << "a fresh field waits for its first turn";
+    Drag({"a1", "b1"});
+    ASSERT_EQ(moves.size(), 1u);
+
+    // The game stops on the no-more-moves screen and starts again over the same save.
+    Build();
+    Load(level);
+    EXPECT_EQ(moves.size(), 2u);
     EXPECT_TRUE(Manager()->IsFinished());
 }
 

@@ -237,6 +237,40 @@ TEST_F(FieldProgressTest, SavedListThatDoesNotFitTheLevelIsDiscarded) {
     EXPECT_TRUE(progress->GetWordsFromSave().empty());
 }
 
+TEST_F(FieldProgressTest, AFinishedFieldIsNeitherStoredNorResumed) {
+    auto field = PlayedField();
+    auto progress = MakeProgress(field, user);
+    const std::vector<std::string> layout{"apple", "pear", "plum", "fig", "binTrashCan", "oak"};
+    TurnEnded();
+    const auto playable = Stored()["level_progress"]["words_data"];
+    ASSERT_EQ(playable.size(), 6u);
+
+    // The last chain of a level: every tile is out of play until the win clears the record.
+    for (auto& t : field) t.IsDisabled = true;
+    TurnEnded();
+    progress->SaveLevelProgress();
+    EXPECT_EQ(Stored()["level_progress"]["words_data"], playable) << "the last playable tiles stay stored";
+
+    // A finished field stored by an older build is not resumed.
+    user->SetWordDataForShuffle(Infos(field), {});
+    ASSERT_TRUE(IsFinishedField(*user->LevelProgress()->WordsData()));
+    auto reloaded = MakeWiredUser();
+    reloaded->Load();
+    Progress again(reloaded, loader, [] { return std::vector<FakeTile*>{}; });
+    EXPECT_TRUE(again.GetWordsFromSave(layout).empty());
+    EXPECT_FALSE(reloaded->HasLevelProgress() && reloaded->LevelProgress()->WordsData());
+
+    // The day record likewise keeps its last playable tiles.
+    user->DailyChallengeData().UpdateChallengeData("daily-1", clock->Today(),
+                                                   app::save::DayChallengeState::Available);
+    LoadOfType(LevelType::DailyChallenge);
+    field = PlayedField();
+    TurnEnded();
+    for (auto& t : field) t.IsDisabled = true;
+    TurnEnded();
+    EXPECT_FALSE(IsFinishedField(*user->DailyChallengeData().GetLastSave()->WordsData()));
+}
+
 TEST_F(FieldProgressTest, RestoreStopsAtTheShorterOfTilesAndSavedEntries) {
     auto saved = Infos(PlayedField());
     std::vector<FakeTile> few(2);

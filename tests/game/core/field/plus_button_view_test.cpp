@@ -188,7 +188,7 @@ TEST_F(PlusButtonViewTest, TutorialHandShowsTheTutorialButtonAtItsStep) {
     bus->Fire(TutorialSignals::ShowHand(4));
     EXPECT_TRUE(tutorialButton.IsActiveSelf());
     ASSERT_EQ(positions.size(), 1u);
-    EXPECT_EQ(positions[0].Transform.get(), &tutorialButton.GetTransform());
+    EXPECT_EQ(positions[0].Transform.Get(), &tutorialButton.GetTransform());
     view->enableStateTutorial->onClick.Invoke();
     EXPECT_EQ(clicks->size(), 1u);
     bus->Fire(TutorialSignals::ShowHand(5));

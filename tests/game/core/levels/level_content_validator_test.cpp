@@ -82,6 +82,35 @@ TEST(LevelContentValidator, ABrokenCopyFailsWithTheReason) {
         {"levels/quotes_database.json", [](ojson& j) { j["quoteDatabaseFromXML"][0]["quote"] = "Changed"; },
          "is not a quote of the database"},
         {"levels/level_generator.json", [](ojson& j) { j["patterns"].push_back(101); }, "sizes its groups unlike"},
+        // Wrong types and numbers past int are reported, never a crash or an overflow.
+        {"levels/level_generator.json", [](ojson& j) { j["categoryGroupSettings"][0]["group"] = 5; },
+         "categoryGroupSettings[0].group is number, not a text"},
+        {"levels/trash_level_generator.json", [](ojson& j) { j["categoryGroupSettings"][1]["trash"] = "no"; },
+         "categoryGroupSettings[1].trash is string, not a boolean"},
+        {"levels/generator_profiles/p16.json",
+         [](ojson& j) {
+             j["wordsPlus"] = 2147483647;
+             j["wordsPerPlus"] = 2147483647;
+         },
+         "\"wordsPlus\" is 2147483647, not 0 to 1000"},
+        {"levels/generator_profiles/p20.json", [](ojson& j) { j["wordsOnStart"] = 99999999999; },
+         "\"wordsOnStart\" is 99999999999"},
+        {"levels/bonus_level_generator.json", [](ojson& j) { j["categoryGroupBonusSettings"] = "Q"; },
+         "\"categoryGroupBonusSettings\" is string, not an array"},
+        {"levels/levels.json",
+         [](ojson& j) {
+             j["defaultLevels"][3]["wordsPlus"] = 2147483647;
+             j["defaultLevels"][3]["wordsPerPlus"] = 2147483647;
+         },
+         "does not reveal all"},
+        {"levels/levels.json", [](ojson& j) { j["defaultLevels"][4]["columnGrid"] = "4"; },
+         "levels.json: defaultLevels[4].columnGrid: expected an integer, found string"},
+        {"levels/word_database.json", [](ojson& j) { j["wordDatabaseFromJson"][3]["words"][0] = 12; },
+         "word_database.json: wordDatabaseFromJson[3].words[0]: expected a text, found number"},
+        {"levels/default_level_sequence.json", [](ojson& j) { j["sequence"] = "[1, 2"; },
+         "default_level_sequence.json: \"sequence\" is not a JSON array"},
+        {"levels/default_level_sequence.json", [](ojson& j) { j["sequence"] = R"(["no-such-level"])"; },
+         "sequence[0] no-such-level is not a default level"},
         {"levels/levels.json", [](ojson&) {}, nullptr},
     };
     for (const auto& c : cases) {
@@ -101,11 +130,14 @@ TEST(LevelContentValidator, ABrokenCopyFailsWithTheReason) {
 }
 
 TEST(LevelContentValidator, UnreadableFilesAreReported) {
-    BrokenCopy copy;
-    std::ofstream(copy.Path() / "levels" / "levels.json") << "{ not json";
-    auto report = ValidateLevelContent(copy.Path());
-    ASSERT_FALSE(report.Ok());
-    EXPECT_NE(report.errors.front().find("levels.json"), std::string::npos);
+    for (const char* file : {"levels.json", "default_level_sequence.json", "level_generator.json"}) {
+        SCOPED_TRACE(file);
+        BrokenCopy copy;
+        std::ofstream(copy.Path() / "levels" / file) << "{ not json";
+        auto report = ValidateLevelContent(copy.Path());
+        ASSERT_FALSE(report.Ok());
+        EXPECT_NE(report.errors.front().find(file), std::string::npos) << report.errors.front();
+    }
 }
 
 }  // namespace

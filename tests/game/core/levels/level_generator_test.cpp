@@ -14,7 +14,7 @@ using test::Shipped;
 using test::TempFolder;
 
 std::shared_ptr<LevelGenerator> MakeGenerator(const LevelGeneratorSettings& settings,
-                                              std::shared_ptr<LevelFile> file = nullptr) {
+                                              std::shared_ptr<ILevelStore> file = nullptr) {
     const auto& s = Shipped::Get();
     return std::make_shared<LevelGenerator>(settings, std::make_shared<PatternGenerator>(s.patterns), s.levels, s.words,
                                             s.quotes, file ? file : std::make_shared<LevelFile>(LevelFile::InMemory()));
@@ -135,21 +135,34 @@ TEST(LevelGenerator, GeneratedLevelsFollowEveryRuleOverManySeeds) {
 
 TEST(LevelGenerator, EveryNewRecordIsStoredAndASecondOneJoinsIt) {
     TempFolder dir;
-    auto file = std::make_shared<LevelFile>(dir.Path());
-    auto generator = MakeGenerator(Shipped::Get().generator, file);
+    auto store = std::make_shared<LevelStore>(dir.Path());
+    auto generator = MakeGenerator(Shipped::Get().generator, store);
     auto first = generator->GenerateRandomLevel("first", false);
     auto second = generator->GenerateRandomLevel("second", false);
     ASSERT_TRUE(first && second);
-    auto stored = file->Read();
-    ASSERT_TRUE(stored);
-    const auto authored = Shipped::Get().levels->defaultLevels.size();
-    ASSERT_EQ(stored->size(), authored + 2) << "no file yet: the authored levels are written with the new record";
-    EXPECT_EQ(*stored->back(), *second);
-    EXPECT_EQ(*(*stored)[authored], *first);
+    EXPECT_EQ(store->Count(), 2);
+    EXPECT_EQ(*LevelStore(dir.Path()).Find("first"), *first) << "stored in the folder at once";
+    EXPECT_EQ(*store->Find("second"), *second);
     auto again = generator->GenerateRandomLevel("first", false);
-    stored = file->Read();
-    EXPECT_EQ(stored->size(), authored + 2) << "a record of the same id is replaced, not added";
-    EXPECT_EQ(*(*stored)[authored], *again);
+    EXPECT_EQ(store->Count(), 2) << "a record of the same id is replaced, not added";
+    EXPECT_EQ(*store->Find("first"), *again);
+}
+
+TEST(LevelGenerator, AGeneratorThatMadeLevelsBeforeMakesWhatAFreshOneMakes) {
+    // The word sets and patterns are built once per generator: the levels made before leave nothing in them.
+    const auto& settings = Shipped::Get().generator;
+    auto used = MakeGenerator(settings);
+    used->SetRandomSeed(1);
+    for (int i = 0; i < 30; ++i) ASSERT_NE(used->GenerateRandomLevel("before-" + std::to_string(i), false), nullptr);
+    auto fresh = MakeGenerator(settings);
+    for (std::uint32_t seed : {5u, 6u}) {
+        used->SetRandomSeed(seed);
+        fresh->SetRandomSeed(seed);
+        auto a = used->GenerateRandomLevel("same", false);
+        auto b = fresh->GenerateRandomLevel("same", false);
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(*a, *b) << "seed " << seed;
+    }
 }
 
 std::shared_ptr<configs::SOWordDatabase> Words(std::vector<Category> categories) {
@@ -290,10 +303,10 @@ TEST(LevelGenerator, FailuresGiveNoRecordAndStoreNothing) {
     };
     for (const auto& c : cases) {
         TempFolder dir;
-        auto file = std::make_shared<LevelFile>(dir.Path());
-        auto generator = MakeGenerator(c.settings, file);
+        auto store = std::make_shared<LevelStore>(dir.Path());
+        auto generator = MakeGenerator(c.settings, store);
         EXPECT_EQ(generator->GenerateRandomLevel("x", false), nullptr) << c.what;
-        EXPECT_FALSE(file->Exists()) << c.what;
+        EXPECT_EQ(store->Count(), 0) << c.what;
     }
 
     Tiny tiny;

@@ -7,6 +7,7 @@
 #include "game/core/levels/level_loader.hpp"
 #include "level_test_support.hpp"
 #include "platform/storage/memory_key_value_store.hpp"
+#include "platform/storage/sqlite_record_table.hpp"
 
 namespace tessaline::levels {
 namespace {
@@ -64,7 +65,7 @@ struct AppRun {
                                            test::ShippedContent() / "levels" / "levels.json"));
         generator = std::make_shared<LevelGenerator>(generatorSettings.value_or(s.generator),
                                                      std::make_shared<PatternGenerator>(s.patterns), levels, s.words,
-                                                     s.quotes, std::make_shared<LevelFile>(data));
+                                                     s.quotes, std::make_shared<LevelStore>(data));
         loader = std::make_shared<LevelLoader>(levels, recorder, generator, recorder, settings, store);
         if (before) before(*this);
         loader->Initialize(user);
@@ -150,9 +151,34 @@ TEST(LevelLoader, GeneratedLevelsAreStableAcrossRestarts) {
         auto level = run.loader->GetLevel(index);
         ASSERT_NE(level, nullptr);
         EXPECT_EQ(*level, first);
-        auto stored = LevelFile(data.Path()).Read();
-        ASSERT_TRUE(stored);
-        EXPECT_EQ(stored->size(), run.Authored() + 2) << "authored levels plus both generated ones, no duplicate";
+        LevelStore stored(data.Path());
+        EXPECT_EQ(stored.Count(), 2) << "both generated levels, no duplicate";
+        ASSERT_NE(stored.Find(GeneratedLevelId(index + 1)), nullptr);
+    }
+}
+
+TEST(LevelLoader, ALevelFileOfAnEarlierVersionMovesIntoTheStoreOnce) {
+    TempFolder data;
+    const int index = 70;
+    LevelInfo generated("");
+    std::vector<LevelInfoPtr> records;
+    {
+        AppRun made(data.Path());
+        generated = *made.loader->GetLevel(index);
+        records = made.levels->defaultLevels;
+        records.push_back(std::make_shared<LevelInfo>(generated));
+    }
+    // The earlier version kept the authored levels and every generated one in "Levels.json".
+    for (const char* suffix : {"", "-wal", "-shm"})
+        std::filesystem::remove(data.Path() / (std::string(LevelStore::kFileName) + suffix));
+    ASSERT_TRUE(LevelFile(data.Path()).Write(records));
+    for (int restart = 0; restart < 2; ++restart) {
+        AppRun run(data.Path());
+        EXPECT_FALSE(std::filesystem::exists(data.Path() / LevelFile::kFileName)) << "read once, then removed";
+        auto level = run.loader->GetLevel(index);
+        ASSERT_NE(level, nullptr);
+        EXPECT_EQ(*level, generated) << "restart " << restart;
+        EXPECT_EQ(LevelStore(data.Path()).Count(), static_cast<std::int64_t>(run.Authored()) + 1);
     }
 }
 
@@ -161,22 +187,25 @@ TEST(LevelLoader, TheRecordOfTheLevelInProgressIsKeptAsStored) {
     const auto authoredId = Shipped::Get().levels->defaultLevels[3]->id;
     {
         AppRun run(data.Path());
+        run.loader->LoadLevel(3);  // a played level's record is kept as it was played
     }
-    auto stored = *LevelFile(data.Path()).Read();
-    for (auto& l : stored)
-        if (l->id == authoredId) {
-            l = std::make_shared<LevelInfo>(*l);
-            l->wordsPlus = 0;
-            l->wordsOnStart += l->wordsPerPlus * Shipped::Get().levels->defaultLevels[3]->wordsPlus;
-        }
-    ASSERT_TRUE(LevelFile(data.Path()).Write(stored));
+    {
+        // The authored record changes afterwards (a content update).
+        LevelStore store(data.Path());
+        auto played = store.Find(authoredId);
+        ASSERT_NE(played, nullptr);
+        ASSERT_EQ(*played, *Shipped::Get().levels->defaultLevels[3]);
+        played->wordsPlus = 0;
+        played->wordsOnStart += played->wordsPerPlus * Shipped::Get().levels->defaultLevels[3]->wordsPlus;
+        ASSERT_TRUE(store.Put(played));
+    }
 
     AppRun withTiles(data.Path(), std::nullopt, nullptr, [&](AppRun& r) { r.user->progressWithTiles = authoredId; });
     EXPECT_EQ(withTiles.loader->GetLevel(3)->wordsPlus, 0) << "progress with tiles resumes against the stored record";
 
     AppRun withoutTiles(data.Path());
     EXPECT_EQ(*withoutTiles.loader->GetLevel(3), *withoutTiles.levels->defaultLevels[3]);
-    EXPECT_EQ(LevelFile(data.Path()).Read()->size(), withoutTiles.Authored());
+    EXPECT_EQ(LevelStore(data.Path()).Count(), 1) << "a start writes nothing";
 }
 
 TEST(LevelLoader, ACorruptLevelFileFallsBackToTheAuthoredLevels) {
@@ -184,10 +213,27 @@ TEST(LevelLoader, ACorruptLevelFileFallsBackToTheAuthoredLevels) {
     std::ofstream(data.Path() / "Levels.json") << "[{\"id\": \"x\",";
     AppRun run(data.Path());
     EXPECT_TRUE(std::filesystem::exists(data.Path() / "Levels.json.bad"));
-    auto stored = LevelFile(data.Path()).Read();
-    ASSERT_TRUE(stored);
-    EXPECT_EQ(stored->size(), run.Authored());
-    EXPECT_NE(run.loader->GetLevel(5), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(data.Path() / "Levels.json"));
+    EXPECT_EQ(LevelStore(data.Path()).Count(), 0);
+    EXPECT_EQ(run.loader->GetLevel(5), run.levels->defaultLevels[5]);
+}
+
+TEST(LevelLoader, AStoredRecordThatCannotBeUsedIsMadeAgain) {
+    TempFolder data;
+    const int index = 80;
+    const auto id = GeneratedLevelId(index);
+    {
+        platform::storage::SqliteRecordTable table(data.Path() / LevelStore::kFileName);
+        ASSERT_TRUE(table.Put(id, "{not json"));
+    }
+    AppRun run(data.Path());
+    auto level = run.loader->GetLevel(index);
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->id, id);
+    EXPECT_FALSE(CheckLevelPlayable(*level).has_value());
+    auto stored = LevelStore(data.Path()).Find(id);
+    ASSERT_NE(stored, nullptr) << "the new record replaces the unusable one";
+    EXPECT_EQ(*stored, *level);
 }
 
 TEST(LevelLoader, AFailedGenerationNeverReachesTheField) {
@@ -202,8 +248,9 @@ TEST(LevelLoader, AFailedGenerationNeverReachesTheField) {
     EXPECT_EQ(level->id, GeneratedLevelId(index));
     EXPECT_TRUE(level->isGenerated);
     EXPECT_FALSE(CheckLevelPlayable(*level).has_value());
-    auto stored = LevelFile(data.Path()).Read();
-    EXPECT_EQ(*stored->back(), *level) << "the stand-in is stored, so a restart resumes against it";
+    auto stored = LevelStore(data.Path()).Find(level->id);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(*stored, *level) << "the stand-in is stored, so a restart resumes against it";
 
     // With nothing to stand in, nothing is loaded.
     TempFolder other;
@@ -277,7 +324,7 @@ TEST(LevelContent, LoadsTheShippedContentForTheLoader) {
     auto loader = std::make_shared<LevelLoader>(content->soLevels, nullptr, generator, nullptr, nullptr, nullptr);
     loader->InitializeLocalLevels();
     loader->InitializeLevelsOnDevice();
-    EXPECT_TRUE(std::filesystem::exists(data.Path() / "Levels.json"));
+    EXPECT_TRUE(std::filesystem::exists(data.Path() / LevelStore::kFileName));
     auto level = loader->GetLevel(static_cast<int>(content->soLevels->defaultLevels.size()) + 5);
     ASSERT_NE(level, nullptr);
     EXPECT_TRUE(level->isGenerated);

@@ -8,6 +8,7 @@
 namespace tessaline::game::score {
 namespace {
 
+using app::services::score::ScoreViewData;
 using app::signals::GameplaySignal;
 using app::signals::ScoreComboSignals;
 using levels::LevelType;

@@ -120,7 +120,7 @@ TEST_F(PresenterTest, AGroupBadgeCountsAndACompleteGroupIsAnnouncedAfter500Ms) {
     std::vector<Presenter*> completed;
     auto sub = field->signalBus->Subscribe<app::signals::GameplaySignal::WordsGroupCompleted>(
         [&](const app::signals::GameplaySignal::WordsGroupCompleted& s) {
-            completed.push_back(s.WordPresenter.get());
+            completed.push_back(AsPresenter(s.WordPresenter));
         });
     t->GroupView(3, 5, true, false).Forget();
     EXPECT_TRUE(t->GroupState);
@@ -139,6 +139,25 @@ TEST_F(PresenterTest, AGroupBadgeCountsAndACompleteGroupIsAnnouncedAfter500Ms) {
     driver.RunFor(100);
     ASSERT_EQ(completed.size(), 1u);
     EXPECT_EQ(completed[0], u);
+}
+
+// A tile kept from a signal names nothing once the field that held it is gone (no dangling tile).
+TEST_F(PresenterTest, ATileKeptFromASignalReadsNullOnceItsFieldIsGone) {
+    app::signals::GameplaySignal::WordsGroupCompleted kept;
+    auto sub = field->signalBus->Subscribe<app::signals::GameplaySignal::WordsGroupCompleted>(
+        [&](const app::signals::GameplaySignal::WordsGroupCompleted& s) { kept = s; });
+    Presenter* t = Tile("apple");
+    t->GroupView(4, 4, false, false).Forget();
+    driver.RunFor(600);
+    ASSERT_EQ(AsPresenter(kept.WordPresenter), t);
+    EXPECT_EQ(AsPresenter(app::signals::PresenterPtr(field->manager)), nullptr);  // a component, not a tile
+    sub = {};
+    frames.reset();
+    scene.DestroyImmediate(*field->canvas);
+    scene.DestroyImmediate(*field->camera);
+    field.reset();
+    EXPECT_FALSE(kept.WordPresenter);
+    EXPECT_EQ(AsPresenter(kept.WordPresenter), nullptr);
 }
 
 TEST_F(PresenterTest, TrashBadgesCountTheTrashWordOneMoreAndTheCanPlaysTheCorrectSound) {

@@ -1,4 +1,6 @@
-#include "screens/flow/placeholder_ads.hpp"
+#include "services/ads/placeholder_ads.hpp"
+
+#include <fmt/format.h>
 
 #include "engine/scene/scene.hpp"
 #include "engine/tasks/scheduler.hpp"
@@ -8,7 +10,7 @@
 #include "screens/controls/ui_build.hpp"
 #include "screens/dialogs/notice_dialogs.hpp"
 
-namespace tessaline::screens {
+namespace tessaline::services::ads {
 
 namespace {
 auto Log() {
@@ -22,17 +24,41 @@ void Note(std::vector<std::string>& requests, std::string request) {
 }
 }  // namespace
 
-PlaceholderAds::PlaceholderAds(std::shared_ptr<foundation::ui_core::IUiService> uiService)
-    : _uiService(std::move(uiService)) {}
+PlaceholderAds::PlaceholderAds(std::shared_ptr<foundation::ui_core::IUiService> uiService,
+                               std::shared_ptr<app::services::ads::IAdsEventsProvider> adsEvents)
+    : _uiService(std::move(uiService)), _adsEvents(std::move(adsEvents)) {}
 
 PlaceholderAds::~PlaceholderAds() {
     if (auto* overlay = _overlay.Get()) overlay->Destroy();
     if (_result) _result->TrySetResult(false);
 }
 
-engine::tasks::Task<bool> PlaceholderAds::ShowInterstitialAsync(InterstitialPlacement placement) {
-    Note(requests, std::string("interstitial:") + ToString(placement));
-    if (!showInterstitials || adsRemoved) co_return false;
+void PlaceholderAds::Init(std::shared_ptr<app::save::User> user,
+                          std::shared_ptr<levels::ILevelLoader> levelLoader) {
+    _user = std::move(user);
+    _levelLoader = std::move(levelLoader);
+    initialized = true;
+}
+
+engine::tasks::Task<bool> PlaceholderAds::ShowInterstitialAsync(InterstitialPlacement placement,
+                                                                bool plusButton,
+                                                                engine::tasks::CancellationToken) {
+    (void)plusButton;
+    return ShowInterstitial(ToString(placement));
+}
+
+engine::tasks::Task<bool> PlaceholderAds::ShowInterstitialAsync(InterstitialPlacement placement,
+                                                                std::string levelId, int levelIndex,
+                                                                engine::tasks::CancellationToken) {
+    return ShowInterstitial(fmt::format("{}:{}:{}", ToString(placement), levelId, levelIndex));
+}
+
+engine::tasks::Task<bool> PlaceholderAds::ShowInterstitial(std::string entry) {
+    Note(requests, "interstitial:" + entry);
+    if (!showInterstitials || AdsRemoved()) {
+        foundation::logging::LogInformation(Log(), "Interstitial {0} asked for; no ad is shown", entry);
+        co_return false;
+    }
     co_return co_await ShowPlaceholder("Advertisement", 0);
 }
 
@@ -49,14 +75,14 @@ engine::tasks::Task<bool> PlaceholderAds::ShowRewardedVideoAsync(std::string pla
 
 void PlaceholderAds::ShowNoInternetConnectionPopupForRewardCheck() {
     if (rewardedAvailable || !_uiService) return;
-    _uiService->ShowScreen<CheckInternetConnectionDialog>(false);
+    _uiService->ShowScreen<screens::CheckInternetConnectionDialog>(false);
 }
 
 engine::tasks::Task<bool> PlaceholderAds::ShowPlaceholder(std::string title, int closeAfterMs) {
     auto* canvas = _uiService ? _uiService->UIRootCanvas() : nullptr;
     if (!canvas || _result) co_return !_result;  // no scene: earned at once; one placeholder at a time
 
-    using namespace ui_build;
+    using namespace screens::ui_build;
     auto& overlay = Stretched(canvas->GetSceneObject(), kOverlayName);
     overlay.SetAsLastSibling();
     AddImage(overlay, Hex("#101418F2"));
@@ -93,4 +119,4 @@ void PlaceholderAds::Finish(bool earned) {
     result.TrySetResult(earned);
 }
 
-}  // namespace tessaline::screens
+}  // namespace tessaline::services::ads

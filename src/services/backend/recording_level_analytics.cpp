@@ -1,11 +1,11 @@
-#include "screens/flow/recording_level_analytics.hpp"
+#include "services/backend/recording_level_analytics.hpp"
 
 #include <algorithm>
 
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_manager.hpp"
 
-namespace tessaline::screens {
+namespace tessaline::services::backend {
 
 namespace {
 const char* LevelTypeName(levels::LevelType type) {
@@ -19,35 +19,9 @@ const char* LevelTypeName(levels::LevelType type) {
     }
     return "Unknown";
 }
-}  // namespace
 
-const char* ToString(InterstitialPlacement placement) {
-    switch (placement) {
-        case InterstitialPlacement::GameOnPlus:
-            return "GameOnPlus";
-        case InterstitialPlacement::MainStart:
-            return "MainStart";
-        case InterstitialPlacement::PauseMain:
-            return "PauseMain";
-        case InterstitialPlacement::ResultMain:
-            return "ResultMain";
-        case InterstitialPlacement::MainContinue:
-            return "MainContinue";
-        case InterstitialPlacement::PauseRestart:
-            return "PauseRestart";
-        case InterstitialPlacement::ResultStart:
-            return "ResultStart";
-        case InterstitialPlacement::OutMovesRestart:
-            return "OutMovesRestart";
-        case InterstitialPlacement::OutLivesRestart:
-            return "OutLivesRestart";
-        case InterstitialPlacement::PauseBackGame:
-            return "PauseBackGame";
-    }
-    return "Unknown";
-}
-
-const char* ToString(StartLevelPlacement placement) {
+const char* ToString(app::services::analytics::StartLevelPlacement placement) {
+    using app::services::analytics::StartLevelPlacement;
     switch (placement) {
         case StartLevelPlacement::NoLives:
             return "NoLives";
@@ -75,9 +49,19 @@ const char* ToString(app::save::Placement placement) {
     return "Unknown";
 }
 
-RecordingLevelAnalytics::RecordingLevelAnalytics(std::shared_ptr<levels::ILevelLoader> levelLoader,
-                                                 std::shared_ptr<app::save::User> user)
-    : _levelLoader(std::move(levelLoader)), _user(std::move(user)) {}
+auto Log() {
+    return foundation::logging::LogManager::GetLogger<RecordingLevelAnalytics>();
+}
+}  // namespace
+
+RecordingLevelAnalytics::RecordingLevelAnalytics(
+    std::shared_ptr<levels::ILevelLoader> levelLoader, std::shared_ptr<app::save::User> user,
+    std::shared_ptr<app::services::analytics::AnalyticsServiceWrapper> analytics,
+    std::shared_ptr<app::device::ILocalizationService> localization)
+    : _levelLoader(std::move(levelLoader)),
+      _user(std::move(user)),
+      _analytics(std::move(analytics)),
+      _localization(std::move(localization)) {}
 
 nlohmann::ordered_json RecordingLevelAnalytics::LevelParameters(
     std::optional<levels::LevelType> fallbackType) const {
@@ -94,8 +78,7 @@ nlohmann::ordered_json RecordingLevelAnalytics::LevelParameters(
 }
 
 void RecordingLevelAnalytics::Record(std::string name, nlohmann::ordered_json parameters) {
-    foundation::logging::LogInformation(foundation::logging::LogManager::GetLogger<RecordingLevelAnalytics>(),
-                                        "{0} {1}", name, parameters.dump());
+    foundation::logging::LogInformation(Log(), "{0} {1}", name, parameters.dump());
     _events.push_back({std::move(name), std::move(parameters)});
     // Only the recent reports are kept, so a long session does not grow without end.
     if (_events.size() > kKeptEvents)
@@ -105,6 +88,24 @@ void RecordingLevelAnalytics::Record(std::string name, nlohmann::ordered_json pa
 int RecordingLevelAnalytics::Count(const std::string& name) const {
     return static_cast<int>(
         std::count_if(_events.begin(), _events.end(), [&](const Event& e) { return e.name == name; }));
+}
+
+void RecordingLevelAnalytics::FinishLevelEvent() {
+    auto level = _levelLoader->LevelInfo();
+    if (!level) {
+        foundation::logging::LogWarning(Log(), "g_finish_level without a loaded level is not sent");
+        return;
+    }
+    nlohmann::ordered_json p;
+    p["level_order"] = _user->LevelIndex() + 1;
+    p["level_id"] = level->id;
+    p["local"] = _localization ? _localization->GetCurrentLanguage() : std::string("en");
+    p["sec_count"] = static_cast<int>(_user->LastPlayedLevelTimeSpent());
+    p["daily_level"] = level->levelType == levels::LevelType::DailyChallenge;
+    p["bonus_level"] = level->levelType == levels::LevelType::BonusLevel;
+    using app::services::analytics::AnalyticsType;
+    _analytics->SendEvent("g_finish_level", p, AnalyticsType::Firebase | AnalyticsType::InHouse);
+    Record("g_finish_level", std::move(p));
 }
 
 void RecordingLevelAnalytics::StartLevelEvent(StartLevelPlacement placement) {
@@ -168,4 +169,4 @@ void RecordingLevelAnalytics::s_change_haptic(bool hapticNew, int levelOrder) {
     Record("s_change_haptic", std::move(p));
 }
 
-}  // namespace tessaline::screens
+}  // namespace tessaline::services::backend
