@@ -8,8 +8,8 @@
 #include "app/bootstrap/run_game.hpp"
 #include "composition/drivers.hpp"
 #include "composition/field_screenshot_driver.hpp"
-#include "composition/game_installers.hpp"
 #include "composition/game_screens.hpp"
+#include "composition/project_context.hpp"
 #include "engine/loop/sdl_event_source.hpp"
 
 int main(int argc, char** argv) {
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     CLI11_PARSE(cli, argc, argv);
 
     composition::UseGameScreens();
-    options.gameInstallers = composition::GameInstallers;
+    options.context = composition::ProjectContext::Create;
     if (autoplay) options.driver = composition::AutoplayDriver(levels, std::cout);
     if (level >= 0) options.driver = composition::FieldScreenshotDriver(level, options.contentRoot);
 

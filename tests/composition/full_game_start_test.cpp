@@ -13,7 +13,6 @@ using testing::AppContextFixture;
 // the menu for a returning player.
 TEST(FullGame, StartsWithTheGameInstallersAndTheRealScreensAndReachesTheMenu) {
     AppContextFixture app;
-    app.fullGame = true;
     app.withPresentation = true;
     app.store->SetString("user", R"({"tutorial_finished": true})");
     app.Start();

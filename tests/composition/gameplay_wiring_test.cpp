@@ -9,7 +9,7 @@
 #include "app/states/i_screen_flow.hpp"
 #include "app/states/level_play_states.hpp"
 #include "app/states/menu_states.hpp"
-#include "composition/gameplay_installer.hpp"
+#include "composition/game_object_templates.hpp"
 #include "engine/input/pointer_input.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/screen_point.hpp"
@@ -56,7 +56,6 @@ protected:
 
     void Start() {
         subscriptions.clear();
-        app->fullGame = true;
         app->withPresentation = true;
         app->Start();
         machine = app->Container().Resolve<app::states::AppStateMachine>();

@@ -39,7 +39,6 @@ std::string ReadAll(const std::filesystem::path& path) {
 
 // The real loader behind both contracts, started by the start-up step.
 std::shared_ptr<levels::LevelLoader> StartedLoader(AppContextFixture& app) {
-    app.fullGame = true;
     app.Start();
     auto loader = std::dynamic_pointer_cast<levels::LevelLoader>(app.Container().Resolve<levels::ILevelLoader>());
     EXPECT_NE(loader, nullptr);

@@ -17,7 +17,6 @@ using testing::AppContextFixture;
 // Every class of the screen table, real or stand-in, opens from the shipped catalog in the running game.
 TEST(ShippedScreens, EveryScreenOfTheTableOpensInTheRunningGame) {
     AppContextFixture app;
-    app.fullGame = true;
     app.withPresentation = true;
     app.store->SetString("user", R"({"tutorial_finished": true})");
     app.Start();

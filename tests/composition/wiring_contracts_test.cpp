@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <iostream>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -14,6 +16,7 @@
 #include "app/bootstrap/initial_sequence_steps.hpp"
 #include "app/bootstrap/quorvel_splashscreen.hpp"
 #include "app/bootstrap/start_game_service.hpp"
+#include "app/bootstrap/startup_ports.hpp"
 #include "app/config/config_providers.hpp"
 #include "app/content/emoji_group_config.hpp"
 #include "app/content/event_resources.hpp"
@@ -88,6 +91,7 @@
 #include "foundation/utils/session_tracker/i_focus_session_tracker.hpp"
 #include "foundation/utils/session_tracker/i_sessions_tracker.hpp"
 #include "game/core/field/boosters/booster_game_play_manager.hpp"
+#include "game/core/field/i_field_save.hpp"
 #include "game/core/field/i_game_play_service.hpp"
 #include "game/core/field/line_renderer_manager.hpp"
 #include "game/core/field/lives.hpp"
@@ -96,7 +100,10 @@
 #include "game/core/levels/level_generator.hpp"
 #include "game/core/levels/level_loader.hpp"
 #include "game/core/levels/pattern_generator.hpp"
+#include "game/presentation/gameplay_ports.hpp"
 #include "game/presentation/tutorials/tutorial_services.hpp"
+#include "platform/storage/i_key_value_store.hpp"
+#include "platform/time/manual_clock.hpp"
 #include "screens/i_like_rate_us_service.hpp"
 #include "services/ads/ads_event_services.hpp"
 #include "services/backend/bonus_levels_analytics.hpp"
@@ -128,7 +135,9 @@ struct Contract {
     std::function<bool(di::Container&)> resolve;
 };
 
-void PrintTo(const Contract& contract, std::ostream* os) { *os << contract.name; }
+void PrintTo(const Contract& contract, std::ostream* os) {
+    *os << contract.name;
+}
 
 template <class T>
 Contract C(std::string name) {
@@ -320,7 +329,6 @@ class FullGameContracts : public ::testing::TestWithParam<Contract> {
 protected:
     static void SetUpTestSuite() {
         app = new AppContextFixture();
-        app->fullGame = true;
         app->withPresentation = true;
         app->Start();
     }
@@ -348,7 +356,6 @@ INSTANTIATE_TEST_SUITE_P(EveryBinding, FullGameContracts, ::testing::ValuesIn(Co
 class FullGameContainer : public ::testing::Test {
 protected:
     void SetUp() override {
-        app.fullGame = true;
         app.withPresentation = true;
         app.store->SetString("user", R"({"tutorial_finished": true})");
         app.Start();
@@ -403,7 +410,6 @@ TEST(FullGameStart, SplashThenLoadingScreenThenTheFirstScreenInOrder) {
           Case{nullptr, app::content::ScreenKey::Of<keys::TutorialScreen>()}}) {
         SCOPED_TRACE(std::string(k.firstScreen.Name()));
         AppContextFixture app;
-        app.fullGame = true;
         app.withPresentation = true;
         if (k.user) app.store->SetString("user", k.user);
         CurrentContent content(app);
@@ -433,6 +439,133 @@ TEST(FullGameStart, SplashThenLoadingScreenThenTheFirstScreenInOrder) {
         EXPECT_LT(splashFading, shown);
         EXPECT_LT(shown, loadingGone);
     }
+}
+
+// The layers' installers in the composition root's order; an installer belongs to the layer of its namespace
+// (a layer's installer may run installers of its own layer).
+int LayerOf(const std::string& installer) {
+    static const std::vector<std::string> kLayers = {
+        "tessaline.engine.",  "tessaline.platform.",   "tessaline.foundation.",
+        "tessaline.app.",     "tessaline.game.",       "tessaline.game.presentation.",
+        "tessaline.screens.", "tessaline.features.",   "tessaline.services.",
+        "tessaline.debug.",   "tessaline.composition."};
+    int layer = -1;
+    for (int i = 0; i < static_cast<int>(kLayers.size()); ++i)
+        if (installer.rfind(kLayers[i], 0) == 0)
+            layer = i;  // the longest prefix: game.presentation over game
+    return layer;
+}
+
+struct Served {
+    std::string contract;
+    std::string installer;
+};
+
+void PrintTo(const Served& served, std::ostream* os) {
+    *os << served.contract;
+}
+
+template <class T>
+Served By(std::string installer) {
+    return {engine::FullTypeName<T>(), std::move(installer)};
+}
+
+// Lists every contract of the running game's container with the installer that bound it (one each), and
+// checks that the bindings come layer by layer, lowest first, and that the contracts of each layer are
+// served by that layer's installer.
+TEST(FullGameBindings, EveryContractIsBoundOnceByTheInstallerOfItsLayer) {
+    AppContextFixture app;
+    app.withPresentation = true;
+    app.Build();
+    const auto records = app.Container().Bindings();
+    std::map<std::string, std::vector<std::string>> installers;
+    int layer = 0;
+    for (const auto& r : records) {
+        std::cout << r.contract << " <- " << r.installer << "\n";
+        EXPECT_FALSE(r.isOverride) << r.contract;
+        const int own = LayerOf(r.installer);
+        EXPECT_GE(own, 0) << r.contract << " bound by " << r.installer << ", the installer of no layer";
+        EXPECT_GE(own, layer) << r.contract << " bound by " << r.installer << " after a higher layer";
+        layer = std::max(layer, own);
+        if (!r.lifecycle) installers[r.contract].push_back(r.installer);
+    }
+    for (const auto& [contract, by] : installers) EXPECT_EQ(by.size(), 1u) << contract;
+
+    for (const Served& k : {
+             By<platform::storage::IKeyValueStore>("tessaline.platform.wiring.PlatformInstaller"),
+             By<engine::content::Resources>("tessaline.engine.wiring.EngineInstaller"),
+             By<foundation::assets::IAssetProvider>("tessaline.foundation.wiring.FoundationInstaller"),
+             By<foundation::ui_core::IUiService>("tessaline.foundation.ui_core.UICoreInstaller"),
+             By<app::states::AppStateMachine>("tessaline.app.wiring.ProjectStartServicesInstaller"),
+             By<app::device::IAudioService>("tessaline.app.wiring.ProjectServicesInstaller"),
+             By<app::content::ComboSettings>("tessaline.app.wiring.ConfigInstaller"),
+             By<levels::ILevelLoader>("tessaline.game.wiring.GameCoreInstaller"),
+             By<app::services::score::IScoreService>("tessaline.game.wiring.GameCoreInstaller"),
+             By<game::field::IFieldSave>("tessaline.game.field.FieldInstaller"),
+             By<game::presentation::IBroomBoosterField>(
+                 "tessaline.game.presentation.wiring.GamePresentationInstaller"),
+             By<app::services::profile::IPlayerProfileService>("tessaline.screens.wiring.ScreensInstaller"),
+             By<app::states::IBonusLevelPlay>("tessaline.features.wiring.FeaturesInstaller"),
+             By<app::services::events::IEventService>("tessaline.features.wiring.FeaturesInstaller"),
+             By<app::services::ads::AdsServiceDecorator>("tessaline.services.wiring.ServicesInstaller"),
+             By<app::services::backend::ILoginService>("tessaline.services.wiring.ServicesInstaller"),
+             By<debug::GameDebugger>("tessaline.debug.wiring.DebugInstaller"),
+             By<app::bootstrap::IObjectTemplates>("tessaline.composition.CompositionInstaller"),
+         }) {
+        ASSERT_EQ(installers.count(k.contract), 1u) << k.contract;
+        EXPECT_EQ(installers[k.contract].front(), k.installer) << k.contract;
+    }
+    app.Start();
+}
+
+// The app's initialisables run before those of the layers above it; the start-up road waits for a frame, so
+// nothing of it (the loading screen first) happens before every layer has been initialised.
+TEST(FullGameBindings, TheStartUpRoadBeginsOnlyAfterTheStart) {
+    AppContextFixture app;
+    app.Start();
+    EXPECT_FALSE(app.Screens().IsScreenShown("LoadingScreen"));
+    EXPECT_TRUE(app.Driver().RunUntil([&] { return app.Screens().IsScreenShown("LoadingScreen"); }, 60));
+}
+
+struct SecondClockInstaller : di::Installer {
+    void InstallBindings(di::Container& c) override {
+        c.Bind<platform::time::IClock>().FromInstance(std::make_shared<platform::time::ManualClock>());
+    }
+};
+
+TEST(FullGameBindings, AContractBoundByASecondInstallerFailsTheStartNamingBoth) {
+    AppContextFixture app;
+    app.Build();
+    app.Container().Install<SecondClockInstaller>();
+    try {
+        app.Start();
+        FAIL() << "expected BindingConflictException";
+    } catch (const di::BindingConflictException& e) {
+        EXPECT_STREQ(e.what(),
+                     "Contract 'tessaline.platform.time.IClock' is bound twice in one container: by "
+                     "tessaline.platform.wiring.PlatformInstaller and by "
+                     "tessaline.composition.{anonymous}.SecondClockInstaller");
+    }
+    EXPECT_FALSE(app.Container().IsStarted());
+}
+
+TEST(FullGameBindings, AFakeServesItsContractThroughAnOverrideListedAsSuch) {
+    AppContextFixture app;
+    app.Build();
+    auto clock = std::make_shared<platform::time::ManualClock>();
+    app.Container().Override<platform::time::IClock>().FromInstance(clock);
+    app.Start();
+    EXPECT_EQ(app.Container().Resolve<platform::time::IClock>(), clock);
+    const auto records = app.Container().Bindings();
+    const auto it = std::find_if(records.begin(), records.end(), [](const di::BindingRecord& r) {
+        return r.contract == "tessaline.platform.time.IClock";
+    });
+    ASSERT_NE(it, records.end());
+    EXPECT_TRUE(it->isOverride);
+    EXPECT_EQ(it->replaces, std::vector<std::string>{"tessaline.platform.wiring.PlatformInstaller"});
+    EXPECT_EQ(std::count_if(records.begin(), records.end(),
+                            [&](const di::BindingRecord& r) { return r.contract == it->contract; }),
+              1);
 }
 
 }  // namespace

@@ -23,7 +23,6 @@ TEST(Autoplay, NewPlayerWinsLevelsInOrderAndTheNextRunGoesOnFromTheSavedLevel) {
         SCOPED_TRACE(run);
         testing::AppContextFixture app;
         app.store = store;
-        app.fullGame = true;
         app.withPresentation = true;
         app.Start();
         auto context = MakeAutoplayContext(app.Container(), app.Driver().Loop(), app.Presentation()->Scene());
@@ -49,7 +48,6 @@ TEST(Autoplay, NewPlayerWinsLevelsInOrderAndTheNextRunGoesOnFromTheSavedLevel) {
 // watches it, closes it, and wins the reloaded level.
 TEST(Autoplay, ShuffleThroughARewardedVideoWhenNoFreeShuffleIsLeft) {
     testing::AppContextFixture app;
-    app.fullGame = true;
     app.withPresentation = true;
     app.Start();
     auto& bus = *app.Container().Resolve<engine::signals::SignalBus>();
@@ -87,7 +85,6 @@ TEST(Autoplay, ShuffleThroughARewardedVideoWhenNoFreeShuffleIsLeft) {
 // the level under way reports "quit", and the run counts as a normal end.
 TEST(Autoplay, StopsAtTheQuitNotice) {
     testing::AppContextFixture app;
-    app.fullGame = true;
     app.withPresentation = true;
     app.Start();
     auto context = MakeAutoplayContext(app.Container(), app.Driver().Loop(), app.Presentation()->Scene());

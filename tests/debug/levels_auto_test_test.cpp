@@ -33,7 +33,6 @@ class LevelsAutoTestGame : public ::testing::Test {
 protected:
     void SetUp() override {
         app.store->SetString("user", R"({"tutorial_finished": true, "current_level_index": 2})");
-        app.fullGame = true;
         app.withPresentation = true;
         app.Start();
         machine = app.Container().Resolve<app::states::AppStateMachine>();

@@ -8,9 +8,9 @@
 
 #include "app/states/app_state_machine.hpp"
 #include "app/states/menu_states.hpp"
-#include "app/wiring/composition_root.hpp"
 #include "app/wiring/presentation.hpp"
 #include "engine/content/content_system.hpp"
+#include "engine/core/exceptions.hpp"
 #include "engine/loop/frame_clock.hpp"
 #include "engine/loop/frame_stats.hpp"
 #include "engine/loop/sdl_event_source.hpp"
@@ -132,7 +132,7 @@ int RunGame(const GameOptions& options) {
     LogDebug(entryLog, "Additional reserved memory: {0} MB", kReservedMemory);
     LogDebug(entryLog, "Application installing started!");
 
-    wiring::PlatformInstances instances;
+    ContextInstances instances;
     instances.store =
         std::make_shared<platform::storage::SqliteKeyValueStore>(folder->PathOf("prefs.sqlite"));
     if (instances.store->IsReadOnly()) {
@@ -152,23 +152,23 @@ int RunGame(const GameOptions& options) {
     instances.sdkPaths.settingsDir = contentRoot / "platform";
     instances.dataDir = folder->Root();
     instances.contentRoot = contentRoot;
-    instances.presentation = presentation.Installer();
-    if (options.gameInstallers) {
-        GameEnvironment environment{folder->Root(), contentRoot, options.headless};
-        instances.gameInstallers = options.gameInstallers(environment);
-    }
+    instances.presentation = presentation.Instances();
+    instances.headless = options.headless;
     auto store = instances.store;
 
     int exitCode = 0;
     {
-        wiring::ProjectContext context(std::move(instances));
-        auto tick = loop.AddPhaseHandler(engine::loop::Phase::Update, [&context] { context.Tick(); });
+        std::unique_ptr<IApplicationContext> context;
+        engine::loop::PhaseHandle tick;
         std::shared_ptr<states::AppStateMachine> machine;
         bool menuReported = false;
         engine::loop::PhaseHandle watch;
         try {
-            context.Start();
-            machine = context.Container().Resolve<states::AppStateMachine>();
+            if (!options.context) throw engine::InvalidOperationException("no application context factory");
+            context = options.context(std::move(instances));
+            tick = loop.AddPhaseHandler(engine::loop::Phase::Update, [&context] { context->Tick(); });
+            context->Start();
+            machine = context->Container().Resolve<states::AppStateMachine>();
         } catch (const std::exception& e) {
             LogCritical(log, "The application context did not start: {0}", e.what());
             exitCode = 1;
@@ -192,7 +192,7 @@ int RunGame(const GameOptions& options) {
                 // A driver runs frames one by one: in a window they keep the frame rate all the same.
                 loop.SetHoldFrameRate(!options.headless);
                 try {
-                    exitCode = options.driver(context.Container(), loop, presentation.Scene());
+                    exitCode = options.driver(context->Container(), loop, presentation.Scene());
                 } catch (const std::exception& e) {
                     LogCritical(log, "The run failed: {0}", e.what());
                     exitCode = 1;
@@ -217,7 +217,7 @@ int RunGame(const GameOptions& options) {
         // End the pending waits while the services they resume into are still alive.
         loop.Scheduler().Shutdown();
         presentation.Stop();
-        context.Dispose();
+        if (context) context->Dispose();
     }
     LogInformation(log, "Tessaline stopped after {0} frames", loop.GetTime().frameCount());
     store->Flush();

@@ -6,24 +6,14 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "app/bootstrap/application_context.hpp"
 #include "engine/di/container.hpp"
-#include "engine/di/installer.hpp"
 #include "engine/loop/frame_loop.hpp"
 #include "engine/scene/scene.hpp"
 
 namespace tessaline::app::bootstrap {
 
-// What the game's own installers may need of the run.
-struct GameEnvironment {
-    std::filesystem::path dataDir;      // the persistent folder in use
-    std::filesystem::path contentRoot;  // the content folder in use
-    bool headless = false;
-};
-
-using GameInstallersFactory =
-    std::function<std::vector<std::shared_ptr<engine::di::Installer>>(const GameEnvironment&)>;
 // Runs instead of the plain frame run once the context started; its result is the exit code.
 using GameDriver = std::function<int(engine::di::Container&, engine::loop::FrameLoop&, engine::scene::Scene&)>;
 
@@ -38,7 +28,7 @@ struct GameOptions {
     std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
     // Window mode: the platform event source (SDL); null headless.
     std::shared_ptr<engine::loop::IPlatformEventSource> eventSource;
-    GameInstallersFactory gameInstallers;  // the installers of the layers above app
+    ApplicationContextFactory context;     // the composition root; required
     GameDriver driver;                     // none: frames until --frames or quit
 };
 

@@ -11,46 +11,24 @@
 #include "app/config/remote_segmentation_service.hpp"
 #include "app/content/emoji_group_config.hpp"
 #include "app/content/event_resources.hpp"
-#include "app/content/level_database.hpp"
-#include "app/content/pattern_database.hpp"
 #include "app/content/presentation_configs.hpp"
-#include "app/content/quote_database.hpp"
-#include "app/content/word_database.hpp"
 #include "app/device/audio_service.hpp"
 #include "app/device/localization_service.hpp"
 #include "app/device/system_language.hpp"
 #include "app/save/user.hpp"
 #include "app/states/app_state_machine.hpp"
-#include "app/states/recording_screen_flow.hpp"
 #include "app/states/tickable_manager.hpp"
 #include "app/utils/plain_class_factory.hpp"
-#include "engine/audio/audio_backend.hpp"
-#include "engine/audio/audio_system.hpp"
-#include "engine/content/resources.hpp"
-#include "engine/localization/localization_settings.hpp"
 #include "engine/scene/scene.hpp"
-#include "foundation/app_events/application_event_system_installer.hpp"
-#include "foundation/assets/content_asset_provider.hpp"
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_manager.hpp"
 #include "foundation/utils/di/instance_container.hpp"
-#include "foundation/utils/session_tracker/session_tracker_installer.hpp"
-#include "platform/sdk/advertising_id/advertising_id_sdk.hpp"
-#include "platform/sdk/app_analytics/app_analytics_sdk.hpp"
-#include "platform/sdk/attribution/attribution_sdk.hpp"
-#include "platform/sdk/consent/consent_sdk.hpp"
 #include "platform/sdk/haptics/haptics_sdk.hpp"
-#include "platform/sdk/notifications/notifications_sdk.hpp"
-#include "platform/sdk/social/social_sdk.hpp"
-#include "platform/sdk/store/store_sdk.hpp"
 
-#include "app/content/ui_screens.hpp"
 #include "app/device/coroutine_runner.hpp"
 #include "app/device/device_service.hpp"
 #include "app/device/haptic_service.hpp"
 #include "app/save/user_signal_binding.hpp"
-#include "app/states/ui_service_screen_flow.hpp"
-#include "foundation/ui_core/i_ui_service.hpp"
 
 #include <fstream>
 #include <sstream>
@@ -60,49 +38,6 @@ namespace tessaline::app::wiring {
 namespace di = engine::di;
 using namespace app::bootstrap;
 namespace sdk = platform::sdk;
-
-void PlatformInstaller::InstallBindings(di::Container& c) {
-    c.Bind<platform::storage::IKeyValueStore>().FromInstance(_instances.store);
-    c.Bind<platform::time::IClock>().FromInstance(_instances.clock);
-    c.Bind<engine::loop::ApplicationNotices>().FromInstance(_instances.notices);
-    if (_instances.content) c.Bind<engine::content::ContentSystem>().FromInstance(_instances.content);
-    if (_instances.presentation) c.Install(*_instances.presentation);
-    if (_instances.screens) {
-        c.Bind<states::IScreenFlow>().FromInstance(_instances.screens);
-    } else if (_instances.presentation) {
-        c.Bind<states::IScreenFlow>()
-            .FromMethod([](di::InjectContext& ctx) -> std::shared_ptr<states::IScreenFlow> {
-                return std::make_shared<states::UiServiceScreenFlow>(
-                    ctx.container.Resolve<foundation::ui_core::IUiService>(), content::UIScreens::Table());
-            })
-            .AsSingle();
-    } else {
-        c.Bind<states::IScreenFlow>().FromInstance(std::make_shared<states::RecordingScreenFlow>());
-    }
-
-    const auto paths = _instances.sdkPaths;
-    c.Bind<sdk::social::SocialSdk>().FromInstance(std::make_shared<sdk::social::SocialSdk>(paths));
-    c.Bind<sdk::app_analytics::AppAnalyticsSdk>().FromInstance(
-        std::make_shared<sdk::app_analytics::AppAnalyticsSdk>(paths));
-    c.Bind<sdk::attribution::AttributionSdk>().FromInstance(
-        std::make_shared<sdk::attribution::AttributionSdk>(paths));
-    c.Bind<sdk::consent::ConsentSdk>().FromInstance(std::make_shared<sdk::consent::ConsentSdk>(paths));
-    c.Bind<sdk::store::StoreSdk>().FromInstance(std::make_shared<sdk::store::StoreSdk>(paths));
-    c.Bind<sdk::notifications::NotificationsSdk>().FromInstance(
-        std::make_shared<sdk::notifications::NotificationsSdk>(paths));
-    c.Bind<sdk::haptics::HapticsSdk>().FromInstance(std::make_shared<sdk::haptics::HapticsSdk>(paths));
-    c.Bind<sdk::advertising_id::AdvertisingIdSdk>().FromInstance(
-        std::make_shared<sdk::advertising_id::AdvertisingIdSdk>(paths));
-
-    const std::filesystem::path cacheFile = _instances.dataDir
-                                                ? *_instances.dataDir / config::kRemoteConfigCacheFileName
-                                                : std::filesystem::path();
-    c.Bind<config::RemoteSegmentationService, config::IRemoteSettingsService>()
-        .FromMethod([cacheFile](di::InjectContext&) {
-            return std::make_shared<config::RemoteSegmentationService>(cacheFile);
-        })
-        .AsSingle();
-}
 
 namespace {
 
@@ -115,12 +50,6 @@ public:
 private:
     std::shared_ptr<save::User> _user;
 };
-
-// The app's least forms stand in only where no game installer bound the contract.
-template <class Contract>
-bool Unbound(const di::Container& c) {
-    return !c.HasBinding<Contract>();
-}
 
 template <class P>
 void BindProvider(di::Container& c) {
@@ -220,28 +149,10 @@ void BootstrapInstaller::InstallBindings(di::Container& c) {
 }
 
 void ProjectServicesInstaller::InstallBindings(di::Container& c) {
-    // InstallAssetProvider
-    c.Bind<foundation::assets::IAssetProvider>().To<foundation::assets::ContentAssetProvider>().AsSingle();
-    // InstallAudioService; the engine pieces over the content folder unless a game installer gave its own.
-    if (Unbound<engine::content::Resources>(c))
-        c.Bind<engine::content::Resources>()
-            .FromMethod([](di::InjectContext& ctx) {
-                auto content = ctx.container.TryResolve<engine::content::ContentSystem>();
-                return content ? std::make_shared<engine::content::Resources>(content->Root() / "resources")
-                               : std::make_shared<engine::content::Resources>();
-            })
-            .AsSingle();
-    if (Unbound<engine::audio::AudioSystem>(c))
-        c.Bind<engine::audio::AudioSystem>()
-            .FromMethod([](di::InjectContext& ctx) {
-                auto content = ctx.container.TryResolve<engine::content::ContentSystem>();
-                return std::make_shared<engine::audio::AudioSystem>(
-                    std::make_unique<engine::audio::SilentAudioBackend>(),
-                    content ? content->Root() / "audio" : std::filesystem::path());
-            })
-            .AsSingle();
-    if (Unbound<device::IAudioService>(c))
-        c.Bind<device::IAudioService, di::IInitializable>().To<device::AudioService>().AsSingle();
+    // InstallAudioService
+    c.Bind<device::IAudioService, device::AudioService, di::IInitializable>()
+        .To<device::AudioService>()
+        .AsSingle();
     // InstallHapticService
     c.Bind<device::HapticService, device::IHapticService, IHapticStartup>()
         .To<device::HapticService>()
@@ -249,23 +160,12 @@ void ProjectServicesInstaller::InstallBindings(di::Container& c) {
     c.Bind<device::IDeviceService>().To<device::AndroidDeviceService>().AsSingle();
     c.Bind<device::ICoroutineRunner>().To<device::CoroutineRunner>().AsSingle();
     // InstallLocalizationService
-    if (Unbound<engine::localization::LocalizationSettings>(c))
-        c.Bind<engine::localization::LocalizationSettings>()
-            .FromMethod([](di::InjectContext& ctx) {
-                auto content = ctx.container.TryResolve<engine::content::ContentSystem>();
-                return std::make_shared<engine::localization::LocalizationSettings>(
-                    content ? content->Root() / "localization" : std::filesystem::path());
-            })
-            .AsSingle();
-    if (Unbound<device::SystemLanguage>(c)) c.Bind<device::SystemLanguage>().ToSelf().AsSingle();
-    if (Unbound<device::ILocalizationService>(c) && Unbound<ILanguageStartup>(c))
-        c.Bind<device::ILocalizationService, ILanguageStartup>().To<device::LocalizationService>().AsSingle();
+    c.Bind<device::SystemLanguage>().ToSelf().AsSingle();
+    c.Bind<device::ILocalizationService, ILanguageStartup>().To<device::LocalizationService>().AsSingle();
     // InstallPlainClassFactory
     c.Bind<utils::PlainClassFactory>().ToSelf().AsSingle();
     // InstallTickableManager
-    if (Unbound<states::TickableManager>(c))
-        c.Bind<states::TickableManager, di::ITickable>().To<states::TickableManager>().AsSingle();
-    if (Unbound<IObjectTemplates>(c)) c.Bind<IObjectTemplates>().To<LeastObjectTemplates>().AsSingle();
+    c.Bind<states::TickableManager, di::ITickable>().To<states::TickableManager>().AsSingle();
 }
 
 void HttpServiceProviderInstaller::InstallBindings(di::Container& c) {
@@ -298,20 +198,10 @@ std::shared_ptr<T> ReadAssetFile(const std::filesystem::path& file) {
     return std::make_shared<T>();
 }
 
-template <class T>
-std::shared_ptr<T> LoadDatabaseFile(const std::filesystem::path& file) {
-    std::string error;
-    if (auto value = T::LoadFile(file, &error)) return std::make_shared<T>(std::move(*value));
-    foundation::logging::LogError(foundation::logging::LogManager::GetLogger("ConfigInstaller"),
-                                  "Configuration asset {0} unusable ({1}); it is empty", file.string(),
-                                  error);
-    return std::make_shared<T>();
-}
-
-// One binding under the asset's own type, unless a game installer bound that type.
+// One binding under the asset's own type.
 template <class T, class Load>
 void BindAsset(di::Container& c, Load load) {
-    if (Unbound<T>(c)) c.Bind<T>().FromInstance(load());
+    c.Bind<T>().FromInstance(load());
 }
 
 }  // namespace
@@ -319,7 +209,6 @@ void BindAsset(di::Container& c, Load load) {
 void ConfigInstaller::InstallBindings(di::Container& c) {
     using namespace content;
     const auto config = _contentRoot / "config";
-    const auto levels = _contentRoot / "levels";
     auto asset = [&](const char* name) { return config / name; };
     BindAsset<CollectionsTabsConfig>(
         c, [&] { return ReadAssetFile<CollectionsTabsConfig>(asset("collections_tabs_config.json")); });
@@ -341,14 +230,10 @@ void ConfigInstaller::InstallBindings(di::Container& c) {
         c, [&] { return ReadAssetFile<GameplayWordConfig>(asset("gameplay_word_config.json")); });
     BindAsset<NotificationEventConfig>(
         c, [&] { return ReadAssetFile<NotificationEventConfig>(asset("notification_event_config.json")); });
-    BindAsset<configs::SOLevels>(c,
-                                 [&] { return LoadDatabaseFile<configs::SOLevels>(levels / "levels.json"); });
-    BindAsset<configs::SOPatternDatabase>(
-        c, [&] { return LoadDatabaseFile<configs::SOPatternDatabase>(levels / "pattern_database.json"); });
-    BindAsset<configs::SOQuotesDatabase>(
-        c, [&] { return LoadDatabaseFile<configs::SOQuotesDatabase>(levels / "quotes_database.json"); });
-    BindAsset<configs::SOWordDatabase>(
-        c, [&] { return LoadDatabaseFile<configs::SOWordDatabase>(levels / "word_database.json"); });
+    BindAsset<EventResources>(
+        c, [&] { return ReadAssetFile<EventResources>(asset("event_resources_garden.json")); });
+    BindAsset<LevelsSequenceSettings>(
+        c, [&] { return ReadAssetFile<LevelsSequenceSettings>(asset("levels_sequence_settings.json")); });
     BindAsset<TutorialDescriptionConfig>(c, [&] {
         return ReadAssetFile<TutorialDescriptionConfig>(asset("tutorial_description_config.json"));
     });

@@ -16,41 +16,8 @@
 
 namespace tessaline::app::wiring {
 
-namespace {
-
-class PresentationInstaller : public engine::di::Installer {
-public:
-    PresentationInstaller(std::shared_ptr<engine::scene::Scene> scene,
-                          std::shared_ptr<engine::scene::ComponentRegistry> registry,
-                          std::shared_ptr<foundation::utils::di::ComponentInjectors> injectors,
-                          std::shared_ptr<foundation::ui_core::ScreenResourcesTables> tables,
-                          std::shared_ptr<const engine::scene::ObjectTemplate> uiRoot)
-        : _scene(std::move(scene)),
-          _registry(std::move(registry)),
-          _injectors(std::move(injectors)),
-          _tables(std::move(tables)),
-          _uiRoot(std::move(uiRoot)) {}
-
-    void InstallBindings(engine::di::Container& c) override {
-        c.Bind<engine::scene::Scene>().FromInstance(_scene);
-        c.Bind<engine::scene::ComponentRegistry>().FromInstance(_registry);
-        c.Bind<foundation::utils::di::ComponentInjectors>().FromInstance(_injectors);
-        c.Bind<foundation::ui_core::ScreenResourcesTables>().FromInstance(_tables);
-        foundation::ui_core::UICoreInstaller ui(_uiRoot);
-        c.Install(ui);
-    }
-
-private:
-    std::shared_ptr<engine::scene::Scene> _scene;
-    std::shared_ptr<engine::scene::ComponentRegistry> _registry;
-    std::shared_ptr<foundation::utils::di::ComponentInjectors> _injectors;
-    std::shared_ptr<foundation::ui_core::ScreenResourcesTables> _tables;
-    std::shared_ptr<const engine::scene::ObjectTemplate> _uiRoot;
-};
-
-}  // namespace
-
-Presentation::Presentation(engine::loop::FrameLoop& loop, const std::filesystem::path& contentRoot) : _loop(loop) {
+Presentation::Presentation(engine::loop::FrameLoop& loop, const std::filesystem::path& contentRoot)
+    : _loop(loop) {
     engine::tween::TweenManager::SetCurrent(&_tweens);
     _tweenHook = engine::tween::AttachToLoop(_tweens, _loop);
 
@@ -95,9 +62,9 @@ bool Presentation::OpenWindow(engine::loop::SdlEventSource& events) {
     return true;
 }
 
-std::shared_ptr<engine::di::Installer> Presentation::Installer() const {
-    if (!_uiRoot) return nullptr;
-    return std::make_shared<PresentationInstaller>(_scene, _registry, _injectors, _tables, _uiRoot);
+std::optional<bootstrap::PresentationInstances> Presentation::Instances() const {
+    if (!_uiRoot) return std::nullopt;
+    return bootstrap::PresentationInstances{_scene, _registry, _injectors, _tables, _uiRoot};
 }
 
 bool Presentation::SaveScreenshot(const std::string& path, int width, int height) {

@@ -2,16 +2,17 @@
 // The presentation side of the application context: the scene, its component registry and injectors, the
 // screen tables, the tween manager on the frame loop and the screen framework over the shipped UI root.
 //
-//   Presentation ui(loop, contentRoot);       // registers every component, attaches tweens and the scene
-//   instances.presentation = ui.Installer();   // the context binds the scene side and the screen service
+//   Presentation ui(loop, contentRoot);        // registers every component, attaches tweens and the scene
+//   instances.presentation = ui.Instances();   // the context binds the scene side and the screen service
 //   ... ui.SaveScreenshot(path)                // headless frame capture
 // Window mode: Open() a window before the first frame; the scene is drawn in the draw phase.
 // Main thread only; outlives the context it is installed into.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "engine/di/installer.hpp"
+#include "app/bootstrap/application_context.hpp"
 #include "engine/loop/frame_loop.hpp"
 #include "engine/loop/sdl_event_source.hpp"
 #include "engine/scene/component_registry.hpp"
@@ -35,11 +36,13 @@ public:
     Presentation(const Presentation&) = delete;
     Presentation& operator=(const Presentation&) = delete;
 
-    // Opens the game window (540 x 960) and routes SDL input into the scene. False when no window can be made.
+    // Opens the game window (540 x 960) and routes SDL input into the scene. False when no window can be
+    // made.
     bool OpenWindow(engine::loop::SdlEventSource& events);
 
-    // Binds the scene side and installs the screen framework; null when the UI root template is unusable.
-    std::shared_ptr<engine::di::Installer> Installer() const;
+    // The scene side the context binds and builds the screen framework over; none when the UI root template
+    // is unusable.
+    std::optional<bootstrap::PresentationInstances> Instances() const;
 
     bool SaveScreenshot(const std::string& path, int width = 540, int height = 960);
 
@@ -54,7 +57,8 @@ private:
     engine::tween::TweenManager _tweens;
     engine::loop::PhaseHandle _tweenHook;
     std::shared_ptr<engine::scene::Scene> _scene = std::make_shared<engine::scene::Scene>();
-    std::shared_ptr<engine::scene::ComponentRegistry> _registry = std::make_shared<engine::scene::ComponentRegistry>();
+    std::shared_ptr<engine::scene::ComponentRegistry> _registry =
+        std::make_shared<engine::scene::ComponentRegistry>();
     std::shared_ptr<foundation::utils::di::ComponentInjectors> _injectors =
         std::make_shared<foundation::utils::di::ComponentInjectors>();
     std::shared_ptr<foundation::ui_core::ScreenResourcesTables> _tables =

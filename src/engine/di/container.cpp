@@ -1,13 +1,52 @@
 #include "engine/di/container.hpp"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <map>
 
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
 namespace tessaline::engine::di {
 
+bool detail::IsLifecycleContract(std::type_index type) {
+    return type == typeid(IInitializable) || type == typeid(ITickable) || type == typeid(IDisposable);
+}
+
 namespace {
+
+// The dotted name of an installer known only by its dynamic type.
+std::string RuntimeTypeName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    std::string name = DottedTypeName(status == 0 && demangled ? demangled.get() : type.name());
+    // As the compile-time names spell it.
+    const std::string anonymous = "(anonymous namespace)";
+    for (auto at = name.find(anonymous); at != std::string::npos; at = name.find(anonymous, at))
+        name.replace(at, anonymous.size(), "{anonymous}");
+    return name;
+}
+
+std::string InstallerOf(const detail::Binding& b) {
+    return b.installer.empty() ? Container::kNoInstaller : b.installer;
+}
+
+std::string JoinNames(const std::vector<std::string>& names) {
+    std::string out;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) out += i + 1 == names.size() ? " and " : ", ";
+        out += "by " + names[i];
+    }
+    return out;
+}
+
+// Two bindings of one contract stand together only when each serves one target class and the targets differ.
+bool Collide(const detail::Binding& a, const detail::Binding& b) {
+    return !a.whenInjectedInto || !b.whenInjectedInto || *a.whenInjectedInto == *b.whenInjectedInto;
+}
 
 bool IsLifecycle(const detail::Binding& b) {
     return b.HasContract(typeid(IInitializable)) || b.HasContract(typeid(ITickable)) ||
@@ -54,9 +93,37 @@ Container::FrameGuard::~FrameGuard() {
     root_.frames_.pop_back();
 }
 
-detail::Binding& Container::AddBinding(std::vector<detail::Binding::Contract> contracts) {
+detail::Binding& Container::AddBinding(std::vector<detail::Binding::Contract> contracts, bool isOverride) {
     auto binding = std::make_unique<detail::Binding>();
     binding->contracts = std::move(contracts);
+    binding->isOverride = isOverride;
+    if (!installing_.empty()) binding->installer = installing_.back();
+    // An override takes its service contracts from the other bindings here, those made before it and after.
+    auto take = [](detail::Binding& from, std::type_index type, detail::Binding& override) {
+        bool taken = false;
+        for (auto& c : from.contracts) {
+            if (c.type != type || c.replaced) continue;
+            c.replaced = true;
+            taken = true;
+        }
+        if (!taken) return;
+        override.replaces.push_back(InstallerOf(from));
+        // Left with lifecycle contracts only, the replaced binding is dropped altogether.
+        const bool serves = std::any_of(from.contracts.begin(), from.contracts.end(), [](const auto& c) {
+            return !c.replaced && !detail::IsLifecycleContract(c.type);
+        });
+        if (!serves)
+            for (auto& c : from.contracts) c.replaced = true;
+    };
+    for (const auto& existing : bindings_) {
+        if (existing->isOverride == isOverride) continue;
+        detail::Binding& override = isOverride ? *binding : *existing;
+        detail::Binding& other = isOverride ? *existing : *binding;
+        for (const auto& c : override.contracts) {
+            if (detail::IsLifecycleContract(c.type)) continue;
+            take(other, c.type, override);
+        }
+    }
     if (started_ && IsLifecycle(*binding))
         spdlog::warn(
             "Binding of {} under a lifecycle contract was added after start; it gets no lifecycle calls",
@@ -185,18 +252,86 @@ void Container::ThrowNoSource(const detail::Binding& binding) {
     throw InvalidOperationException(fmt::format("The binding of {} has no source", ContractList(binding)));
 }
 
+void Container::Install(Installer& installer) {
+    std::string name = installer.Name();
+    InstallNamed(installer, name.empty() ? RuntimeTypeName(typeid(installer)) : std::move(name));
+}
+
+void Container::InstallNamed(Installer& installer, std::string name) {
+    installing_.push_back(std::move(name));
+    try {
+        installer.InstallBindings(*this);
+    } catch (...) {
+        installing_.pop_back();
+        throw;
+    }
+    installing_.pop_back();
+}
+
+std::vector<BindingRecord> Container::Bindings() const {
+    std::vector<BindingRecord> out;
+    for (const auto& b : bindings_) {
+        for (const auto& c : b->contracts) {
+            if (c.replaced) continue;
+            out.push_back(BindingRecord{c.name, b->concreteName, InstallerOf(*b),
+                                        detail::IsLifecycleContract(c.type), b->isOverride, b->replaces});
+        }
+    }
+    return out;
+}
+
+void Container::CheckConflicts() const {
+    // Per contract, in the order first bound: the live bindings serving it.
+    std::vector<std::type_index> order;
+    std::map<std::type_index, std::pair<std::string, std::vector<const detail::Binding*>>> serving;
+    for (const auto& b : bindings_) {
+        for (const auto& c : b->contracts) {
+            if (c.replaced || detail::IsLifecycleContract(c.type)) continue;
+            auto [it, added] = serving.try_emplace(c.type, c.name, std::vector<const detail::Binding*>{});
+            if (added) order.push_back(c.type);
+            it->second.second.push_back(b.get());
+        }
+    }
+    std::vector<std::string> lines;
+    for (const auto& type : order) {
+        const auto& [name, list] = serving.at(type);
+        bool collide = false;
+        for (size_t i = 0; i < list.size() && !collide; ++i)
+            for (size_t j = i + 1; j < list.size() && !collide; ++j) collide = Collide(*list[i], *list[j]);
+        if (collide) {
+            std::vector<std::string> installers;
+            for (const auto* b : list) installers.push_back(InstallerOf(*b));
+            const bool overrides =
+                std::all_of(list.begin(), list.end(), [](auto* b) { return b->isOverride; });
+            lines.push_back(fmt::format("Contract '{}' is {} twice in one container: {}", name,
+                                        overrides ? "overridden" : "bound", JoinNames(installers)));
+        }
+        if (collide) continue;
+        for (const auto* b : list)
+            if (b->isOverride && b->replaces.empty())
+                lines.push_back(
+                    fmt::format("Override of '{}' by {} replaces no binding", name, InstallerOf(*b)));
+    }
+    if (lines.empty()) return;
+    std::string message;
+    for (const auto& line : lines) message += (message.empty() ? "" : "\n") + line;
+    throw BindingConflictException(message);
+}
+
 void Container::Start() {
     if (started_) throw InvalidOperationException("The container is already started");
     for (const auto& b : bindings_)
-        if (!b->factory) ThrowNoSource(*b);
+        if (b->Live() && !b->factory) ThrowNoSource(*b);
+    CheckConflicts();
     started_ = true;
     // Creation may add bindings (an installer-made object binding more); only the ones present now are
     // started.
     const size_t count = bindings_.size();
     for (size_t i = 0; i < count; ++i) {
         detail::Binding& b = *bindings_[i];
-        if (!IsLifecycle(b) && !b.nonLazy) continue;
-        const auto& first = b.contracts.front();
+        if (!b.Live() || (!IsLifecycle(b) && !b.nonLazy)) continue;
+        const auto& first =
+            *std::find_if(b.contracts.begin(), b.contracts.end(), [](auto& c) { return !c.replaced; });
         b.started = AcquireConcrete(b, *this, first.type, first.name);
     }
     for (size_t i = 0; i < count; ++i) {

@@ -16,6 +16,12 @@
 // binding, per container). A request looks in this container first, then in its ancestors; the nearest
 // container with a match serves it, and a binding found in an ancestor builds its object from that ancestor's
 // bindings. Thread: main thread only; nothing here is locked.
+//
+// Installers: each binding is recorded with the installer that made it (Bindings() lists them). A contract
+// bound twice in one container is an error at Start (BindingConflictException naming the contract and both
+// installers); a sub-container may still bind what its parent binds, and the lifecycle contracts take any
+// number of bindings. A test that replaces a binding with a fake says so with Override<...>(): the override
+// serves the listed contracts in this container whichever comes first, and is listed as an override.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -39,6 +45,16 @@ namespace tessaline::engine::di {
 
 enum class Scope { Transient, Single };
 
+// One contract of one binding, as Container::Bindings() lists it.
+struct BindingRecord {
+    std::string contract;     // dotted type name of the contract
+    std::string concrete;     // dotted type name of the class that serves it
+    std::string installer;    // the installer that bound it; Container::kNoInstaller outside installers
+    bool lifecycle = false;   // IInitializable, ITickable or IDisposable
+    bool isOverride = false;  // bound through Container::Override
+    std::vector<std::string> replaces;  // for an override: the installers whose binding it replaced
+};
+
 class Container;
 
 namespace detail {
@@ -55,6 +71,7 @@ struct Binding {
         std::type_index type;
         std::string name;
         Caster cast = nullptr;
+        bool replaced = false;  // an override serves this contract instead
     };
 
     std::vector<Contract> contracts;
@@ -66,17 +83,29 @@ struct Binding {
     bool nonLazy = false;
     bool copyIntoSubContainers = false;
     std::optional<std::type_index> whenInjectedInto;
+    std::string installer;              // the installer that made the binding; empty outside installers
+    bool isOverride = false;            // made by Container::Override
+    std::vector<std::string> replaces;  // for an override: the installers whose bindings it replaced
 
     std::shared_ptr<void> single;   // the single instance, once made
     std::shared_ptr<void> started;  // the object made by Container::Start
 
     const Contract* FindContract(std::type_index type) const {
         for (const auto& c : contracts)
-            if (c.type == type) return &c;
+            if (c.type == type && !c.replaced) return &c;
         return nullptr;
     }
     bool HasContract(std::type_index type) const { return FindContract(type) != nullptr; }
+    // False once overrides took every contract: the binding then serves nothing and is never started.
+    bool Live() const {
+        for (const auto& c : contracts)
+            if (!c.replaced) return true;
+        return false;
+    }
 };
+
+// IInitializable, ITickable, IDisposable: contracts that take any number of bindings.
+bool IsLifecycleContract(std::type_index type);
 
 template <class X, class C>
 std::shared_ptr<void> UpCast(const std::shared_ptr<void>& p) {
@@ -243,6 +272,14 @@ public:
     template <class... Contracts>
     BindingBuilder<Contracts...> Bind();
 
+    // A binding that replaces this container's bindings of the listed contracts, whether they were made
+    // before or after it (for tests that serve a contract with a fake). A binding left with no contract is
+    // dropped (never created, no lifecycle calls). Start throws BindingConflictException when an override
+    // replaces nothing or two overrides share a contract. Lifecycle contracts listed here are the override's
+    // own and replace nothing.
+    template <class... Contracts>
+    BindingBuilder<Contracts...> Override();
+
     // Open-generic transient binding: any type T declaring `using OpenGenericFamily = Family;` that has no
     // binding of its own resolves to a new T built by injection from this container.
     template <class Family>
@@ -250,12 +287,20 @@ public:
         openGenerics_.push_back(typeid(Family));
     }
 
-    void Install(Installer& installer) { installer.InstallBindings(*this); }
+    // Runs the installer; the bindings it makes (its nested installers' aside) are recorded under its
+    // Name(), or its type name when that is empty.
+    void Install(Installer& installer);
     template <class TInstaller, class... Args>
     void Install(Args&&... args) {
         TInstaller installer(std::forward<Args>(args)...);
-        installer.InstallBindings(*this);
+        std::string name = installer.Name();
+        InstallNamed(installer, name.empty() ? FullTypeName<TInstaller>() : std::move(name));
     }
+
+    // Every contract of this container's bindings (not the parent's), in binding order, with the installer
+    // that bound it. Replaced bindings are not listed; their overrides name them.
+    std::vector<BindingRecord> Bindings() const;
+    static constexpr const char* kNoInstaller = "(no installer)";
 
     // A child container whose requests fall back to this one. It receives its own copy of every binding
     // marked CopyIntoAllSubContainers. This container must outlive the child.
@@ -266,7 +311,7 @@ public:
     // in binding order, then calls Initialize once per IInitializable binding in binding order. A throwing
     // Initialize is logged (spdlog::error, with the type name) and the others still run. Bindings added after
     // Start get no lifecycle calls. Throws InvalidOperationException on a second call or a binding without a
-    // source.
+    // source, and BindingConflictException (before creating anything) when a contract is bound twice here.
     void Start();
     // Tick on every ITickable binding, in binding order; a throwing Tick is logged and the others still run.
     void TickAll();
@@ -360,7 +405,9 @@ private:
     template <class T>
     void InjectInto(T& object);
 
-    detail::Binding& AddBinding(std::vector<detail::Binding::Contract> contracts);
+    detail::Binding& AddBinding(std::vector<detail::Binding::Contract> contracts, bool isOverride);
+    void InstallNamed(Installer& installer, std::string name);
+    void CheckConflicts() const;
     Container& Root();
     const Frame* TopFrame();
     // Matching bindings of the nearest container (from where `source` says) that has any; `owner` is that
@@ -383,7 +430,8 @@ private:
     Container* parent_ = nullptr;
     std::vector<std::unique_ptr<detail::Binding>> bindings_;
     std::vector<std::type_index> openGenerics_;
-    std::vector<Frame> frames_;  // the resolution stack; used on the root container only
+    std::vector<Frame> frames_;            // the resolution stack; used on the root container only
+    std::vector<std::string> installing_;  // the installers running now, innermost last
     std::vector<std::pair<std::string, std::shared_ptr<IInitializable>>> initializables_;
     std::vector<std::pair<std::string, std::shared_ptr<ITickable>>> tickables_;
     std::vector<std::pair<std::string, std::shared_ptr<IDisposable>>> disposables_;
@@ -473,8 +521,22 @@ BindingBuilder<Contracts...> Container::Bind() {
     static_assert(sizeof...(Contracts) > 0, "a binding needs at least one contract");
     std::vector<detail::Binding::Contract> contracts{
         detail::Binding::Contract{std::type_index(typeid(Contracts)), FullTypeName<Contracts>(), nullptr}...};
-    detail::Binding& binding = AddBinding(std::move(contracts));
+    detail::Binding& binding = AddBinding(std::move(contracts), false);
     return BindingBuilder<Contracts...>(this, &binding);
+}
+
+template <class... Contracts>
+BindingBuilder<Contracts...> Container::Override() {
+    static_assert(sizeof...(Contracts) > 0, "an override needs at least one contract");
+    std::vector<detail::Binding::Contract> contracts{
+        detail::Binding::Contract{std::type_index(typeid(Contracts)), FullTypeName<Contracts>(), nullptr}...};
+    detail::Binding& binding = AddBinding(std::move(contracts), true);
+    return BindingBuilder<Contracts...>(this, &binding);
+}
+
+template <class TInstaller>
+void Installer::Install(Container& container) {
+    container.Install<TInstaller>();
 }
 
 template <class T>

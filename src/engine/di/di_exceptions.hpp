@@ -14,6 +14,15 @@ public:
     const char* TypeName() const noexcept override { return "tessaline.engine.di.ResolveException"; }
 };
 
+// Bindings that cannot all stand, found at Container::Start: a contract bound twice in one container, an
+// override that replaces nothing, two overrides of one contract. The message names each contract and the
+// installers involved, one line per contract.
+class BindingConflictException : public InvalidOperationException {
+public:
+    using InvalidOperationException::InvalidOperationException;
+    const char* TypeName() const noexcept override { return "tessaline.engine.di.BindingConflictException"; }
+};
+
 // A failed container assertion; the message is "Assert hit! " followed by the asserted text.
 class AssertException : public Exception {
 public:

@@ -13,7 +13,7 @@
 #include "app/save/user.hpp"
 #include "app/states/app_state_machine.hpp"
 #include "app/states/menu_states.hpp"
-#include "composition/game_installers.hpp"
+#include "composition/project_context.hpp"
 #include "platform/files/file_io.hpp"
 #include "platform/storage/sqlite_key_value_store.hpp"
 #include "support/app/app_context_fixture.hpp"
@@ -40,7 +40,7 @@ TEST(RunGame, HeadlessRunLogsTheStepsInOrderSendsAppLoginAndEntersTheMainMenu) {
     options.dataDir = data.Path().string();
     options.headless = true;
     options.frames = 600;
-    options.gameInstallers = [](const GameEnvironment&) { return composition::LeastFormInstallers(); };
+    options.context = composition::ProjectContext::Create;
     ASSERT_EQ(RunGame(options), 0);
 
     const std::string log = ReadAll(data.Path() / "Current.log");
@@ -102,7 +102,7 @@ TEST(RunGameDeathTest, TerminationSignalsQuitLikeTheWindow) {
                 options.headless = true;
                 options.frames = 20000;
                 options.eventSource = std::make_shared<SignalAtFrame>(300, signal);
-                options.gameInstallers = [](const GameEnvironment&) { return composition::LeastFormInstallers(); };
+                options.context = composition::ProjectContext::Create;
                 std::exit(RunGame(options));
             },
             ::testing::ExitedWithCode(0), "");
@@ -139,7 +139,7 @@ TEST(RunGame, AReadOnlyDataFolderPlaysFromTheStoredProgressAndOverwritesNothing)
         GameOptions options;
         options.dataDir = data.Path().string();
         options.headless = true;
-        options.gameInstallers = [](const GameEnvironment&) { return composition::LeastFormInstallers(); };
+        options.context = composition::ProjectContext::Create;
         options.driver = [&](engine::di::Container& container, engine::loop::FrameLoop& loop, engine::scene::Scene&) {
             auto machine = container.Resolve<states::AppStateMachine>();
             for (int i = 0; i < 3000 && !machine->IsCurrent<states::MainMenuState>(); ++i) loop.RunFrame();

@@ -67,7 +67,6 @@ TEST(DamagedContent, EachDamagedFileIsReportedAndTheMenuIsReached) {
                               std::filesystem::copy_options::recursive);
         Damage(content.Path() / c.file, c.from, c.to);
         testing::AppContextFixture app;
-        app.fullGame = true;
         app.withPresentation = true;
         app.contentRoot = content.Path();
         app.store->SetString("user", R"({"tutorial_finished": true, "current_level_index": 3})");

@@ -20,7 +20,6 @@ using engine::localization::LocalizationSettings;
 TEST(DeviceWiring, TheGameRunsTheRealAudioAndLanguageServices) {
     {
         testing::AppContextFixture app;
-        app.fullGame = true;
         app.store->SetString("user", R"({"tutorial_finished": true})");
         app.Start();
         auto& c = app.Container();

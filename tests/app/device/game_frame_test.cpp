@@ -11,7 +11,7 @@
 #include "app/bootstrap/run_game.hpp"
 #include "app/states/app_state_machine.hpp"
 #include "app/states/menu_states.hpp"
-#include "composition/game_installers.hpp"
+#include "composition/project_context.hpp"
 #include "composition/game_screens.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/render/draw_list_builder.hpp"
@@ -86,7 +86,7 @@ TEST(GameFrame, HeadlessScreenshotOfTheMenuHasTheLabelDrawn) {
     options.headless = true;
     options.stats = true;
     options.screenshot = shot.string();
-    options.gameInstallers = composition::GameInstallers;
+    options.context = composition::ProjectContext::Create;
 
     std::optional<PixelBox> label;
     SDL_Surface* background = nullptr;

@@ -44,7 +44,6 @@ TEST(BadGameData, EachDamageIsLoggedAndTheGameStillStarts) {
         SCOPED_TRACE(c.name);
         tests::LogCapture log;
         testing::AppContextFixture app;
-        app.fullGame = true;
         app.store->SetString(kUserKey, c.user);
         if (c.cache)
             ASSERT_TRUE(platform::files::AtomicWriteFile(app.data.Path() / config::kRemoteConfigCacheFileName,

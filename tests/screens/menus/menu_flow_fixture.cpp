@@ -16,7 +16,6 @@ engine::scene::SceneObject* FindByName(engine::scene::SceneObject& root, const s
 }  // namespace
 
 MenuFlow::MenuFlow(const std::string& userDocument) {
-    app.fullGame = true;
     app.withPresentation = true;
     if (!userDocument.empty()) app.store->SetString("user", userDocument);
 }

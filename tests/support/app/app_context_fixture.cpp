@@ -1,6 +1,5 @@
 #include "support/app/app_context_fixture.hpp"
 
-#include "composition/game_installers.hpp"
 #include "composition/game_screens.hpp"
 #include "engine/content/content_system.hpp"
 
@@ -21,7 +20,7 @@ AppContextFixture::~AppContextFixture() {
 }
 
 void AppContextFixture::Build() {
-    app::wiring::PlatformInstances instances;
+    app::bootstrap::ContextInstances instances;
     instances.store = store;
     instances.clock = std::make_shared<platform::time::ManualClock>();
     instances.notices = std::shared_ptr<engine::loop::ApplicationNotices>(std::shared_ptr<void>(), &_driver->Notices());
@@ -32,7 +31,7 @@ void AppContextFixture::Build() {
     if (withPresentation) {
         composition::UseGameScreens();
         _presentation = std::make_unique<app::wiring::Presentation>(_driver->Loop(), content);
-        instances.presentation = _presentation->Installer();
+        instances.presentation = _presentation->Instances();
     } else {
         instances.screens = screens;
     }
@@ -40,9 +39,8 @@ void AppContextFixture::Build() {
     instances.sdkPaths.settingsDir = content / "platform";
     instances.dataDir = data.Path();
     instances.contentRoot = content;
-    instances.gameInstallers = fullGame ? composition::GameInstallers({data.Path(), content, true})
-                                        : composition::LeastFormInstallers();
-    _context = std::make_unique<app::wiring::ProjectContext>(std::move(instances));
+    instances.headless = true;
+    _context = std::make_unique<composition::ProjectContext>(std::move(instances));
 }
 
 void AppContextFixture::Start() {

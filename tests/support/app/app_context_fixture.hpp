@@ -1,7 +1,12 @@
 #pragma once
-// The full application context on a headless engine driver: in-memory key-value store, manual wall clock,
-// the source tree's content, a fresh data folder for the SDK records and the configuration cache, and the
-// recording screen flow.
+// The running game's application context (the composition root, every layer's installer) on a headless
+// engine driver: in-memory key-value store, manual wall clock, the source tree's content, a fresh data folder
+// for the SDK records and the configuration cache, and the recording screen flow.
+//
+//   AppContextFixture app;
+//   app.Build();
+//   app.Container().Override<IContract>().FromInstance(fake);   // a fake, by interface, listed as an override
+//   app.Start();
 #include <stdlib.h>
 
 #include <filesystem>
@@ -12,8 +17,8 @@
 #include <vector>
 
 #include "app/states/recording_screen_flow.hpp"
-#include "app/wiring/composition_root.hpp"
 #include "app/wiring/presentation.hpp"
+#include "composition/project_context.hpp"
 #include "engine/content/content_system.hpp"
 #include "platform/storage/memory_key_value_store.hpp"
 #include "platform/time/manual_clock.hpp"
@@ -42,12 +47,13 @@ public:
     AppContextFixture();
     ~AppContextFixture();
 
-    // Builds the context (every installer); Start() then starts it and hooks its per-frame calls.
+    // Builds the context (every installer); Start() then starts it (building it first when needed) and hooks
+    // its per-frame calls.
     void Build();
     void Start();
 
     EngineDriver& Driver() { return *_driver; }
-    app::wiring::ProjectContext& Context() { return *_context; }
+    composition::ProjectContext& Context() { return *_context; }
     engine::di::Container& Container() { return _context->Container(); }
     app::states::RecordingScreenFlow& Screens() { return *screens; }
     // Lines of <data>/sdk/<name>.jsonl.
@@ -58,8 +64,6 @@ public:
     ScratchFolder data;
     // Content root of the context (the source tree's content unless set before Build).
     std::filesystem::path contentRoot = std::filesystem::path(TESSALINE_SOURCE_DIR) / "content";
-    // True: the game's own installers too (the running game's bindings); false: the least forms only.
-    bool fullGame = false;
     // True: the real scene and screen service (the game's screen classes, headless) instead of the recording
     // screen flow; Screens() is then unusable.
     bool withPresentation = false;
@@ -69,7 +73,7 @@ private:
     std::unique_ptr<EngineDriver> _driver = std::make_unique<EngineDriver>();
     std::shared_ptr<engine::content::ContentSystem> _content;
     std::unique_ptr<app::wiring::Presentation> _presentation;
-    std::unique_ptr<app::wiring::ProjectContext> _context;
+    std::unique_ptr<composition::ProjectContext> _context;
     engine::loop::PhaseHandle _tick;
 };
 

@@ -1,0 +1,25 @@
+#include "composition/composition_installer.hpp"
+
+#include "app/bootstrap/startup_ports.hpp"
+#include "composition/game_object_templates.hpp"
+#include "engine/di/container.hpp"
+#include "game/core/field/game_play_field_manager.hpp"
+
+namespace tessaline::composition {
+
+namespace di = engine::di;
+
+void CompositionInstaller::InstallBindings(di::Container& c) {
+    c.Bind<GameObjectTemplates, app::bootstrap::IObjectTemplates>()
+        .FromMethod([root = _contentRoot](di::InjectContext& ctx) {
+            return std::make_shared<GameObjectTemplates>(ctx.container, root);
+        })
+        .AsSingle();
+    c.Bind<game::IGamePlayFieldHandler>().FromMethod(
+        [](di::InjectContext& ctx) -> std::shared_ptr<game::IGamePlayFieldHandler> {
+            auto* manager = ctx.container.Resolve<GameObjectTemplates>()->Manager();
+            return manager ? manager->Handle() : nullptr;
+        });
+}
+
+}  // namespace tessaline::composition

@@ -1,0 +1,12 @@
+#include "debug/wiring/debug_installer.hpp"
+
+#include "debug/game_debugger.hpp"
+#include "engine/di/container.hpp"
+
+namespace tessaline::debug::wiring {
+
+void DebugInstaller::InstallBindings(engine::di::Container& c) {
+    c.Bind<GameDebugger, engine::di::IDisposable>().To<GameDebugger>().AsSingle();
+}
+
+}  // namespace tessaline::debug::wiring

@@ -1,0 +1,99 @@
+#include "game/presentation/wiring/game_presentation_installer.hpp"
+
+#include "app/save/user.hpp"
+#include "app/signals/gameplay_signals.hpp"
+#include "engine/di/container.hpp"
+#include "engine/di/initializable.hpp"
+#include "engine/scene/component_registry.hpp"
+#include "engine/signals/signal_bus.hpp"
+#include "foundation/utils/di/component_injectors.hpp"
+#include "game/core/field/broom_sweep.hpp"
+#include "game/core/field/game_play_field_manager.hpp"
+#include "game/presentation/game_presentation_components.hpp"
+#include "game/presentation/gameplay_ports.hpp"
+#include "game/presentation/tutorials/tutorial_services.hpp"
+
+namespace tessaline::game::presentation::wiring {
+
+namespace di = engine::di;
+namespace presentation = game::presentation;
+
+namespace {
+
+// Registers the in-level components with the presentation's registry before any screen is built.
+class GamePresentationRegistrar final : public di::IInitializable {
+public:
+    using Dependencies = di::Deps<di::Optional<engine::scene::ComponentRegistry>,
+                                  di::Optional<foundation::utils::di::ComponentInjectors>>;
+    GamePresentationRegistrar(std::shared_ptr<engine::scene::ComponentRegistry> registry,
+                              std::shared_ptr<foundation::utils::di::ComponentInjectors> injectors)
+        : _registry(std::move(registry)), _injectors(std::move(injectors)) {}
+    void Initialize() override {
+        if (_registry && _injectors)
+            presentation::RegisterGamePresentationComponents(*_registry, *_injectors);
+    }
+
+private:
+    std::shared_ptr<engine::scene::ComponentRegistry> _registry;
+    std::shared_ptr<foundation::utils::di::ComponentInjectors> _injectors;
+};
+
+// The broom sweep over the running game's field (the one last reported ready), made when first asked.
+class FieldBroom final : public presentation::IBroomBoosterField {
+public:
+    using Dependencies = di::Deps<engine::signals::SignalBus, app::save::User>;
+    FieldBroom(std::shared_ptr<engine::signals::SignalBus> bus, std::shared_ptr<app::save::User> user)
+        : _bus(std::move(bus)), _user(std::move(user)) {
+        _ready = _bus->Subscribe<app::signals::GameplaySignal::OnGameFieldReady>(
+            [this](const app::signals::GameplaySignal::OnGameFieldReady& s) {
+                _field = s.GamePlayFieldManager;
+            });
+    }
+
+    bool IsCanBroomBoosterUsing() override {
+        auto* sweep = Sweep();
+        return !sweep || sweep->IsCanBroomBoosterUsing();
+    }
+    engine::tasks::Task<void> OnBroomBoosterUsedAsync() override {
+        if (auto* sweep = Sweep()) co_await sweep->OnBroomBoosterUsedAsync();
+    }
+
+private:
+    game::BroomSweep* Sweep() {
+        auto* manager = dynamic_cast<game::GamePlayFieldManager*>(_field.Get());
+        if (!manager) return nullptr;
+        if (!_sweep || _manager != manager) {
+            game::BroomSweepContext context;
+            context.signalBus = _bus;
+            std::weak_ptr<app::save::User> user = _user;
+            context.onBroomBoosterApplied = [user] {
+                if (auto u = user.lock()) u->OnBroomBoosterApplied();
+            };
+            _sweep = std::make_unique<game::BroomSweep>(*manager, std::move(context));
+            _manager = manager;
+        }
+        return _sweep.get();
+    }
+
+    std::shared_ptr<engine::signals::SignalBus> _bus;
+    std::shared_ptr<app::save::User> _user;
+    engine::signals::Subscription _ready;
+    engine::scene::ObjectPtr<engine::scene::Component> _field;
+    game::GamePlayFieldManager* _manager = nullptr;
+    std::unique_ptr<game::BroomSweep> _sweep;
+};
+
+}  // namespace
+
+void GamePresentationInstaller::InstallBindings(di::Container& c) {
+    c.Bind<GamePresentationRegistrar, di::IInitializable>().To<GamePresentationRegistrar>().AsSingle();
+    c.Bind<TutorialGamePlayManager, di::IInitializable, di::IDisposable>()
+        .To<TutorialGamePlayManager>()
+        .AsSingle();
+    c.Bind<TutorialSequenceFactory>().To<TutorialSequenceFactory>().AsSingle();
+    c.Bind<TutorialStepFactory>().To<TutorialStepFactory>().AsSingle();
+    c.Bind<TutorialVersion3Manager>().To<TutorialVersion3Manager>().AsSingle();
+    c.Bind<IBroomBoosterField>().To<FieldBroom>().AsSingle();
+}
+
+}  // namespace tessaline::game::presentation::wiring

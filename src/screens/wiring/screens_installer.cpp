@@ -1,0 +1,77 @@
+#include "screens/wiring/screens_installer.hpp"
+
+#include "app/save/user.hpp"
+#include "app/services/profile/i_player_profile_service.hpp"
+#include "app/states/i_screen_flow.hpp"
+#include "app/states/level_play_ports.hpp"
+#include "app/states/tickable_manager.hpp"
+#include "engine/di/container.hpp"
+#include "engine/scene/component_registry.hpp"
+#include "foundation/utils/di/component_injectors.hpp"
+#include "game/core/levels/level_loader.hpp"
+#include "game/presentation/gameplay_ports.hpp"
+#include "screens/flow/least_update_popup_service.hpp"
+#include "screens/flow/like_rate_us_service.hpp"
+#include "screens/flow/play_timers.hpp"
+#include "screens/flow/player_profile_service.hpp"
+#include "screens/screen_components.hpp"
+
+namespace tessaline::screens::wiring {
+
+namespace di = engine::di;
+namespace presentation = game::presentation;
+using app::states::IScreenFlow;
+
+namespace {
+
+// Level time banking and minutes of play while the gameplay screen is shown.
+class GameplayClocks final : public presentation::IGameplayClocks {
+public:
+    using Dependencies = di::Deps<levels::ILevelLoader, app::save::User, app::states::TickableManager,
+                                  IScreenFlow, app::services::profile::IPlayerProfileService>;
+    GameplayClocks(std::shared_ptr<levels::ILevelLoader> levelLoader, std::shared_ptr<app::save::User> user,
+                   std::shared_ptr<app::states::TickableManager> tickableManager,
+                   std::shared_ptr<IScreenFlow> screens,
+                   std::shared_ptr<app::services::profile::IPlayerProfileService> profile)
+        : _timeTracker(std::move(levelLoader), std::move(user), std::move(tickableManager),
+                       std::move(screens)),
+          _playtime(std::move(profile), [] {}) {}
+
+    void Start() override {
+        _timeTracker.Start();
+        _playtime.Start();
+    }
+    void Stop() override {
+        _timeTracker.Stop();
+        _playtime.Stop();
+    }
+
+private:
+    screens::TimeTracker _timeTracker;
+    screens::Playtime _playtime;
+};
+
+class NoPopupOrder final : public app::states::IPopupOrderService {
+public:
+    engine::tasks::Task<void> TryToShowPopups() override { co_return; }
+};
+
+}  // namespace
+
+void ScreensInstaller::InstallBindings(di::Container& c) {
+    c.Bind<app::services::profile::IPlayerProfileService>().To<PlayerProfileService>().AsSingle();
+    c.Bind<ScreenComponentsRegistration>()
+        .FromMethod([](di::InjectContext& ctx) {
+            return std::make_shared<ScreenComponentsRegistration>(
+                ctx.container.TryResolve<engine::scene::ComponentRegistry>(),
+                ctx.container.TryResolve<foundation::utils::di::ComponentInjectors>());
+        })
+        .AsSingle()
+        .NonLazy();
+    c.Bind<ILikeRateUsService>().To<LikeRateUsService>().AsSingle();
+    c.Bind<app::services::update::IUpdatePopupService>().To<LeastUpdatePopupService>().AsSingle();
+    c.Bind<presentation::IGameplayClocks>().To<GameplayClocks>().AsSingle();
+    c.Bind<app::states::IPopupOrderService>().To<NoPopupOrder>().AsSingle();
+}
+
+}  // namespace tessaline::screens::wiring
