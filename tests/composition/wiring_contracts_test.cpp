@@ -523,8 +523,8 @@ TEST(FullGameBindings, EveryContractIsBoundOnceByTheInstallerOfItsLayer) {
 TEST(FullGameBindings, TheStartUpRoadBeginsOnlyAfterTheStart) {
     AppContextFixture app;
     app.Start();
-    EXPECT_FALSE(app.Screens().IsScreenShown("LoadingScreen"));
-    EXPECT_TRUE(app.Driver().RunUntil([&] { return app.Screens().IsScreenShown("LoadingScreen"); }, 60));
+    EXPECT_FALSE(app.Screens().IsScreenShown<keys::LoadingScreen>());
+    EXPECT_TRUE(app.Driver().RunUntil([&] { return app.Screens().IsScreenShown<keys::LoadingScreen>(); }, 60));
 }
 
 struct SecondClockInstaller : di::Installer {
