@@ -525,6 +525,10 @@ TEST(FullGameBindings, TheStartUpRoadBeginsOnlyAfterTheStart) {
     app.Start();
     EXPECT_FALSE(app.Screens().IsScreenShown<keys::LoadingScreen>());
     EXPECT_TRUE(app.Driver().RunUntil([&] { return app.Screens().IsScreenShown<keys::LoadingScreen>(); }, 60));
+    // The start-up runs to its first screen, so nothing of it is left suspended at teardown.
+    EXPECT_TRUE(app.Driver().RunUntil([&] {
+        return app.Screens().IsScreenShown<keys::TutorialScreen>() || app.Screens().IsScreenShown<keys::MainMenuScreen>();
+    }, 900));
 }
 
 struct SecondClockInstaller : di::Installer {
