@@ -50,8 +50,8 @@ FullField::FullField(int categories) {
     for (int i = 0; i < 4; ++i) loop.RunFrame();
     engine::ui::LayoutRebuilder::ForceRebuild(scene);
     auto& service = *field->service;
-    tiles = service.GettingEnabledWordPresenters(
-        service.GettingEnableRows(field->manager->CreatedRowsWithWordPresenter()));
+    tiles =
+        service.GettingEnabledWordPresenters(service.GettingEnableRows(field->manager->CreatedRowsWithWordPresenter()));
 }
 
 // Left to the process exit: a frame loop must not outlive the thread's task state, which goes first.

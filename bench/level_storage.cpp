@@ -13,6 +13,7 @@
 #include "game/core/levels/level_content.hpp"
 #include "game/core/levels/level_ids.hpp"
 #include "game/core/levels/level_loader.hpp"
+#include "tessaline_source_dir.hpp"
 
 using namespace tessaline;
 using namespace tessaline::levels;
@@ -29,9 +30,7 @@ const LevelContent& Content() {
     return c;
 }
 
-int FirstGeneratedIndex() {
-    return static_cast<int>(Content().soLevels->defaultLevels.size());
-}
+int FirstGeneratedIndex() { return static_cast<int>(Content().soLevels->defaultLevels.size()); }
 
 enum class Form { Store, LevelFile };
 
@@ -55,8 +54,7 @@ std::filesystem::path PreparedFolder(Form form, int count) {
         std::vector<LevelInfoPtr> levels;
         if (form == Form::LevelFile) levels = Content().soLevels->defaultLevels;  // the file held them too
         for (int i = 0; i < count; ++i)
-            levels.push_back(
-                generator->GenerateRandomLevel(GeneratedLevelId(FirstGeneratedIndex() + i), false));
+            levels.push_back(generator->GenerateRandomLevel(GeneratedLevelId(FirstGeneratedIndex() + i), false));
         if (form == Form::Store) {
             LevelStore store(path);
             for (const auto& l : levels) store.Put(l);
@@ -81,8 +79,8 @@ struct Run {
     Run(Form form, const std::filesystem::path& folder) {
         const auto& c = Content();
         generator = std::make_shared<LevelGenerator>(
-            c.generatorSettings, std::make_shared<PatternGenerator>(c.soPatternDatabase), c.soLevels,
-            c.soWordDatabase, c.soQuotesDatabase, OpenStore(form, folder));
+            c.generatorSettings, std::make_shared<PatternGenerator>(c.soPatternDatabase), c.soLevels, c.soWordDatabase,
+            c.soQuotesDatabase, OpenStore(form, folder));
         loader = std::make_shared<LevelLoader>(c.soLevels, nullptr, generator, nullptr, nullptr, nullptr);
         loader->InitializeLocalLevels();
         loader->InitializeLevelsOnDevice();
@@ -117,12 +115,8 @@ void BM_StoredLevelStartInANewRun(benchmark::State& state, Form form) {
 }
 
 // Stored generated levels: none or 1,000 before the next one; one (the one started) or 1,000.
-void Next(benchmark::internal::Benchmark* b) {
-    b->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond);
-}
-void Stored(benchmark::internal::Benchmark* b) {
-    b->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond);
-}
+void Next(benchmark::internal::Benchmark* b) { b->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond); }
+void Stored(benchmark::internal::Benchmark* b) { b->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond); }
 
 BENCHMARK_CAPTURE(BM_NextGeneratedLevelStart, store, Form::Store)->Apply(Next)->Iterations(50);
 BENCHMARK_CAPTURE(BM_NextGeneratedLevelStart, level_file, Form::LevelFile)->Apply(Next)->Iterations(20);

@@ -7,6 +7,7 @@
 
 #include "game/core/levels/level_generator.hpp"
 #include "game/core/levels/level_ids.hpp"
+#include "tessaline_source_dir.hpp"
 
 using namespace tessaline;
 using namespace tessaline::levels;
@@ -24,9 +25,12 @@ struct Content {
             const auto dir = std::filesystem::path(TESSALINE_SOURCE_DIR) / "content" / "levels";
             Content x;
             x.levels = std::make_shared<configs::SOLevels>(*configs::SOLevels::LoadFile(dir / "levels.json"));
-            x.words = std::make_shared<configs::SOWordDatabase>(*configs::SOWordDatabase::LoadFile(dir / "word_database.json"));
-            x.patterns = std::make_shared<configs::SOPatternDatabase>(*configs::SOPatternDatabase::LoadFile(dir / "pattern_database.json"));
-            x.quotes = std::make_shared<configs::SOQuotesDatabase>(*configs::SOQuotesDatabase::LoadFile(dir / "quotes_database.json"));
+            x.words = std::make_shared<configs::SOWordDatabase>(
+                *configs::SOWordDatabase::LoadFile(dir / "word_database.json"));
+            x.patterns = std::make_shared<configs::SOPatternDatabase>(
+                *configs::SOPatternDatabase::LoadFile(dir / "pattern_database.json"));
+            x.quotes = std::make_shared<configs::SOQuotesDatabase>(
+                *configs::SOQuotesDatabase::LoadFile(dir / "quotes_database.json"));
             std::string e;
             x.settings = *LevelGeneratorSettings::LoadFile(dir / "level_generator.json", &e);
             return x;
@@ -40,7 +44,8 @@ void Generate(benchmark::State& state, std::shared_ptr<LevelFile> file, int coun
     spdlog::set_level(spdlog::level::off);
     std::int64_t levels = 0;
     for (auto _ : state) {
-        LevelGenerator generator(c.settings, std::make_shared<PatternGenerator>(c.patterns), c.levels, c.words, c.quotes, file);
+        LevelGenerator generator(c.settings, std::make_shared<PatternGenerator>(c.patterns), c.levels, c.words,
+                                 c.quotes, file);
         generator.SetRandomSeed(42);
         for (int i = 0; i < count; ++i) {
             auto level = generator.GenerateRandomLevel(GeneratedLevelId(100 + i), false);
@@ -62,7 +67,8 @@ BENCHMARK(BM_Generate1000DefaultLevels)->Unit(benchmark::kMillisecond)->Iteratio
 
 // As in the game: each new level rewrites "Levels.json" (authored levels plus every generated one) on disk.
 void BM_Generate100DefaultLevelsWithLevelFile(benchmark::State& state) {
-    auto dir = std::filesystem::temp_directory_path() / ("tessaline-levels-bench-" + std::to_string(std::random_device{}()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("tessaline-levels-bench-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(dir);
     Generate(state, std::make_shared<LevelFile>(dir), 100);
     std::filesystem::remove_all(dir);

@@ -111,8 +111,7 @@ void BM_CircleProbes31(benchmark::State& state) {
     scene::Scene s;
     for (int i = 0; i < 40; ++i) {
         auto& o = s.CreateObject("Tile");
-        o.GetTransform().SetAnchoredPosition(
-            {static_cast<float>(i % 4) * 2.6f, static_cast<float>(i / 4) * 1.0f});
+        o.GetTransform().SetAnchoredPosition({static_cast<float>(i % 4) * 2.6f, static_cast<float>(i / 4) * 1.0f});
         auto& c = o.AddComponent<physics2d::CapsuleCollider2D>();
         c.size = {2.45f, 0.85f};
         c.direction = physics2d::CapsuleCollider2D::Direction::Horizontal;

@@ -12,6 +12,7 @@
 #include "platform/files/file_io.hpp"
 #include "platform/storage/memory_key_value_store.hpp"
 #include "platform/storage/sqlite_key_value_store.hpp"
+#include "tessaline_source_dir.hpp"
 
 namespace {
 

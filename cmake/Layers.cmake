@@ -1,3 +1,6 @@
+# The source path sits in one generated header, so compiler caches can share objects between checkouts.
+configure_file(${CMAKE_SOURCE_DIR}/cmake/tessaline_source_dir.hpp.in ${CMAKE_BINARY_DIR}/generated/tessaline_source_dir.hpp @ONLY)
+
 # A layer is one library made of every source under its folder.
 function(tessaline_layer name dir)
   cmake_parse_arguments(L "" "" "DEPS" ${ARGN})
@@ -7,12 +10,12 @@ function(tessaline_layer name dir)
     add_library(${target} STATIC ${srcs})
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${target} PUBLIC ${L_DEPS})
-    target_compile_definitions(${target} PUBLIC TESSALINE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    target_include_directories(${target} PUBLIC ${CMAKE_BINARY_DIR}/generated)
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${target} INTERFACE ${L_DEPS})
-    target_compile_definitions(${target} INTERFACE TESSALINE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    target_include_directories(${target} INTERFACE ${CMAKE_BINARY_DIR}/generated)
   endif()
 endfunction()
 

@@ -19,8 +19,8 @@ void HideAllBut(engine::scene::Scene& scene, const engine::scene::SceneObject* k
 }  // namespace
 
 app::bootstrap::GameDriver FieldScreenshotDriver(int levelIndex, std::filesystem::path contentRoot) {
-    return [levelIndex, contentRoot = std::move(contentRoot)](
-               engine::di::Container&, engine::loop::FrameLoop& loop, engine::scene::Scene& scene) {
+    return [levelIndex, contentRoot = std::move(contentRoot)](engine::di::Container&, engine::loop::FrameLoop& loop,
+                                                              engine::scene::Scene& scene) {
         for (int i = 0; i < kStartFrames; ++i) loop.RunFrame();
         HideAllBut(scene, nullptr);
         auto* field = game::BuildFieldSceneForScreenshot(scene, loop, levelIndex, contentRoot);

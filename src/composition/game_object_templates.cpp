@@ -27,9 +27,7 @@ namespace {
 namespace di = engine::di;
 using foundation::logging::LogManager;
 
-auto Log() {
-    return LogManager::GetLogger("GameObjectTemplates");
-}
+auto Log() { return LogManager::GetLogger("GameObjectTemplates"); }
 
 }  // namespace
 
@@ -45,9 +43,7 @@ GameObjectTemplates::~GameObjectTemplates() {
     }
 }
 
-game::GamePlayFieldManager* GameObjectTemplates::Manager() const {
-    return _field ? _field->manager : nullptr;
-}
+game::GamePlayFieldManager* GameObjectTemplates::Manager() const { return _field ? _field->manager : nullptr; }
 
 void GameObjectTemplates::Instantiate(const std::string& resourcePath) {
     if (resourcePath != "Game") {
@@ -82,8 +78,7 @@ void GameObjectTemplates::BuildGame() {
     // The views take the game's own services (the save, the loader, the one gameplay service) before they
     // are enabled.
     options.injectViews = [this](engine::scene::SceneObject& root) {
-        for (auto* view : root.GetComponentsInChildren<game::field::PlusButtonView>(true))
-            _container.Inject(*view);
+        for (auto* view : root.GetComponentsInChildren<game::field::PlusButtonView>(true)) _container.Inject(*view);
         for (auto* label : root.GetComponentsInChildren<game::views::LevelNumberPresenter>(true))
             _container.Inject(*label);
     };

@@ -34,8 +34,8 @@ ProjectContext::ProjectContext(app::bootstrap::ContextInstances instances)
     c.Install<engine::wiring::EngineInstaller>(std::move(engine));
     c.Install<platform::wiring::PlatformInstaller>(instances.store, instances.clock, instances.sdkPaths);
     c.Install<foundation::wiring::FoundationInstaller>(std::move(foundation));
-    c.Install<app::wiring::AppInstaller>(app::wiring::AppInstances{
-        instances.screens, presentation.has_value(), instances.dataDir, instances.contentRoot});
+    c.Install<app::wiring::AppInstaller>(app::wiring::AppInstances{instances.screens, presentation.has_value(),
+                                                                   instances.dataDir, instances.contentRoot});
     c.Install<game::wiring::GameCoreInstaller>(instances.contentRoot, instances.dataDir);
     c.Install<game::presentation::wiring::GamePresentationInstaller>();
     c.Install<screens::wiring::ScreensInstaller>();
@@ -45,18 +45,14 @@ ProjectContext::ProjectContext(app::bootstrap::ContextInstances instances)
     c.Install<CompositionInstaller>(instances.contentRoot);
 }
 
-ProjectContext::~ProjectContext() {
-    Dispose();
-}
+ProjectContext::~ProjectContext() { Dispose(); }
 
 std::unique_ptr<app::bootstrap::IApplicationContext> ProjectContext::Create(
     app::bootstrap::ContextInstances instances) {
     return std::make_unique<ProjectContext>(std::move(instances));
 }
 
-void ProjectContext::Start() {
-    _container->Start();
-}
+void ProjectContext::Start() { _container->Start(); }
 
 void ProjectContext::Dispose() {
     if (_container && _container->IsStarted() && !_container->IsDisposed()) _container->Dispose();

@@ -24,8 +24,7 @@ public:
     ProjectContext& operator=(const ProjectContext&) = delete;
 
     // The factory the executable hands to the start-up.
-    static std::unique_ptr<app::bootstrap::IApplicationContext> Create(
-        app::bootstrap::ContextInstances instances);
+    static std::unique_ptr<app::bootstrap::IApplicationContext> Create(app::bootstrap::ContextInstances instances);
 
     void Start() override;
     void Tick() override { _container->TickAll(); }

@@ -32,9 +32,7 @@ namespace {
 using app::states::GameplayState;
 using app::states::LevelCompleteState;
 
-auto Log() {
-    return foundation::logging::LogManager::GetLogger("Autoplay");
-}
+auto Log() { return foundation::logging::LogManager::GetLogger("Autoplay"); }
 
 constexpr int kFailedDragsBeforeSkip = 2;
 constexpr int kSettleFrames = 4;
@@ -150,9 +148,9 @@ public:
                 Frames(1);
                 ++frames;
                 if (++idleFrames > 60 * 30) {
-                    foundation::logging::LogWarning(
-                        Log(), "Autoplay stuck: field {0}, setup {1}, turn {2}, plus presses {3}",
-                        field != nullptr, SetupRunning(), TurnRunning(), plusPresses);
+                    foundation::logging::LogWarning(Log(),
+                                                    "Autoplay stuck: field {0}, setup {1}, turn {2}, plus presses {3}",
+                                                    field != nullptr, SetupRunning(), TurnRunning(), plusPresses);
                     return finish("stuck");
                 }
             }
@@ -209,14 +207,13 @@ private:
     }
     bool FieldReady() const {
         auto* field = Field();
-        return _ctx.levelLoader->HasLevelLoaded() && field &&
-               !field->CreatedRowsWithWordPresenter().empty() && !SetupRunning();
+        return _ctx.levelLoader->HasLevelLoaded() && field && !field->CreatedRowsWithWordPresenter().empty() &&
+               !SetupRunning();
     }
 
     // A pair from the field's own list of joinable tiles (its control logic may link tiles the straight-line
     // search does not), skipping links that did nothing.
-    SolverChain FromFieldMatches(
-        const std::map<std::pair<game::Presenter*, game::Presenter*>, int>& failed) const {
+    SolverChain FromFieldMatches(const std::map<std::pair<game::Presenter*, game::Presenter*>, int>& failed) const {
         for (const auto& [category, tiles] : _ctx.gamePlayService->AllMatchingWords())
             for (std::size_t i = 0; i < tiles.size(); ++i)
                 for (std::size_t j = i + 1; j < tiles.size(); ++j) {
@@ -252,8 +249,7 @@ private:
                 auto& o = button->GetSceneObject();
                 if (o.GetName() != name || !button->IsInteractable()) continue;
                 bool under = false;
-                for (auto* p = o.GetParent(); p && !under; p = p->GetParent())
-                    under = p->GetName() == screen.Name();
+                for (auto* p = o.GetParent(); p && !under; p = p->GetParent()) under = p->GetName() == screen.Name();
                 if (!under) continue;
                 Click(o);
                 // The button may open a rewarded video first (a shuffle once the free ones are spent): it is
@@ -286,8 +282,7 @@ private:
     bool PressPlus() {
         auto buttons = _ctx.scene->FindObjectsOfType<game::field::PlusButtonView>();
         for (auto* view : buttons) {
-            auto* button =
-                view->addWordsButton ? view->addWordsButton : view->GetComponent<engine::ui::Button>();
+            auto* button = view->addWordsButton ? view->addWordsButton : view->GetComponent<engine::ui::Button>();
             if (!button || !button->IsInteractable() || view->IsDisabled()) continue;
             Click(button->GetSceneObject());
             return true;
@@ -354,15 +349,15 @@ AutoplayContext MakeAutoplayContext(engine::di::Container& container, engine::lo
 }
 
 std::string FormatAutoplayLine(const AutoplayLevelResult& r) {
-    return fmt::format("level {} id={} result={} chains={} time={:.2f}s", r.levelNumber,
-                       r.id.empty() ? "-" : r.id, r.result, r.chains, r.seconds);
+    return fmt::format("level {} id={} result={} chains={} time={:.2f}s", r.levelNumber, r.id.empty() ? "-" : r.id,
+                       r.result, r.chains, r.seconds);
 }
 
 std::vector<AutoplayLevelResult> RunAutoplay(const AutoplayContext& context, const AutoplayOptions& options,
                                              std::ostream& out) {
     std::vector<AutoplayLevelResult> results;
-    if (!context.loop || !context.scene || !context.stateMachine || !context.levelLoader ||
-        !context.gamePlayService || !context.screens) {
+    if (!context.loop || !context.scene || !context.stateMachine || !context.levelLoader || !context.gamePlayService ||
+        !context.screens) {
         foundation::logging::LogError(Log(),
                                       "Autoplay needs the loop, the scene, the state machine, the level "
                                       "loader, the gameplay service and the screens");

@@ -27,9 +27,7 @@ namespace {
 using GS = app::signals::GameplaySignal;
 namespace tasks = engine::tasks;
 
-auto Logger() {
-    return foundation::logging::LogManager::GetLogger("LevelsAutoTest");
-}
+auto Logger() { return foundation::logging::LogManager::GetLogger("LevelsAutoTest"); }
 
 template <class T>
 T* ComponentAt(const nlohmann::json& f, const char* key, const engine::scene::TemplateContext& ctx) {
@@ -78,9 +76,7 @@ void LevelsAutoTest::OnDisable() {
     _listener = -1;
 }
 
-void LevelsAutoTest::OnDestroy() {
-    _lifetime.Cancel();
-}
+void LevelsAutoTest::OnDestroy() { _lifetime.Cancel(); }
 
 levels::LevelInfoPtr LevelsAutoTest::Level() const {
     return _levelLoader && _levelLoader->HasLevelLoaded() ? _levelLoader->LevelInfo() : nullptr;
@@ -260,8 +256,8 @@ tasks::Task<void> LevelsAutoTest::LoadNextLevel(tasks::CancellationToken token) 
 
 void LevelsAutoTest::Log(int seedsCount) {
     auto level = Level();
-    LogLine(LevelsAutoTestLog::LevelLine(level ? level->Id() : std::string(), _tryingForAllSeeds, seedsCount,
-                                         _seedInfo));
+    LogLine(
+        LevelsAutoTestLog::LevelLine(level ? level->Id() : std::string(), _tryingForAllSeeds, seedsCount, _seedInfo));
 }
 
 void LevelsAutoTest::LogLine(const std::string& line) {

@@ -49,8 +49,7 @@ public:
                 std::shared_ptr<levels::ILevelLoader> levelLoader,
                 std::shared_ptr<game::IGamePlayService> gamePlayService,
                 std::shared_ptr<game::field::IPlusButtonService> plusButtonService,
-                std::shared_ptr<app::states::AppStateMachine> stateMachine,
-                std::shared_ptr<configs::SOLevels> soLevels,
+                std::shared_ptr<app::states::AppStateMachine> stateMachine, std::shared_ptr<configs::SOLevels> soLevels,
                 std::shared_ptr<app::config::BonusLevelsSettingsConfigProvider> bonusLevelsSettings,
                 std::shared_ptr<app::config::LevelSequenceConfigProvider> levelSequence);
 
@@ -59,8 +58,8 @@ public:
 
     // One removal pass over one category's pairs: skips a pair with a disabled tile, disables the first tile
     // (out of inPlay) and grows the second's group. Answers the number of pairs joined.
-    static int JoinPairs(const std::vector<std::vector<game::Presenter*>>& pairs,
-                         std::vector<game::Presenter*>& inPlay, const game::CategoryCounts& categoryWords);
+    static int JoinPairs(const std::vector<std::vector<game::Presenter*>>& pairs, std::vector<game::Presenter*>& inPlay,
+                         const game::CategoryCounts& categoryWords);
 
     bool IsRunning() const { return _running; }
     float SuccessTrying() const { return _successTrying; }

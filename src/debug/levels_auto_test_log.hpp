@@ -6,7 +6,7 @@
 namespace tessaline::debug {
 
 struct LevelsAutoTestLog {
-    static constexpr int Trying = 10;   // tries per series
+    static constexpr int Trying = 10;  // tries per series
     static constexpr int Percent = 100;
 
     // "\n Seed id: <id>, success trying: <successTrying / 10 * 100>%"

@@ -115,8 +115,8 @@ public:
             close(fds[0]);
             close(fds[1]);
             const std::string count = std::to_string(levels);
-            execl(TESSALINE_GAME_EXE, TESSALINE_GAME_EXE, "--headless", "--autoplay", "--levels",
-                  count.c_str(), "--data-dir", data.c_str(), static_cast<char*>(nullptr));
+            execl(TESSALINE_GAME_EXE, TESSALINE_GAME_EXE, "--headless", "--autoplay", "--levels", count.c_str(),
+                  "--data-dir", data.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
@@ -133,8 +133,7 @@ public:
     bool Pump() {
         char buffer[4096];
         ssize_t n;
-        while ((n = read(_out, buffer, sizeof buffer)) > 0)
-            output.append(buffer, static_cast<std::size_t>(n));
+        while ((n = read(_out, buffer, sizeof buffer)) > 0) output.append(buffer, static_cast<std::size_t>(n));
         if (_pid > 0 && !_exited) {
             int status = 0;
             if (waitpid(_pid, &status, WNOHANG) == _pid) {
@@ -166,8 +165,7 @@ public:
     int LastWonLevel() const {
         static const std::regex line(R"((^|\n)level (\d+) id=\S* result=win)");
         int last = -1;
-        for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator();
-             ++it)
+        for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it)
             last = std::max(last, std::stoi((*it)[2]));
         return last;
     }
@@ -183,8 +181,8 @@ private:
 
 std::filesystem::path MakeDataFolder() {
     // A killed process loses nothing it wrote to the page cache: the folder may live in memory.
-    std::string pattern = access("/dev/shm", W_OK) == 0 ? "/dev/shm/tessaline-game-kill-XXXXXX"
-                                                        : "/tmp/tessaline-game-kill-XXXXXX";
+    std::string pattern =
+        access("/dev/shm", W_OK) == 0 ? "/dev/shm/tessaline-game-kill-XXXXXX" : "/tmp/tessaline-game-kill-XXXXXX";
     char* made = mkdtemp(pattern.data());
     return made ? std::filesystem::path(made) : std::filesystem::path();
 }
@@ -194,8 +192,7 @@ TEST(GameKillLoop, KillsLoseNoWonLevelNeverMoveTheIndexBackAndLeaveNoFieldThatCa
     ASSERT_FALSE(data.empty());
     {
         platform::storage::SqliteKeyValueStore seed(data / "prefs.sqlite");
-        seed.SetString("user",
-                       Json{{"tutorial_finished", true}, {"current_level_index", kFirstLevelIndex}}.dump());
+        seed.SetString("user", Json{{"tutorial_finished", true}, {"current_level_index", kFirstLevelIndex}}.dump());
         ASSERT_TRUE(seed.Flush());
     }
     std::mt19937 rng(20240611);
@@ -240,8 +237,7 @@ TEST(GameKillLoop, KillsLoseNoWonLevelNeverMoveTheIndexBackAndLeaveNoFieldThatCa
             }
             if (!firstWinTimed && game.LastWonLevel() >= 0) {
                 firstWinTimed = true;
-                firstWinSeconds =
-                    0.5 * firstWinSeconds + 0.5 * std::chrono::duration<double>(now - launched).count();
+                firstWinSeconds = 0.5 * firstWinSeconds + 0.5 * std::chrono::duration<double>(now - launched).count();
             }
             if (endSeen && game.LastWonLevel() > wonBefore) {
                 // The win line came before the kill: the end of a level takes about this long here.
@@ -250,16 +246,15 @@ TEST(GameKillLoop, KillsLoseNoWonLevelNeverMoveTheIndexBackAndLeaveNoFieldThatCa
                 ++endsSeen;
                 wonBefore = game.LastWonLevel();
             }
-            if (now - launched > std::chrono::seconds(60))
-                FAIL() << "no kill moment within a minute\n" << game.output;
+            if (now - launched > std::chrono::seconds(60)) FAIL() << "no kill moment within a minute\n" << game.output;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         watch.reset();
         game.Kill();
         ASSERT_TRUE(WIFSIGNALED(game.exitStatus)) << "the game ended by itself\n" << game.output;
 
-        for (const char* bad : {"result=stuck", "result=no_level", "Autoplay stuck", "do not fit its layout",
-                                "are a finished field"})
+        for (const char* bad :
+             {"result=stuck", "result=no_level", "Autoplay stuck", "do not fit its layout", "are a finished field"})
             ASSERT_EQ(game.output.find(bad), std::string::npos) << bad << "\n" << game.output;
 
         Db prefs(data / "prefs.sqlite");
@@ -271,23 +266,21 @@ TEST(GameKillLoop, KillsLoseNoWonLevelNeverMoveTheIndexBackAndLeaveNoFieldThatCa
         ASSERT_GE(index, lastIndex) << "the level index went back";
         ASSERT_GT(index, game.LastWonLevel()) << "a level reported as won is not counted";
         lastIndex = index;
-        if (auto inPlay = TilesInPlay(*user))
-            ASSERT_GT(*inPlay, 0) << "a finished field is stored as progress";
+        if (auto inPlay = TilesInPlay(*user)) ASSERT_GT(*inPlay, 0) << "a finished field is stored as progress";
 
         if (std::filesystem::exists(data / "levels.sqlite")) {
             Db levels(data / "levels.sqlite");
             ASSERT_TRUE(levels.Open());
             EXPECT_EQ(levels.Text("PRAGMA integrity_check"), "ok");
             const auto progress = user->find("level_progress");
-            if (progress != user->end() && progress->is_object() &&
-                progress->value("is_generated_level", false) && progress->contains("words_data"))
-                EXPECT_TRUE(
-                    levels.Text("SELECT 1 FROM records WHERE id = ?1", progress->value("level_id", "")))
+            if (progress != user->end() && progress->is_object() && progress->value("is_generated_level", false) &&
+                progress->contains("words_data"))
+                EXPECT_TRUE(levels.Text("SELECT 1 FROM records WHERE id = ?1", progress->value("level_id", "")))
                     << "the generated level in progress is not stored";
         }
     }
-    std::printf("kills: %d (%d aimed at the end of a level, %d level ends timed), levels %d to %d, %.1f s\n",
-                kKills, aimedAtTheEnd, endsSeen, kFirstLevelIndex, lastIndex,
+    std::printf("kills: %d (%d aimed at the end of a level, %d level ends timed), levels %d to %d, %.1f s\n", kKills,
+                aimedAtTheEnd, endsSeen, kFirstLevelIndex, lastIndex,
                 std::chrono::duration<double>(Clock::now() - loopStart).count());
     EXPECT_GT(lastIndex, kFirstLevelIndex + 2) << "the kills left too little time to play";
 

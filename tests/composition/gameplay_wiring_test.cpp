@@ -123,7 +123,9 @@ protected:
         testing::DragOverTiles(Scene(), Driver(), tiles);
         Settle();
     }
-    void PlusClick() { testing::PlusClick(*bus, Manager(), *user, [this] { Settle(); }); }
+    void PlusClick() {
+        testing::PlusClick(*bus, Manager(), *user, [this] { Settle(); });
+    }
     std::vector<app::save::WordInfo> Tiles() {
         std::vector<app::save::WordInfo> out;
         for (auto* t : Manager().AllWordPresenters()) out.push_back(game::field::ToWordInfo(*t));
@@ -149,36 +151,28 @@ protected:
 
 TEST_F(FullGamePlayTest, TheRulesAreBoundAndTheGameObjectCarriesTheFieldAndItsRules) {
     auto& c = app->Container();
-    EXPECT_NE(std::dynamic_pointer_cast<game::score::ScoreService>(
-                  c.Resolve<app::services::score::IScoreService>()),
+    EXPECT_NE(std::dynamic_pointer_cast<game::score::ScoreService>(c.Resolve<app::services::score::IScoreService>()),
               nullptr);
     EXPECT_EQ(c.Resolve<app::services::score::IScoreService>(),
               std::static_pointer_cast<app::services::score::IScoreService>(
                   c.Resolve<app::services::score::IScoreService>()));
-    EXPECT_NE(std::dynamic_pointer_cast<game::score::ComboService>(
-                  c.Resolve<app::services::score::IComboService>()),
+    EXPECT_NE(std::dynamic_pointer_cast<game::score::ComboService>(c.Resolve<app::services::score::IComboService>()),
               nullptr);
     EXPECT_NE(std::dynamic_pointer_cast<game::field::IndicatorService>(
                   c.Resolve<app::services::indicator::IndicatorService>()),
               nullptr);
-    EXPECT_NE(std::dynamic_pointer_cast<game::field::PlusButtonService>(
-                  c.Resolve<game::field::IPlusButtonService>()),
+    EXPECT_NE(std::dynamic_pointer_cast<game::field::PlusButtonService>(c.Resolve<game::field::IPlusButtonService>()),
               nullptr);
     // The field's collaborators: the game's adapters over the save, the remote settings and the screens.
-    EXPECT_NE(std::dynamic_pointer_cast<game::field::UserFieldSave>(c.Resolve<game::field::IFieldSave>()),
+    EXPECT_NE(std::dynamic_pointer_cast<game::field::UserFieldSave>(c.Resolve<game::field::IFieldSave>()), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<game::field::GameFieldRules>(c.Resolve<game::field::IFieldRules>()), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<game::field::UserFieldTutorial>(c.Resolve<game::field::IFieldTutorial>()),
               nullptr);
-    EXPECT_NE(std::dynamic_pointer_cast<game::field::GameFieldRules>(c.Resolve<game::field::IFieldRules>()),
+    EXPECT_NE(std::dynamic_pointer_cast<game::field::GameFieldFeatures>(c.Resolve<game::field::IFieldFeatures>()),
               nullptr);
-    EXPECT_NE(
-        std::dynamic_pointer_cast<game::field::UserFieldTutorial>(c.Resolve<game::field::IFieldTutorial>()),
-        nullptr);
-    EXPECT_NE(
-        std::dynamic_pointer_cast<game::field::GameFieldFeatures>(c.Resolve<game::field::IFieldFeatures>()),
-        nullptr);
     // One gameplay service: the field's and the container's, over the running scene.
     EXPECT_EQ(Manager().Service(), service);
-    EXPECT_EQ(c.Resolve<game::IGamePlayFieldHandler>().get(),
-              static_cast<game::IGamePlayFieldHandler*>(&Manager()));
+    EXPECT_EQ(c.Resolve<game::IGamePlayFieldHandler>().get(), static_cast<game::IGamePlayFieldHandler*>(&Manager()));
     EXPECT_EQ(game->Field()->game->GetComponent<game::FieldPlay>(), game->Play());
     EXPECT_EQ(&game->Play()->Boosters(), c.Resolve<game::BoosterGamePlayManager>().get());
     EXPECT_EQ(&game->Field()->game->GetScene(), &Scene());
@@ -225,11 +219,9 @@ TEST_F(FullGamePlayTest, TheSavedLevelPlaysToItsWinAndTheScoreIsItsPeriodBest) {
     // The level's running score becomes today's, this week's, this month's and the all-time best.
     const int total = scores->back().Score;
     auto score = app->Container().Resolve<app::services::score::IScoreService>();
-    for (const auto& best :
-         {score->TodayScore(), score->WeeklyScore(), score->MonthlyScore(), score->AllTimeScore()})
+    for (const auto& best : {score->TodayScore(), score->WeeklyScore(), score->MonthlyScore(), score->AllTimeScore()})
         EXPECT_EQ(best, (app::services::score::ScoreViewData{true, total}));
-    ASSERT_TRUE(
-        Driver().RunUntil([&] { return machine->IsCurrent<app::states::LevelCompleteState>(); }, 600));
+    ASSERT_TRUE(Driver().RunUntil([&] { return machine->IsCurrent<app::states::LevelCompleteState>(); }, 600));
     EXPECT_EQ(user->LevelIndex(), 3);
 }
 
@@ -331,10 +323,8 @@ TEST_F(FullGamePlayTest, AShuffleRegroupsTheTilesByCategoryAndTheLevelComesBackI
     std::vector<std::string> seen;
     std::string last;
     for (auto* tile : Manager().AllWordPresenters()) {
-        if (tile->IsDisabled || !tile->GetSceneObject().IsActiveInHierarchy() || tile->Category == last)
-            continue;
-        EXPECT_EQ(std::find(seen.begin(), seen.end(), tile->Category), seen.end())
-            << tile->Category << " split";
+        if (tile->IsDisabled || !tile->GetSceneObject().IsActiveInHierarchy() || tile->Category == last) continue;
+        EXPECT_EQ(std::find(seen.begin(), seen.end(), tile->Category), seen.end()) << tile->Category << " split";
         seen.push_back(last = tile->Category);
     }
     // The field plays on after the reload.
@@ -374,8 +364,7 @@ TEST_F(FullGamePlayTest, TheGameObjectsLevelLabelShowsTheLevelAfterLoad) {
     const std::string index = std::to_string(user->LevelIndex());
     for (auto* label : labels) {
         ASSERT_NE(label->text, nullptr);
-        ASSERT_TRUE(Driver().RunUntil(
-            [&] { return label->text->GetText().find(index) != std::string::npos; }, 900))
+        ASSERT_TRUE(Driver().RunUntil([&] { return label->text->GetText().find(index) != std::string::npos; }, 900))
             << '"' << label->text->GetText() << '"';
     }
 }

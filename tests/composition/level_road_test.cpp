@@ -59,8 +59,7 @@ protected:
         // loading would have that screen come up over the next one.
         ASSERT_TRUE(Driver().RunUntil(
             [&] {
-                return (machine->IsCurrent<MainMenuState>() &&
-                        screens->IsScreenShown<keys::MainMenuScreen>()) ||
+                return (machine->IsCurrent<MainMenuState>() && screens->IsScreenShown<keys::MainMenuScreen>()) ||
                        screens->IsScreenShown<keys::TutorialScreen>();
             },
             1200));
@@ -123,7 +122,9 @@ protected:
         testing::DragOverTiles(Scene(), Driver(), tiles);
         Settle();
     }
-    void PlusClick() { testing::PlusClick(*bus, Manager(), *user, [this] { Settle(); }); }
+    void PlusClick() {
+        testing::PlusClick(*bus, Manager(), *user, [this] { Settle(); });
+    }
     // Plays the loaded level until the field reports the win; false when it could not.
     bool PlayToWin(const std::shared_ptr<std::vector<G::LevelCompleted>>& completed) {
         for (int turn = 0; turn < 120 && completed->empty(); ++turn) {
@@ -156,8 +157,8 @@ protected:
         return false;
     }
     void ReturningPlayer(int levelIndex) {
-        app->store->SetString("user", "{\"tutorial_finished\": true, \"current_level_index\": " +
-                                          std::to_string(levelIndex) + "}");
+        app->store->SetString(
+            "user", "{\"tutorial_finished\": true, \"current_level_index\": " + std::to_string(levelIndex) + "}");
     }
     game::presentation::GameplayUi* Screen() {
         auto found = Scene().FindObjectsOfType<game::presentation::GameplayUi>();
@@ -251,8 +252,8 @@ TEST_F(LevelRoadTest, ANewPlayersTutorialCardLeadsThroughTheTutorialWinToTheFirs
     Driver().RunFor(1000);
     EXPECT_EQ(user->LevelIndex(), 1);
     ASSERT_TRUE(Tap("TutorialWinScreen", "newGameButton"));
-    ASSERT_TRUE(Driver().RunUntil(
-        [&] { return loader->HasLevelLoaded() && screens->IsScreenShown<keys::GameplayUi>(); }, 900));
+    ASSERT_TRUE(
+        Driver().RunUntil([&] { return loader->HasLevelLoaded() && screens->IsScreenShown<keys::GameplayUi>(); }, 900));
     EXPECT_TRUE(machine->IsCurrent<GameplayState>());
     EXPECT_EQ(loader->LevelInfo(), loader->GetLevel(1));
     EXPECT_FALSE(screens->IsScreenShown<keys::TutorialWinScreen>());

@@ -16,6 +16,7 @@
 #include "game/core/levels/level_loader.hpp"
 #include "game/core/levels/level_store.hpp"
 #include "support/app/app_context_fixture.hpp"
+#include "tessaline_source_dir.hpp"
 
 namespace tessaline::composition {
 
@@ -53,13 +54,13 @@ TEST(LevelsWiring, FreshSaveIsHandedTheTutorialLevelAndTheAuthoredSequence) {
     auto loader = StartedLoader(app);
     ASSERT_NE(loader, nullptr);
     // A new player is led to the first tutorial once the start-up steps (the loader's among them) are done.
-    ASSERT_TRUE(
-        app.Driver().RunUntil([&] { return app.Screens().IsScreenShown<keys::TutorialScreen>(); }, 900));
+    ASSERT_TRUE(app.Driver().RunUntil([&] { return app.Screens().IsScreenShown<keys::TutorialScreen>(); }, 900));
     EXPECT_TRUE(std::filesystem::exists(app.data.Path() / levels::LevelStore::kFileName));
 
     std::vector<levels::LevelInfoPtr> announced;
-    auto subscription = app.Container().Resolve<engine::signals::SignalBus>()->Subscribe<
-        app::signals::GameplaySignal::LevelLoaded>([&](const app::signals::GameplaySignal::LevelLoaded& s) { announced.push_back(s.LevelInfo); });
+    auto subscription =
+        app.Container().Resolve<engine::signals::SignalBus>()->Subscribe<app::signals::GameplaySignal::LevelLoaded>(
+            [&](const app::signals::GameplaySignal::LevelLoaded& s) { announced.push_back(s.LevelInfo); });
     loader->LoadLevel(0);
     ASSERT_TRUE(loader->HasLevelLoaded());
     EXPECT_EQ(loader->LevelInfo()->id, levels::kNewTutorialLevelId);  // "new_tutorial" is on by default
@@ -131,7 +132,8 @@ TEST(LevelsWiring, TheStoredRecordOfTheLevelInProgressIsKeptAtStart) {
         std::ifstream in(std::filesystem::path(TESSALINE_SOURCE_DIR) / "content/levels/levels.json");
         authored = nlohmann::ordered_json::parse(in).at("defaultLevels");
     }
-    auto authoredRecord = std::find_if(authored.begin(), authored.end(), [&](const auto& l) { return l.at("id") == id; });
+    auto authoredRecord =
+        std::find_if(authored.begin(), authored.end(), [&](const auto& l) { return l.at("id") == id; });
     ASSERT_NE(authoredRecord, authored.end());
     // The stored record differs from the authored one in the order of its first seed.
     nlohmann::ordered_json storedRecord = *authoredRecord;
@@ -154,13 +156,12 @@ TEST(LevelsWiring, TheStoredRecordOfTheLevelInProgressIsKeptAtStart) {
         AppContextFixture app;
         std::string progress = c.progress;
         progress.replace(progress.find("%ID%"), 4, id);
-        app.store->SetString("user", R"({"tutorial_finished": true, "current_level_index": 2, "level_progress": )" +
-                                         progress + "}");
+        app.store->SetString(
+            "user", R"({"tutorial_finished": true, "current_level_index": 2, "level_progress": )" + progress + "}");
         std::ofstream(app.data.Path() / "Levels.json") << stored.dump(2);
         auto loader = StartedLoader(app);
         ASSERT_NE(loader, nullptr);
-        ASSERT_TRUE(
-            app.Driver().RunUntil([&] { return app.Screens().IsScreenShown<keys::MainMenuScreen>(); }, 900));
+        ASSERT_TRUE(app.Driver().RunUntil([&] { return app.Screens().IsScreenShown<keys::MainMenuScreen>(); }, 900));
         auto level = loader->GetLevel(2);
         ASSERT_NE(level, nullptr);
         EXPECT_EQ(level->id, id);

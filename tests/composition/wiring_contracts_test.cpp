@@ -122,8 +122,7 @@ class CurrentContent {
 public:
     explicit CurrentContent(AppContextFixture& app) {
         app.Build();
-        engine::content::ContentSystem::SetCurrent(
-            app.Container().Resolve<engine::content::ContentSystem>().get());
+        engine::content::ContentSystem::SetCurrent(app.Container().Resolve<engine::content::ContentSystem>().get());
     }
     ~CurrentContent() { engine::content::ContentSystem::SetCurrent(nullptr); }
     CurrentContent(const CurrentContent&) = delete;
@@ -135,9 +134,7 @@ struct Contract {
     std::function<bool(di::Container&)> resolve;
 };
 
-void PrintTo(const Contract& contract, std::ostream* os) {
-    *os << contract.name;
-}
+void PrintTo(const Contract& contract, std::ostream* os) { *os << contract.name; }
 
 template <class T>
 Contract C(std::string name) {
@@ -315,8 +312,7 @@ std::vector<Contract> Contracts() {
         C<be::IUserService>("UserService"),
         C<be::INetworkQualityService>("NetworkQualityService"),
         C<be::IRemoteSegmentationInitialization<cfg::RemoteSettingsRoot>>("RemoteSegmentationInitialization"),
-        C<cfg::IRemoteSegmentationConfigsService<cfg::RemoteSettingsRoot>>(
-            "RemoteSegmentationConfigsService"),
+        C<cfg::IRemoteSegmentationConfigsService<cfg::RemoteSettingsRoot>>("RemoteSegmentationConfigsService"),
         C<an::IAppsflyerService>("AppsflyerService"),
         C<an::IInHouseAnalyticsInitializer>("InHouseAnalyticsInitializer"),
         C<ads::IConsentService>("ConsentService"),
@@ -405,9 +401,8 @@ TEST(FullGameStart, SplashThenLoadingScreenThenTheFirstScreenInOrder) {
         const char* user;  // the saved player document, or null on a first launch
         app::content::ScreenKey firstScreen;
     };
-    for (const Case& k :
-         {Case{R"({"tutorial_finished": true})", app::content::ScreenKey::Of<keys::MainMenuScreen>()},
-          Case{nullptr, app::content::ScreenKey::Of<keys::TutorialScreen>()}}) {
+    for (const Case& k : {Case{R"({"tutorial_finished": true})", app::content::ScreenKey::Of<keys::MainMenuScreen>()},
+                          Case{nullptr, app::content::ScreenKey::Of<keys::TutorialScreen>()}}) {
         SCOPED_TRACE(std::string(k.firstScreen.Name()));
         AppContextFixture app;
         app.withPresentation = true;
@@ -418,8 +413,7 @@ TEST(FullGameStart, SplashThenLoadingScreenThenTheFirstScreenInOrder) {
         auto splash = app.Container().Resolve<app::bootstrap::SplashHolder>()->Instance();
         ASSERT_NE(splash, nullptr);
 
-        int frame = 0, loadingUnderSplash = -1, splashFading = -1, splashGone = -1, shown = -1,
-            loadingGone = -1;
+        int frame = 0, loadingUnderSplash = -1, splashFading = -1, splashGone = -1, shown = -1, loadingGone = -1;
         auto mark = [&](int& at, bool now) {
             if (at < 0 && now) at = frame;
         };
@@ -451,8 +445,7 @@ int LayerOf(const std::string& installer) {
         "tessaline.debug.",   "tessaline.composition."};
     int layer = -1;
     for (int i = 0; i < static_cast<int>(kLayers.size()); ++i)
-        if (installer.rfind(kLayers[i], 0) == 0)
-            layer = i;  // the longest prefix: game.presentation over game
+        if (installer.rfind(kLayers[i], 0) == 0) layer = i;  // the longest prefix: game.presentation over game
     return layer;
 }
 
@@ -461,9 +454,7 @@ struct Served {
     std::string installer;
 };
 
-void PrintTo(const Served& served, std::ostream* os) {
-    *os << served.contract;
-}
+void PrintTo(const Served& served, std::ostream* os) { *os << served.contract; }
 
 template <class T>
 Served By(std::string installer) {
@@ -502,8 +493,7 @@ TEST(FullGameBindings, EveryContractIsBoundOnceByTheInstallerOfItsLayer) {
              By<levels::ILevelLoader>("tessaline.game.wiring.GameCoreInstaller"),
              By<app::services::score::IScoreService>("tessaline.game.wiring.GameCoreInstaller"),
              By<game::field::IFieldSave>("tessaline.game.field.FieldInstaller"),
-             By<game::presentation::IBroomBoosterField>(
-                 "tessaline.game.presentation.wiring.GamePresentationInstaller"),
+             By<game::presentation::IBroomBoosterField>("tessaline.game.presentation.wiring.GamePresentationInstaller"),
              By<app::services::profile::IPlayerProfileService>("tessaline.screens.wiring.ScreensInstaller"),
              By<app::states::IBonusLevelPlay>("tessaline.features.wiring.FeaturesInstaller"),
              By<app::services::events::IEventService>("tessaline.features.wiring.FeaturesInstaller"),
@@ -526,9 +516,12 @@ TEST(FullGameBindings, TheStartUpRoadBeginsOnlyAfterTheStart) {
     EXPECT_FALSE(app.Screens().IsScreenShown<keys::LoadingScreen>());
     EXPECT_TRUE(app.Driver().RunUntil([&] { return app.Screens().IsScreenShown<keys::LoadingScreen>(); }, 60));
     // The start-up runs to its first screen, so nothing of it is left suspended at teardown.
-    EXPECT_TRUE(app.Driver().RunUntil([&] {
-        return app.Screens().IsScreenShown<keys::TutorialScreen>() || app.Screens().IsScreenShown<keys::MainMenuScreen>();
-    }, 900));
+    EXPECT_TRUE(app.Driver().RunUntil(
+        [&] {
+            return app.Screens().IsScreenShown<keys::TutorialScreen>() ||
+                   app.Screens().IsScreenShown<keys::MainMenuScreen>();
+        },
+        900));
 }
 
 struct SecondClockInstaller : di::Installer {

@@ -40,8 +40,8 @@ protected:
         user = app.Container().Resolve<app::save::User>();
         ASSERT_TRUE(app.Driver().RunUntil([&] { return machine->IsCurrent<app::states::MainMenuState>(); }, 900));
         machine->Enter<app::states::GameplayState>();
-        manager = dynamic_cast<game::GamePlayFieldManager*>(
-            app.Container().Resolve<game::IGamePlayFieldHandler>().get());
+        manager =
+            dynamic_cast<game::GamePlayFieldManager*>(app.Container().Resolve<game::IGamePlayFieldHandler>().get());
         ASSERT_NE(manager, nullptr);
         ASSERT_TRUE(app.Driver().RunUntil(
             [&] {
@@ -85,15 +85,13 @@ TEST_F(LevelsAutoTestGame, PressOnALoadedLevelLogsOneSeedLinePerSeedThenFinished
         ASSERT_EQ(lines.size(), static_cast<std::size_t>(2 * (run + 1)));
         const std::string& line = lines[lines.size() - 2];
         EXPECT_EQ(lines.back(), "Finished test!");
-        EXPECT_EQ(line.rfind("Trying count <color=#00FFFF>\"10\"</color> Level id: <color=#00FFFF>\"" +
-                                 level->Id() + "\"</color>  Patency: <color=#00FFFF>\"",
+        EXPECT_EQ(line.rfind("Trying count <color=#00FFFF>\"10\"</color> Level id: <color=#00FFFF>\"" + level->Id() +
+                                 "\"</color>  Patency: <color=#00FFFF>\"",
                              0),
                   0u)
             << line;
         // Restarting on the same level starts the sums afresh: one seed line per seed, not per seed and run.
-        EXPECT_EQ(Count(line, "\n Seed id: "),
-                  level->Seeds().size())
-            << line;
+        EXPECT_EQ(Count(line, "\n Seed id: "), level->Seeds().size()) << line;
         EXPECT_EQ(tester->SeedInfo().size(), line.size() - line.find('\n') - 1 - 2) << line;
         EXPECT_GE(tester->TryingForAllSeeds(), 0.0f);
         EXPECT_LE(tester->TryingForAllSeeds(), static_cast<float>(level->Seeds().size()));

@@ -42,6 +42,7 @@
 #include "platform/crypto/compression.hpp"
 #include "platform/files/file_io.hpp"
 #include "platform/storage/memory_key_value_store.hpp"
+#include "tessaline_source_dir.hpp"
 
 namespace tessaline::fuzz {
 namespace {
@@ -98,7 +99,8 @@ const auto* const kQuiet = ::testing::AddGlobalTestEnvironment(new QuietLogs);
 // Runs `one` over the seeds, then over mutated inputs, within the budget.
 // `timeShare` is the part of the time bound this reader gets (readers fuzzed in one test share it).
 void FuzzReader(const std::string& name, const std::vector<std::string>& seeds,
-                const std::function<void(const std::string&)>& one, long defaultIterations = 200, double timeShare = 1) {
+                const std::function<void(const std::string&)>& one, long defaultIterations = 200,
+                double timeShare = 1) {
     ASSERT_FALSE(seeds.empty());
     const fs::path dir = fs::path(TESSALINE_BINARY_DIR) / "fuzz";
     fs::create_directories(dir);
@@ -111,7 +113,8 @@ void FuzzReader(const std::string& name, const std::vector<std::string>& seeds,
     }
     const long seconds = EnvNumber("TESSALINE_FUZZ_SECONDS", 0);
     const long iterations = EnvNumber("TESSALINE_FUZZ_ITERATIONS", seconds > 0 ? -1 : defaultIterations);
-    const auto seed = static_cast<std::uint64_t>(EnvNumber("TESSALINE_FUZZ_SEED", 20261227)) ^ std::hash<std::string>{}(name);
+    const auto seed =
+        static_cast<std::uint64_t>(EnvNumber("TESSALINE_FUZZ_SEED", 20261227)) ^ std::hash<std::string>{}(name);
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<long>(seconds * 1000 * timeShare));
     Mutator mutator(seed);
@@ -211,7 +214,8 @@ TEST(ContentFuzz, GeneratorSettings) {
 TEST(ContentFuzz, PlayerDocument) {
     const auto golden = fs::path(TESSALINE_SOURCE_DIR) / "tests/app/save/golden";
     std::vector<std::string> seeds;
-    for (const char* f : {"user_full.json", "user_handwritten.json", "user_fresh.json"}) seeds.push_back(ReadText(golden / f));
+    for (const char* f : {"user_full.json", "user_handwritten.json", "user_fresh.json"})
+        seeds.push_back(ReadText(golden / f));
     app::save::testing::UserFixture f;
     f.loader->ids[0] = "tutorial";
     FuzzReader("player_document", seeds, [&](const std::string& input) {
@@ -226,7 +230,8 @@ TEST(ContentFuzz, PlayerDocument) {
         EXPECT_GE(user.GetBoosterCount(), 0);
         EXPECT_GE(user.ShuffleCount(), 0);
         (void)user.LevelProgress();
-        (void)user.DailyChallengeData().GetLevelIndex(platform::time::DateTime(2026, 12, 1, platform::time::DateTimeKind::Local));
+        (void)user.DailyChallengeData().GetLevelIndex(
+            platform::time::DateTime(2026, 12, 1, platform::time::DateTimeKind::Local));
         const std::string saved = user.ToJsonText();
         auto back = app::save::Json::parse(saved, nullptr, false);
         ASSERT_TRUE(back.is_object()) << "the written document does not parse";
@@ -249,7 +254,9 @@ struct RemoteSettings {
 std::vector<std::string> RemoteBodies(const RemoteSettings& r) {
     auto configs = ojson::parse(r.defaults)["remoteConfigs"];
     ojson body = {{"success", true}, {"data", {{"configs", configs}, {"abTest", {{"id", 7}, {"segmentTitle", "b"}}}}}};
-    ojson small = {{"data", {{"configs", {{"hint", configs["hint"]}, {"event_system_calendar", configs["event_system_calendar"]}}}}}};
+    ojson small = {
+        {"data",
+         {{"configs", {{"hint", configs["hint"]}, {"event_system_calendar", configs["event_system_calendar"]}}}}}};
     return {body.dump(), small.dump()};
 }
 

@@ -50,36 +50,61 @@ private:
 
     ojson Interesting() {
         switch (Below(26)) {
-            case 0: return nullptr;
-            case 1: return true;
-            case 2: return false;
-            case 3: return 0;
-            case 4: return -1;
-            case 5: return 1;
-            case 6: return std::numeric_limits<std::int32_t>::max();
-            case 7: return std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
-            case 8: return std::numeric_limits<std::int32_t>::min();
-            case 9: return std::numeric_limits<std::int64_t>::min();
-            case 10: return std::numeric_limits<std::uint64_t>::max();
-            case 11: return 1e308;
-            case 12: return -0.5;
-            case 13: return "";
-            case 14: return "x";
-            case 15: return "-7";
-            case 16: return "99999999999";
-            case 17: return "../../../etc/passwd";
-            case 18: return std::string(1, '\0') + "\xff\xfe";
-            case 19: return "[ ]";
-            case 20: return "2027-02-30T25:61:00";
-            case 21: return ojson::array();
-            case 22: return ojson::object();
-            case 23: return std::string(70000, 'w');
+            case 0:
+                return nullptr;
+            case 1:
+                return true;
+            case 2:
+                return false;
+            case 3:
+                return 0;
+            case 4:
+                return -1;
+            case 5:
+                return 1;
+            case 6:
+                return std::numeric_limits<std::int32_t>::max();
+            case 7:
+                return std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+            case 8:
+                return std::numeric_limits<std::int32_t>::min();
+            case 9:
+                return std::numeric_limits<std::int64_t>::min();
+            case 10:
+                return std::numeric_limits<std::uint64_t>::max();
+            case 11:
+                return 1e308;
+            case 12:
+                return -0.5;
+            case 13:
+                return "";
+            case 14:
+                return "x";
+            case 15:
+                return "-7";
+            case 16:
+                return "99999999999";
+            case 17:
+                return "../../../etc/passwd";
+            case 18:
+                return std::string(1, '\0') + "\xff\xfe";
+            case 19:
+                return "[ ]";
+            case 20:
+                return "2027-02-30T25:61:00";
+            case 21:
+                return ojson::array();
+            case 22:
+                return ojson::object();
+            case 23:
+                return std::string(70000, 'w');
             case 24: {
                 ojson deep = ojson::array();
                 for (int i = 0; i < 2000; ++i) deep = ojson::array({std::move(deep)});
                 return deep;
             }
-            default: return static_cast<std::int64_t>(_rng()) >> Below(63);
+            default:
+                return static_cast<std::int64_t>(_rng()) >> Below(63);
         }
     }
 
@@ -104,8 +129,10 @@ private:
                 }
                 break;
             case 4:  // double an element, or add a member of a random type
-                if (node.is_array() && !node.empty()) node.push_back(node[Below(node.size())]);
-                else if (node.is_object()) node["fuzz_" + std::to_string(Below(4))] = Interesting();
+                if (node.is_array() && !node.empty())
+                    node.push_back(node[Below(node.size())]);
+                else if (node.is_object())
+                    node["fuzz_" + std::to_string(Below(4))] = Interesting();
                 break;
             case 5:  // wrap the value
                 node = Chance(50) ? ojson::array({node}) : ojson{{"value", node}};
@@ -127,11 +154,21 @@ private:
             return;
         }
         switch (Below(7)) {
-            case 0: s[Below(s.size())] ^= static_cast<char>(1u << Below(8)); break;
-            case 1: s.resize(Below(s.size())); break;
-            case 2: s.erase(Below(s.size()), 1 + Below(16)); break;
-            case 3: s.insert(Below(s.size() + 1), std::string(1 + Below(64), "[{\"\\:,]}"[Below(8)])); break;
-            case 4: s.insert(Below(s.size() + 1), std::string(1, static_cast<char>(Below(256)))); break;
+            case 0:
+                s[Below(s.size())] ^= static_cast<char>(1u << Below(8));
+                break;
+            case 1:
+                s.resize(Below(s.size()));
+                break;
+            case 2:
+                s.erase(Below(s.size()), 1 + Below(16));
+                break;
+            case 3:
+                s.insert(Below(s.size() + 1), std::string(1 + Below(64), "[{\"\\:,]}"[Below(8)]));
+                break;
+            case 4:
+                s.insert(Below(s.size() + 1), std::string(1, static_cast<char>(Below(256))));
+                break;
             case 5: {  // splice in a piece of another seed
                 const std::string& other = seeds[Below(seeds.size())];
                 const std::size_t from = Below(other.size());

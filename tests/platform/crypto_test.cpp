@@ -73,7 +73,6 @@ TEST(Compression, CorruptInputIsAFailureValue) {
     EXPECT_FALSE(Inflate(gz).has_value());  // a gzip header is not raw DEFLATE
 }
 
-
 // A small stream that inflates to far more than its cap (a "zip bomb") is refused without spending the memory;
 // output exactly at the cap is still read.
 TEST(Compression, OutputPastTheCapIsRefused) {

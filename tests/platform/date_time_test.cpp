@@ -122,9 +122,8 @@ TEST(DateTime, BinaryFormOfUtcAndUnspecifiedKeepsTicksAndKind) {
     const DateTime utc(2026, 12, 27, 10, 0, 0, DateTimeKind::Utc);
     EXPECT_EQ(utc.ToBinary(Berlin()), 5251025642427387904);
     EXPECT_EQ(DateTime(2026, 12, 27, 10, 0, 0).ToBinary(Berlin()), 639339624000000000);
-    for (const DateTime& v :
-         {utc, DateTime(2026, 12, 27, 10, 0, 0), DateTime::MaxValue(), DateTime::MinValue(),
-          DateTime::SpecifyKind(DateTime::MaxValue(), DateTimeKind::Utc)}) {
+    for (const DateTime& v : {utc, DateTime(2026, 12, 27, 10, 0, 0), DateTime::MaxValue(), DateTime::MinValue(),
+                              DateTime::SpecifyKind(DateTime::MaxValue(), DateTimeKind::Utc)}) {
         const DateTime back = DateTime::FromBinary(v.ToBinary(Berlin()), NewYork());
         EXPECT_EQ(back.Ticks(), v.Ticks());
         EXPECT_EQ(back.Kind(), v.Kind());
@@ -175,21 +174,15 @@ TEST(DateTime, LocalConversionAcrossDaylightSavingChanges) {
     EXPECT_EQ(clock.Today(), DateTime(2026, 10, 25));
 
     // Local readings that occur twice take standard time; skipped ones the offset from before the change.
-    EXPECT_EQ(clock.ToUtc(DateTime(2026, 10, 25, 2, 30, 0, DateTimeKind::Local)),
-              DateTime(2026, 10, 25, 1, 30, 0));
-    EXPECT_EQ(clock.ToUtc(DateTime(2026, 3, 29, 2, 30, 0, DateTimeKind::Local)),
-              DateTime(2026, 3, 29, 1, 30, 0));
-    EXPECT_EQ(clock.ToUtc(DateTime(2026, 7, 1, 12, 0, 0, DateTimeKind::Local)),
-              DateTime(2026, 7, 1, 10, 0, 0));
-    EXPECT_EQ(clock.ToUtc(DateTime(2026, 7, 1, 12, 0, 0, DateTimeKind::Unspecified)),
-              DateTime(2026, 7, 1, 10, 0, 0));
-    EXPECT_EQ(clock.ToLocal(DateTime(2026, 7, 1, 10, 0, 0, DateTimeKind::Unspecified)),
-              DateTime(2026, 7, 1, 12, 0, 0));
+    EXPECT_EQ(clock.ToUtc(DateTime(2026, 10, 25, 2, 30, 0, DateTimeKind::Local)), DateTime(2026, 10, 25, 1, 30, 0));
+    EXPECT_EQ(clock.ToUtc(DateTime(2026, 3, 29, 2, 30, 0, DateTimeKind::Local)), DateTime(2026, 3, 29, 1, 30, 0));
+    EXPECT_EQ(clock.ToUtc(DateTime(2026, 7, 1, 12, 0, 0, DateTimeKind::Local)), DateTime(2026, 7, 1, 10, 0, 0));
+    EXPECT_EQ(clock.ToUtc(DateTime(2026, 7, 1, 12, 0, 0, DateTimeKind::Unspecified)), DateTime(2026, 7, 1, 10, 0, 0));
+    EXPECT_EQ(clock.ToLocal(DateTime(2026, 7, 1, 10, 0, 0, DateTimeKind::Unspecified)), DateTime(2026, 7, 1, 12, 0, 0));
 
     // One day later in local days across the change is 23 hours of real time.
     const DateTime before = DateTime(2026, 3, 28, 12, 0, 0, DateTimeKind::Local);
-    EXPECT_EQ(before.AddDays(1).ToUniversalTime(Berlin()) - before.ToUniversalTime(Berlin()),
-              TimeSpan(23, 0, 0));
+    EXPECT_EQ(before.AddDays(1).ToUniversalTime(Berlin()) - before.ToUniversalTime(Berlin()), TimeSpan(23, 0, 0));
 }
 
 TEST(DateTime, RoundTripAndIsoText) {
@@ -200,8 +193,8 @@ TEST(DateTime, RoundTripAndIsoText) {
     for (const Case& c : {
              Case{DateTime(2026, 12, 27, 10, 0, 0, DateTimeKind::Utc), "2026-12-27T10:00:00.0000000Z",
                   "2026-12-27T10:00:00Z"},
-             Case{DateTime(2026, 12, 27, 10, 0, 0, 500, DateTimeKind::Unspecified),
-                  "2026-12-27T10:00:00.5000000", "2026-12-27T10:00:00.5"},
+             Case{DateTime(2026, 12, 27, 10, 0, 0, 500, DateTimeKind::Unspecified), "2026-12-27T10:00:00.5000000",
+                  "2026-12-27T10:00:00.5"},
              Case{DateTime(2026, 7, 1, 9, 8, 7, DateTimeKind::Local).AddTicks(1234567),
                   "2026-07-01T09:08:07.1234567+02:00", "2026-07-01T09:08:07.1234567+02:00"},
              Case{DateTime(2026, 1, 15, 0, 0, 0, DateTimeKind::Local), "2026-01-15T00:00:00.0000000+01:00",
@@ -218,8 +211,7 @@ TEST(DateTime, RoundTripAndIsoText) {
             EXPECT_EQ(back->Kind(), c.value.Kind()) << text;
         }
     }
-    EXPECT_EQ(DateTime(2026, 7, 1, 8, 0, 0, DateTimeKind::Local).ToIsoString(NewYork()),
-              "2026-07-01T08:00:00-04:00");
+    EXPECT_EQ(DateTime(2026, 7, 1, 8, 0, 0, DateTimeKind::Local).ToIsoString(NewYork()), "2026-07-01T08:00:00-04:00");
 }
 
 TEST(DateTime, ParseIsoForms) {
@@ -234,10 +226,10 @@ TEST(DateTime, ParseIsoForms) {
     EXPECT_EQ(DateTime::ParseIso("2026-07-01 12:30", Berlin()), DateTime(2026, 7, 1, 12, 30, 0));
     EXPECT_EQ(DateTime::ParseIso(" 2026-07-01T12:30:00.25Z ", Berlin()),
               DateTime(2026, 7, 1, 12, 30, 0, 250, DateTimeKind::Utc));
-    for (const char* bad : {"", "2026", "2026-7-1", "2026-07-01T", "2026-07-01T1:00", "2026-07-01T12:00:00.",
-                            "2026-07-01T12:00:00.12345678", "2026-02-30T00:00:00", "2026-07-01T24:00:00",
-                            "2026-07-01T12:00:00+15:00", "2026-07-01T12:00:00Zjunk", "2026-07-01T12:00:60",
-                            "07/01/2026", "0001-01-01T00:00:00+01:00", "tomorrow"}) {
+    for (const char* bad :
+         {"", "2026", "2026-7-1", "2026-07-01T", "2026-07-01T1:00", "2026-07-01T12:00:00.",
+          "2026-07-01T12:00:00.12345678", "2026-02-30T00:00:00", "2026-07-01T24:00:00", "2026-07-01T12:00:00+15:00",
+          "2026-07-01T12:00:00Zjunk", "2026-07-01T12:00:60", "07/01/2026", "0001-01-01T00:00:00+01:00", "tomorrow"}) {
         EXPECT_FALSE(DateTime::ParseIso(bad, Berlin()).has_value()) << bad;
     }
 }
@@ -274,9 +266,8 @@ TEST(DateTime, InvariantFormIgnoresTheProcessLocale) {
         EXPECT_EQ(*parsed, c.expected) << c.text;
     }
     EXPECT_EQ(DateTime::ParseInvariant("01/02/2026 03:04:05", Berlin())->Kind(), DateTimeKind::Unspecified);
-    for (const char* bad :
-         {"", "13/01/2026 00:00:00", "02/30/2026", "27.12.2026 10:00:00", "12/27/26",
-          "12/27/2026 10:00:00 XM", "12/27/2026 13:00:00 PM", "12/27/2026 10", "12/27/2026x"}) {
+    for (const char* bad : {"", "13/01/2026 00:00:00", "02/30/2026", "27.12.2026 10:00:00", "12/27/26",
+                            "12/27/2026 10:00:00 XM", "12/27/2026 13:00:00 PM", "12/27/2026 10", "12/27/2026x"}) {
         EXPECT_FALSE(DateTime::ParseInvariant(bad, Berlin()).has_value()) << bad;
     }
 }
@@ -348,8 +339,7 @@ TEST(Clock, ZonesAndClocks) {
 
     const SystemClock system(TimeZone::FromName("Europe/Berlin"));
     const auto now = std::chrono::system_clock::now();
-    const std::int64_t unixNow =
-        std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
+    const std::int64_t unixNow = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
     EXPECT_NEAR(double(system.UtcNow().ToUnixSeconds(system.LocalZone())), double(unixNow), 5.0);
     EXPECT_EQ(system.LocalNow().Kind(), DateTimeKind::Local);
 }

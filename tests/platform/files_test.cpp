@@ -95,9 +95,7 @@ TEST(DataFolder, CreateTightensAnExistingFolder) {
 // for, and replacing a file made by an older build gives it the same mode.
 TEST(FileIo, AtomicWriteMakesOwnerOnlyFiles) {
     const Umask open(0);
-    const struct {
-        mode_t asked, expected;
-    } cases[] = {{0600, 0600}, {0644, 0600}, {0666, 0600}, {0400, 0400}};
+    const struct { mode_t asked, expected; } cases[] = {{0600, 0600}, {0644, 0600}, {0666, 0600}, {0400, 0400}};
     for (const auto& c : cases) {
         TempFolder temp;
         const auto path = temp / "Levels.json";
@@ -243,9 +241,7 @@ TEST(FileIo, OpenForAppendNeverFollowsALink) {
          },
          true, true},
         {"dangling link",
-         [](const TempFolder& t, const std::filesystem::path& p) {
-             std::filesystem::create_symlink(t / "nowhere", p);
-         },
+         [](const TempFolder& t, const std::filesystem::path& p) { std::filesystem::create_symlink(t / "nowhere", p); },
          true, true},
         {"fifo", [](auto&, const std::filesystem::path& p) { ::mkfifo(p.c_str(), 0600); }, false},
         {"folder", [](auto&, const std::filesystem::path& p) { std::filesystem::create_directory(p); }, false},

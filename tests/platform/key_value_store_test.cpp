@@ -116,16 +116,12 @@ TEST_P(KeyValueStoreContract, DeleteKeyAndDeleteAll) {
     EXPECT_TRUE(store->Flush());
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, KeyValueStoreContract,
-                         ::testing::Values(StoreKind{"Memory",
-                                                     [](const std::filesystem::path&) {
-                                                         return std::make_unique<MemoryKeyValueStore>();
-                                                     }},
-                                           StoreKind{"Sqlite",
-                                                     [](const std::filesystem::path& p) {
-                                                         return std::make_unique<SqliteKeyValueStore>(p);
-                                                     }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Stores, KeyValueStoreContract,
+    ::testing::Values(
+        StoreKind{"Memory", [](const std::filesystem::path&) { return std::make_unique<MemoryKeyValueStore>(); }},
+        StoreKind{"Sqlite", [](const std::filesystem::path& p) { return std::make_unique<SqliteKeyValueStore>(p); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MemoryKeyValueStore, CountsWritesAndFlushes) {
     MemoryKeyValueStore store;
@@ -286,8 +282,8 @@ INSTANTIATE_TEST_SUITE_P(
                               [](const std::filesystem::path& p) {
                                   sqlite3* db = nullptr;
                                   sqlite3_open(p.c_str(), &db);
-                                  sqlite3_exec(db, "CREATE TABLE kv(a, b); INSERT INTO kv VALUES(1, 2);",
-                                               nullptr, nullptr, nullptr);
+                                  sqlite3_exec(db, "CREATE TABLE kv(a, b); INSERT INTO kv VALUES(1, 2);", nullptr,
+                                               nullptr, nullptr);
                                   sqlite3_close(db);
                               },
                               false},
@@ -391,8 +387,7 @@ TEST_P(SqliteUnwritableFolder, ReadsTheStoredValuesAndWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, SqliteUnwritableFolder,
     ::testing::Values(
-        Unwritable{"ReadOnlyFolder",
-                   [](const std::filesystem::path& f, auto&) { ::chmod(f.c_str(), 0500); },
+        Unwritable{"ReadOnlyFolder", [](const std::filesystem::path& f, auto&) { ::chmod(f.c_str(), 0500); },
                    [](const std::filesystem::path& f, auto&) { ::chmod(f.c_str(), 0700); }},
         Unwritable{"ReadOnlyFile",
                    [](const std::filesystem::path& f, auto&) { ::chmod((f / "prefs.sqlite").c_str(), 0400); },
@@ -505,8 +500,7 @@ TEST(SqliteKeyValueStore, EveryReportedSetSurvivesAKill) {
         int status = 0;
         ::waitpid(pid, &status, 0);
         if (WIFSIGNALED(status)) ++kills;
-        ASSERT_FALSE(WIFEXITED(status))
-            << "child failed with " << WEXITSTATUS(status) << " in round " << round;
+        ASSERT_FALSE(WIFEXITED(status)) << "child failed with " << WEXITSTATUS(status) << " in round " << round;
         std::int32_t value;
         while (::read(fds[0], &value, sizeof value) == sizeof value) reported = value;
         ::close(fds[0]);

@@ -50,8 +50,7 @@ TEST(SqliteRecordTable, AnUnusableFileIsMovedAsideAndAFreshTableStarts) {
         std::function<void(const std::filesystem::path&)> make;
     };
     const Case cases[] = {
-        {"not a database",
-         [](const auto& p) { std::ofstream(p, std::ios::binary) << std::string(4096, 'z'); }},
+        {"not a database", [](const auto& p) { std::ofstream(p, std::ios::binary) << std::string(4096, 'z'); }},
         {"a table of another shape",
          [](const auto& p) {
              sqlite3* db = nullptr;
@@ -76,8 +75,7 @@ TEST(SqliteRecordTable, AnUnusableFileIsMovedAsideAndAFreshTableStarts) {
         EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(*table.MovedAsidePath())));
         EXPECT_TRUE(table.Put("k", "v"));
         EXPECT_EQ(table.Get("k"), "v");
-        if (std::filesystem::exists(folder / "elsewhere"))
-            EXPECT_EQ(files::ReadFile(folder / "elsewhere"), "keep");
+        if (std::filesystem::exists(folder / "elsewhere")) EXPECT_EQ(files::ReadFile(folder / "elsewhere"), "keep");
     }
 }
 

@@ -18,6 +18,7 @@
 #include "game/core/levels/level_content_validator.hpp"
 #include "game/core/levels/level_generator.hpp"
 #include "game/core/levels/level_ids.hpp"
+#include "tessaline_source_dir.hpp"
 
 namespace fs = std::filesystem;
 using namespace tessaline;
@@ -126,8 +127,8 @@ int Generate(const Args& a, bool trash) {
     auto file = std::make_shared<LevelFile>(LevelFile::InMemory());
     std::shared_ptr<LevelGenerator> generator;
     if (trash)
-        generator = std::make_shared<GarbageLevelGenerator>(*settings, GarbageLevelGenerator::RowsFromJson(*json), patterns,
-                                                            db->levels, db->words, file);
+        generator = std::make_shared<GarbageLevelGenerator>(*settings, GarbageLevelGenerator::RowsFromJson(*json),
+                                                            patterns, db->levels, db->words, file);
     else
         generator = std::make_shared<LevelGenerator>(*settings, patterns, db->levels, db->words, db->quotes, file);
     if (a.options.count("seed")) {
@@ -184,9 +185,9 @@ int Print(const Args& a) {
     auto db = Load(ContentDir(a));
     if (!db) return 1;
     const auto& id = a.positional.front();
-    for (auto [list, name] : {std::pair{&db->levels->defaultLevels, "default"},
-                              std::pair{&db->levels->dailyChallengeLevels, "daily"},
-                              std::pair{&db->levels->bonusLevels, "bonus"}})
+    for (auto [list, name] :
+         {std::pair{&db->levels->defaultLevels, "default"}, std::pair{&db->levels->dailyChallengeLevels, "daily"},
+          std::pair{&db->levels->bonusLevels, "bonus"}})
         for (const auto& l : *list)
             if (l->id == id) {
                 PrintLevel(*l, name);

@@ -42,8 +42,8 @@ struct ContextInstances {
     std::shared_ptr<platform::time::IClock> clock;
     std::shared_ptr<engine::loop::ApplicationNotices> notices;
     std::shared_ptr<engine::content::ContentSystem> content;  // may be null: no catalog checks, no assets
-    std::shared_ptr<states::IScreenFlow> screens;       // null: the screen service, else the recording form
-    std::optional<PresentationInstances> presentation;  // none: no scene and no screens
+    std::shared_ptr<states::IScreenFlow> screens;             // null: the screen service, else the recording form
+    std::optional<PresentationInstances> presentation;        // none: no scene and no screens
     platform::sdk::SdkPaths sdkPaths;
     std::optional<std::filesystem::path> dataDir;  // the persistent folder; none: no cache and no files
     std::filesystem::path contentRoot;             // the content folder, also when its catalog is unusable

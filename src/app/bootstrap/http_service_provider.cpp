@@ -20,11 +20,16 @@ engine::tasks::Task<ConnectionQuality> HttpServiceProvider::GetConnectionQuality
 
 int HttpServiceProvider::TimeoutFor(ConnectionQuality quality) {
     switch (quality) {
-        case ConnectionQuality::Ultra: return UltraTimeoutSec;
-        case ConnectionQuality::High: return HighTimeoutSec;
-        case ConnectionQuality::Medium: return MediumTimeoutSec;
-        case ConnectionQuality::Low: return LowTimeoutSec;
-        default: return DefaultTimeoutSec;
+        case ConnectionQuality::Ultra:
+            return UltraTimeoutSec;
+        case ConnectionQuality::High:
+            return HighTimeoutSec;
+        case ConnectionQuality::Medium:
+            return MediumTimeoutSec;
+        case ConnectionQuality::Low:
+            return LowTimeoutSec;
+        default:
+            return DefaultTimeoutSec;
     }
 }
 

@@ -39,14 +39,14 @@ namespace di = engine::di;
 using engine::tasks::CancellationToken;
 using engine::tasks::Task;
 using ISessionsTracker = foundation::utils::session_tracker::ISessionsTracker;
-using IRemoteSettingsInitialization =
-    services::backend::IRemoteSegmentationInitialization<config::RemoteSettingsRoot>;
+using IRemoteSettingsInitialization = services::backend::IRemoteSegmentationInitialization<config::RemoteSettingsRoot>;
 
 // Counts this launch as a session.
 class SessionState : public IInitialSequenceStep {
 public:
     using Dependencies = di::Deps<ISessionsTracker>;
-    explicit SessionState(std::shared_ptr<ISessionsTracker> sessionsTracker) : _sessionsTracker(std::move(sessionsTracker)) {}
+    explicit SessionState(std::shared_ptr<ISessionsTracker> sessionsTracker)
+        : _sessionsTracker(std::move(sessionsTracker)) {}
     Task<void> Initialize(CancellationToken token) override;
 
 private:
@@ -56,8 +56,8 @@ private:
 // Header-bidding network, purchases, user-acquisition events.
 class IapInitState : public IInitialSequenceStep {
 public:
-    using Dependencies = di::Deps<services::ads::IIAPManager, services::ads::IDependedNetwork,
-                                  services::analytics::IUAService>;
+    using Dependencies =
+        di::Deps<services::ads::IIAPManager, services::ads::IDependedNetwork, services::analytics::IUAService>;
     IapInitState(std::shared_ptr<services::ads::IIAPManager> iapManager,
                  std::shared_ptr<services::ads::IDependedNetwork> dependedNetwork,
                  std::shared_ptr<services::analytics::IUAService> uaService)
@@ -91,7 +91,8 @@ private:
 class GdprState : public IInitialSequenceStep {
 public:
     using Dependencies = di::Deps<services::ads::IConsentService>;
-    explicit GdprState(std::shared_ptr<services::ads::IConsentService> consentService) : _consentService(std::move(consentService)) {}
+    explicit GdprState(std::shared_ptr<services::ads::IConsentService> consentService)
+        : _consentService(std::move(consentService)) {}
     Task<void> Initialize(CancellationToken token) override;
 
 private:
@@ -102,8 +103,7 @@ private:
 class NotificationsInitState : public IInitialSequenceStep {
 public:
     using Dependencies = di::Deps<services::events::INotificationService>;
-    explicit NotificationsInitState(
-        std::shared_ptr<services::events::INotificationService> notificationService)
+    explicit NotificationsInitState(std::shared_ptr<services::events::INotificationService> notificationService)
         : _notificationService(std::move(notificationService)) {}
     Task<void> Initialize(CancellationToken token) override;
 
@@ -158,7 +158,8 @@ public:
     using Dependencies = di::Deps<foundation::assets::IAssetProvider, IRemoteSettingsInitialization>;
     RemoteConfigsInitState(std::shared_ptr<foundation::assets::IAssetProvider> assetProvider,
                            std::shared_ptr<IRemoteSettingsInitialization> remoteSegmentationInitialization)
-        : _assetProvider(std::move(assetProvider)), _remoteSegmentationInitialization(std::move(remoteSegmentationInitialization)) {}
+        : _assetProvider(std::move(assetProvider)),
+          _remoteSegmentationInitialization(std::move(remoteSegmentationInitialization)) {}
     Task<void> Initialize(CancellationToken token) override;
 
 private:
@@ -171,10 +172,9 @@ class AnalyticsStep : public IInitialSequenceStep {
 public:
     using Dependencies = di::Deps<services::analytics::IInHouseAnalyticsInitializer, ISessionsTracker,
                                   services::analytics::IAppsflyerService>;
-    AnalyticsStep(
-        std::shared_ptr<services::analytics::IInHouseAnalyticsInitializer> inHouseAnalyticsInitializer,
-        std::shared_ptr<ISessionsTracker> sessionsTracker,
-        std::shared_ptr<services::analytics::IAppsflyerService> appsflyerService)
+    AnalyticsStep(std::shared_ptr<services::analytics::IInHouseAnalyticsInitializer> inHouseAnalyticsInitializer,
+                  std::shared_ptr<ISessionsTracker> sessionsTracker,
+                  std::shared_ptr<services::analytics::IAppsflyerService> appsflyerService)
         : _inHouseAnalyticsInitializer(std::move(inHouseAnalyticsInitializer)),
           _sessionsTracker(std::move(sessionsTracker)),
           _appsflyerService(std::move(appsflyerService)) {}
@@ -189,8 +189,8 @@ private:
 // Backend login (sent once, no retries), then the login watchdog.
 class LoginState : public IInitialSequenceStep {
 public:
-    using Dependencies = di::Deps<services::backend::ILoginService, services::backend::ILoginWatchdog,
-                                  ISessionsTracker, services::analytics::IAppsflyerService>;
+    using Dependencies = di::Deps<services::backend::ILoginService, services::backend::ILoginWatchdog, ISessionsTracker,
+                                  services::analytics::IAppsflyerService>;
     LoginState(std::shared_ptr<services::backend::ILoginService> loginService,
                std::shared_ptr<services::backend::ILoginWatchdog> loginWatchdog,
                std::shared_ptr<ISessionsTracker> sessionsTracker,
@@ -212,18 +212,22 @@ private:
 // configuration is only cached.
 class RemoteConfigFetchState : public IInitialSequenceStep {
 public:
-    using Dependencies = di::Deps<services::backend::IUserService, IRemoteSettingsInitialization, BackgroundLoadingProvider,
-                                  HttpServiceProvider>;
+    using Dependencies = di::Deps<services::backend::IUserService, IRemoteSettingsInitialization,
+                                  BackgroundLoadingProvider, HttpServiceProvider>;
     RemoteConfigFetchState(std::shared_ptr<services::backend::IUserService> userService,
                            std::shared_ptr<IRemoteSettingsInitialization> remoteSegmentationInitialization,
                            std::shared_ptr<BackgroundLoadingProvider> backgroundLoadingProvider,
                            std::shared_ptr<HttpServiceProvider> httpServiceProvider)
-        : _userService(std::move(userService)), _remoteSegmentationInitialization(std::move(remoteSegmentationInitialization)),
-          _backgroundLoadingProvider(std::move(backgroundLoadingProvider)), _httpServiceProvider(std::move(httpServiceProvider)),
+        : _userService(std::move(userService)),
+          _remoteSegmentationInitialization(std::move(remoteSegmentationInitialization)),
+          _backgroundLoadingProvider(std::move(backgroundLoadingProvider)),
+          _httpServiceProvider(std::move(httpServiceProvider)),
           _updateInfoProvider(std::make_shared<ConfigBackgroundUpdateInfoProvider>()) {}
     Task<void> Initialize(CancellationToken token) override;
     void RestrictConfigUpdate() { _updateInfoProvider->SetConfigUpdateState(false); }
-    const std::shared_ptr<ConfigBackgroundUpdateInfoProvider>& UpdateInfoProvider() const { return _updateInfoProvider; }
+    const std::shared_ptr<ConfigBackgroundUpdateInfoProvider>& UpdateInfoProvider() const {
+        return _updateInfoProvider;
+    }
 
 private:
     std::shared_ptr<services::backend::IUserService> _userService;
@@ -236,14 +240,19 @@ private:
 // Ads core, advertising id (not awaited), the ads front, then GameplaySignal.InitializeFinished. Synchronous.
 class AdsInitState : public IInitialSequenceStep {
 public:
-    using Dependencies = di::Deps<services::ads::AdsInitializingService, services::ads::AdsIdentifierService,
-                                  services::ads::AdsServiceDecorator, save::User, levels::ILevelLoader, engine::signals::SignalBus>;
+    using Dependencies =
+        di::Deps<services::ads::AdsInitializingService, services::ads::AdsIdentifierService,
+                 services::ads::AdsServiceDecorator, save::User, levels::ILevelLoader, engine::signals::SignalBus>;
     AdsInitState(std::shared_ptr<services::ads::AdsInitializingService> adsInitializingService,
                  std::shared_ptr<services::ads::AdsIdentifierService> adsIdentifierService,
-                 std::shared_ptr<services::ads::AdsServiceDecorator> adsServiceDecorator, std::shared_ptr<save::User> user,
-                 std::shared_ptr<levels::ILevelLoader> levelLoader, std::shared_ptr<engine::signals::SignalBus> signalBus)
-        : _adsInitializingService(std::move(adsInitializingService)), _adsIdentifierService(std::move(adsIdentifierService)),
-          _adsServiceDecorator(std::move(adsServiceDecorator)), _user(std::move(user)), _levelLoader(std::move(levelLoader)),
+                 std::shared_ptr<services::ads::AdsServiceDecorator> adsServiceDecorator,
+                 std::shared_ptr<save::User> user, std::shared_ptr<levels::ILevelLoader> levelLoader,
+                 std::shared_ptr<engine::signals::SignalBus> signalBus)
+        : _adsInitializingService(std::move(adsInitializingService)),
+          _adsIdentifierService(std::move(adsIdentifierService)),
+          _adsServiceDecorator(std::move(adsServiceDecorator)),
+          _user(std::move(user)),
+          _levelLoader(std::move(levelLoader)),
           _signalBus(std::move(signalBus)) {}
     Task<void> Initialize(CancellationToken token) override;
 

@@ -69,7 +69,8 @@ tasks::Task<void> BackgroundProcessorState::Initialize(tasks::CancellationToken 
     const std::size_t first = co_await tasks::WhenAny(steps, bound);
     if (first == 0) {
         if (steps.IsFaulted()) {
-            foundation::logging::LogError(logger, "A background step failed: {0}", engine::DescribeException(steps.Exception()));
+            foundation::logging::LogError(logger, "A background step failed: {0}",
+                                          engine::DescribeException(steps.Exception()));
         } else {
             foundation::logging::LogInformation(logger, "All background steps completed before waiting time.");
         }

@@ -18,8 +18,7 @@ void Stretch(engine::scene::SceneObject& object) {
 
 }  // namespace
 
-std::shared_ptr<QuorvelSplashscreen> QuorvelSplashscreen::Create(engine::scene::Scene& scene,
-                                                                 float hideTime) {
+std::shared_ptr<QuorvelSplashscreen> QuorvelSplashscreen::Create(engine::scene::Scene& scene, float hideTime) {
     auto splash = std::make_shared<QuorvelSplashscreen>();
     splash->hideTime = hideTime;
     auto& root = scene.CreateObject(ObjectName);

@@ -20,6 +20,7 @@
 #include "platform/files/data_folder.hpp"
 #include "platform/storage/sqlite_key_value_store.hpp"
 #include "platform/time/system_clock.hpp"
+#include "tessaline_source_dir.hpp"
 
 namespace tessaline::app::bootstrap {
 
@@ -83,8 +84,7 @@ int RunGame(const GameOptions& options) {
     if (!options.dataDir.empty()) dataDir = options.dataDir;
     auto folder = platform::files::DataFolder::Create(dataDir);
     if (!folder) {
-        std::fprintf(stderr, "cannot use the data folder %s\n",
-                     platform::files::DataFolder::Resolve(dataDir).c_str());
+        std::fprintf(stderr, "cannot use the data folder %s\n", platform::files::DataFolder::Resolve(dataDir).c_str());
         return 1;
     }
     auto level = ParseLogLevel(options.logLevel);
@@ -114,9 +114,8 @@ int RunGame(const GameOptions& options) {
         loop.RequestQuit();
     });
 
-    const std::filesystem::path contentRoot = options.contentRoot.empty()
-                                                  ? std::filesystem::path(TESSALINE_SOURCE_DIR) / "content"
-                                                  : options.contentRoot;
+    const std::filesystem::path contentRoot =
+        options.contentRoot.empty() ? std::filesystem::path(TESSALINE_SOURCE_DIR) / "content" : options.contentRoot;
 
     wiring::Presentation presentation(loop, contentRoot);
     if (!options.headless) {
@@ -133,15 +132,15 @@ int RunGame(const GameOptions& options) {
     LogDebug(entryLog, "Application installing started!");
 
     ContextInstances instances;
-    instances.store =
-        std::make_shared<platform::storage::SqliteKeyValueStore>(folder->PathOf("prefs.sqlite"));
+    instances.store = std::make_shared<platform::storage::SqliteKeyValueStore>(folder->PathOf("prefs.sqlite"));
     if (instances.store->IsReadOnly()) {
-        LogError(log, "Progress cannot be saved in this run: the data folder {0} cannot be written; the game "
-                 "goes on from the progress stored there", folder->Root().string());
+        LogError(log,
+                 "Progress cannot be saved in this run: the data folder {0} cannot be written; the game "
+                 "goes on from the progress stored there",
+                 folder->Root().string());
     }
     instances.clock = std::make_shared<platform::time::SystemClock>();
-    instances.notices =
-        std::shared_ptr<engine::loop::ApplicationNotices>(std::shared_ptr<void>(), &loop.Notices());
+    instances.notices = std::shared_ptr<engine::loop::ApplicationNotices>(std::shared_ptr<void>(), &loop.Notices());
     try {
         instances.content = std::make_shared<engine::content::ContentSystem>(contentRoot);
         engine::content::ContentSystem::SetCurrent(instances.content.get());
@@ -182,8 +181,7 @@ int RunGame(const GameOptions& options) {
                                         std::chrono::steady_clock::now() - options.processStart)
                                         .count();
                     std::printf("MainMenuState entered: %lld ms after process start, frame %lld\n",
-                                static_cast<long long>(ms),
-                                static_cast<long long>(loop.GetTime().frameCount()));
+                                static_cast<long long>(ms), static_cast<long long>(loop.GetTime().frameCount()));
                 }
             });
             engine::loop::FrameStats frameStats;

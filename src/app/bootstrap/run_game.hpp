@@ -18,18 +18,18 @@ namespace tessaline::app::bootstrap {
 using GameDriver = std::function<int(engine::di::Container&, engine::loop::FrameLoop&, engine::scene::Scene&)>;
 
 struct GameOptions {
-    std::string dataDir;                 // empty: the default persistent folder
+    std::string dataDir;  // empty: the default persistent folder
     bool headless = false;
-    long long frames = 0;                // > 0: stop after this many frames
+    long long frames = 0;  // > 0: stop after this many frames
     std::string logLevel = "info";
-    std::filesystem::path contentRoot;   // empty: <source>/content
-    bool stats = false;                  // print the time to the main menu and the per-frame figures
-    std::string screenshot;              // headless: write the last frame to this PNG
+    std::filesystem::path contentRoot;  // empty: <source>/content
+    bool stats = false;                 // print the time to the main menu and the per-frame figures
+    std::string screenshot;             // headless: write the last frame to this PNG
     std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
     // Window mode: the platform event source (SDL); null headless.
     std::shared_ptr<engine::loop::IPlatformEventSource> eventSource;
-    ApplicationContextFactory context;     // the composition root; required
-    GameDriver driver;                     // none: frames until --frames or quit
+    ApplicationContextFactory context;  // the composition root; required
+    GameDriver driver;                  // none: frames until --frames or quit
 };
 
 int RunGame(const GameOptions& options);

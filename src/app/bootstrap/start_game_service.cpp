@@ -23,17 +23,16 @@ using foundation::logging::LogManager;
 StartGameService::StartGameService(
     std::shared_ptr<states::IScreenFlow> uiService, std::shared_ptr<states::AppStateMachine> appStateMachine,
     std::shared_ptr<engine::signals::SignalBus> signalBus,
-    std::shared_ptr<services::update::IUpdatePopupService> updatePopupService,
-    std::shared_ptr<save::User> user, std::shared_ptr<services::ads::AdsServiceDecorator> adsServiceDecorator,
-    std::shared_ptr<SplashHolder> splashScreen, std::shared_ptr<IObjectTemplates> objectTemplates,
+    std::shared_ptr<services::update::IUpdatePopupService> updatePopupService, std::shared_ptr<save::User> user,
+    std::shared_ptr<services::ads::AdsServiceDecorator> adsServiceDecorator, std::shared_ptr<SplashHolder> splashScreen,
+    std::shared_ptr<IObjectTemplates> objectTemplates,
     std::shared_ptr<services::indicator::IndicatorService> indicatorService,
     std::shared_ptr<services::score::IScoreService> scoreService,
     std::shared_ptr<services::score::IComboService> comboService,
     std::shared_ptr<services::events::IEventService> eventService,
     std::shared_ptr<services::events::EventResourceLoader> eventResourceLoader,
     std::shared_ptr<services::events::NotificationManager> notificationManager,
-    std::shared_ptr<IRemoteSettings> remoteSettings,
-    std::shared_ptr<services::backend::IUserService> userService,
+    std::shared_ptr<IRemoteSettings> remoteSettings, std::shared_ptr<services::backend::IUserService> userService,
     std::shared_ptr<ILanguageStartup> localizationService,
     std::shared_ptr<services::analytics::AnalyticsServiceWrapper> analyticsServiceWrapper,
     std::shared_ptr<engine::content::ContentSystem> contentSystem)
@@ -77,9 +76,7 @@ void StartGameService::Initialize() {
     Init().Forget();
 }
 
-void StartGameService::Dispose() {
-    _initializeFinishedSubscription = {};
-}
+void StartGameService::Dispose() { _initializeFinishedSubscription = {}; }
 
 bool StartGameService::SequenceFinished() const {
     auto state = _appStateMachine->GetState<InitializationState>();
@@ -94,8 +91,7 @@ tasks::Task<void> StartGameService::Init() {
     } catch (const engine::OperationCanceledException&) {
         co_return;
     } catch (...) {
-        foundation::logging::LogError(_logger, "Start-up: {0} failed: {1}", "content catalogs",
-                                      CurrentErrorText());
+        foundation::logging::LogError(_logger, "Start-up: {0} failed: {1}", "content catalogs", CurrentErrorText());
     }
     Try("CustomIAPListener", [&] { _objectTemplates->Instantiate("CustomIAPListener"); });
     Try("LoadingScreen", [&] { _uiService->ShowScreen<keys::LoadingScreen>(true); });
@@ -112,8 +108,7 @@ tasks::Task<void> StartGameService::Init() {
     } catch (const engine::OperationCanceledException&) {
         co_return;
     }
-    if (!*flag)
-        foundation::logging::LogError(_logger, "Start-up steps ended without InitializeFinished; going on");
+    if (!*flag) foundation::logging::LogError(_logger, "Start-up steps ended without InitializeFinished; going on");
 
     Try("app_login", [&] { SendEventAppLogin(); });
     Try("crash-report user id", [&] { _analyticsServiceWrapper->SetCrashlyticsUserID(""); });
@@ -144,8 +139,8 @@ tasks::Task<void> StartGameService::LoadCatalogsAsync() {
     } catch (const engine::OperationCanceledException&) {
         throw;
     } catch (const std::exception& e) {
-        foundation::logging::LogWarning(LogManager::GetLogger<StartGameService>(),
-                                        "{0} Catalog update exception: {1}", "[ContentSystem]", e.what());
+        foundation::logging::LogWarning(LogManager::GetLogger<StartGameService>(), "{0} Catalog update exception: {1}",
+                                        "[ContentSystem]", e.what());
     }
 }
 
@@ -185,8 +180,7 @@ tasks::Task<void> StartGameService::StartGame() {
         } catch (const engine::OperationCanceledException&) {
             co_return;
         } catch (...) {
-            foundation::logging::LogError(_logger, "Start-up: {0} failed: {1}", "update dialog",
-                                          CurrentErrorText());
+            foundation::logging::LogError(_logger, "Start-up: {0} failed: {1}", "update dialog", CurrentErrorText());
         }
     }
     try {

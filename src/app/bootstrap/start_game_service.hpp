@@ -48,13 +48,12 @@ public:
     using IRemoteSettings = config::IRemoteSegmentationConfigsService<config::RemoteSettingsRoot>;
 
     using Dependencies = engine::di::Deps<
-        states::IScreenFlow, states::AppStateMachine, engine::signals::SignalBus,
-        services::update::IUpdatePopupService, save::User, services::ads::AdsServiceDecorator,
-        engine::di::Optional<SplashHolder>, IObjectTemplates, services::indicator::IndicatorService,
-        services::score::IScoreService, services::score::IComboService, services::events::IEventService,
-        services::events::EventResourceLoader, services::events::NotificationManager, IRemoteSettings,
-        services::backend::IUserService, ILanguageStartup, services::analytics::AnalyticsServiceWrapper,
-        engine::di::Optional<engine::content::ContentSystem>>;
+        states::IScreenFlow, states::AppStateMachine, engine::signals::SignalBus, services::update::IUpdatePopupService,
+        save::User, services::ads::AdsServiceDecorator, engine::di::Optional<SplashHolder>, IObjectTemplates,
+        services::indicator::IndicatorService, services::score::IScoreService, services::score::IComboService,
+        services::events::IEventService, services::events::EventResourceLoader, services::events::NotificationManager,
+        IRemoteSettings, services::backend::IUserService, ILanguageStartup,
+        services::analytics::AnalyticsServiceWrapper, engine::di::Optional<engine::content::ContentSystem>>;
 
     StartGameService(std::shared_ptr<states::IScreenFlow> uiService,
                      std::shared_ptr<states::AppStateMachine> appStateMachine,
@@ -62,8 +61,7 @@ public:
                      std::shared_ptr<services::update::IUpdatePopupService> updatePopupService,
                      std::shared_ptr<save::User> user,
                      std::shared_ptr<services::ads::AdsServiceDecorator> adsServiceDecorator,
-                     std::shared_ptr<SplashHolder> splashScreen,
-                     std::shared_ptr<IObjectTemplates> objectTemplates,
+                     std::shared_ptr<SplashHolder> splashScreen, std::shared_ptr<IObjectTemplates> objectTemplates,
                      std::shared_ptr<services::indicator::IndicatorService> indicatorService,
                      std::shared_ptr<services::score::IScoreService> scoreService,
                      std::shared_ptr<services::score::IComboService> comboService,

@@ -26,7 +26,8 @@ public:
 class LeastLanguageStartup : public ILanguageStartup {
 public:
     using Dependencies = engine::di::Deps<platform::storage::IKeyValueStore>;
-    explicit LeastLanguageStartup(std::shared_ptr<platform::storage::IKeyValueStore> store) : _store(std::move(store)) {}
+    explicit LeastLanguageStartup(std::shared_ptr<platform::storage::IKeyValueStore> store)
+        : _store(std::move(store)) {}
     engine::tasks::Task<void> SetLanguage() override {
         _language = _store->GetString("Local", "en");
         if (_language.empty()) _language = "en";

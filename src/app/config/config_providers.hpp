@@ -14,25 +14,26 @@ namespace tessaline::app::config {
 
 using IRemoteSettingsService = IRemoteSegmentationConfigsService<RemoteSettingsRoot>;
 
-#define TESSALINE_SECTION_PROVIDER(PROVIDER, SECTION, MEMBER)                                       \
-    class PROVIDER : public SegmentedConfig<RemoteSettingsRoot, SECTION> {                           \
-    public:                                                                                          \
-        using Dependencies = engine::di::Deps<IRemoteSettingsService>;                               \
-        explicit PROVIDER(std::shared_ptr<IRemoteSettingsService> configsService)                    \
-            : SegmentedConfig(std::move(configsService)) {}                                         \
-        SECTION& GetConfigInstance() override {                                                      \
-            auto root = ConfigsService->GetConfig();                                                 \
-            if (root && root->data && root->data->configs) return root->data->configs->MEMBER;       \
-            if (!_missingLogged)                                                                     \
-                save::DataLogError(#PROVIDER, #PROVIDER ": the remote settings have no document yet; " \
-                                              "the default " #SECTION " is answered");               \
-            _missingLogged = true;                                                                   \
-            return _default;                                                                         \
-        }                                                                                            \
-                                                                                                     \
-    private:                                                                                         \
-        SECTION _default{};                                                                          \
-        bool _missingLogged = false;                                                                 \
+#define TESSALINE_SECTION_PROVIDER(PROVIDER, SECTION, MEMBER)                                  \
+    class PROVIDER : public SegmentedConfig<RemoteSettingsRoot, SECTION> {                     \
+    public:                                                                                    \
+        using Dependencies = engine::di::Deps<IRemoteSettingsService>;                         \
+        explicit PROVIDER(std::shared_ptr<IRemoteSettingsService> configsService)              \
+            : SegmentedConfig(std::move(configsService)) {}                                    \
+        SECTION& GetConfigInstance() override {                                                \
+            auto root = ConfigsService->GetConfig();                                           \
+            if (root && root->data && root->data->configs) return root->data->configs->MEMBER; \
+            if (!_missingLogged)                                                               \
+                save::DataLogError(#PROVIDER, #PROVIDER                                        \
+                                   ": the remote settings have no document yet; "              \
+                                   "the default " #SECTION " is answered");                    \
+            _missingLogged = true;                                                             \
+            return _default;                                                                   \
+        }                                                                                      \
+                                                                                               \
+    private:                                                                                   \
+        SECTION _default{};                                                                    \
+        bool _missingLogged = false;                                                           \
     }
 
 TESSALINE_SECTION_PROVIDER(HintDataConfigProvider, HintData, hint);
@@ -54,7 +55,8 @@ TESSALINE_SECTION_PROVIDER(EventSystemCalendarConfigProvider, EventSystemCalenda
 TESSALINE_SECTION_PROVIDER(AnalyticsSettingsConfigProvider, AnalyticsSettings, analytics_settings);
 TESSALINE_SECTION_PROVIDER(TrashCategoryConfigProvider, TrashCategoryConfig, trash_category);
 TESSALINE_SECTION_PROVIDER(AdsRemoteSettingsConfigProvider, AdsRemoteSettings, ads_remote_settings);
-TESSALINE_SECTION_PROVIDER(NotificationEventSettingsConfigProvider, NotificationEventSettings, notification_event_settings);
+TESSALINE_SECTION_PROVIDER(NotificationEventSettingsConfigProvider, NotificationEventSettings,
+                           notification_event_settings);
 TESSALINE_SECTION_PROVIDER(HapticConfigProvider, HapticConfig, haptic_config);
 TESSALINE_SECTION_PROVIDER(ScoreAndComboConfigProvider, ScoreAndComboConfig, score_and_combo);
 TESSALINE_SECTION_PROVIDER(FloorDataProvider, FloorData, floor);

@@ -51,8 +51,7 @@ bool ParseTimeOfDay(const std::string& text, TimeOfDay& out) {
         }
     }
     if (count < 2) return false;
-    if (parts[0] < 0 || parts[0] > 23 || parts[1] < 0 || parts[1] > 59 || parts[2] < 0 || parts[2] > 59)
-        return false;
+    if (parts[0] < 0 || parts[0] > 23 || parts[1] < 0 || parts[1] > 59 || parts[2] < 0 || parts[2] > 59) return false;
     out = std::chrono::hours(parts[0]) + std::chrono::minutes(parts[1]) + std::chrono::seconds(parts[2]);
     return true;
 }
@@ -76,9 +75,7 @@ std::vector<std::string> SplitLanguages(const std::string& text) {
 
 std::vector<std::string> DailySettingsConfig::GetLanguages() const { return SplitLanguages(localization); }
 std::vector<std::string> BonusLevelsSettingsConfig::GetLanguages() const { return SplitLanguages(localization); }
-std::vector<std::string> GeneralSettingsConfig::GetLanguages() const {
-    return SplitLanguages(localization_enable);
-}
+std::vector<std::string> GeneralSettingsConfig::GetLanguages() const { return SplitLanguages(localization_enable); }
 
 int ShuffleConfig::GetShuffleBoosterCount() const {
     auto it = _boosterCounts.find("shuffleBooster");
@@ -112,8 +109,7 @@ void OpenCategoriesData::GetPhases() {
 }
 
 int PercentStatisticsConfig::GetWinStatisticNumber(int levelNumber) {
-    return DrawInRange(static_cast<std::uint64_t>(static_cast<std::int64_t>(levelNumber)), MinWinValue,
-                       MaxWinValue);
+    return DrawInRange(static_cast<std::uint64_t>(static_cast<std::int64_t>(levelNumber)), MinWinValue, MaxWinValue);
 }
 
 int PercentStatisticsConfig::GetLooseStatisticNumber(int levelNumber) {
@@ -122,9 +118,12 @@ int PercentStatisticsConfig::GetLooseStatisticNumber(int levelNumber) {
 
 bool BroomBooster::BoosterEnabledForLevelType(levels::LevelType levelType) const {
     switch (levelType) {
-        case levels::LevelType::Default: return level_type.regular;
-        case levels::LevelType::DailyChallenge: return level_type.daily;
-        case levels::LevelType::BonusLevel: return level_type.bonus;
+        case levels::LevelType::Default:
+            return level_type.regular;
+        case levels::LevelType::DailyChallenge:
+            return level_type.daily;
+        case levels::LevelType::BonusLevel:
+            return level_type.bonus;
     }
     return false;
 }

@@ -479,8 +479,8 @@ struct CalendarEvent {
 
     const std::string& EventId() const { return event_id; }
     CalendarEventType eventType = CalendarEventType::RegularEvent;  // derived
-    std::optional<CalendarDateTime> startDate;  // derived, local wall-clock time
-    std::optional<CalendarDateTime> endDate;    // derived
+    std::optional<CalendarDateTime> startDate;                      // derived, local wall-clock time
+    std::optional<CalendarDateTime> endDate;                        // derived
     const std::string& StartDateText() const { return start_date; }
     const std::string& EndDateText() const { return end_date; }
     const std::string& EventTypeText() const { return event_type; }
@@ -507,10 +507,14 @@ struct EventSystemCalendarConfig {
     std::vector<::tessaline::app::config::DefaultCalendarEvent> default_events;
     std::vector<::tessaline::app::config::CalendarEvent> calendar_events;
 
-    const std::vector<::tessaline::app::config::DefaultCalendarEvent>& DefaultCalendarEvents() const { return default_events; }
+    const std::vector<::tessaline::app::config::DefaultCalendarEvent>& DefaultCalendarEvents() const {
+        return default_events;
+    }
     const std::vector<::tessaline::app::config::CalendarEvent>& CalendarEvents() const { return calendar_events; }
     // The first default entry, or null when there is none.
-    const DefaultCalendarEvent* FirstDefaultEvent() const { return default_events.empty() ? nullptr : &default_events.front(); }
+    const DefaultCalendarEvent* FirstDefaultEvent() const {
+        return default_events.empty() ? nullptr : &default_events.front();
+    }
 
     template <class S, class V>
     static void Fields(S& s, V&& v) {
@@ -741,7 +745,9 @@ struct RemoteConfigs {
     ::tessaline::app::config::LikePopupConfig& LikePopupConfig() { return like_popup; }
     const ::tessaline::app::config::LikePopupConfig& LikePopupConfig() const { return like_popup; }
     ::tessaline::app::config::PercentStatisticsConfig& PercentStatisticsConfig() { return percent_statistics; }
-    const ::tessaline::app::config::PercentStatisticsConfig& PercentStatisticsConfig() const { return percent_statistics; }
+    const ::tessaline::app::config::PercentStatisticsConfig& PercentStatisticsConfig() const {
+        return percent_statistics;
+    }
     ::tessaline::app::config::InterPlacementConfig& InterPlacementConfig() { return inters_placements; }
     const ::tessaline::app::config::InterPlacementConfig& InterPlacementConfig() const { return inters_placements; }
     ::tessaline::app::config::ContactUsConfig& ContactUsConfig() { return contact_us; }
@@ -751,7 +757,9 @@ struct RemoteConfigs {
     ::tessaline::app::config::DailySettingsConfig& DailySettingsConfig() { return daily_levels_settings; }
     const ::tessaline::app::config::DailySettingsConfig& DailySettingsConfig() const { return daily_levels_settings; }
     ::tessaline::app::config::BonusLevelsSettingsConfig& BonusLevelsSettingsSettings() { return bonus_levels_settings; }
-    const ::tessaline::app::config::BonusLevelsSettingsConfig& BonusLevelsSettingsSettings() const { return bonus_levels_settings; }
+    const ::tessaline::app::config::BonusLevelsSettingsConfig& BonusLevelsSettingsSettings() const {
+        return bonus_levels_settings;
+    }
     ::tessaline::app::config::ForceMainMenuConfig& ForceMainMenu() { return force_main_menu; }
     const ::tessaline::app::config::ForceMainMenuConfig& ForceMainMenu() const { return force_main_menu; }
     ::tessaline::app::config::GeneralSettingsConfig& GeneralSettingsConfig() { return general_settings; }
@@ -761,15 +769,21 @@ struct RemoteConfigs {
     ::tessaline::app::config::RegularEventsConfig& RegularEvents() { return regular_events; }
     const ::tessaline::app::config::RegularEventsConfig& RegularEvents() const { return regular_events; }
     ::tessaline::app::config::EventSystemCalendarConfig& EventSystemCalendar() { return event_system_calendar; }
-    const ::tessaline::app::config::EventSystemCalendarConfig& EventSystemCalendar() const { return event_system_calendar; }
+    const ::tessaline::app::config::EventSystemCalendarConfig& EventSystemCalendar() const {
+        return event_system_calendar;
+    }
     ::tessaline::app::config::AnalyticsSettings& AnalyticsSettings() { return analytics_settings; }
     const ::tessaline::app::config::AnalyticsSettings& AnalyticsSettings() const { return analytics_settings; }
     ::tessaline::app::config::TrashCategoryConfig& TrashCategoryConfig() { return trash_category; }
     const ::tessaline::app::config::TrashCategoryConfig& TrashCategoryConfig() const { return trash_category; }
     ::tessaline::app::config::AdsRemoteSettings& AdsRemoteSettings() { return ads_remote_settings; }
     const ::tessaline::app::config::AdsRemoteSettings& AdsRemoteSettings() const { return ads_remote_settings; }
-    ::tessaline::app::config::NotificationEventSettings& NotificationEventSettings() { return notification_event_settings; }
-    const ::tessaline::app::config::NotificationEventSettings& NotificationEventSettings() const { return notification_event_settings; }
+    ::tessaline::app::config::NotificationEventSettings& NotificationEventSettings() {
+        return notification_event_settings;
+    }
+    const ::tessaline::app::config::NotificationEventSettings& NotificationEventSettings() const {
+        return notification_event_settings;
+    }
     ::tessaline::app::config::HapticConfig& HapticConfig() { return haptic_config; }
     const ::tessaline::app::config::HapticConfig& HapticConfig() const { return haptic_config; }
     ::tessaline::app::config::ScoreAndComboConfig& ScoreAndComboConfig() { return score_and_combo; }
@@ -777,7 +791,9 @@ struct RemoteConfigs {
     ::tessaline::app::config::FloorData& Floor() { return floor; }
     const ::tessaline::app::config::FloorData& Floor() const { return floor; }
     ::tessaline::app::config::PrimeTimeTimeoutsConfig& PrimeTimeTimeoutsConfig() { return prime_time_timeouts; }
-    const ::tessaline::app::config::PrimeTimeTimeoutsConfig& PrimeTimeTimeoutsConfig() const { return prime_time_timeouts; }
+    const ::tessaline::app::config::PrimeTimeTimeoutsConfig& PrimeTimeTimeoutsConfig() const {
+        return prime_time_timeouts;
+    }
 
     template <class S, class V>
     static void Fields(S& s, V&& v) {

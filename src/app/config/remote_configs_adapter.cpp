@@ -40,14 +40,13 @@ int DaysInMonth(int year, int month) {
 
 bool Valid(const CalendarDateTime& d) {
     return d.year >= 1 && d.year <= 9999 && d.month >= 1 && d.month <= 12 && d.day >= 1 &&
-           d.day <= DaysInMonth(d.year, d.month) && d.hour >= 0 && d.hour <= 23 && d.minute >= 0 &&
-           d.minute <= 59 && d.second >= 0 && d.second <= 59;
+           d.day <= DaysInMonth(d.year, d.month) && d.hour >= 0 && d.hour <= 23 && d.minute >= 0 && d.minute <= 59 &&
+           d.second >= 0 && d.second <= 59;
 }
 
 // "HH:mm[:ss[.fraction]]" from pos to the end.
 bool ReadTime(const std::string& s, std::size_t& pos, CalendarDateTime& d) {
-    if (!ReadNumber(s, pos, 2, d.hour, false) || !Expect(s, pos, ':') || !ReadNumber(s, pos, 2, d.minute))
-        return false;
+    if (!ReadNumber(s, pos, 2, d.hour, false) || !Expect(s, pos, ':') || !ReadNumber(s, pos, 2, d.minute)) return false;
     if (Expect(s, pos, ':')) {
         if (!ReadNumber(s, pos, 2, d.second)) return false;
         if (Expect(s, pos, '.')) {
@@ -121,8 +120,8 @@ void RemoteConfigsAdapter::AdaptConfig(RemoteSettingsRoot& config) {
                                           entry.start_date + "\" is not a date");
         auto end = ParseCalendarDate(entry.end_date);
         if (!end)
-            throw engine::FormatException("Calendar event \"" + entry.event_id + "\": end_date \"" +
-                                          entry.end_date + "\" is not a date");
+            throw engine::FormatException("Calendar event \"" + entry.event_id + "\": end_date \"" + entry.end_date +
+                                          "\" is not a date");
         entry.SetAdaptedData(CalendarEventType::RegularEvent, *start, *end);
     }
 

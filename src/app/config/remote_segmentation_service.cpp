@@ -220,8 +220,8 @@ std::optional<std::string> RemoteSegmentationService::ReadCache(std::string* err
     if (!bytes || bytes->empty()) return std::nullopt;
     auto text = platform::crypto::Gunzip(*bytes, kMaxRemoteConfigCacheBytes);
     if (!text)
-        SetError(error, "not a complete gzip stream of at most " + std::to_string(kMaxRemoteConfigCacheBytes) +
-                            " bytes");
+        SetError(error,
+                 "not a complete gzip stream of at most " + std::to_string(kMaxRemoteConfigCacheBytes) + " bytes");
     return text;
 }
 

@@ -43,11 +43,9 @@ public:
 
     // Writes a configuration text over the live document, all or nothing. False (reason in `error`, logged)
     // when the text is not JSON, has a value of the wrong type, or does not adapt.
-    bool ApplyText(const std::string& text, ConfigAdapter<RemoteSettingsRoot>& adapter,
-                   std::string* error = nullptr);
+    bool ApplyText(const std::string& text, ConfigAdapter<RemoteSettingsRoot>& adapter, std::string* error = nullptr);
     // Checks the text on a copy as ApplyText does, without touching the live document.
-    bool Validate(const std::string& text, ConfigAdapter<RemoteSettingsRoot>& adapter,
-                  std::string* error = nullptr);
+    bool Validate(const std::string& text, ConfigAdapter<RemoteSettingsRoot>& adapter, std::string* error = nullptr);
     // A fetched body: applied when `apply`, then cached, but only when it passed the checks.
     bool AcceptFetchedBody(const std::string& body, ConfigAdapter<RemoteSettingsRoot>& adapter, bool apply,
                            std::string* error = nullptr);

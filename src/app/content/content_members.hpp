@@ -20,19 +20,23 @@ inline void Note(Problems* problems, const std::string& member, const char* expe
 inline void ReadText(const ojson& j, const char* key, std::string& out, Problems* problems) {
     auto it = j.find(key);
     if (it == j.end()) return;
-    if (it->is_string()) out = it->get<std::string>();
-    else Note(problems, key, "a text", *it);
+    if (it->is_string())
+        out = it->get<std::string>();
+    else
+        Note(problems, key, "a text", *it);
 }
 
 inline void ReadInt(const ojson& j, const char* key, int& out, Problems* problems) {
     auto it = j.find(key);
     if (it == j.end()) return;
     if (it->is_number_integer()) {
-        const bool fits = it->is_number_unsigned() ? it->get<std::uint64_t>() <= INT32_MAX
-                                                   : it->get<std::int64_t>() >= INT32_MIN &&
-                                                         it->get<std::int64_t>() <= INT32_MAX;
-        if (fits) out = static_cast<int>(it->get<std::int64_t>());
-        else if (problems) problems->push_back(std::string(key) + ": integer out of range");
+        const bool fits = it->is_number_unsigned()
+                              ? it->get<std::uint64_t>() <= INT32_MAX
+                              : it->get<std::int64_t>() >= INT32_MIN && it->get<std::int64_t>() <= INT32_MAX;
+        if (fits)
+            out = static_cast<int>(it->get<std::int64_t>());
+        else if (problems)
+            problems->push_back(std::string(key) + ": integer out of range");
         return;
     }
     Note(problems, key, "an integer", *it);
@@ -41,17 +45,22 @@ inline void ReadInt(const ojson& j, const char* key, int& out, Problems* problem
 inline void ReadBool(const ojson& j, const char* key, bool& out, Problems* problems) {
     auto it = j.find(key);
     if (it == j.end()) return;
-    if (it->is_boolean()) out = it->get<bool>();
-    else Note(problems, key, "a boolean", *it);
+    if (it->is_boolean())
+        out = it->get<bool>();
+    else
+        Note(problems, key, "a boolean", *it);
 }
 
 // A text or an integer (written as its decimal text).
 inline void ReadTextOrInt(const ojson& j, const char* key, std::string& out, Problems* problems) {
     auto it = j.find(key);
     if (it == j.end()) return;
-    if (it->is_string()) out = it->get<std::string>();
-    else if (it->is_number_integer()) out = it->dump();
-    else Note(problems, key, "a text or an integer", *it);
+    if (it->is_string())
+        out = it->get<std::string>();
+    else if (it->is_number_integer())
+        out = it->dump();
+    else
+        Note(problems, key, "a text or an integer", *it);
 }
 
 // A list of texts; an element of another type is left out and noted.
@@ -61,8 +70,10 @@ inline void ReadTexts(const ojson& j, const char* key, std::vector<std::string>&
     if (!it->is_array()) return Note(problems, key, "an array", *it);
     for (std::size_t i = 0; i < it->size(); ++i) {
         const auto& e = (*it)[i];
-        if (e.is_string()) out.push_back(e.get<std::string>());
-        else Note(problems, std::string(key) + "[" + std::to_string(i) + "]", "a text", e);
+        if (e.is_string())
+            out.push_back(e.get<std::string>());
+        else
+            Note(problems, std::string(key) + "[" + std::to_string(i) + "]", "a text", e);
     }
 }
 

@@ -95,9 +95,7 @@ struct EventResources {
     static std::string BackgroundSprite() { return BackgroundKey; }
     static std::string LevelResourceSprite() { return EventItem; }
     // Stage stickers are numbered from 1: index 0 is "1_sticker_unlock".
-    static std::string UnlockedStickerSprite(int index) {
-        return fmt::format("{0}_sticker_unlock", index + 1);
-    }
+    static std::string UnlockedStickerSprite(int index) { return fmt::format("{0}_sticker_unlock", index + 1); }
     static std::string LockedStickerSprite(int index) { return fmt::format("{0}_sticker_lock", index + 1); }
 
     // Sprites of the loaded atlas: "" (no sprite) before a load, after a failed one, or when the atlas lacks

@@ -10,8 +10,7 @@ namespace tessaline::configs {
 using ojson = nlohmann::ordered_json;
 using levels::LevelInfoPtr;
 
-std::vector<std::string> LevelSequenceFromRemote(std::string_view text,
-                                                 const std::vector<LevelInfoPtr>& authored) {
+std::vector<std::string> LevelSequenceFromRemote(std::string_view text, const std::vector<LevelInfoPtr>& authored) {
     auto authoredIds = [&] {
         std::vector<std::string> ids;
         ids.reserve(authored.size());

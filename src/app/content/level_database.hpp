@@ -41,22 +41,22 @@ public:
 
     // Section overloads: any settings section with the member the Part names.
     template <class S>
-        requires requires(const S& s) { std::string_view(s.sequence); }
+    requires requires(const S& s) { std::string_view(s.sequence); }
     std::vector<std::string> GetDefaultLevelSequence(const S& section) const {
         return GetDefaultLevelSequence(std::string_view(section.sequence));
     }
     template <class S>
-        requires requires(const S& s) { std::string_view(s.level_order); }
+    requires requires(const S& s) { std::string_view(s.level_order); }
     std::vector<std::string> GetDailyLevelSequence(const S& section) const {
         return GetDailyLevelSequence(std::string_view(section.level_order));
     }
     template <class S>
-        requires requires(const S& s) { std::string_view(s.levels_order); }
+    requires requires(const S& s) { std::string_view(s.levels_order); }
     std::vector<std::string> GetBonusLevelSequence(const S& section) const {
         return GetBonusLevelSequence(std::string_view(section.levels_order));
     }
     template <class S>
-        requires requires(const S& s) { std::string_view(s.levels_order); }
+    requires requires(const S& s) { std::string_view(s.levels_order); }
     std::string GetLevelIdByIndex(int index, const S& section) const {
         return GetLevelIdByIndex(index, std::string_view(section.levels_order));
     }
@@ -66,7 +66,7 @@ public:
     // `source` names the file in the log: a record that is not an object is skipped, a member of the wrong type
     // keeps its default, each with a line naming the record and the member.
     static std::optional<SOLevels> FromJson(const nlohmann::ordered_json& j, std::string* error = nullptr,
-                                      std::string_view source = "levels database");
+                                            std::string_view source = "levels database");
     static std::optional<SOLevels> LoadFile(const std::filesystem::path& path, std::string* error = nullptr);
     nlohmann::ordered_json ToJson() const;
 };

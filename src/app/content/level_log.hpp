@@ -24,7 +24,8 @@ public:
         Write(foundation::logging::LogLevel::Error, fmt::format(f, std::forward<A>(a)...));
     }
     // One warning per member of the wrong type in a record of a content file (it kept its default).
-    void MemberProblems(std::string_view source, const std::string& record, const std::vector<std::string>& problems) const {
+    void MemberProblems(std::string_view source, const std::string& record,
+                        const std::vector<std::string>& problems) const {
         for (const auto& p : problems)
             Write(foundation::logging::LogLevel::Warning,
                   fmt::format("{}: {}.{}; the member keeps its default", source, record, p));

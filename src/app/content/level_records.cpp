@@ -252,8 +252,8 @@ std::optional<std::string> CheckLevelPlayable(const LevelInfo& l) {
         return fmt::format("unknown level type {}", static_cast<int>(l.levelType));
     if (l.columnGrid < 1) return fmt::format("columnGrid {} is below 1", l.columnGrid);
     if (l.wordsOnStart < 1 || l.wordsPerPlus < 0 || l.wordsPlus < 0)
-        return fmt::format("bad counts: wordsOnStart {}, wordsPerPlus {}, wordsPlus {}", l.wordsOnStart,
-                           l.wordsPerPlus, l.wordsPlus);
+        return fmt::format("bad counts: wordsOnStart {}, wordsPerPlus {}, wordsPlus {}", l.wordsOnStart, l.wordsPerPlus,
+                           l.wordsPlus);
     if (l.maxSelectedElementsInChair < 2)
         return fmt::format("maxSelectedElementsInChair {} is below 2", l.maxSelectedElementsInChair);
     if (l.wordGroups.empty()) return "no word groups";
@@ -265,8 +265,10 @@ std::optional<std::string> CheckLevelPlayable(const LevelInfo& l) {
         for (const auto& c : g.categories) {
             if (c.name.empty()) return fmt::format("word group '{}' has a category without a name", g.wordGroupName);
             if (c.words.empty()) return fmt::format("category '{}' has no words", c.name);
-            if (c.name == "trashCategory") trash.insert(c.words.begin(), c.words.end());
-            else all.insert(c.words.begin(), c.words.end());
+            if (c.name == "trashCategory")
+                trash.insert(c.words.begin(), c.words.end());
+            else
+                all.insert(c.words.begin(), c.words.end());
         }
     }
     if (l.seeds.empty()) return "no seeds";

@@ -75,8 +75,8 @@ public:
     int maxSelectedElementsInChair = 0;
     std::vector<Seed> seeds;
     int seedId = 0;
-    int seedIdDaily = 0;        // 0: not chosen yet
-    int seedIdBonusLevel = 0;   // 0: not chosen yet
+    int seedIdDaily = 0;       // 0: not chosen yet
+    int seedIdBonusLevel = 0;  // 0: not chosen yet
     LevelType levelType = LevelType::Default;
 
     const std::string& Id() const { return id; }
@@ -113,8 +113,8 @@ public:
 
     void SetGeneratedValue(bool value) { isGenerated = value; }
     void SetSeedId(int value) { seedId = value; }
-    void LevelInfoInitialize(std::vector<WordGroup> groups, int perPlus, int plus, int onStart, int grid,
-                             int maxChain, int seed, levels::LevelType type);
+    void LevelInfoInitialize(std::vector<WordGroup> groups, int perPlus, int plus, int onStart, int grid, int maxChain,
+                             int seed, levels::LevelType type);
 
     bool operator==(const LevelInfo&) const = default;
 };

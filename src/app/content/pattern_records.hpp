@@ -24,7 +24,12 @@ public:
     PatternInfoJson() = default;
     PatternInfoJson(int id, int groupCount, std::vector<Groups> groups, std::vector<std::string> wordsList, int x,
                     int y)
-        : _id(id), _groupCount(groupCount), _x(x), _y(y), _groups(std::move(groups)), _wordsList(std::move(wordsList)) {}
+        : _id(id),
+          _groupCount(groupCount),
+          _x(x),
+          _y(y),
+          _groups(std::move(groups)),
+          _wordsList(std::move(wordsList)) {}
 
     int _id = 0;          // "seed_id"
     int _groupCount = 0;  // "group_count"

@@ -65,7 +65,7 @@ int ComboSettings::GetComboMultiplayer(int wordsCount) const {
 }
 
 NotificationSettings NotificationEventConfig::GetStartNotificationData(const std::string& eventName,
-                                                                      const std::function<int(int)>& draw) const {
+                                                                       const std::function<int(int)>& draw) const {
     for (const auto& entry : notificationStartData) {
         if (entry.eventName != eventName) continue;
         NotificationSettings result;

@@ -48,10 +48,8 @@ struct AppConfig {
     bool multiTouchEnabled = false;
 
     // Hands the three values to the platform (the caller supplies how).
-    void Initialize(
-        const std::function<void(int frameRate, int sleepTimeout, bool multiTouch)>& apply) const {
-        if (apply)
-            apply(static_cast<int>(targetFrameRate), static_cast<int>(sleepTimeout), multiTouchEnabled);
+    void Initialize(const std::function<void(int frameRate, int sleepTimeout, bool multiTouch)>& apply) const {
+        if (apply) apply(static_cast<int>(targetFrameRate), static_cast<int>(sleepTimeout), multiTouchEnabled);
     }
 
     template <class S, class V>

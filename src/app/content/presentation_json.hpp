@@ -19,7 +19,8 @@ struct JsonCodec<engine::scene::Color> {
             return;
         }
         engine::scene::Color c = out;
-        for (auto [key, slot] : {std::pair{"r", &c.r}, std::pair{"g", &c.g}, std::pair{"b", &c.b}, std::pair{"a", &c.a}}) {
+        for (auto [key, slot] :
+             {std::pair{"r", &c.r}, std::pair{"g", &c.g}, std::pair{"b", &c.b}, std::pair{"a", &c.a}}) {
             auto it = j.find(key);
             if (it == j.end()) continue;
             JsonReader::Scope scope(r, key);
@@ -31,7 +32,9 @@ struct JsonCodec<engine::scene::Color> {
 
 template <>
 struct JsonCodec<engine::scene::Vector2> {
-    static Json Write(const engine::scene::Vector2& v) { return Json{{"x", FloatToJson(v.x)}, {"y", FloatToJson(v.y)}}; }
+    static Json Write(const engine::scene::Vector2& v) {
+        return Json{{"x", FloatToJson(v.x)}, {"y", FloatToJson(v.y)}};
+    }
     static void Read(const Json& j, engine::scene::Vector2& out, JsonReader& r) {
         if (!j.is_object()) {
             r.Problem(std::string("expected a vector object, found ") + j.type_name());

@@ -26,7 +26,7 @@ public:
     // `source` names the file in the log: a record that is not an object is skipped, a member of the wrong type
     // keeps its default, each with a line naming the record and the member.
     static std::optional<SOQuotesDatabase> FromJson(const nlohmann::ordered_json& j, std::string* error = nullptr,
-                                      std::string_view source = "quotes database");
+                                                    std::string_view source = "quotes database");
     static std::optional<SOQuotesDatabase> LoadFile(const std::filesystem::path& path, std::string* error = nullptr);
     nlohmann::ordered_json ToJson() const;
 };

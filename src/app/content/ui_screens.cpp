@@ -87,11 +87,11 @@ void UIScreens::UseScreen(ScreenKey key, foundation::ui_core::ScreenType type, c
     auto& slots = Slots();
     auto it = std::find_if(slots.begin(), slots.end(), [&](const Slot& s) { return s.key == key; });
     if (it == slots.end())
-        throw engine::InvalidOperationException("Screen " + className + " names the key " +
-                                                std::string(key.Name()) + ", which the screen table lacks");
+        throw engine::InvalidOperationException("Screen " + className + " names the key " + std::string(key.Name()) +
+                                                ", which the screen table lacks");
     if (className != key.Name())
-        throw engine::InvalidOperationException("Screen " + className + " names the key " +
-                                                std::string(key.Name()) + " of another screen type");
+        throw engine::InvalidOperationException("Screen " + className + " names the key " + std::string(key.Name()) +
+                                                " of another screen type");
     it->entry.screen = std::move(type);
     Dirty() = true;
     it->registrar = std::move(registrar);

@@ -40,8 +40,7 @@ public:
     static void Use() {
         UseScreen(ScreenKey::Of<typename TScreen::Key>(), foundation::ui_core::ScreenType::Of<TScreen>(),
                   engine::ShortTypeName<TScreen>(),
-                  [](engine::scene::ComponentRegistry& registry,
-                     foundation::utils::di::ComponentInjectors& injectors) {
+                  [](engine::scene::ComponentRegistry& registry, foundation::utils::di::ComponentInjectors& injectors) {
                       foundation::utils::di::RegisterComponent<TScreen>(registry, injectors);
                   });
     }

@@ -23,7 +23,7 @@ public:
     // `source` names the file in the log: a record that is not an object is skipped, a member of the wrong type
     // keeps its default, each with a line naming the record and the member.
     static std::optional<SOWordDatabase> FromJson(const nlohmann::ordered_json& j, std::string* error = nullptr,
-                                      std::string_view source = "word database");
+                                                  std::string_view source = "word database");
     static std::optional<SOWordDatabase> LoadFile(const std::filesystem::path& path, std::string* error = nullptr);
     nlohmann::ordered_json ToJson() const;
 };

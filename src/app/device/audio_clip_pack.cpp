@@ -64,8 +64,7 @@ std::string AudioClipPack::Check() const {
         if (!repeated.empty()) repeated += ",\n";
         repeated += n;
     }
-    if (!repeated.empty())
-        return "AudioClipPack \"" + name + "\" contains duplicate names.\nNames:\n" + repeated;
+    if (!repeated.empty()) return "AudioClipPack \"" + name + "\" contains duplicate names.\nNames:\n" + repeated;
     for (const auto& e : entries)
         if (e.name.empty()) return "AudioClipPack \"" + name + "\" contains entries with empty names.";
     return {};

@@ -49,9 +49,8 @@ bool AudioService::CreateSources() {
         bool loop;
         std::shared_ptr<audio::AudioSource>* source;
     };
-    const Slot slots[] = {{"UI", "UI", false, &_uiSource},
-                          {"SFX", "Sfx", false, &_sfxSource},
-                          {"Music", "Music", true, &_musicSource}};
+    const Slot slots[] = {
+        {"UI", "UI", false, &_uiSource}, {"SFX", "Sfx", false, &_sfxSource}, {"Music", "Music", true, &_musicSource}};
     for (const auto& slot : slots) {
         auto groups = _mixer->FindMatchingGroups(slot.group);
         if (groups.empty()) {

@@ -41,8 +41,8 @@ public:
 
 class AudioService : public IAudioService, public engine::di::IInitializable {
 public:
-    using Dependencies = engine::di::Deps<platform::storage::IKeyValueStore, engine::audio::AudioSystem,
-                                          engine::content::Resources>;
+    using Dependencies =
+        engine::di::Deps<platform::storage::IKeyValueStore, engine::audio::AudioSystem, engine::content::Resources>;
     AudioService(std::shared_ptr<platform::storage::IKeyValueStore> store,
                  std::shared_ptr<engine::audio::AudioSystem> audio,
                  std::shared_ptr<engine::content::Resources> resources);

@@ -41,8 +41,7 @@ class HapticService : public IHapticService,
                       public bootstrap::IHapticStartup,
                       public std::enable_shared_from_this<HapticService> {
 public:
-    using Dependencies =
-        engine::di::Deps<save::User, config::HapticConfigProvider, platform::sdk::haptics::HapticsSdk>;
+    using Dependencies = engine::di::Deps<save::User, config::HapticConfigProvider, platform::sdk::haptics::HapticsSdk>;
     HapticService(std::shared_ptr<save::User> user, std::shared_ptr<config::HapticConfigProvider> config,
                   std::shared_ptr<platform::sdk::haptics::HapticsSdk> sdk);
 

@@ -37,8 +37,8 @@ class LocalizationService : public ILocalizationService, public bootstrap::ILang
 public:
     static constexpr const char* Ru = "ru";
 
-    using Dependencies = engine::di::Deps<platform::storage::IKeyValueStore,
-                                          engine::localization::LocalizationSettings, SystemLanguage>;
+    using Dependencies =
+        engine::di::Deps<platform::storage::IKeyValueStore, engine::localization::LocalizationSettings, SystemLanguage>;
     LocalizationService(std::shared_ptr<platform::storage::IKeyValueStore> store,
                         std::shared_ptr<engine::localization::LocalizationSettings> settings,
                         std::shared_ptr<SystemLanguage> systemLanguage);

@@ -98,10 +98,9 @@ public:
     void SetFailedFlag(int levelNumber, const std::string& levelId, int seedId, bool generated, int hintsUsed,
                        int mistakes, int secondChances, Placement placement, const std::string& categories,
                        int wordsCount, const std::string& themes, int broomsUsed) {
-        _bonusLevelFailedData = BonusLevelFailedData{true,       levelNumber, levelId,   seedId,
-                                                     generated,  mistakes,    hintsUsed, secondChances,
-                                                     placement,  categories,  wordsCount, themes,
-                                                     broomsUsed};
+        _bonusLevelFailedData =
+            BonusLevelFailedData{true,          levelNumber, levelId,    seedId,     generated, mistakes,  hintsUsed,
+                                 secondChances, placement,   categories, wordsCount, themes,    broomsUsed};
     }
     void ResetFailedFlag() { _bonusLevelFailedData = BonusLevelFailedData{}; }
 

@@ -36,8 +36,7 @@ public:
     using JsonRecordTag = void;
 
     DayChallengeData() = default;
-    DayChallengeData(int levelIndex, std::string levelId, const platform::time::DateTime& date,
-                     DayChallengeState state)
+    DayChallengeData(int levelIndex, std::string levelId, const platform::time::DateTime& date, DayChallengeState state)
         : daily_challenge_level_index(levelIndex),
           daily_challenge_level_id(std::move(levelId)),
           day_challenge_start_date(DayKey(date)),
@@ -180,14 +179,11 @@ public:
     // Only when no start is stored: the first day of the current UTC month.
     void SetStartDay(const platform::time::DateTime& utcNow);
     void UpdateLastDay(const platform::time::DateTime& date) { daily_challenge_end_date = DateText(date); }
-    void UpdateSelectedChallengeDate(const platform::time::DateTime& date) {
-        selected_challenge_date = DateText(date);
-    }
+    void UpdateSelectedChallengeDate(const platform::time::DateTime& date) { selected_challenge_date = DateText(date); }
     void CompleteTutorial(TutorialType type);
     bool IsTutorialPassed(TutorialType type) const;
     // Sets the stored day's id and state, or appends a new day with the next index.
-    void UpdateChallengeData(const std::string& levelId, const platform::time::DateTime& date,
-                             DayChallengeState state);
+    void UpdateChallengeData(const std::string& levelId, const platform::time::DateTime& date, DayChallengeState state);
     DayChallengeData* TryGetDayData(const platform::time::DateTime& date);
     // The day added last, or null.
     DayChallengeData* GetLastSave();

@@ -11,9 +11,15 @@ std::string Stage::GetRewardsInString() const {
     for (RewardType r : rewards) {
         if (!text.empty()) text += ", ";
         switch (r) {
-            case RewardType::Puzzle: text += "Puzzle"; break;
-            case RewardType::Hint: text += "Hint"; break;
-            default: text += std::to_string(static_cast<int>(r)); break;
+            case RewardType::Puzzle:
+                text += "Puzzle";
+                break;
+            case RewardType::Hint:
+                text += "Hint";
+                break;
+            default:
+                text += std::to_string(static_cast<int>(r));
+                break;
         }
     }
     return text;
@@ -51,8 +57,8 @@ void EventInfo::ReceiveReward(int stage) {
 void LevelResourcesInfo::UpdateResourcesOnLevel(int collected, int phase) {
     if (phase < 0 || phase >= static_cast<int>(resources_count.size())) {
         DataLogWarning("LevelResourcesInfo", "Phase " + std::to_string(phase) + " is outside the " +
-                                                 std::to_string(resources_count.size()) +
-                                                 " phases of level \"" + level_id + "\"; nothing changed");
+                                                 std::to_string(resources_count.size()) + " phases of level \"" +
+                                                 level_id + "\"; nothing changed");
         return;
     }
     resources_count[phase] -= collected;

@@ -343,8 +343,7 @@ public:
 
     void SetupNewTodayScore(const platform::time::DateTime& date, int score) { today_score.emplace_back(date, score); }
     void UpdateTodayScore(const platform::time::DateTime& date, int score);
-    void SetupNewWeeklyScore(const platform::time::DateTime& start, const platform::time::DateTime& finish,
-                             int score) {
+    void SetupNewWeeklyScore(const platform::time::DateTime& start, const platform::time::DateTime& finish, int score) {
         weekly_score.emplace_back(start, finish, score);
     }
     void UpdateWeeklyScore(const platform::time::DateTime& start, int score);

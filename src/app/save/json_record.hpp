@@ -181,9 +181,8 @@ Json ToJson(const T& value) {
         // Keys of a record are distinct, so members are appended without a lookup.
         Json obj = Json::object();
         auto& members = obj.get_ref<Json::object_t&>();
-        T::Fields(value, [&members](const char* key, const auto& member) {
-            members.emplace_back(key, ToJson(member));
-        });
+        T::Fields(value,
+                  [&members](const char* key, const auto& member) { members.emplace_back(key, ToJson(member)); });
         return obj;
     } else {
         static_assert(sizeof(T) == 0, "no JSON form for this type");
@@ -200,14 +199,12 @@ Json ToJson(const T& value) {
 
 namespace detail {
 
-inline void AppendIndent(std::string& out, int depth) {
-    out.append(static_cast<std::size_t>(depth) * 2, ' ');
-}
+inline void AppendIndent(std::string& out, int depth) { out.append(static_cast<std::size_t>(depth) * 2, ' '); }
 
 // A subtree at the given nesting, through the library's pretty printer.
 inline void AppendJsonTree(std::string& out, const Json& j, int depth) {
-    nlohmann::detail::serializer<Json> serializer(nlohmann::detail::output_adapter<char, std::string>(out),
-                                                  ' ', Json::error_handler_t::replace);
+    nlohmann::detail::serializer<Json> serializer(nlohmann::detail::output_adapter<char, std::string>(out), ' ',
+                                                  Json::error_handler_t::replace);
     serializer.dump(j, true, false, 2, static_cast<unsigned int>(depth) * 2);
 }
 

@@ -16,9 +16,7 @@ void SetSaveTimeZone(platform::time::TimeZone zone);
 
 template <>
 struct JsonCodec<platform::time::DateTime> {
-    static Json Write(const platform::time::DateTime& value) {
-        return Json(value.ToIsoString(SaveTimeZone()));
-    }
+    static Json Write(const platform::time::DateTime& value) { return Json(value.ToIsoString(SaveTimeZone())); }
     // The same text as Write, quoted, without formatting calls: "2026-03-04T05:06:07.12345Z".
     static void AppendText(std::string& out, const platform::time::DateTime& value) {
         using platform::time::TimeSpan;

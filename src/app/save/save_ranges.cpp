@@ -101,16 +101,17 @@ std::vector<Rule> MakeRules() {
     static std::vector<std::string> eventPaths = [] {
         std::vector<std::string> out;
         for (std::string_view list : {"event_data.events.*", "event_data.currentActiveEvents.*",
-                                      "event_data.finishedEventsIds.*",
-                                      "event_data.win_screen_event_info.event_info"})
+                                      "event_data.finishedEventsIds.*", "event_data.win_screen_event_info.event_info"})
             for (std::string_view member : {".resource_count_on_level.*", ".stages.*.resource_count",
                                             ".stages.*.reward_count", ".stages.*.rewards.*"})
                 out.push_back(std::string(list) + std::string(member));
         return out;
     }();
     for (const auto& path : eventPaths) {
-        if (path.ends_with(".rewards.*")) rules.push_back({path, 0, 0, kRewardTypes, true});
-        else rules.push_back({path, 0, count});
+        if (path.ends_with(".rewards.*"))
+            rules.push_back({path, 0, 0, kRewardTypes, true});
+        else
+            rules.push_back({path, 0, count});
     }
     return rules;
 }

@@ -35,8 +35,7 @@ bool IsDailyTutorial(TutorialType type) {
 }
 }  // namespace
 
-User::User(std::shared_ptr<platform::storage::IKeyValueStore> store,
-           std::shared_ptr<ILevelLoaderState> levelLoader,
+User::User(std::shared_ptr<platform::storage::IKeyValueStore> store, std::shared_ptr<ILevelLoaderState> levelLoader,
            std::shared_ptr<config::ShuffleConfigProvider> shuffleConfigProvider,
            std::shared_ptr<config::HintDataConfigProvider> hintDataConfigProvider,
            std::shared_ptr<config::TrashCategoryConfigProvider> trashCategoryConfigProvider,
@@ -85,25 +84,24 @@ void User::Load() {
     Json j = Json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         DataLogError(kCategory, std::string("The stored player save is not a readable document (") +
-                                    std::to_string(text.size()) + " bytes); it is kept under \"" +
-                                    kUserUnreadableKey + "\" and a fresh record is used");
+                                    std::to_string(text.size()) + " bytes); it is kept under \"" + kUserUnreadableKey +
+                                    "\" and a fresh record is used");
         KeepUnreadableSave(*_store, text);
         return;
     }
     bool known = false;
     Fields(*this, [&](const char* key, const auto&) { known = known || j.contains(key); });
     if (!known) {
-        DataLogError(kCategory, "The stored player save has no member the game knows (" +
-                                    std::to_string(text.size()) + " bytes); it is kept under \"" +
-                                    std::string(kUserUnreadableKey) + "\" and a fresh record is used");
+        DataLogError(kCategory, "The stored player save has no member the game knows (" + std::to_string(text.size()) +
+                                    " bytes); it is kept under \"" + std::string(kUserUnreadableKey) +
+                                    "\" and a fresh record is used");
         KeepUnreadableSave(*_store, text);
         return;
     }
     for (const auto& line : ClampSaveRanges(j)) DataLogWarning(kCategory, "Player save value corrected: " + line);
     JsonReader reader;
     FillFromJson(j, *this, reader);
-    for (const auto& problem : reader.Problems())
-        DataLogWarning(kCategory, "Player save member skipped: " + problem);
+    for (const auto& problem : reader.Problems()) DataLogWarning(kCategory, "Player save member skipped: " + problem);
     if (event_data) event_data->RelinkSharedRecords();
 }
 
@@ -169,8 +167,7 @@ std::shared_ptr<LevelProgress> User::LevelProgress() {
     } else if (previous_level_info) {
         seed = previous_level_info->seedId;
     } else {
-        DataLog(DataLogLevel::Debug, kCategory,
-                "No level and no previous level: the progress record takes seed 0");
+        DataLog(DataLogLevel::Debug, kCategory, "No level and no previous level: the progress record takes seed 0");
     }
     _lastSeed = seed;
     level_progress = std::make_shared<save::LevelProgress>(_cachedLevelId, _levelLoader->IsGenerated(), seed);
@@ -184,8 +181,7 @@ bool User::HasLevelProgress() {
     return level_progress->IsValid(_levelLoader->GetLevelId(LevelType::Default, current_level_index));
 }
 
-void User::SetWordDataForShuffle(std::vector<WordInfo> words,
-                                 save::LevelProgress::WordsByCategory wordsByCategory) {
+void User::SetWordDataForShuffle(std::vector<WordInfo> words, save::LevelProgress::WordsByCategory wordsByCategory) {
     if (auto progress = LevelProgress()) progress->SetWordData(std::move(words), std::move(wordsByCategory));
     Save();
 }
@@ -307,8 +303,7 @@ void User::OnBoosterApplied() {
 
 int User::GetShuffleBoosterCount() {
     if (const int* count = shuffle_count.Find(kShuffleKey)) return *count;
-    return shuffle_count.Set(kShuffleKey,
-                             _shuffleConfigProvider->GetConfigInstance().GetShuffleBoosterCount());
+    return shuffle_count.Set(kShuffleKey, _shuffleConfigProvider->GetConfigInstance().GetShuffleBoosterCount());
 }
 
 void User::SetShuffleBooster(int value) {
@@ -335,13 +330,13 @@ void User::OnShuffleApplied(LevelType levelType) {
 
 int User::GetBroomBoosterCount() {
     if (const int* count = broom_booster_count.Find(kBroomKey)) return *count;
-    return broom_booster_count.Set(
-        kBroomKey, _trashCategoryConfigProvider->GetConfigInstance().BroomBooster().StartCount());
+    return broom_booster_count.Set(kBroomKey,
+                                   _trashCategoryConfigProvider->GetConfigInstance().BroomBooster().StartCount());
 }
 
 void User::SetBroomBoosterValue() {
-    broom_booster_count.Set(
-        kBroomKey, _trashCategoryConfigProvider->GetConfigInstance().BroomBooster().CountForReward());
+    broom_booster_count.Set(kBroomKey,
+                            _trashCategoryConfigProvider->GetConfigInstance().BroomBooster().CountForReward());
     Fire(_signals.broomBoosterAmountChanged);
     Save();
 }
@@ -400,8 +395,7 @@ void User::CompleteTutorial(TutorialType type) {
 
 void User::CompleteDailyChallengeTutorial(TutorialType type) {
     auto& daily = DailyChallengeData();
-    if (type == TutorialType::DailyChallengeMenu &&
-        !daily.IsTutorialPassed(TutorialType::DailyChallengeGreeting))
+    if (type == TutorialType::DailyChallengeMenu && !daily.IsTutorialPassed(TutorialType::DailyChallengeGreeting))
         daily.CompleteTutorial(TutorialType::DailyChallengeGreeting);
     daily.CompleteTutorial(type);
     Save();
@@ -409,8 +403,7 @@ void User::CompleteDailyChallengeTutorial(TutorialType type) {
 
 bool User::IsTutorialPassed(TutorialType type) const {
     if (!game_tutorials_data) return false;
-    return std::find(game_tutorials_data->begin(), game_tutorials_data->end(), type) !=
-           game_tutorials_data->end();
+    return std::find(game_tutorials_data->begin(), game_tutorials_data->end(), type) != game_tutorials_data->end();
 }
 
 GarbageCategoryData& User::GarbageCategoryData() {
@@ -464,8 +457,7 @@ bool User::HapticState() {
         Save();
     }
     std::string lower = *haptic_state;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
     return lower == "true";
 }
 
@@ -557,8 +549,8 @@ void User::SetBonusLevelFailedFlag(int levelNumber, const std::string& levelId, 
                                    int hintsUsed, int mistakes, int secondChances, Placement placement,
                                    const std::string& categories, int wordsCount, const std::string& themes,
                                    int broomsUsed) {
-    BonusLevelData().SetFailedFlag(levelNumber, levelId, seedId, generated, hintsUsed, mistakes,
-                                   secondChances, placement, categories, wordsCount, themes, broomsUsed);
+    BonusLevelData().SetFailedFlag(levelNumber, levelId, seedId, generated, hintsUsed, mistakes, secondChances,
+                                   placement, categories, wordsCount, themes, broomsUsed);
     Save();
 }
 

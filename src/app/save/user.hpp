@@ -58,9 +58,9 @@ struct GarbageCategoryData {
 
 // Signals the record fires; unset ones are not fired.
 struct UserSignals {
-    std::function<void()> boosterAmountChanged;         // BoosterSignal.BoosterAmountChanged
-    std::function<void()> shuffleBoosterAmountChanged;  // ShuffleBoosterSignals.ShuffleBoosterAmountChanged
-    std::function<void()> broomBoosterAmountChanged;    // BroomBoosterSignal.BroomBoosterAmountChanged
+    std::function<void()> boosterAmountChanged;             // BoosterSignal.BoosterAmountChanged
+    std::function<void()> shuffleBoosterAmountChanged;      // ShuffleBoosterSignals.ShuffleBoosterAmountChanged
+    std::function<void()> broomBoosterAmountChanged;        // BroomBoosterSignal.BroomBoosterAmountChanged
     std::function<void(LevelProgress&)> saveLevelProgress;  // GameplaySignal.SaveLevelProgress
     std::function<void()> saveLevelWords;                   // DailyChallengeSignals.SaveLevelWords
 };
@@ -70,10 +70,9 @@ public:
     using JsonRecordTag = void;
     using LevelType = levels::LevelType;
     using DateTime = platform::time::DateTime;
-    using Dependencies =
-        engine::di::Deps<platform::storage::IKeyValueStore, ILevelLoaderState, config::ShuffleConfigProvider,
-                         config::HintDataConfigProvider, config::TrashCategoryConfigProvider,
-                         config::HapticConfigProvider>;
+    using Dependencies = engine::di::Deps<platform::storage::IKeyValueStore, ILevelLoaderState,
+                                          config::ShuffleConfigProvider, config::HintDataConfigProvider,
+                                          config::TrashCategoryConfigProvider, config::HapticConfigProvider>;
 
     User(std::shared_ptr<platform::storage::IKeyValueStore> store, std::shared_ptr<ILevelLoaderState> levelLoader,
          std::shared_ptr<config::ShuffleConfigProvider> shuffleConfigProvider,
@@ -185,10 +184,9 @@ public:
     void ResetBonusLevelAnalyticsData();
     void SetBonusLevelRestartFlag();
     void ResetBonusLevelRestartFlag();
-    void SetBonusLevelFailedFlag(int levelNumber, const std::string& levelId, int seedId, bool generated,
-                                 int hintsUsed, int mistakes, int secondChances, Placement placement,
-                                 const std::string& categories, int wordsCount, const std::string& themes,
-                                 int broomsUsed);
+    void SetBonusLevelFailedFlag(int levelNumber, const std::string& levelId, int seedId, bool generated, int hintsUsed,
+                                 int mistakes, int secondChances, Placement placement, const std::string& categories,
+                                 int wordsCount, const std::string& themes, int broomsUsed);
     void ResetBonusLevelFailedFlag();
 
     // Events.
@@ -327,7 +325,7 @@ private:
     mutable std::size_t _lastTextSize = 0;  // size of the last document text, to reserve the next one
     int _lastSeed = 0;
     std::optional<int> _wonLevelIndex;  // set by CompleteLevel until SetLevelIndex
-    levels::LevelInfoPtr _wonLevel;      // the won level's record until another level is loaded
+    levels::LevelInfoPtr _wonLevel;     // the won level's record until another level is loaded
     std::shared_ptr<platform::storage::IKeyValueStore> _store;
     std::shared_ptr<ILevelLoaderState> _levelLoader;
     std::shared_ptr<config::ShuffleConfigProvider> _shuffleConfigProvider;

@@ -20,8 +20,8 @@ UserSignalBinding::UserSignalBinding(std::shared_ptr<User> user, std::shared_ptr
     b->DeclareSignal<BroomBoosterSignal::BroomBoosterAmountChanged>();
     b->DeclareSignal<GameplaySignal::SaveLevelProgress>();
     b->DeclareSignal<DailyChallengeSignals::SaveLevelWords>();
-    _subscriptions.push_back(
-        b->Subscribe<GameplaySignal::LevelLoaded>([u](const GameplaySignal::LevelLoaded& s) { u->OnLevelLoaded(s.LevelInfo); }));
+    _subscriptions.push_back(b->Subscribe<GameplaySignal::LevelLoaded>(
+        [u](const GameplaySignal::LevelLoaded& s) { u->OnLevelLoaded(s.LevelInfo); }));
     _subscriptions.push_back(b->Subscribe<BoosterSignal::BoosterApplied>([u] { u->OnBoosterApplied(); }));
     _subscriptions.push_back(b->Subscribe<GameplaySignal::TurnProcessed>(
         [u](const GameplaySignal::TurnProcessed& s) { u->OnTurnProcessed(s.IsTurnSuccessful, s.LevelType); }));

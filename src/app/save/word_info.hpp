@@ -42,8 +42,8 @@ struct WordInfo {
     bool IsTrashCan = false;
 
     WordInfo() = default;
-    WordInfo(std::string word, std::string category, bool groupState, bool isDisabled, int wordsCount,
-             ColorDTO color, bool isEvent, bool isTrashCan)
+    WordInfo(std::string word, std::string category, bool groupState, bool isDisabled, int wordsCount, ColorDTO color,
+             bool isEvent, bool isTrashCan)
         : Word(std::move(word)),
           Category(std::move(category)),
           GroupState(groupState),

@@ -132,5 +132,4 @@ TESSALINE_PLACEHOLDER_NAME(CollectionsScreen)
 TESSALINE_PLACEHOLDER_NAME(CollectionImageScreen)
 TESSALINE_PLACEHOLDER_NAME(ServerErrorDialog)
 #undef TESSALINE_PLACEHOLDER_NAME
-TESSALINE_TYPE_NAME(tessaline::app::screens_placeholder::uiScreens::LoadingScreen,
-                    "tessaline.uiScreens.LoadingScreen");
+TESSALINE_TYPE_NAME(tessaline::app::screens_placeholder::uiScreens::LoadingScreen, "tessaline.uiScreens.LoadingScreen");

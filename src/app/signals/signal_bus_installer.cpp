@@ -26,34 +26,33 @@ std::size_t SignalBusInstaller::DeclareSignals(SignalBus& bus) {
                  G::ClearBroomWords, G::TurnEnded, G::IgnoreForceMainMenu, G::OnLevelGenerated, G::NoLivesLeft,
                  G::OnSettingsMainPageClose, G::InitializeFinished, G::OnCloseCheckConnectionScreen,
                  G::LanguageToggleChanged, G::LevelCompleted, G::UnselectedWords, G::GroupStateWordSelected,
-                 G::AnimationEnded, G::OpenFullField, G::PauseDialogClosed, G::HideHeartAnimation,
-                 G::PurchaseState, G::SaveLevelProgress, G::SelectedWords, G::SendNotifications,
-                 G::UpdatedNumberOfStarts, G::OnRestartLevel, G::SelectionEnded, G::SingleStateWordSelected,
-                 G::QuoteGroupCompleted, G::OnGetMoreLivesClick, G::ShowOnceAnimation, G::HideOnceAnimation,
-                 G::BlockPauseButton, G::UnblockPauseButton, G::SkipMessageShow>(bus);
+                 G::AnimationEnded, G::OpenFullField, G::PauseDialogClosed, G::HideHeartAnimation, G::PurchaseState,
+                 G::SaveLevelProgress, G::SelectedWords, G::SendNotifications, G::UpdatedNumberOfStarts,
+                 G::OnRestartLevel, G::SelectionEnded, G::SingleStateWordSelected, G::QuoteGroupCompleted,
+                 G::OnGetMoreLivesClick, G::ShowOnceAnimation, G::HideOnceAnimation, G::BlockPauseButton,
+                 G::UnblockPauseButton, G::SkipMessageShow>(bus);
     using D = DailyChallengeSignals;
     n += Declare<D::ActiveCluesUpdated, D::CalendarDialogLoaded, D::ClueCompleted, D::GameFieldUpdated,
                  D::CompleteAnimation, D::EndTutorialStep, D::AvailableWordsUpdated, D::SaveLevelWords>(bus);
     using B = BoosterSignal;
-    n += Declare<B::BoosterApplicationRequested, B::BoosterApplied, B::BoosterChangedState,
-                 B::NoMoreGroupsHintHide, B::BoosterAmountChanged>(bus);
+    n += Declare<B::BoosterApplicationRequested, B::BoosterApplied, B::BoosterChangedState, B::NoMoreGroupsHintHide,
+                 B::BoosterAmountChanged>(bus);
     n += Declare<ShuffleBoosterSignals::ShuffleWords, ShuffleBoosterSignals::ShuffleBoosterAmountChanged>(bus);
     using Br = BroomBoosterSignal;
-    n += Declare<Br::SetButtonState, Br::SetEnableButtonState, Br::BoosterApplied, Br::BroomBoosterAmountChanged>(
-        bus);
+    n += Declare<Br::SetButtonState, Br::SetEnableButtonState, Br::BoosterApplied, Br::BroomBoosterAmountChanged>(bus);
     using P = PlusButtonSignal;
-    n += Declare<P::AddWordOnPlusButton, P::PlusButtonInteractable, P::PlusButtonClick, P::PlusButtonUpdateView>(
-        bus);
+    n += Declare<P::AddWordOnPlusButton, P::PlusButtonInteractable, P::PlusButtonClick, P::PlusButtonUpdateView>(bus);
     using L = LineRendererSignal;
     n += Declare<L::Clear, L::ClearTutorialLines, L::SetParameters, L::SetParametersTutorial, L::SetColor>(bus);
     // Words group: the last six gameplay signals.
-    n += Declare<G::WordsGroupCompleted, G::CorrectWordSelected, G::AllCorrectWordsSelected,
-                 G::IncorrectWordSelected, G::NoMoreGroups, G::MovesLeft>(bus);
+    n += Declare<G::WordsGroupCompleted, G::CorrectWordSelected, G::AllCorrectWordsSelected, G::IncorrectWordSelected,
+                 G::NoMoreGroups, G::MovesLeft>(bus);
     using T = TutorialSignals;
-    n += Declare<T::HideHand, T::SequenceEnded, T::SequenceStarted, T::ShowCompletedAnimation, T::ClearField,
-                 T::ShowHandVersion3, T::ShowHand, T::WordsPositions, T::EndStep, T::PlusButtonPositions,
-                 T::CheckButtonPositions, T::SkipTutorialStep, T::SkipTutorial, T::SkipGroupPanelView,
-                 T::StepCompleted>(bus);
+    n +=
+        Declare<T::HideHand, T::SequenceEnded, T::SequenceStarted, T::ShowCompletedAnimation, T::ClearField,
+                T::ShowHandVersion3, T::ShowHand, T::WordsPositions, T::EndStep, T::PlusButtonPositions,
+                T::CheckButtonPositions, T::SkipTutorialStep, T::SkipTutorial, T::SkipGroupPanelView, T::StepCompleted>(
+            bus);
     n += Declare<SetUpRemoveAdsSignal, RemoveAdsSignal>(bus);
     using E = EventsSignal;
     n += Declare<E::OnEventScreenClose, E::CompleteGameplayTutorial, E::ShowGameplayTutorial, E::CollectResource,

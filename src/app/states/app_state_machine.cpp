@@ -11,9 +11,9 @@ AppStateMachine::AppStateMachine(std::shared_ptr<StateFactory<BaseGameState>> st
                                  std::shared_ptr<IScreenFlow> uiService)
     : StateMachine<BaseGameState>(
           std::move(stateFactory),
-          StatesOf<bootstrap::InitializationState, MainMenuState, GameplayState, LevelCompleteState, DailyChallengeState,
-                   DailyChallengeCompleteState, DailyChallengeSkipState, BonusLevelState, BonusLevelCompleteState,
-                   BonusLevelSkipState, TutorialCompletedState>()),
+          StatesOf<bootstrap::InitializationState, MainMenuState, GameplayState, LevelCompleteState,
+                   DailyChallengeState, DailyChallengeCompleteState, DailyChallengeSkipState, BonusLevelState,
+                   BonusLevelCompleteState, BonusLevelSkipState, TutorialCompletedState>()),
       _signalBus(std::move(signalBus)),
       _uiService(std::move(uiService)) {}
 

@@ -9,8 +9,7 @@ namespace tessaline::app::states {
 // The application's state machine over the eleven application states; Initialize creates each once.
 class AppStateMachine : public StateMachine<BaseGameState> {
 public:
-    using Dependencies =
-        engine::di::Deps<StateFactory<BaseGameState>, engine::signals::SignalBus, IScreenFlow>;
+    using Dependencies = engine::di::Deps<StateFactory<BaseGameState>, engine::signals::SignalBus, IScreenFlow>;
     AppStateMachine(std::shared_ptr<StateFactory<BaseGameState>> stateFactory,
                     std::shared_ptr<engine::signals::SignalBus> signalBus, std::shared_ptr<IScreenFlow> uiService);
 

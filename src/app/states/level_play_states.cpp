@@ -62,8 +62,7 @@ void LevelPlayStateBase::Unsubscribe() {
 
 // ---- default levels -------------------------------------------------------------------------------------
 
-GameplayState::GameplayState(std::shared_ptr<save::User> user,
-                             std::shared_ptr<levels::ILevelLoader> levelLoader,
+GameplayState::GameplayState(std::shared_ptr<save::User> user, std::shared_ptr<levels::ILevelLoader> levelLoader,
                              std::shared_ptr<config::GeneralSettingsConfigProvider> generalSettings,
                              std::shared_ptr<TickableManager> tickableManager,
                              std::shared_ptr<services::ads::AdsServiceDecorator> ads,
@@ -108,12 +107,8 @@ void GameplayState::OnLevelCompleted(const GS::LevelCompleted&) {
     AfterDelay(kWinPauseMs, [this] { OnLevelCompletedAction(); }).Forget();
 }
 
-void GameplayState::OnNoLivesLeft() {
-    ShowLossScreen<keys::FailScreen>(kAnimated);
-}
-void GameplayState::OnMovesLeft() {
-    ShowLossScreen<keys::NoMoreMovesScreen>(kAnimated);
-}
+void GameplayState::OnNoLivesLeft() { ShowLossScreen<keys::FailScreen>(kAnimated); }
+void GameplayState::OnMovesLeft() { ShowLossScreen<keys::NoMoreMovesScreen>(kAnimated); }
 
 void GameplayState::OnLevelCompletedAction() { OnLevelCompletedActionAsync().Forget(); }
 
@@ -130,19 +125,17 @@ engine::tasks::Task<void> GameplayState::OnLevelCompletedActionAsync() {
     if (eventAllows && _generalSettings->GetConfigInstance().AdMinimumLevel() < newIndex) {
         auto ads = _ads;
         co_await engine::tasks::Delay(kInterstitialDelayMs);
-        if (ads)
-            (void)co_await ads->ShowInterstitialAsync(services::ads::InterstitialPlacement::GameFinish,
-                                                      false);
+        if (ads) (void)co_await ads->ShowInterstitialAsync(services::ads::InterstitialPlacement::GameFinish, false);
     }
 }
 
 // ---- daily levels ---------------------------------------------------------------------------------------
 
-DailyChallengeState::DailyChallengeState(
-    std::shared_ptr<levels::ILevelLoader> levelLoader,
-    std::shared_ptr<IDailyChallengePlay> dailyChallengeManager,
-    std::shared_ptr<TickableManager> tickableManager, std::shared_ptr<services::ads::AdsServiceDecorator> ads,
-    std::shared_ptr<services::analytics::IAnalyticsByLevelTypeService> analytics)
+DailyChallengeState::DailyChallengeState(std::shared_ptr<levels::ILevelLoader> levelLoader,
+                                         std::shared_ptr<IDailyChallengePlay> dailyChallengeManager,
+                                         std::shared_ptr<TickableManager> tickableManager,
+                                         std::shared_ptr<services::ads::AdsServiceDecorator> ads,
+                                         std::shared_ptr<services::analytics::IAnalyticsByLevelTypeService> analytics)
     : LevelPlayStateBase(std::move(tickableManager)),
       _levelLoader(std::move(levelLoader)),
       _dailyChallengeManager(std::move(dailyChallengeManager)),
@@ -222,18 +215,13 @@ void BonusLevelState::OnLevelCompleted(const GS::LevelCompleted& signal) {
 
 engine::tasks::Task<void> BonusLevelState::WaitAndCompleteBonusLevel(levels::LevelInfoPtr levelInfo) {
     co_await engine::tasks::Delay(LevelCompletedInterval);
-    if (_ads)
-        (void)co_await _ads->ShowInterstitialAsync(services::ads::InterstitialPlacement::GameFinish, false);
+    if (_ads) (void)co_await _ads->ShowInterstitialAsync(services::ads::InterstitialPlacement::GameFinish, false);
     if (_bonusLevelManager) _bonusLevelManager->CompleteBonusLevel(levelInfo);
     if (_levelLoader) _levelLoader->UnloadLevel();
     if (StateMachine) StateMachine->Enter<BonusLevelCompleteState>();
 }
 
-void BonusLevelState::OnNoLivesLeft() {
-    ShowLossScreen<keys::FailScreen>(kAnimated);
-}
-void BonusLevelState::OnMovesLeft() {
-    ShowLossScreen<keys::NoMoreMovesScreen>(kAnimated);
-}
+void BonusLevelState::OnNoLivesLeft() { ShowLossScreen<keys::FailScreen>(kAnimated); }
+void BonusLevelState::OnMovesLeft() { ShowLossScreen<keys::NoMoreMovesScreen>(kAnimated); }
 
 }  // namespace tessaline::app::states

@@ -62,13 +62,11 @@ class GameplayState : public LevelPlayStateBase {
 public:
     static constexpr int AnimationCompleteDelay = 100;  // milliseconds
 
-    using Dependencies =
-        engine::di::Deps<save::User, levels::ILevelLoader, config::GeneralSettingsConfigProvider,
-                         engine::di::Optional<TickableManager>,
-                         engine::di::Optional<services::ads::AdsServiceDecorator>,
-                         engine::di::Optional<services::analytics::IAnalyticsByLevelTypeService>,
-                         engine::di::Optional<IBonusLevelPlay>, engine::di::Optional<ILevelPlayEvents>,
-                         engine::di::Optional<IPopupOrderService>>;
+    using Dependencies = engine::di::Deps<
+        save::User, levels::ILevelLoader, config::GeneralSettingsConfigProvider, engine::di::Optional<TickableManager>,
+        engine::di::Optional<services::ads::AdsServiceDecorator>,
+        engine::di::Optional<services::analytics::IAnalyticsByLevelTypeService>, engine::di::Optional<IBonusLevelPlay>,
+        engine::di::Optional<ILevelPlayEvents>, engine::di::Optional<IPopupOrderService>>;
     GameplayState(std::shared_ptr<save::User> user, std::shared_ptr<levels::ILevelLoader> levelLoader,
                   std::shared_ptr<config::GeneralSettingsConfigProvider> generalSettings,
                   std::shared_ptr<TickableManager> tickableManager = nullptr,
@@ -107,16 +105,15 @@ public:
     static constexpr float LevelCompletedInterval = 1.5f;  // seconds
 
     using Dependencies =
-        engine::di::Deps<engine::di::Optional<levels::ILevelLoader>,
-                         engine::di::Optional<IDailyChallengePlay>, engine::di::Optional<TickableManager>,
+        engine::di::Deps<engine::di::Optional<levels::ILevelLoader>, engine::di::Optional<IDailyChallengePlay>,
+                         engine::di::Optional<TickableManager>,
                          engine::di::Optional<services::ads::AdsServiceDecorator>,
                          engine::di::Optional<services::analytics::IAnalyticsByLevelTypeService>>;
-    DailyChallengeState(
-        std::shared_ptr<levels::ILevelLoader> levelLoader,
-        std::shared_ptr<IDailyChallengePlay> dailyChallengeManager,
-        std::shared_ptr<TickableManager> tickableManager = nullptr,
-        std::shared_ptr<services::ads::AdsServiceDecorator> ads = nullptr,
-        std::shared_ptr<services::analytics::IAnalyticsByLevelTypeService> analytics = nullptr);
+    DailyChallengeState(std::shared_ptr<levels::ILevelLoader> levelLoader,
+                        std::shared_ptr<IDailyChallengePlay> dailyChallengeManager,
+                        std::shared_ptr<TickableManager> tickableManager = nullptr,
+                        std::shared_ptr<services::ads::AdsServiceDecorator> ads = nullptr,
+                        std::shared_ptr<services::analytics::IAnalyticsByLevelTypeService> analytics = nullptr);
     DailyChallengeState() : LevelPlayStateBase(nullptr) {}
 
     void OnLevelCompleted(const signals::GameplaySignal::LevelCompleted& signal) override;
@@ -140,10 +137,9 @@ class BonusLevelState : public LevelPlayStateBase {
 public:
     static constexpr int LevelCompletedInterval = 1500;  // milliseconds
 
-    using Dependencies =
-        engine::di::Deps<engine::di::Optional<levels::ILevelLoader>, engine::di::Optional<IBonusLevelPlay>,
-                         engine::di::Optional<TickableManager>,
-                         engine::di::Optional<services::ads::AdsServiceDecorator>>;
+    using Dependencies = engine::di::Deps<engine::di::Optional<levels::ILevelLoader>,
+                                          engine::di::Optional<IBonusLevelPlay>, engine::di::Optional<TickableManager>,
+                                          engine::di::Optional<services::ads::AdsServiceDecorator>>;
     BonusLevelState(std::shared_ptr<levels::ILevelLoader> levelLoader,
                     std::shared_ptr<IBonusLevelPlay> bonusLevelManager,
                     std::shared_ptr<TickableManager> tickableManager = nullptr,

@@ -19,18 +19,14 @@ engine::tasks::Task<void> MainMenuState::OnEnter() {
     co_await ui->ShowScreenAsync<keys::MainMenuScreen>(kAnimated);
     ui->SetAsFirstSibling<keys::MainMenuScreen>();
 }
-void MainMenuState::OnExit() {
-    UIService->HideScreen<keys::MainMenuScreen>(kAnimated);
-}
+void MainMenuState::OnExit() { UIService->HideScreen<keys::MainMenuScreen>(kAnimated); }
 
 engine::tasks::Task<void> LevelCompleteState::OnEnter() {
     UIService->HideAllScreens(kAnimated);
     UIService->ShowScreen<keys::WinScreen>(kAnimated);
     co_return;
 }
-void LevelCompleteState::OnExit() {
-    UIService->HideScreen<keys::WinScreen>(kNotAnimated);
-}
+void LevelCompleteState::OnExit() { UIService->HideScreen<keys::WinScreen>(kNotAnimated); }
 
 engine::tasks::Task<void> DailyChallengeCompleteState::OnEnter() {
     UIService->HideAllScreens(kAnimated);
@@ -57,26 +53,20 @@ engine::tasks::Task<void> BonusLevelCompleteState::OnEnter() {
     UIService->ShowScreen<keys::BonusLevelWinScreen>(kAnimated);
     co_return;
 }
-void BonusLevelCompleteState::OnExit() {
-    UIService->HideScreen<keys::BonusLevelWinScreen>(kNotAnimated);
-}
+void BonusLevelCompleteState::OnExit() { UIService->HideScreen<keys::BonusLevelWinScreen>(kNotAnimated); }
 
 engine::tasks::Task<void> BonusLevelSkipState::OnEnter() {
     UIService->HideAllScreens(kAnimated);
     UIService->ShowScreen<keys::BonusLevelSkipScreen>(kAnimated);
     co_return;
 }
-void BonusLevelSkipState::OnExit() {
-    UIService->HideScreen<keys::BonusLevelSkipScreen>(kNotAnimated);
-}
+void BonusLevelSkipState::OnExit() { UIService->HideScreen<keys::BonusLevelSkipScreen>(kNotAnimated); }
 
 engine::tasks::Task<void> TutorialCompletedState::OnEnter() {
     UIService->HideScreen<keys::TutorialScreen>(kNotAnimated);
     UIService->ShowScreen<keys::TutorialWinScreen>(kAnimated);
     co_return;
 }
-void TutorialCompletedState::OnExit() {
-    UIService->HideScreen<keys::TutorialWinScreen>(kNotAnimated);
-}
+void TutorialCompletedState::OnExit() { UIService->HideScreen<keys::TutorialWinScreen>(kNotAnimated); }
 
 }  // namespace tessaline::app::states

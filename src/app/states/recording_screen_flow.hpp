@@ -20,12 +20,8 @@ public:
     engine::tasks::Task<void> ShowScreenAsync(ScreenKey screen, bool animate = true) override;
     engine::tasks::Task<void> HideScreenAsync(ScreenKey screen, bool animate = true) override;
     void HideAllScreens(bool animate = true) override;
-    bool IsScreenShown(ScreenKey screen) const override {
-        return _shown.count(std::string(screen.Name())) > 0;
-    }
-    void SetAsFirstSibling(ScreenKey screen) override {
-        calls.push_back("first " + std::string(screen.Name()));
-    }
+    bool IsScreenShown(ScreenKey screen) const override { return _shown.count(std::string(screen.Name())) > 0; }
+    void SetAsFirstSibling(ScreenKey screen) override { calls.push_back("first " + std::string(screen.Name())); }
 
     // The names of the shown screens.
     const std::set<std::string>& Shown() const { return _shown; }

@@ -37,8 +37,8 @@ public:
     template <class TStateType>
     std::shared_ptr<TBaseState> Create() {
         if constexpr (!std::is_base_of_v<TBaseState, TStateType> || std::is_same_v<TBaseState, TStateType>) {
-            throw engine::ArgumentException("Type of " + engine::FullTypeName<TStateType>() +
-                                            " is not a subclass of " + engine::FullTypeName<TBaseState>() + ".");
+            throw engine::ArgumentException("Type of " + engine::FullTypeName<TStateType>() + " is not a subclass of " +
+                                            engine::FullTypeName<TBaseState>() + ".");
         } else {
             return container->template Instantiate<TStateType>();
         }

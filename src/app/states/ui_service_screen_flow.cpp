@@ -25,8 +25,7 @@ std::optional<foundation::ui_core::ScreenType> UiServiceScreenFlow::Find(ScreenK
 foundation::ui_core::ScreenType UiServiceScreenFlow::Require(ScreenKey screen) const {
     auto type = Find(screen);
     if (!type)
-        throw engine::KeyNotFoundException("No screen class " + std::string(screen.Name()) +
-                                           " in the screen table");
+        throw engine::KeyNotFoundException("No screen class " + std::string(screen.Name()) + " in the screen table");
     return *type;
 }
 

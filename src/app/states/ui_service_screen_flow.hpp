@@ -17,7 +17,8 @@ public:
     using IScreenFlow::SetAsFirstSibling;
     using IScreenFlow::ShowScreenAsync;
 
-    UiServiceScreenFlow(std::shared_ptr<foundation::ui_core::IUiService> uiService, foundation::ui_core::ScreenTable table);
+    UiServiceScreenFlow(std::shared_ptr<foundation::ui_core::IUiService> uiService,
+                        foundation::ui_core::ScreenTable table);
 
     // Fails with KeyNotFoundException for a screen that is not in the table.
     engine::tasks::Task<void> ShowScreenAsync(ScreenKey screen, bool animate = true) override;

@@ -11,9 +11,7 @@ namespace {
 std::string_view AsText(std::span<const std::uint8_t> bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
-std::vector<std::uint8_t> AsBytes(const std::string& text) {
-    return {text.begin(), text.end()};
-}
+std::vector<std::uint8_t> AsBytes(const std::string& text) { return {text.begin(), text.end()}; }
 }  // namespace
 
 std::vector<std::uint8_t> ByteExtensions::Compressed(std::span<const std::uint8_t> bytes) {
@@ -24,9 +22,7 @@ std::vector<std::uint8_t> ByteExtensions::Compressed(std::span<const std::uint8_
 
 std::vector<std::uint8_t> ByteExtensions::Decompressed(std::span<const std::uint8_t> bytes) {
     auto out = platform::crypto::Inflate(AsText(bytes));
-    if (!out)
-        throw engine::FormatException(
-            "The archive entry was compressed using an unsupported or invalid method.");
+    if (!out) throw engine::FormatException("The archive entry was compressed using an unsupported or invalid method.");
     return AsBytes(*out);
 }
 

@@ -24,9 +24,7 @@ namespace tessaline::app::utils {
 class CollectionsExtensions {
 public:
     template <class R>
-    requires(!std::is_pointer_v<R>) static bool IsEmpty(const R& range) {
-        return std::begin(range) == std::end(range);
-    }
+    requires(!std::is_pointer_v<R>) static bool IsEmpty(const R& range) { return std::begin(range) == std::end(range); }
     // A null pointer throws engine::ArgumentNullException.
     template <class R>
     static bool IsEmpty(const R* range) {
@@ -82,8 +80,7 @@ public:
     // The first size is `width` (or h when h is larger, so no item falls outside); unfilled cells keep T{}.
     template <class T>
     static std::vector<std::vector<T>> ToSquare(const std::vector<T>& flatArray, int width) {
-        if (width <= 0)
-            throw engine::ArgumentOutOfRangeException("width must be positive (Parameter 'width')");
+        if (width <= 0) throw engine::ArgumentOutOfRangeException("width must be positive (Parameter 'width')");
         const size_t n = flatArray.size();
         const size_t h = (n + static_cast<size_t>(width) - 1) / static_cast<size_t>(width);
         std::vector<std::vector<T>> grid(std::max(static_cast<size_t>(width), h), std::vector<T>(h));
@@ -94,8 +91,7 @@ public:
     // A quarter turn: the result has `height` cells along its first index and `width` along its second, with
     // result[i][k] = matrix[width - 1 - k][i]. A matrix smaller than width x height throws ArgumentException.
     template <class T>
-    static std::vector<std::vector<T>> Rotate(const std::vector<std::vector<T>>& matrix, int width,
-                                              int height) {
+    static std::vector<std::vector<T>> Rotate(const std::vector<std::vector<T>>& matrix, int width, int height) {
         if (width < 0 || height < 0 || matrix.size() < static_cast<size_t>(width))
             throw engine::ArgumentException("matrix is smaller than width x height (Parameter 'matrix')");
         for (int x = 0; x < width; ++x)
@@ -162,8 +158,7 @@ public:
         std::vector<std::pair<std::int32_t, size_t>> keyed;
         keyed.reserve(list.size());
         for (size_t i = 0; i < list.size(); ++i) keyed.emplace_back(draw(rng), i);
-        std::stable_sort(keyed.begin(), keyed.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         std::vector<T> out;
         size_t count = elementsCount < 0 ? 0 : std::min(list.size(), static_cast<size_t>(elementsCount));
         out.reserve(count);

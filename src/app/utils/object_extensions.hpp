@@ -46,8 +46,7 @@ public:
         } else {
             save::JsonReader reader;
             T value = save::FromJson<T>(j, reader);
-            if (!reader.Ok())
-                throw engine::FormatException("JSON does not match the type: " + reader.Problems()[0]);
+            if (!reader.Ok()) throw engine::FormatException("JSON does not match the type: " + reader.Problems()[0]);
             return value;
         }
     }

@@ -60,9 +60,7 @@ char32_t ToUpper(char32_t cp) {
     return cp;
 }
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 bool IsInt32(std::string_view piece) {
     while (!piece.empty() && IsBlank(piece.front())) piece.remove_prefix(1);

@@ -27,13 +27,11 @@ void AppInstaller::InstallBindings(di::Container& c) {
     } else {
         c.Bind<states::IScreenFlow>().FromInstance(std::make_shared<states::RecordingScreenFlow>());
     }
-    const std::filesystem::path cacheFile = _instances.dataDir
-                                                ? *_instances.dataDir / config::kRemoteConfigCacheFileName
-                                                : std::filesystem::path();
+    const std::filesystem::path cacheFile =
+        _instances.dataDir ? *_instances.dataDir / config::kRemoteConfigCacheFileName : std::filesystem::path();
     c.Bind<config::RemoteSegmentationService, config::IRemoteSettingsService>()
-        .FromMethod([cacheFile](di::InjectContext&) {
-            return std::make_shared<config::RemoteSegmentationService>(cacheFile);
-        })
+        .FromMethod(
+            [cacheFile](di::InjectContext&) { return std::make_shared<config::RemoteSegmentationService>(cacheFile); })
         .AsSingle();
 
     c.Install<ProjectInstaller>();

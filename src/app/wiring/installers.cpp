@@ -128,8 +128,8 @@ void BootstrapInstaller::InstallBindings(di::Container& c) {
         steps->push_back(std::make_shared<ParallelProcessorState>(std::move(parallel)));
         steps->push_back(k.Resolve<AnalyticsStep>());
         InitialSequenceSteps background{k.Resolve<LoginState>(), k.Resolve<RemoteConfigFetchState>()};
-        steps->push_back(std::make_shared<BackgroundProcessorState>(k.Resolve<BackgroundLoadingProvider>(),
-                                                                    std::move(background)));
+        steps->push_back(
+            std::make_shared<BackgroundProcessorState>(k.Resolve<BackgroundLoadingProvider>(), std::move(background)));
         steps->push_back(k.Resolve<AdsInitState>());
         steps->push_back(k.Resolve<HapticState>());
         steps->push_back(k.Resolve<LevelLoaderState>());
@@ -150,13 +150,9 @@ void BootstrapInstaller::InstallBindings(di::Container& c) {
 
 void ProjectServicesInstaller::InstallBindings(di::Container& c) {
     // InstallAudioService
-    c.Bind<device::IAudioService, device::AudioService, di::IInitializable>()
-        .To<device::AudioService>()
-        .AsSingle();
+    c.Bind<device::IAudioService, device::AudioService, di::IInitializable>().To<device::AudioService>().AsSingle();
     // InstallHapticService
-    c.Bind<device::HapticService, device::IHapticService, IHapticStartup>()
-        .To<device::HapticService>()
-        .AsSingle();
+    c.Bind<device::HapticService, device::IHapticService, IHapticStartup>().To<device::HapticService>().AsSingle();
     c.Bind<device::IDeviceService>().To<device::AndroidDeviceService>().AsSingle();
     c.Bind<device::ICoroutineRunner>().To<device::CoroutineRunner>().AsSingle();
     // InstallLocalizationService
@@ -189,12 +185,11 @@ std::shared_ptr<T> ReadAssetFile(const std::filesystem::path& file) {
     if (in) {
         std::stringstream text;
         text << in.rdbuf();
-        if (auto value = content::ReadConfigAsset<T>(text.str(), &error))
-            return std::make_shared<T>(std::move(*value));
+        if (auto value = content::ReadConfigAsset<T>(text.str(), &error)) return std::make_shared<T>(std::move(*value));
     }
     foundation::logging::LogError(foundation::logging::LogManager::GetLogger("ConfigInstaller"),
-                                  "Configuration asset {0} unusable ({1}); its defaults are used",
-                                  file.string(), error);
+                                  "Configuration asset {0} unusable ({1}); its defaults are used", file.string(),
+                                  error);
     return std::make_shared<T>();
 }
 
@@ -214,11 +209,10 @@ void ConfigInstaller::InstallBindings(di::Container& c) {
         c, [&] { return ReadAssetFile<CollectionsTabsConfig>(asset("collections_tabs_config.json")); });
     BindAsset<EventsCollectionConfig>(
         c, [&] { return ReadAssetFile<EventsCollectionConfig>(asset("events_collection_config.json")); });
-    BindAsset<EventsSharedResourcesConfig>(c, [&] {
-        return ReadAssetFile<EventsSharedResourcesConfig>(asset("events_shared_resources_config.json"));
-    });
-    BindAsset<BackgroundSettings>(
-        c, [&] { return ReadAssetFile<BackgroundSettings>(asset("background_settings.json")); });
+    BindAsset<EventsSharedResourcesConfig>(
+        c, [&] { return ReadAssetFile<EventsSharedResourcesConfig>(asset("events_shared_resources_config.json")); });
+    BindAsset<BackgroundSettings>(c,
+                                  [&] { return ReadAssetFile<BackgroundSettings>(asset("background_settings.json")); });
     BindAsset<IAPProductIDConfig>(
         c, [&] { return ReadAssetFile<IAPProductIDConfig>(asset("iap_product_id_config.json")); });
     BindAsset<ComboSettings>(c, [&] { return ReadAssetFile<ComboSettings>(asset("combo_settings.json")); });
@@ -230,16 +224,13 @@ void ConfigInstaller::InstallBindings(di::Container& c) {
         c, [&] { return ReadAssetFile<GameplayWordConfig>(asset("gameplay_word_config.json")); });
     BindAsset<NotificationEventConfig>(
         c, [&] { return ReadAssetFile<NotificationEventConfig>(asset("notification_event_config.json")); });
-    BindAsset<EventResources>(
-        c, [&] { return ReadAssetFile<EventResources>(asset("event_resources_garden.json")); });
+    BindAsset<EventResources>(c, [&] { return ReadAssetFile<EventResources>(asset("event_resources_garden.json")); });
     BindAsset<LevelsSequenceSettings>(
         c, [&] { return ReadAssetFile<LevelsSequenceSettings>(asset("levels_sequence_settings.json")); });
-    BindAsset<TutorialDescriptionConfig>(c, [&] {
-        return ReadAssetFile<TutorialDescriptionConfig>(asset("tutorial_description_config.json"));
-    });
-    BindAsset<WordsGroupIconSettingsConfig>(c, [&] {
-        return ReadAssetFile<WordsGroupIconSettingsConfig>(asset("words_group_icon_settings_config.json"));
-    });
+    BindAsset<TutorialDescriptionConfig>(
+        c, [&] { return ReadAssetFile<TutorialDescriptionConfig>(asset("tutorial_description_config.json")); });
+    BindAsset<WordsGroupIconSettingsConfig>(
+        c, [&] { return ReadAssetFile<WordsGroupIconSettingsConfig>(asset("words_group_icon_settings_config.json")); });
 }
 
 void PreloaderInstaller::InstallBindings(di::Container& c) {

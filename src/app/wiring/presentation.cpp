@@ -16,8 +16,7 @@
 
 namespace tessaline::app::wiring {
 
-Presentation::Presentation(engine::loop::FrameLoop& loop, const std::filesystem::path& contentRoot)
-    : _loop(loop) {
+Presentation::Presentation(engine::loop::FrameLoop& loop, const std::filesystem::path& contentRoot) : _loop(loop) {
     engine::tween::TweenManager::SetCurrent(&_tweens);
     _tweenHook = engine::tween::AttachToLoop(_tweens, _loop);
 

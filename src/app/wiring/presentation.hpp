@@ -57,8 +57,7 @@ private:
     engine::tween::TweenManager _tweens;
     engine::loop::PhaseHandle _tweenHook;
     std::shared_ptr<engine::scene::Scene> _scene = std::make_shared<engine::scene::Scene>();
-    std::shared_ptr<engine::scene::ComponentRegistry> _registry =
-        std::make_shared<engine::scene::ComponentRegistry>();
+    std::shared_ptr<engine::scene::ComponentRegistry> _registry = std::make_shared<engine::scene::ComponentRegistry>();
     std::shared_ptr<foundation::utils::di::ComponentInjectors> _injectors =
         std::make_shared<foundation::utils::di::ComponentInjectors>();
     std::shared_ptr<foundation::ui_core::ScreenResourcesTables> _tables =

@@ -33,8 +33,7 @@ bool Animation::Play(const std::string& name) {
     for (const auto& track : clip->tracks) {
         const auto* binding = bindings_.Find(track.property);
         if (!binding) {
-            spdlog::warn("Animation clip \"{}\": no property \"{}\"; track skipped", clip->name,
-                         track.property);
+            spdlog::warn("Animation clip \"{}\": no property \"{}\"; track skipped", clip->name, track.property);
             continue;
         }
         const int count = std::min(binding->count, track.to.count);
@@ -58,8 +57,7 @@ bool Animation::Play(const std::string& name) {
     const std::string clipName = clip->name;
     for (const auto& event : clip->events) {
         const std::string eventName = event.name;
-        seq->InsertCallback(event.time,
-                            [this, clipName, eventName] { eventFired_.Invoke(clipName, eventName); });
+        seq->InsertCallback(event.time, [this, clipName, eventName] { eventFired_.Invoke(clipName, eventName); });
     }
     if (clip->loop) seq->SetLoops(-1);
     if (clip->unscaledTime) seq->SetUpdate(tween::UpdateType::Unscaled);
@@ -76,8 +74,7 @@ bool Animation::Play(const std::string& name) {
 tasks::Task<void> Animation::PlayAsync(const std::string& name) {
     if (!Play(name)) {
         tasks::TaskCompletionSource<void> failed;
-        failed.TrySetException(
-            std::make_exception_ptr(KeyNotFoundException("No animation clip \"" + name + "\"")));
+        failed.TrySetException(std::make_exception_ptr(KeyNotFoundException("No animation clip \"" + name + "\"")));
         return failed.GetTask();
     }
     return tween::AwaitCompletion(playing_);
@@ -91,8 +88,6 @@ void Animation::Stop() {
     current_.clear();
 }
 
-bool Animation::IsPlaying() const {
-    return playing_ && playing_->IsActive() && !playing_->IsComplete();
-}
+bool Animation::IsPlaying() const { return playing_ && playing_->IsActive() && !playing_->IsComplete(); }
 
 }  // namespace tessaline::engine::anim

@@ -42,8 +42,7 @@ std::optional<AnimationClip> AnimationClip::FromJson(const nlohmann::json& json)
     float end = 0.0f;
     if (auto tracks = json.find("tracks"); tracks != json.end() && tracks->is_array()) {
         for (const auto& t : *tracks) {
-            if (!t.is_object() || !t.contains("property") || !t["property"].is_string() ||
-                !t.contains("to")) {
+            if (!t.is_object() || !t.contains("property") || !t["property"].is_string() || !t.contains("to")) {
                 spdlog::warn("Animation clip \"{}\": a track without property or target skipped", clip.name);
                 continue;
             }
@@ -51,16 +50,14 @@ std::optional<AnimationClip> AnimationClip::FromJson(const nlohmann::json& json)
             track.property = t["property"].get<std::string>();
             const auto to = ReadValue(t["to"]);
             if (!to) {
-                spdlog::warn("Animation clip \"{}\": track \"{}\" has a bad \"to\"", clip.name,
-                             track.property);
+                spdlog::warn("Animation clip \"{}\": track \"{}\" has a bad \"to\"", clip.name, track.property);
                 continue;
             }
             track.to = *to;
             if (t.contains("from")) {
                 track.from = ReadValue(t["from"]);
                 if (!track.from || track.from->count != track.to.count) {
-                    spdlog::warn("Animation clip \"{}\": track \"{}\" has a bad \"from\"", clip.name,
-                                 track.property);
+                    spdlog::warn("Animation clip \"{}\": track \"{}\" has a bad \"from\"", clip.name, track.property);
                     continue;
                 }
             }

@@ -20,8 +20,7 @@ std::shared_ptr<void> SilentAudioBackend::LoadClip(const std::filesystem::path& 
     return std::make_shared<std::string>(file.filename().string());
 }
 
-int SilentAudioBackend::Play(const std::shared_ptr<void>& clip, const std::string& clipName, float volume,
-                             bool loop) {
+int SilentAudioBackend::Play(const std::shared_ptr<void>& clip, const std::string& clipName, float volume, bool loop) {
     if (!clip) return -1;
     const int id = static_cast<int>(voices_.size());
     voices_.push_back({id, clipName, volume, loop, true});
@@ -78,10 +77,9 @@ public:
         }
         if (lengthSeconds) {
             const int bytesPerSample = (SDL_AUDIO_BITSIZE(format_) / 8) * std::max(channels_, 1);
-            *lengthSeconds =
-                frequency_ > 0 && bytesPerSample > 0
-                    ? static_cast<float>(chunk->alen) / static_cast<float>(bytesPerSample * frequency_)
-                    : 0.0f;
+            *lengthSeconds = frequency_ > 0 && bytesPerSample > 0
+                                 ? static_cast<float>(chunk->alen) / static_cast<float>(bytesPerSample * frequency_)
+                                 : 0.0f;
         }
         return std::shared_ptr<void>(chunk, [](void* c) { Mix_FreeChunk(static_cast<Mix_Chunk*>(c)); });
     }
@@ -104,9 +102,7 @@ public:
     bool IsPlaying(int voice) const override { return voice >= 0 && Mix_Playing(voice) != 0; }
 
 private:
-    static int ToMixVolume(float v) {
-        return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
-    }
+    static int ToMixVolume(float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
 
     int frequency_ = 0;
     Uint16 format_ = 0;

@@ -15,8 +15,7 @@ public:
     // Decoded clip data (opaque to callers) and its length in seconds; null when the file cannot be decoded.
     virtual std::shared_ptr<void> LoadClip(const std::filesystem::path& file, float* lengthSeconds) = 0;
     // A voice id, or -1 when nothing could play.
-    virtual int Play(const std::shared_ptr<void>& clip, const std::string& clipName, float volume,
-                     bool loop) = 0;
+    virtual int Play(const std::shared_ptr<void>& clip, const std::string& clipName, float volume, bool loop) = 0;
     virtual void SetVolume(int voice, float volume) = 0;
     virtual void Stop(int voice) = 0;
     virtual bool IsPlaying(int voice) const = 0;
@@ -36,8 +35,7 @@ public:
 
     bool IsSilent() const override { return true; }
     std::shared_ptr<void> LoadClip(const std::filesystem::path& file, float* lengthSeconds) override;
-    int Play(const std::shared_ptr<void>& clip, const std::string& clipName, float volume,
-             bool loop) override;
+    int Play(const std::shared_ptr<void>& clip, const std::string& clipName, float volume, bool loop) override;
     void SetVolume(int voice, float volume) override;
     void Stop(int voice) override;
     bool IsPlaying(int voice) const override;

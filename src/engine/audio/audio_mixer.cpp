@@ -16,9 +16,7 @@ void AudioMixerGroup::SetVolumeDb(float db) {
     if (mixer_) mixer_->NotifyChanged();
 }
 
-float AudioMixerGroup::Gain() const {
-    return DecibelsToLinear(volumeDb_) * (mixer_ ? mixer_->MasterGain() : 1.0f);
-}
+float AudioMixerGroup::Gain() const { return DecibelsToLinear(volumeDb_) * (mixer_ ? mixer_->MasterGain() : 1.0f); }
 
 std::shared_ptr<AudioMixer> AudioMixer::FromJson(const nlohmann::ordered_json& description) {
     if (!description.is_object()) {
@@ -32,13 +30,11 @@ std::shared_ptr<AudioMixer> AudioMixer::FromJson(const nlohmann::ordered_json& d
                 mixer->AddGroup(g.get<std::string>());
             } else if (g.is_object() && g.contains("name") && g["name"].is_string()) {
                 auto group = mixer->AddGroup(g["name"].get<std::string>());
-                if (g.contains("volume") && g["volume"].is_number())
-                    group->SetVolumeDb(g["volume"].get<float>());
+                if (g.contains("volume") && g["volume"].is_number()) group->SetVolumeDb(g["volume"].get<float>());
             }
         }
     }
-    if (auto params = description.find("exposedParameters");
-        params != description.end() && params->is_object()) {
+    if (auto params = description.find("exposedParameters"); params != description.end() && params->is_object()) {
         for (const auto& [name, value] : params->items()) {
             if (value.is_number()) mixer->ExposeParameter(name, value.get<float>());
         }
@@ -52,8 +48,7 @@ std::shared_ptr<AudioMixerGroup> AudioMixer::AddGroup(const std::string& name) {
     return group;
 }
 
-std::vector<std::shared_ptr<AudioMixerGroup>> AudioMixer::FindMatchingGroups(
-    const std::string& subPath) const {
+std::vector<std::shared_ptr<AudioMixerGroup>> AudioMixer::FindMatchingGroups(const std::string& subPath) const {
     std::vector<std::shared_ptr<AudioMixerGroup>> out;
     if (subPath.empty()) return out;
     for (const auto& g : groups_) {

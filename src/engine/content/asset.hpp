@@ -43,8 +43,7 @@ private:
 // A JSON document; Text() keeps the file's own text (key order and formatting as authored).
 class JsonAsset : public TextAsset {
 public:
-    JsonAsset(std::string text, nlohmann::ordered_json json)
-        : TextAsset(std::move(text)), json_(std::move(json)) {}
+    JsonAsset(std::string text, nlohmann::ordered_json json) : TextAsset(std::move(text)), json_(std::move(json)) {}
     const nlohmann::ordered_json& Json() const { return json_; }
 
 private:

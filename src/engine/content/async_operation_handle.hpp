@@ -120,8 +120,7 @@ template <class R>
 class AsyncOperationHandle : public OperationHandle {
 public:
     AsyncOperationHandle() = default;
-    explicit AsyncOperationHandle(std::shared_ptr<detail::ValueOperation<R>> op)
-        : OperationHandle(std::move(op)) {}
+    explicit AsyncOperationHandle(std::shared_ptr<detail::ValueOperation<R>> op) : OperationHandle(std::move(op)) {}
 
     const R& Result() const {
         static const R empty{};
@@ -142,8 +141,7 @@ tasks::Task<std::shared_ptr<T>> AwaitAsset(std::shared_ptr<AssetOperation> op) {
     if (op->error) std::rethrow_exception(op->error);
     if (op->released) throw InvalidOperationException("The content at \"" + op->key + "\" was released");
     auto result = std::dynamic_pointer_cast<T>(op->asset);
-    if (!result)
-        throw InvalidCastException("The content at \"" + op->key + "\" is not of the requested type");
+    if (!result) throw InvalidCastException("The content at \"" + op->key + "\" is not of the requested type");
     co_return result;
 }
 

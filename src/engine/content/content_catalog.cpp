@@ -11,8 +11,7 @@ namespace tessaline::engine::content {
 namespace fs = std::filesystem;
 
 bool ContentCatalog::IsInsideRoot(const fs::path& root, const std::string& relative) {
-    if (relative.empty() || relative.find('\0') != std::string::npos ||
-        relative.find('\\') != std::string::npos)
+    if (relative.empty() || relative.find('\0') != std::string::npos || relative.find('\\') != std::string::npos)
         return false;
     const fs::path rel(relative);
     if (rel.is_absolute() || rel.has_root_name() || rel.has_root_directory()) return false;

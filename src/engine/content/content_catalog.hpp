@@ -25,11 +25,10 @@ class ContentCatalog {
 public:
     ContentCatalog() = default;
 
-    static ContentCatalog LoadFile(const std::filesystem::path& contentRoot,
-                                   const std::filesystem::path& catalogFile);
+    static ContentCatalog LoadFile(const std::filesystem::path& contentRoot, const std::filesystem::path& catalogFile);
     // `contentRoot` is where entry files are resolved and must stay; `source` names the catalog in the log.
-    static ContentCatalog Parse(const nlohmann::ordered_json& document,
-                                const std::filesystem::path& contentRoot, const std::string& source = "catalog");
+    static ContentCatalog Parse(const nlohmann::ordered_json& document, const std::filesystem::path& contentRoot,
+                                const std::string& source = "catalog");
 
     // Entry by exact address or guid.
     const ResourceLocation* Find(const std::string& key) const;

@@ -85,8 +85,7 @@ void RegisterBuiltInLoaders(detail::ContentState& s) {
     s.loaders["json"] = [](const ResourceLocation& loc, std::vector<std::uint8_t> bytes) -> AssetPtr {
         std::string text(bytes.begin(), bytes.end());
         auto json = nlohmann::ordered_json::parse(text, nullptr, false);
-        if (json.is_discarded())
-            throw FormatException("Content at \"" + loc.primaryKey + "\" is not valid JSON");
+        if (json.is_discarded()) throw FormatException("Content at \"" + loc.primaryKey + "\" is not valid JSON");
         return std::make_shared<JsonAsset>(std::move(text), std::move(json));
     };
 }
@@ -148,16 +147,14 @@ std::shared_ptr<detail::AssetOperation> ContentSystem::StartLoad(const std::stri
         auto self = weakOp.lock();
         if (!s || !self) throw InvalidOperationException("The content system is gone");
         const auto forget = [&] {
-            if (auto it = s->loads.find(address); it != s->loads.end() && it->second == self)
-                s->loads.erase(it);
+            if (auto it = s->loads.find(address); it != s->loads.end() && it->second == self) s->loads.erase(it);
         };
         try {
             const ResourceLocation* loc = s->catalog.Find(address);
             if (!loc) throw KeyNotFoundException("No catalog entry for the address \"" + address + "\"");
             const auto loader = s->loaders.find(loc->type);
             if (loader == s->loaders.end())
-                throw InvalidOperationException("No loader for content type \"" + loc->type + "\" (" +
-                                                address + ")");
+                throw InvalidOperationException("No loader for content type \"" + loc->type + "\" (" + address + ")");
             ++s->fileReads;
             auto asset = loader->second(*loc, ReadBytes(s->root / loc->file));
             if (!asset) throw InvalidOperationException("The loader gave no content for \"" + address + "\"");
@@ -177,8 +174,7 @@ std::shared_ptr<detail::AssetOperation> ContentSystem::StartLoad(const std::stri
         self->released = true;
         self->asset.reset();
         if (auto s = weakState.lock()) {
-            if (auto it = s->loads.find(address); it != s->loads.end() && it->second == self)
-                s->loads.erase(it);
+            if (auto it = s->loads.find(address); it != s->loads.end() && it->second == self) s->loads.erase(it);
         }
     };
     state_->loads[address] = op;
@@ -198,8 +194,7 @@ AsyncOperationHandle<R> ContentSystem::StartValue(const std::string& key, std::f
     return AsyncOperationHandle<R>(op);
 }
 
-AsyncOperationHandle<std::vector<ResourceLocation>> ContentSystem::LoadResourceLocationsAsync(
-    const std::string& key) {
+AsyncOperationHandle<std::vector<ResourceLocation>> ContentSystem::LoadResourceLocationsAsync(const std::string& key) {
     std::weak_ptr<detail::ContentState> weakState = state_;
     return StartValue<std::vector<ResourceLocation>>(key, [weakState, key] {
         auto s = weakState.lock();
@@ -214,8 +209,7 @@ AsyncOperationHandle<bool> ContentSystem::ClearDependencyCacheAsync(const Resour
         auto s = weakState.lock();
         if (!s) throw InvalidOperationException("The content system is gone");
         for (const auto& bundle : location.dependencies) {
-            if (s->BundleInUse(bundle))
-                throw InvalidOperationException("The bundle \"" + bundle + "\" is in use");
+            if (s->BundleInUse(bundle)) throw InvalidOperationException("The bundle \"" + bundle + "\" is in use");
         }
         for (const auto& bundle : location.dependencies) s->cachedBundles.erase(bundle);
         return true;
@@ -231,8 +225,7 @@ AsyncOperationHandle<bool> ContentSystem::ClearDependencyCacheAsync(const std::s
         if (locations.empty()) throw KeyNotFoundException("No locations for \"" + key + "\"");
         for (const auto& loc : locations) {
             for (const auto& bundle : loc.dependencies) {
-                if (s->BundleInUse(bundle))
-                    throw InvalidOperationException("The bundle \"" + bundle + "\" is in use");
+                if (s->BundleInUse(bundle)) throw InvalidOperationException("The bundle \"" + bundle + "\" is in use");
             }
         }
         for (const auto& loc : locations) {
@@ -243,41 +236,27 @@ AsyncOperationHandle<bool> ContentSystem::ClearDependencyCacheAsync(const std::s
 }
 
 AsyncOperationHandle<std::vector<std::string>> ContentSystem::CheckForCatalogUpdates() {
-    return StartValue<std::vector<std::string>>("CheckForCatalogUpdates",
-                                                [] { return std::vector<std::string>{}; });
+    return StartValue<std::vector<std::string>>("CheckForCatalogUpdates", [] { return std::vector<std::string>{}; });
 }
 
-AsyncOperationHandle<std::vector<std::string>> ContentSystem::UpdateCatalogs(
-    std::vector<std::string> catalogs) {
+AsyncOperationHandle<std::vector<std::string>> ContentSystem::UpdateCatalogs(std::vector<std::string> catalogs) {
     return StartValue<std::vector<std::string>>("UpdateCatalogs",
                                                 [catalogs = std::move(catalogs)] { return catalogs; });
 }
 
-const ContentCatalog& ContentSystem::Catalog() const {
-    return state_->catalog;
-}
-const fs::path& ContentSystem::Root() const {
-    return state_->root;
-}
+const ContentCatalog& ContentSystem::Catalog() const { return state_->catalog; }
+const fs::path& ContentSystem::Root() const { return state_->root; }
 
 int ContentSystem::ReferenceCount(const std::string& address) const {
     const auto it = state_->loads.find(address);
     return it == state_->loads.end() || it->second->released ? 0 : it->second->refCount;
 }
 
-std::size_t ContentSystem::FileReads() const {
-    return state_->fileReads;
-}
+std::size_t ContentSystem::FileReads() const { return state_->fileReads; }
 
-bool ContentSystem::IsBundleCached(const std::string& bundle) const {
-    return state_->cachedBundles.count(bundle) > 0;
-}
+bool ContentSystem::IsBundleCached(const std::string& bundle) const { return state_->cachedBundles.count(bundle) > 0; }
 
-ContentSystem* ContentSystem::Current() {
-    return g_current;
-}
-void ContentSystem::SetCurrent(ContentSystem* system) {
-    g_current = system;
-}
+ContentSystem* ContentSystem::Current() { return g_current; }
+void ContentSystem::SetCurrent(ContentSystem* system) { g_current = system; }
 
 }  // namespace tessaline::engine::content

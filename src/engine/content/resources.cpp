@@ -18,8 +18,8 @@ Resources::Resources(fs::path resourcesFolder) {
         return;
     }
     const fs::path base = fs::weakly_canonical(resourcesFolder, ec);
-    for (auto it = fs::recursive_directory_iterator(base, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(base, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
         if (!it->is_regular_file(ec) || it->is_symlink(ec)) continue;
         fs::path rel = fs::relative(it->path(), base, ec);
         if (ec || rel.empty()) continue;
@@ -69,11 +69,7 @@ std::vector<std::string> Resources::Paths() const {
     return out;
 }
 
-Resources* Resources::Current() {
-    return g_current;
-}
-void Resources::SetCurrent(Resources* resources) {
-    g_current = resources;
-}
+Resources* Resources::Current() { return g_current; }
+void Resources::SetCurrent(Resources* resources) { g_current = resources; }
 
 }  // namespace tessaline::engine::content

@@ -13,11 +13,11 @@ public:
     std::string Message() const { return what(); }
 };
 
-#define TESSALINE_EXCEPTION(NAME, BASE, TYPE_TEXT)                                   \
-    class NAME : public BASE {                                                       \
-    public:                                                                          \
-        using BASE::BASE;                                                            \
-        const char* TypeName() const noexcept override { return TYPE_TEXT; }         \
+#define TESSALINE_EXCEPTION(NAME, BASE, TYPE_TEXT)                           \
+    class NAME : public BASE {                                               \
+    public:                                                                  \
+        using BASE::BASE;                                                    \
+        const char* TypeName() const noexcept override { return TYPE_TEXT; } \
     }
 
 TESSALINE_EXCEPTION(ArgumentException, Exception, "System.ArgumentException");

@@ -42,9 +42,12 @@ inline std::string ShortOfDottedName(const std::string& full) {
     size_t cut = 0;
     for (size_t i = 0; i < full.size(); ++i) {
         char c = full[i];
-        if (c == '<') ++depth;
-        else if (c == '>') --depth;
-        else if (c == '.' && depth == 0) cut = i + 1;
+        if (c == '<')
+            ++depth;
+        else if (c == '>')
+            --depth;
+        else if (c == '.' && depth == 0)
+            cut = i + 1;
     }
     return full.substr(cut);
 }
@@ -61,8 +64,8 @@ std::string ShortTypeName() {
 
 }  // namespace tessaline::engine
 
-#define TESSALINE_TYPE_NAME(T, NAME)                              \
-    template <>                                                   \
-    struct tessaline::engine::TypeNameOf<T> {                     \
+#define TESSALINE_TYPE_NAME(T, NAME)                             \
+    template <>                                                  \
+    struct tessaline::engine::TypeNameOf<T> {                    \
         static constexpr std::string_view Get() { return NAME; } \
     }

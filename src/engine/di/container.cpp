@@ -20,8 +20,8 @@ namespace {
 // The dotted name of an installer known only by its dynamic type.
 std::string RuntimeTypeName(const std::type_info& type) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(
-        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                     std::free);
     std::string name = DottedTypeName(status == 0 && demangled ? demangled.get() : type.name());
     // As the compile-time names spell it.
     const std::string anonymous = "(anonymous namespace)";
@@ -62,9 +62,7 @@ std::string ContractList(const detail::Binding& b) {
     return out;
 }
 
-std::string DisplayName(const detail::Binding& b) {
-    return b.concreteName.empty() ? ContractList(b) : b.concreteName;
-}
+std::string DisplayName(const detail::Binding& b) { return b.concreteName.empty() ? ContractList(b) : b.concreteName; }
 
 }  // namespace
 
@@ -89,9 +87,7 @@ Container::FrameGuard::FrameGuard(Container& root, const detail::Binding* bindin
     root.frames_.push_back(Frame{binding, type, std::move(name), std::move(shortName)});
 }
 
-Container::FrameGuard::~FrameGuard() {
-    root_.frames_.pop_back();
-}
+Container::FrameGuard::~FrameGuard() { root_.frames_.pop_back(); }
 
 detail::Binding& Container::AddBinding(std::vector<detail::Binding::Contract> contracts, bool isOverride) {
     auto binding = std::make_unique<detail::Binding>();
@@ -125,9 +121,8 @@ detail::Binding& Container::AddBinding(std::vector<detail::Binding::Contract> co
         }
     }
     if (started_ && IsLifecycle(*binding))
-        spdlog::warn(
-            "Binding of {} under a lifecycle contract was added after start; it gets no lifecycle calls",
-            ContractList(*binding));
+        spdlog::warn("Binding of {} under a lifecycle contract was added after start; it gets no lifecycle calls",
+                     ContractList(*binding));
     bindings_.push_back(std::move(binding));
     return *bindings_.back();
 }
@@ -156,8 +151,7 @@ std::unique_ptr<Container> Container::CreateSubContainer() {
     return child;
 }
 
-std::vector<detail::Binding*> Container::FindNearest(std::type_index contract, LookupSource source,
-                                                     Container*& owner) {
+std::vector<detail::Binding*> Container::FindNearest(std::type_index contract, LookupSource source, Container*& owner) {
     std::vector<detail::Binding*> found;
     const Frame* top = TopFrame();
     Container* start = source == LookupSource::Parent ? parent_ : this;
@@ -180,8 +174,7 @@ std::vector<detail::Binding*> Container::FindNearest(std::type_index contract, L
 Container* Container::FindOpenGeneric(std::type_index family, LookupSource source) {
     Container* start = source == LookupSource::Parent ? parent_ : this;
     for (Container* c = start; c; c = c->parent_) {
-        if (std::find(c->openGenerics_.begin(), c->openGenerics_.end(), family) != c->openGenerics_.end())
-            return c;
+        if (std::find(c->openGenerics_.begin(), c->openGenerics_.end(), family) != c->openGenerics_.end()) return c;
         if (source == LookupSource::Local) break;
     }
     return nullptr;
@@ -194,16 +187,15 @@ bool Container::HasBindingImpl(std::type_index contract, LookupSource source,
     for (const Container* c = start; c; c = c->parent_) {
         for (const auto& b : c->bindings_)
             if (b->HasContract(contract)) return true;
-        if (family &&
-            std::find(c->openGenerics_.begin(), c->openGenerics_.end(), *family) != c->openGenerics_.end())
+        if (family && std::find(c->openGenerics_.begin(), c->openGenerics_.end(), *family) != c->openGenerics_.end())
             return true;
         if (source == LookupSource::Local) break;
     }
     return false;
 }
 
-std::shared_ptr<void> Container::AcquireConcrete(detail::Binding& b, Container& owner,
-                                                 std::type_index contract, const std::string& contractName) {
+std::shared_ptr<void> Container::AcquireConcrete(detail::Binding& b, Container& owner, std::type_index contract,
+                                                 const std::string& contractName) {
     if (b.scope == Scope::Single && b.single) return b.single;
     if (!b.factory) ThrowNoSource(b);
     const Frame* top = TopFrame();
@@ -215,8 +207,8 @@ std::shared_ptr<void> Container::AcquireConcrete(detail::Binding& b, Container& 
         object = b.factory(owner, ctx);
     }
     if (!object)
-        throw ResolveException(fmt::format("The source of {} returned no object. Resolution path: {}",
-                                           DisplayName(b), PathTo(b.concreteName)));
+        throw ResolveException(fmt::format("The source of {} returned no object. Resolution path: {}", DisplayName(b),
+                                           PathTo(b.concreteName)));
     if (b.scope == Scope::Single) b.single = object;
     return object;
 }
@@ -238,14 +230,13 @@ void Container::ThrowUnresolved(const std::string& typeName, LookupSource source
     const char* where = source == LookupSource::Local    ? " in this container"
                         : source == LookupSource::Parent ? " in the parent containers"
                                                          : "";
-    throw ResolveException(fmt::format("Unable to resolve '{}': no binding{}. Resolution path: {}", typeName,
-                                       where, PathTo(typeName)));
+    throw ResolveException(
+        fmt::format("Unable to resolve '{}': no binding{}. Resolution path: {}", typeName, where, PathTo(typeName)));
 }
 
 void Container::ThrowAmbiguous(const std::string& typeName, size_t count) {
-    throw ResolveException(
-        fmt::format("Found {} bindings for '{}' where one object was requested. Resolution path: {}", count,
-                    typeName, PathTo(typeName)));
+    throw ResolveException(fmt::format("Found {} bindings for '{}' where one object was requested. Resolution path: {}",
+                                       count, typeName, PathTo(typeName)));
 }
 
 void Container::ThrowNoSource(const detail::Binding& binding) {
@@ -273,8 +264,8 @@ std::vector<BindingRecord> Container::Bindings() const {
     for (const auto& b : bindings_) {
         for (const auto& c : b->contracts) {
             if (c.replaced) continue;
-            out.push_back(BindingRecord{c.name, b->concreteName, InstallerOf(*b),
-                                        detail::IsLifecycleContract(c.type), b->isOverride, b->replaces});
+            out.push_back(BindingRecord{c.name, b->concreteName, InstallerOf(*b), detail::IsLifecycleContract(c.type),
+                                        b->isOverride, b->replaces});
         }
     }
     return out;
@@ -301,16 +292,14 @@ void Container::CheckConflicts() const {
         if (collide) {
             std::vector<std::string> installers;
             for (const auto* b : list) installers.push_back(InstallerOf(*b));
-            const bool overrides =
-                std::all_of(list.begin(), list.end(), [](auto* b) { return b->isOverride; });
+            const bool overrides = std::all_of(list.begin(), list.end(), [](auto* b) { return b->isOverride; });
             lines.push_back(fmt::format("Contract '{}' is {} twice in one container: {}", name,
                                         overrides ? "overridden" : "bound", JoinNames(installers)));
         }
         if (collide) continue;
         for (const auto* b : list)
             if (b->isOverride && b->replaces.empty())
-                lines.push_back(
-                    fmt::format("Override of '{}' by {} replaces no binding", name, InstallerOf(*b)));
+                lines.push_back(fmt::format("Override of '{}' by {} replaces no binding", name, InstallerOf(*b)));
     }
     if (lines.empty()) return;
     std::string message;
@@ -330,8 +319,7 @@ void Container::Start() {
     for (size_t i = 0; i < count; ++i) {
         detail::Binding& b = *bindings_[i];
         if (!b.Live() || (!IsLifecycle(b) && !b.nonLazy)) continue;
-        const auto& first =
-            *std::find_if(b.contracts.begin(), b.contracts.end(), [](auto& c) { return !c.replaced; });
+        const auto& first = *std::find_if(b.contracts.begin(), b.contracts.end(), [](auto& c) { return !c.replaced; });
         b.started = AcquireConcrete(b, *this, first.type, first.name);
     }
     for (size_t i = 0; i < count; ++i) {
@@ -361,8 +349,7 @@ void Container::TickAll() {
         try {
             tickables_[i].second->Tick();
         } catch (...) {
-            spdlog::error("{}.Tick failed: {}", tickables_[i].first,
-                          DescribeException(std::current_exception()));
+            spdlog::error("{}.Tick failed: {}", tickables_[i].first, DescribeException(std::current_exception()));
         }
     }
 }

@@ -47,11 +47,11 @@ enum class Scope { Transient, Single };
 
 // One contract of one binding, as Container::Bindings() lists it.
 struct BindingRecord {
-    std::string contract;     // dotted type name of the contract
-    std::string concrete;     // dotted type name of the class that serves it
-    std::string installer;    // the installer that bound it; Container::kNoInstaller outside installers
-    bool lifecycle = false;   // IInitializable, ITickable or IDisposable
-    bool isOverride = false;  // bound through Container::Override
+    std::string contract;               // dotted type name of the contract
+    std::string concrete;               // dotted type name of the class that serves it
+    std::string installer;              // the installer that bound it; Container::kNoInstaller outside installers
+    bool lifecycle = false;             // IInitializable, ITickable or IDisposable
+    bool isOverride = false;            // bound through Container::Override
     std::vector<std::string> replaces;  // for an override: the installers whose binding it replaced
 };
 
@@ -226,14 +226,12 @@ public:
 template <class... Contracts>
 class BindingBuilder {
 public:
-    BindingBuilder(Container* container, detail::Binding* binding)
-        : container_(container), binding_(binding) {}
+    BindingBuilder(Container* container, detail::Binding* binding) : container_(container), binding_(binding) {}
 
     template <class Impl>
     ConcreteBuilder<Impl> To();
 
-    ConcreteBuilder<std::tuple_element_t<0, std::tuple<Contracts...>>> ToSelf() requires(
-        sizeof...(Contracts) == 1) {
+    ConcreteBuilder<std::tuple_element_t<0, std::tuple<Contracts...>>> ToSelf() requires(sizeof...(Contracts) == 1) {
         return To<std::tuple_element_t<0, std::tuple<Contracts...>>>();
     }
 
@@ -412,16 +410,14 @@ private:
     const Frame* TopFrame();
     // Matching bindings of the nearest container (from where `source` says) that has any; `owner` is that
     // container.
-    std::vector<detail::Binding*> FindNearest(std::type_index contract, LookupSource source,
-                                              Container*& owner);
+    std::vector<detail::Binding*> FindNearest(std::type_index contract, LookupSource source, Container*& owner);
     Container* FindOpenGeneric(std::type_index family, LookupSource source);
-    bool HasBindingImpl(std::type_index contract, LookupSource source,
-                        std::optional<std::type_index> family) const;
+    bool HasBindingImpl(std::type_index contract, LookupSource source, std::optional<std::type_index> family) const;
     // The object of `binding` viewed as `contract` (made or reused according to the scope).
     std::shared_ptr<void> Acquire(detail::Binding& binding, Container& owner, std::type_index contract,
                                   const std::string& contractName);
-    std::shared_ptr<void> AcquireConcrete(detail::Binding& binding, Container& owner,
-                                          std::type_index contract, const std::string& contractName);
+    std::shared_ptr<void> AcquireConcrete(detail::Binding& binding, Container& owner, std::type_index contract,
+                                          const std::string& contractName);
     std::string PathTo(const std::string& last);
     [[noreturn]] void ThrowUnresolved(const std::string& typeName, LookupSource source);
     [[noreturn]] void ThrowAmbiguous(const std::string& typeName, size_t count);
@@ -482,9 +478,7 @@ ScopeBuilder BindingBuilder<Contracts...>::FromInstance(std::shared_ptr<X> insta
     if (!instance) throw ArgumentNullException("FromInstance: instance of " + FullTypeName<X>() + " is null");
     SetConcrete<X>();
     binding_->scope = Scope::Single;
-    binding_->factory = [instance](Container&, InjectContext&) {
-        return std::static_pointer_cast<void>(instance);
-    };
+    binding_->factory = [instance](Container&, InjectContext&) { return std::static_pointer_cast<void>(instance); };
     return ScopeBuilder(binding_);
 }
 
@@ -553,8 +547,7 @@ std::shared_ptr<T> Container::ResolveImpl(LookupSource source, bool optional) {
         Container* owner = nullptr;
         std::vector<detail::Binding*> found = FindNearest(id, source, owner);
         if (found.size() > 1) ThrowAmbiguous(FullTypeName<T>(), found.size());
-        if (found.size() == 1)
-            return std::static_pointer_cast<T>(Acquire(*found[0], *owner, id, FullTypeName<T>()));
+        if (found.size() == 1) return std::static_pointer_cast<T>(Acquire(*found[0], *owner, id, FullTypeName<T>()));
         if constexpr (detail::OpenGenericMember<T>) {
             if (Container* generic = FindOpenGeneric(typeid(typename T::OpenGenericFamily), source))
                 return generic->Instantiate<T>();
@@ -604,14 +597,11 @@ std::shared_ptr<T> Container::Construct(Extra&&... extra) {
         } else if constexpr (detail::ConstructibleFrom<T, Tuple, Extra...>::value) {
             Tuple deps = ResolveDeps<typename T::Dependencies>();
             return std::apply(
-                [&](auto&&... d) {
-                    return std::make_shared<T>(std::move(d)..., std::forward<Extra>(extra)...);
-                },
+                [&](auto&&... d) { return std::make_shared<T>(std::move(d)..., std::forward<Extra>(extra)...); },
                 std::move(deps));
         } else {
-            static_assert(
-                detail::kAlwaysFalse<T>,
-                "T needs a constructor (or an Inject method) taking its Dependencies as shared_ptrs");
+            static_assert(detail::kAlwaysFalse<T>,
+                          "T needs a constructor (or an Inject method) taking its Dependencies as shared_ptrs");
         }
     } else {
         static_assert(std::is_constructible_v<T, Extra...>, "T without Dependencies must be constructible");

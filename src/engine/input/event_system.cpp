@@ -40,8 +40,7 @@ void Execute(SceneObject* o, F&& call) {
 }
 
 bool Hit(const ui::DrawEntry& e, Vector2 p) {
-    if (e.kind != ui::DrawEntry::Kind::Graphic || !e.graphic->raycastTarget || !e.blocksRaycasts)
-        return false;
+    if (e.kind != ui::DrawEntry::Kind::Graphic || !e.graphic->raycastTarget || !e.blocksRaycasts) return false;
     if (!e.graphic->IsActiveAndEnabled()) return false;
     if (e.clipped && !e.clip.Contains(p)) return false;
     return e.graphic->Raycast(p, e.worldToScreen);
@@ -49,9 +48,7 @@ bool Hit(const ui::DrawEntry& e, Vector2 p) {
 
 }  // namespace
 
-EventSystem& EventSystem::For(scene::Scene& scene) {
-    return scene.Extension<EventSystem>();
-}
+EventSystem& EventSystem::For(scene::Scene& scene) { return scene.Extension<EventSystem>(); }
 
 SceneObject* EventSystem::RaycastTopmost(scene::Scene& scene, Vector2 p) {
     const auto entries = ui::DrawOrder::Collect(scene);
@@ -133,8 +130,7 @@ void EventSystem::Up(scene::Scene& scene, Vector2 p) {
     if (eligibleForClick_ && click_.Get() && clickNow == click_.Get())
         Execute<IPointerClickHandler>(clickNow, [&](IPointerClickHandler& h) { h.OnPointerClick(data_); });
     if (data_.dragging)
-        if (SceneObject* d = drag_.Get())
-            Execute<IEndDragHandler>(d, [&](IEndDragHandler& h) { h.OnEndDrag(data_); });
+        if (SceneObject* d = drag_.Get()) Execute<IEndDragHandler>(d, [&](IEndDragHandler& h) { h.OnEndDrag(data_); });
     data_.dragging = false;
     pressed_ = false;
     eligibleForClick_ = false;

@@ -6,9 +6,7 @@
 
 namespace tessaline::engine::input {
 
-PointerInput& PointerInput::For(scene::Scene& scene) {
-    return scene.Extension<PointerInput>();
-}
+PointerInput& PointerInput::For(scene::Scene& scene) { return scene.Extension<PointerInput>(); }
 
 void PointerInput::BeginFrame() {
     frame_ = std::move(queued_);
@@ -42,8 +40,7 @@ bool PointerInput::HandleSdlEvent(const SDL_Event& e, int windowWidth, int windo
             return true;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
-            Push({RawPointerEvent::Kind::Move,
-                  {static_cast<float>(e.motion.x), h - static_cast<float>(e.motion.y)}});
+            Push({RawPointerEvent::Kind::Move, {static_cast<float>(e.motion.x), h - static_cast<float>(e.motion.y)}});
             return true;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:

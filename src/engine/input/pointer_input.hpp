@@ -51,9 +51,7 @@ public:
     scene::Vector2 GetPosition() const { return position_; }
 
 private:
-    scene::Vector2 lastQueuedPosition() const {
-        return queued_.empty() ? position_ : queued_.back().position;
-    }
+    scene::Vector2 lastQueuedPosition() const { return queued_.empty() ? position_ : queued_.back().position; }
     std::vector<RawPointerEvent> queued_, frame_;
     PointerSnapshot snapshot_;
     scene::Vector2 position_;

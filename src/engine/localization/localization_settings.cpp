@@ -164,8 +164,7 @@ void LocalizationSettings::ReadTables() {
                 if (value.is_string()) {
                     entries[key] = value.get<std::string>();
                 } else {
-                    spdlog::warn("Localization: {} key \"{}\" is not a text; skipped", file.path().string(),
-                                 key);
+                    spdlog::warn("Localization: {} key \"{}\" is not a text; skipped", file.path().string(), key);
                 }
             }
         }
@@ -213,11 +212,7 @@ std::string LocalizationSettings::GetLocalizedString(const std::string& table, c
     return "";
 }
 
-LocalizationSettings* LocalizationSettings::Instance() {
-    return g_instance;
-}
-void LocalizationSettings::SetInstance(LocalizationSettings* settings) {
-    g_instance = settings;
-}
+LocalizationSettings* LocalizationSettings::Instance() { return g_instance; }
+void LocalizationSettings::SetInstance(LocalizationSettings* settings) { g_instance = settings; }
 
 }  // namespace tessaline::engine::localization

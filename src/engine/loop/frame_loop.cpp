@@ -43,9 +43,7 @@ void Time::SetTimeScale(float scale) {
     timeScale_ = scale;
 }
 
-double Time::realtimeSinceStartup() const noexcept {
-    return clock_->Now().count() * 1e-9;
-}
+double Time::realtimeSinceStartup() const noexcept { return clock_->Now().count() * 1e-9; }
 
 void Time::Advance(std::chrono::nanoseconds frameTime) noexcept {
     unscaledDelta_ = frameTime - unscaled_;
@@ -73,9 +71,7 @@ FrameLoop::~FrameLoop() {
     g_loops.erase(std::remove(g_loops.begin(), g_loops.end(), this), g_loops.end());
 }
 
-FrameLoop* FrameLoop::Current() noexcept {
-    return g_loops.empty() ? nullptr : g_loops.back();
-}
+FrameLoop* FrameLoop::Current() noexcept { return g_loops.empty() ? nullptr : g_loops.back(); }
 
 PhaseHandle FrameLoop::AddPhaseHandler(Phase phase, int order, std::function<void()> handler) {
     int index = static_cast<int>(phase);

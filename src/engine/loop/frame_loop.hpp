@@ -85,8 +85,8 @@ public:
     void RunFrame();
 
     struct RunOptions {
-        int targetFrameRate = 0;  // > 0 (window mode): sleep to hold this rate, changeable while running with
-                                  // SetTargetFrameRate; 0 (headless): as fast as possible
+        int targetFrameRate = 0;     // > 0 (window mode): sleep to hold this rate, changeable while running with
+                                     // SetTargetFrameRate; 0 (headless): as fast as possible
         std::int64_t maxFrames = 0;  // > 0: stop after this many frames
     };
     // Runs frames until the quit notice has been delivered (the frame that delivers it is completed).

@@ -14,8 +14,7 @@ namespace {
 // Phases are split by the steady clock: a thread CPU reading is a system call, too dear to take nine times a
 // frame.
 std::int64_t SteadyNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 }  // namespace
@@ -41,8 +40,7 @@ void FrameStats::OnFrameBegin() {
 
 void FrameStats::OnPhaseEnd(Phase phase) {
     const std::int64_t now = SteadyNs();
-    current_.phaseMilliseconds[static_cast<std::size_t>(phase)] +=
-        static_cast<double>(now - phaseStartNs_) / 1e6;
+    current_.phaseMilliseconds[static_cast<std::size_t>(phase)] += static_cast<double>(now - phaseStartNs_) / 1e6;
     phaseStartNs_ = now;
 }
 
@@ -58,9 +56,7 @@ void FrameStats::OnFrameEnd() {
     }
 }
 
-double FrameStats::PercentileMilliseconds(double p) const {
-    return NearestRankPercentile(frames_, p);
-}
+double FrameStats::PercentileMilliseconds(double p) const { return NearestRankPercentile(frames_, p); }
 
 std::string FrameStats::Report() const {
     std::string out =

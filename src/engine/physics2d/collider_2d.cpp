@@ -31,9 +31,7 @@ void Collider2D::OnDisable() {
     std::erase(reg.colliders, this);
 }
 
-Vector2 Collider2D::GetWorldCentre() const {
-    return GetTransform().GetLocalToWorld().Apply(offset);
-}
+Vector2 Collider2D::GetWorldCentre() const { return GetTransform().GetLocalToWorld().Apply(offset); }
 
 void Collider2D::Deserialize(const nlohmann::json& f, const scene::TemplateContext&) {
     scene::ReadField(f, "offset", offset);

@@ -48,10 +48,10 @@ SampleRange SamplesNearSegment(Vector2 p, Vector2 q, int n, Vector2 a, Vector2 b
     const double ex = static_cast<double>(b.x) - a.x, ey = static_cast<double>(b.y) - a.y;
     // The reach grown well past what float rounding of a sample and of its distance can add: the range may
     // only hold too many samples, never too few.
-    const double scale = std::max({std::abs(ox), std::abs(oy), std::abs(static_cast<double>(q.x)),
-                                   std::abs(static_cast<double>(q.y)), std::abs(static_cast<double>(a.x)),
-                                   std::abs(static_cast<double>(a.y)), std::abs(static_cast<double>(b.x)),
-                                   std::abs(static_cast<double>(b.y)), static_cast<double>(r)});
+    const double scale =
+        std::max({std::abs(ox), std::abs(oy), std::abs(static_cast<double>(q.x)), std::abs(static_cast<double>(q.y)),
+                  std::abs(static_cast<double>(a.x)), std::abs(static_cast<double>(a.y)),
+                  std::abs(static_cast<double>(b.x)), std::abs(static_cast<double>(b.y)), static_cast<double>(r)});
     if (!std::isfinite(scale)) return {0, n - 1};  // no bound: every sample is a candidate
     const double reach = r * (1 + 1e-4) + scale * 1e-5;
     Interval near = NearPoint(ox, oy, dx, dy, a.x, a.y, reach);

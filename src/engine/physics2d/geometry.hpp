@@ -12,9 +12,7 @@ namespace tessaline::engine::physics2d::geometry {
 
 using scene::Vector2;
 
-[[gnu::always_inline]] inline float Cross(Vector2 a, Vector2 b) {
-    return a.x * b.y - a.y * b.x;
-}
+[[gnu::always_inline]] inline float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
 
 [[gnu::always_inline]] inline float DistanceToSegment(Vector2 p, Vector2 a, Vector2 b) {
     const Vector2 ab = b - a;

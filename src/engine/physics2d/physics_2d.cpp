@@ -62,8 +62,7 @@ std::vector<Collider2D*> Physics2D::OverlapCircleAll(scene::Scene& scene, Vector
     return out;
 }
 
-int Physics2D::OverlapCircle(scene::Scene& scene, Vector2 centre, float radius,
-                             std::span<Collider2D*> results) {
+int Physics2D::OverlapCircle(scene::Scene& scene, Vector2 centre, float radius, std::span<Collider2D*> results) {
     size_t n = 0;
     for (auto* c : Live(scene)) {
         if (n >= results.size()) break;
@@ -84,10 +83,8 @@ std::vector<RaycastHit2D> Physics2D::RaycastAll(scene::Scene& scene, Vector2 ori
     const Vector2 d = direction / len;
     for (auto* c : Live(scene))
         if (auto t = c->Raycast(origin, d, distance))
-            hits.push_back(
-                {c, origin + d * *t, *t, std::isinf(distance) || distance <= 0 ? 0.f : *t / distance});
-    std::stable_sort(hits.begin(), hits.end(),
-                     [](const auto& a, const auto& b) { return a.distance < b.distance; });
+            hits.push_back({c, origin + d * *t, *t, std::isinf(distance) || distance <= 0 ? 0.f : *t / distance});
+    std::stable_sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) { return a.distance < b.distance; });
     return hits;
 }
 
@@ -96,8 +93,8 @@ RaycastHit2D Physics2D::Raycast(scene::Scene& scene, Vector2 origin, Vector2 dir
     return hits.empty() ? RaycastHit2D{} : hits.front();
 }
 
-int Physics2D::Raycast(scene::Scene& scene, Vector2 origin, Vector2 direction,
-                       std::span<RaycastHit2D> results, float distance) {
+int Physics2D::Raycast(scene::Scene& scene, Vector2 origin, Vector2 direction, std::span<RaycastHit2D> results,
+                       float distance) {
     auto hits = RaycastAll(scene, origin, direction, distance);
     const size_t n = std::min(hits.size(), results.size());
     std::copy_n(hits.begin(), n, results.begin());

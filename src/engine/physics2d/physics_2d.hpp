@@ -28,13 +28,11 @@ struct Physics2D {
     static Collider2D* OverlapCircle(scene::Scene& scene, Vector2 centre, float radius);
     static std::vector<Collider2D*> OverlapCircleAll(scene::Scene& scene, Vector2 centre, float radius);
     // Fills at most results.size() colliders; returns how many.
-    static int OverlapCircle(scene::Scene& scene, Vector2 centre, float radius,
-                             std::span<Collider2D*> results);
+    static int OverlapCircle(scene::Scene& scene, Vector2 centre, float radius, std::span<Collider2D*> results);
     static RaycastHit2D Raycast(scene::Scene& scene, Vector2 origin, Vector2 direction,
                                 float distance = std::numeric_limits<float>::infinity());
     // Nearest first; at most results.size() hits; returns how many.
-    static int Raycast(scene::Scene& scene, Vector2 origin, Vector2 direction,
-                       std::span<RaycastHit2D> results,
+    static int Raycast(scene::Scene& scene, Vector2 origin, Vector2 direction, std::span<RaycastHit2D> results,
                        float distance = std::numeric_limits<float>::infinity());
     static std::vector<RaycastHit2D> RaycastAll(scene::Scene& scene, Vector2 origin, Vector2 direction,
                                                 float distance = std::numeric_limits<float>::infinity());

@@ -14,8 +14,7 @@ std::optional<Sprite> TakeSnapshot(ui::Camera& camera, const SdlDrawBackend::Spr
     const int width = static_cast<int>(camera.GetPixelWidth());
     const int height = static_cast<int>(camera.GetPixelHeight());
     if (width <= 0 || height <= 0) {
-        spdlog::error("snapshot of camera {}: its screen is {}x{}", camera.GetSceneObject().GetName(), width,
-                      height);
+        spdlog::error("snapshot of camera {}: its screen is {}x{}", camera.GetSceneObject().GetName(), width, height);
         return std::nullopt;
     }
     SDL_Surface* surface = RenderToSurface(camera.GetSceneObject().GetScene(), width, height, sprites);
@@ -32,8 +31,7 @@ std::optional<Sprite> TakeSnapshot(ui::Camera& camera, const SdlDrawBackend::Spr
         std::uint32_t* dst = texture->pixels.data() + static_cast<std::size_t>(height - 1 - row) * width;
         for (int x = 0; x < width; ++x) {
             const Uint8* p = src + x * 4;  // RGBA32: bytes r, g, b, a
-            dst[x] =
-                (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+            dst[x] = (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
         }
     }
     SDL_UnlockSurface(surface);

@@ -25,8 +25,7 @@ struct Texture2D {
     // x from the left, y from the bottom; 0 outside the texture.
     std::uint32_t GetPixel(int x, int y) const {
         if (x < 0 || y < 0 || x >= width || y >= height) return 0;
-        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                      static_cast<std::size_t>(x)];
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
     }
 };
 

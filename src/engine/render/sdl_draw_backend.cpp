@@ -19,19 +19,14 @@ SDL_Color ToSdl(const Color& c) {
     auto b = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
     return {b(c.r), b(c.g), b(c.b), b(c.a)};
 }
-SDL_Vertex V(Vector2 p, SDL_Color c, Vector2 uv = {0, 0}) {
-    return {{p.x, p.y}, c, {uv.x, uv.y}};
-}
+SDL_Vertex V(Vector2 p, SDL_Color c, Vector2 uv = {0, 0}) { return {{p.x, p.y}, c, {uv.x, uv.y}}; }
 SDL_Rect ToRect(const Rect& r) {
     const int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
-    const int x1 = static_cast<int>(std::ceil(r.x + r.width)),
-              y1 = static_cast<int>(std::ceil(r.y + r.height));
+    const int x1 = static_cast<int>(std::ceil(r.x + r.width)), y1 = static_cast<int>(std::ceil(r.y + r.height));
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 // True when the mapping neither rotates nor shears: rectangles stay rectangles on the window.
-bool AxisAligned(const Matrix2D& m) {
-    return std::abs(m.b) < 1e-6f && std::abs(m.c) < 1e-6f;
-}
+bool AxisAligned(const Matrix2D& m) { return std::abs(m.b) < 1e-6f && std::abs(m.c) < 1e-6f; }
 SDL_FRect WindowRect(const Matrix2D& m, const Rect& r) {
     const Vector2 a = m.Apply({r.xMin(), r.yMin()}), b = m.Apply({r.xMax(), r.yMax()});
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
@@ -46,8 +41,7 @@ inline Uint32 BlendPixel(Uint32 d, Uint32 sRbA, Uint32 sAgA, Uint32 ia) {
     return rb | (ag << 8);
 }
 Uint32* Row(SDL_Surface* s, int y) {
-    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) +
-                                     static_cast<std::ptrdiff_t>(y) * s->pitch);
+    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
 }
 Rect Intersect(const Rect& a, const Rect& b) {
     const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
@@ -59,8 +53,7 @@ Rect Intersect(const Rect& a, const Rect& b) {
 SdlDrawBackend::SdlDrawBackend(SDL_Renderer* renderer, SDL_Surface* softwareTarget)
     : renderer_(renderer), softwareTarget_(softwareTarget) {
     SDL_RendererInfo info;
-    software_ =
-        renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 SdlDrawBackend::~SdlDrawBackend() {
@@ -111,8 +104,7 @@ void SdlDrawBackend::Draw(const DrawList& list) {
     std::vector<Rect> clips;
     for (const auto& c : list.commands) {
         // Fully transparent shapes and text leave no trace (and need no text rendered).
-        const bool clipCommand =
-            c.kind == DrawCommand::Kind::PushClip || c.kind == DrawCommand::Kind::PopClip;
+        const bool clipCommand = c.kind == DrawCommand::Kind::PushClip || c.kind == DrawCommand::Kind::PopClip;
         if (!clipCommand && ToSdl(c.color).a == 0 &&
             (c.kind != DrawCommand::Kind::LineStrip || ToSdl(c.endColor).a == 0))
             continue;
@@ -171,8 +163,8 @@ void SdlDrawBackend::FillQuad(const DrawCommand& c, const Rect& r, SDL_Texture* 
         if (dst.w <= 0 || dst.h <= 0) return;
         if (!tex) {
             if (DirectFill(static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
-                           static_cast<int>(std::lround(dst.x + dst.w)),
-                           static_cast<int>(std::lround(dst.y + dst.h)), c.color))
+                           static_cast<int>(std::lround(dst.x + dst.w)), static_cast<int>(std::lround(dst.y + dst.h)),
+                           c.color))
                 return;
             Queue();
             if (col.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -357,8 +349,8 @@ void SdlDrawBackend::DrawText(const DrawCommand& c) {
         const auto& m = c.transform;
         if (t->coverage && t->px == px && t->coverageWidth == t->w && AxisAligned(m) && m.a > 0 && m.d < 0) {
             const SDL_FRect dst = WindowRect(m, r);
-            if (DirectCoverage(static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
-                               t->w, t->h, t->coverage->data(), c.color))
+            if (DirectCoverage(static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), t->w, t->h,
+                               t->coverage->data(), c.color))
                 continue;
         }
         if (SDL_Texture* tex = t->texture ? t->texture : LineTexture(line.text, t->px, c.bold))
@@ -562,8 +554,7 @@ void SdlDrawBackend::FlushFills() {
                 if (f->x0 > xa || f->x1 < xb) continue;
                 any = true;
                 const float a = f->alpha / 255.f;
-                for (int k = 0; k < 4; ++k)
-                    p[k] = ((f->color >> (8 * k)) & 0xffu) / 255.f * a + p[k] * (1 - a);
+                for (int k = 0; k < 4; ++k) p[k] = ((f->color >> (8 * k)) & 0xffu) / 255.f * a + p[k] * (1 - a);
                 alpha = a + alpha * (1 - a);
             }
             if (!any) continue;
@@ -589,8 +580,7 @@ void SdlDrawBackend::FlushFills() {
     fills_.clear();
 }
 
-bool SdlDrawBackend::DirectCoverage(int x0, int y0, int w, int h, const std::uint8_t* coverage,
-                                    const Color& color) {
+bool SdlDrawBackend::DirectCoverage(int x0, int y0, int w, int h, const std::uint8_t* coverage, const Color& color) {
     if (!pixels_) return false;
     const SDL_Color col = ToSdl(color);
     const int bx0 = std::max({x0, clipX0_, 0}), bx1 = std::min({x0 + w, clipX1_, pixels_->w});
@@ -635,8 +625,7 @@ bool SdlDrawBackend::DirectRounded(const DrawCommand& c, float rad) {
     const SDL_FRect dst = WindowRect(c.transform, c.rect);
     const int w = static_cast<int>(std::lround(dst.w)), h = static_cast<int>(std::lround(dst.h));
     if (w <= 0 || h <= 0) return true;
-    const int r =
-        std::clamp(static_cast<int>(std::lround(rad * c.transform.UniformScale())), 0, std::min(w, h) / 2);
+    const int r = std::clamp(static_cast<int>(std::lround(rad * c.transform.UniformScale())), 0, std::min(w, h) / 2);
     const int x0 = static_cast<int>(std::lround(dst.x)), y0 = static_cast<int>(std::lround(dst.y));
     const SDL_Color col = ToSdl(c.color);
     if (col.a == 0) return true;

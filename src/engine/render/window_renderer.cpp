@@ -14,14 +14,10 @@ bool SoftwareAsked() {
     return driver && SDL_strcasecmp(driver, "software") == 0;
 }
 // Normal priority: an SDL_FRAMEBUFFER_ACCELERATION set in the environment still wins.
-void ShowSurfaceDirectly() {
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-}
+void ShowSurfaceDirectly() { SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); }
 }  // namespace
 
-WindowRenderer::~WindowRenderer() {
-    Close();
-}
+WindowRenderer::~WindowRenderer() { Close(); }
 
 bool WindowRenderer::Open(const std::string& title, int width, int height) {
     if (window_) return true;

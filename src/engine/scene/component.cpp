@@ -6,9 +6,7 @@
 
 namespace tessaline::engine::scene {
 
-RectTransform& Component::GetTransform() const {
-    return object_->GetTransform();
-}
+RectTransform& Component::GetTransform() const { return object_->GetTransform(); }
 
 bool Component::IsActiveAndEnabled() const {
     return enabled_ && !destroyed_ && object_ && object_->IsActiveInHierarchy();

@@ -15,8 +15,7 @@ namespace tessaline::engine::scene {
 namespace {
 std::string Demangle(const char* name) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> out(abi::__cxa_demangle(name, nullptr, nullptr, &status),
-                                               std::free);
+    std::unique_ptr<char, void (*)(void*)> out(abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
     return status == 0 && out ? std::string(out.get()) : std::string(name);
 }
 }  // namespace
@@ -25,8 +24,8 @@ void Lifecycle::Call(Component& c, void (Component::*fn)(), const char* what) {
     try {
         (c.*fn)();
     } catch (const std::exception& e) {
-        spdlog::error("{} of {} on '{}' failed: {}", what, Demangle(typeid(c).name()),
-                      c.GetSceneObject().GetName(), DescribeException(e));
+        spdlog::error("{} of {} on '{}' failed: {}", what, Demangle(typeid(c).name()), c.GetSceneObject().GetName(),
+                      DescribeException(e));
     }
 }
 

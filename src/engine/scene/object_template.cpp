@@ -33,8 +33,7 @@ bool ParseNode(const nlohmann::json& j, TemplateNode& node, const std::string& w
             tc.type = c["type"].get<std::string>();
             if (auto e = c.find("enabled"); e != c.end() && e->is_boolean()) tc.enabled = e->get<bool>();
             if (auto f = c.find("fields"); f != c.end()) {
-                if (!f->is_object())
-                    return error = here + ": \"fields\" of " + tc.type + " must be an object", false;
+                if (!f->is_object()) return error = here + ": \"fields\" of " + tc.type + " must be an object", false;
                 tc.fields = *f;
             } else {
                 tc.fields = c;

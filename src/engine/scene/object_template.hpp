@@ -39,8 +39,7 @@ public:
                                                        std::string* error = nullptr);
     static std::shared_ptr<const ObjectTemplate> ParseText(std::string_view text, std::string name,
                                                            std::string* error = nullptr);
-    static std::shared_ptr<const ObjectTemplate> LoadFile(const std::string& path,
-                                                          std::string* error = nullptr);
+    static std::shared_ptr<const ObjectTemplate> LoadFile(const std::string& path, std::string* error = nullptr);
 
     const std::string& GetName() const { return name_; }
     const TemplateNode& GetRoot() const { return root_; }

@@ -8,9 +8,7 @@
 namespace tessaline::engine::scene {
 
 namespace {
-Vector2 LerpAxes(Vector2 a, Vector2 b, Vector2 t) {
-    return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y};
-}
+Vector2 LerpAxes(Vector2 a, Vector2 b, Vector2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y}; }
 }  // namespace
 
 const RectTransform* RectTransform::ParentRect() const {
@@ -107,9 +105,7 @@ void RectTransform::SetOffsets(Vector2 offsetMin, Vector2 offsetMax) {
     anchoredPosition_ = ap;
     Changed();
 }
-Vector2 RectTransform::GetOffsetMin() const {
-    return anchoredPosition_ - Vector2::Scale(sizeDelta_, pivot_);
-}
+Vector2 RectTransform::GetOffsetMin() const { return anchoredPosition_ - Vector2::Scale(sizeDelta_, pivot_); }
 Vector2 RectTransform::GetOffsetMax() const {
     return anchoredPosition_ + Vector2::Scale(sizeDelta_, Vector2{1, 1} - pivot_);
 }
@@ -167,9 +163,7 @@ Vector3 RectTransform::GetLossyScale() const {
     return {sx, sy, sz};
 }
 
-float RectTransform::GetRotationZ() const {
-    return GetLocalToWorld().RotationDegrees();
-}
+float RectTransform::GetRotationZ() const { return GetLocalToWorld().RotationDegrees(); }
 
 const Matrix2D& RectTransform::GetLocalToWorld() const {
     if (dirty_) Recompute();

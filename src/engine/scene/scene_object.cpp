@@ -23,9 +23,7 @@ SceneObject::~SceneObject() {
     components_.clear();
 }
 
-SceneObject* SceneObject::GetParent() const {
-    return parent_ && !parent_->sceneRoot_ ? parent_ : nullptr;
-}
+SceneObject* SceneObject::GetParent() const { return parent_ && !parent_->sceneRoot_ ? parent_ : nullptr; }
 
 bool SceneObject::IsChildOf(const SceneObject& ancestor) const {
     for (const SceneObject* p = parent_; p; p = p->parent_)
@@ -188,8 +186,6 @@ Component& SceneObject::AttachComponent(std::unique_ptr<Component> component) {
     return ref;
 }
 
-void SceneObject::Destroy() {
-    scene_->Destroy(*this);
-}
+void SceneObject::Destroy() { scene_->Destroy(*this); }
 
 }  // namespace tessaline::engine::scene

@@ -23,8 +23,7 @@ SceneObject& Build(const TemplateNode& node, Scene& scene, SceneObject& parent, 
     for (const auto& tc : node.components) {
         auto c = reg.Create(tc.type);
         if (!c) {
-            spdlog::error("template '{}': unknown component type '{}' on '{}'", tmplName, tc.type,
-                          o.GetPath());
+            spdlog::error("template '{}': unknown component type '{}' on '{}'", tmplName, tc.type, o.GetPath());
             continue;
         }
         Component& ref = o.AttachComponent(std::move(c));
@@ -54,9 +53,8 @@ void TemplateInstantiator::ApplyRect(const nlohmann::json& r, RectTransform& t) 
     if (ReadField(r, "z", f)) t.SetLocalZ(f);
 }
 
-SceneObject& TemplateInstantiator::Instantiate(
-    const ObjectTemplate& tmpl, Scene& scene, SceneObject* parent,
-    const std::function<void(SceneObject&)>& beforeActivate) const {
+SceneObject& TemplateInstantiator::Instantiate(const ObjectTemplate& tmpl, Scene& scene, SceneObject* parent,
+                                               const std::function<void(SceneObject&)>& beforeActivate) const {
     std::vector<Pending> pending;
     SceneObject& root = Build(tmpl.GetRoot(), scene, scene.Staging(), *registry_, tmpl.GetName(), pending);
     const TemplateContext ctx(root);
@@ -65,8 +63,8 @@ SceneObject& TemplateInstantiator::Instantiate(
         try {
             p.component->Deserialize(p.source->fields, ctx);
         } catch (const std::exception& e) {
-            spdlog::error("template '{}': fields of '{}' on '{}' could not be read: {}", tmpl.GetName(),
-                          p.source->type, p.component->GetSceneObject().GetPath(), DescribeException(e));
+            spdlog::error("template '{}': fields of '{}' on '{}' could not be read: {}", tmpl.GetName(), p.source->type,
+                          p.component->GetSceneObject().GetPath(), DescribeException(e));
         }
     }
     if (beforeActivate) {

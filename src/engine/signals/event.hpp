@@ -41,9 +41,7 @@ public:
         if (!s.BelongsTo(impl_.get())) return false;
         return s.Unsubscribe();
     }
-    bool Contains(const Subscription& s) const noexcept {
-        return s.BelongsTo(impl_.get()) && impl_->Contains(s.Id());
-    }
+    bool Contains(const Subscription& s) const noexcept { return s.BelongsTo(impl_.get()) && impl_->Contains(s.Id()); }
 
     void Invoke(Args... args) const {
         std::shared_ptr<Impl> keep = impl_;  // a handler may destroy the event's owner
@@ -138,9 +136,8 @@ private:
 
     private:
         void Insert(std::unique_ptr<Entry> e) {
-            auto pos =
-                std::upper_bound(entries_.begin(), entries_.end(), e->order,
-                                 [](int order, const std::unique_ptr<Entry>& x) { return order < x->order; });
+            auto pos = std::upper_bound(entries_.begin(), entries_.end(), e->order,
+                                        [](int order, const std::unique_ptr<Entry>& x) { return order < x->order; });
             entries_.insert(pos, std::move(e));
         }
         void Settle() noexcept {

@@ -32,9 +32,7 @@ public:
         changed_.Invoke(snapshot);
     }
 
-    Subscription Subscribe(std::function<void(const T&)> handler) {
-        return changed_.Subscribe(std::move(handler));
-    }
+    Subscription Subscribe(std::function<void(const T&)> handler) { return changed_.Subscribe(std::move(handler)); }
     std::size_t SubscriberCount() const noexcept { return changed_.Count(); }
 
 private:

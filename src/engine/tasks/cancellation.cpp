@@ -51,8 +51,7 @@ public:
 CancellationTokenRegistration::CancellationTokenRegistration(CancellationTokenRegistration&& o) noexcept
     : state_(std::move(o.state_)), id_(std::exchange(o.id_, 0)) {}
 
-CancellationTokenRegistration& CancellationTokenRegistration::operator=(
-    CancellationTokenRegistration&& o) noexcept {
+CancellationTokenRegistration& CancellationTokenRegistration::operator=(CancellationTokenRegistration&& o) noexcept {
     if (this != &o) {
         Dispose();
         state_ = std::move(o.state_);
@@ -61,9 +60,7 @@ CancellationTokenRegistration& CancellationTokenRegistration::operator=(
     return *this;
 }
 
-CancellationTokenRegistration::~CancellationTokenRegistration() {
-    Dispose();
-}
+CancellationTokenRegistration::~CancellationTokenRegistration() { Dispose(); }
 
 void CancellationTokenRegistration::Dispose() noexcept {
     if (auto s = state_.lock()) s->Remove(id_);
@@ -105,12 +102,9 @@ CancellationTokenSource& CancellationTokenSource::operator=(CancellationTokenSou
     return *this;
 }
 
-CancellationTokenSource::~CancellationTokenSource() {
-    Dispose();
-}
+CancellationTokenSource::~CancellationTokenSource() { Dispose(); }
 
-CancellationTokenSource CancellationTokenSource::CreateLinkedTokenSource(
-    std::vector<CancellationToken> tokens) {
+CancellationTokenSource CancellationTokenSource::CreateLinkedTokenSource(std::vector<CancellationToken> tokens) {
     CancellationTokenSource source;
     std::weak_ptr<detail::CancellationState> weak = source.state_;
     for (const auto& token : tokens) {
@@ -126,9 +120,7 @@ CancellationTokenSource CancellationTokenSource::CreateLinkedTokenSource(
     return source;
 }
 
-CancellationToken CancellationTokenSource::Token() const {
-    return CancellationToken(state_);
-}
+CancellationToken CancellationTokenSource::Token() const { return CancellationToken(state_); }
 
 bool CancellationTokenSource::IsCancellationRequested() const noexcept {
     return state_ && state_->cancelled.load(std::memory_order_acquire);

@@ -73,8 +73,7 @@ public:
 
     // A source cancelled when any of the tokens is (already cancelled if one of them is).
     static CancellationTokenSource CreateLinkedTokenSource(std::vector<CancellationToken> tokens);
-    static CancellationTokenSource CreateLinkedTokenSource(const CancellationToken& a,
-                                                           const CancellationToken& b) {
+    static CancellationTokenSource CreateLinkedTokenSource(const CancellationToken& a, const CancellationToken& b) {
         return CreateLinkedTokenSource(std::vector<CancellationToken>{a, b});
     }
 

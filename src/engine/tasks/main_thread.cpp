@@ -60,11 +60,7 @@ std::size_t MainThread::PendingCount() {
     return q.items.size();
 }
 
-void MainThread::SetMainThread() noexcept {
-    g_mainThread.store(std::this_thread::get_id());
-}
-bool MainThread::IsMainThread() noexcept {
-    return g_mainThread.load() == std::this_thread::get_id();
-}
+void MainThread::SetMainThread() noexcept { g_mainThread.store(std::this_thread::get_id()); }
+bool MainThread::IsMainThread() noexcept { return g_mainThread.load() == std::this_thread::get_id(); }
 
 }  // namespace tessaline::engine::tasks

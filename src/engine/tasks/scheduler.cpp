@@ -66,8 +66,7 @@ struct FrameAwaiter : WaitAwaiter<FrameAwaiter> {
 };
 
 struct PredicateAwaiter : WaitAwaiter<PredicateAwaiter> {
-    PredicateAwaiter(std::function<bool()> p, bool until, CancellationToken t)
-        : predicate(std::move(p)), until(until) {
+    PredicateAwaiter(std::function<bool()> p, bool until, CancellationToken t) : predicate(std::move(p)), until(until) {
         token = std::move(t);
     }
     void OnStart(Scheduler&) {}
@@ -100,20 +99,12 @@ void Scheduler::Shutdown() {
     EraseLast(this);
 }
 
-bool Scheduler::IsShutDown() const noexcept {
-    return shuttingDown_;
-}
+bool Scheduler::IsShutDown() const noexcept { return shuttingDown_; }
 
-Scheduler* Scheduler::Current() noexcept {
-    return g_current.empty() ? nullptr : g_current.back();
-}
+Scheduler* Scheduler::Current() noexcept { return g_current.empty() ? nullptr : g_current.back(); }
 
-Scheduler::Scope::Scope(Scheduler& s) : self_(&s) {
-    g_current.push_back(&s);
-}
-Scheduler::Scope::~Scope() {
-    EraseLast(self_);
-}
+Scheduler::Scope::Scope(Scheduler& s) : self_(&s) { g_current.push_back(&s); }
+Scheduler::Scope::~Scope() { EraseLast(self_); }
 
 std::chrono::nanoseconds Scheduler::Now(DelayType type) const {
     switch (type) {
@@ -170,17 +161,11 @@ void Scheduler::RunTaskPhase() {
     MainThread::RunPending();
 }
 
-Task<void> Delay(int ms, CancellationToken token, DelayType type) {
-    co_await DelayAwaiter(ms, type, std::move(token));
-}
+Task<void> Delay(int ms, CancellationToken token, DelayType type) { co_await DelayAwaiter(ms, type, std::move(token)); }
 
-Task<void> DelayFrame(int frames, CancellationToken token) {
-    co_await FrameAwaiter(frames, std::move(token));
-}
+Task<void> DelayFrame(int frames, CancellationToken token) { co_await FrameAwaiter(frames, std::move(token)); }
 
-Task<void> NextFrame(CancellationToken token) {
-    co_await FrameAwaiter(1, std::move(token));
-}
+Task<void> NextFrame(CancellationToken token) { co_await FrameAwaiter(1, std::move(token)); }
 
 Task<void> WaitUntil(std::function<bool()> predicate, CancellationToken token) {
     if (!predicate) throw ArgumentNullException("predicate");

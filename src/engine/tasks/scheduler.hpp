@@ -71,9 +71,7 @@ public:
     void BeginFrame(const FrameStamp& stamp) noexcept { stamp_ = stamp; }
     const FrameStamp& Stamp() const noexcept { return stamp_; }
     // Live clock for DelayType::Realtime (defaults to the frame stamp's realtime).
-    void SetRealtimeSource(std::function<std::chrono::nanoseconds()> source) {
-        realtime_ = std::move(source);
-    }
+    void SetRealtimeSource(std::function<std::chrono::nanoseconds()> source) { realtime_ = std::move(source); }
     std::chrono::nanoseconds Now(DelayType type) const;
 
     // Resumes due and cancelled waits (in start order), then runs MainThread posts. Not re-entrant.

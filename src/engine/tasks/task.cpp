@@ -43,12 +43,8 @@ bool IsCancellation(const std::exception_ptr& error) noexcept {
 }
 
 namespace detail {
-void ThrowEmptyTask() {
-    throw InvalidOperationException("The task is empty.");
-}
-void ThrowNotCompleted() {
-    throw InvalidOperationException("The task has not completed yet.");
-}
+void ThrowEmptyTask() { throw InvalidOperationException("The task is empty."); }
+void ThrowNotCompleted() { throw InvalidOperationException("The task has not completed yet."); }
 }  // namespace detail
 
 }  // namespace tessaline::engine::tasks

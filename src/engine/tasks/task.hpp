@@ -330,9 +330,7 @@ Task<T> detail::PromiseBase<T>::get_return_object() noexcept {
 }
 
 // Already-finished tasks.
-inline Task<void> CompletedTask() {
-    co_return;
-}
+inline Task<void> CompletedTask() { co_return; }
 template <typename T>
 Task<std::decay_t<T>> FromResult(T value) {
     co_return std::move(value);
@@ -344,8 +342,7 @@ Task<T> FromException(std::exception_ptr error) {
 }
 template <typename T = void>
 Task<T> FromCanceled() {
-    return FromException<T>(
-        std::make_exception_ptr(OperationCanceledException("The operation was canceled.")));
+    return FromException<T>(std::make_exception_ptr(OperationCanceledException("The operation was canceled.")));
 }
 
 }  // namespace tessaline::engine::tasks

@@ -73,8 +73,7 @@ public:
         return true;
     }
     bool TrySetCanceled() {
-        return TrySetException(
-            std::make_exception_ptr(OperationCanceledException("The operation was canceled.")));
+        return TrySetException(std::make_exception_ptr(OperationCanceledException("The operation was canceled.")));
     }
 
     // As the Try forms, but a second completion throws InvalidOperationException.

@@ -90,9 +90,7 @@ template <typename T>
 Task<void> IgnoreResult(Task<T> task) {
     co_await std::move(task);
 }
-inline Task<void> IgnoreResult(Task<void> task) {
-    return task;
-}
+inline Task<void> IgnoreResult(Task<void> task) { return task; }
 
 }  // namespace detail
 

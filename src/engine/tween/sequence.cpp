@@ -28,9 +28,7 @@ bool Sequence::Adopt(const TweenPtr& tween) {
     return true;
 }
 
-double Sequence::Span(const Tween& tween) {
-    return tween.delay_ + tween.FullDuration();
-}
+double Sequence::Span(const Tween& tween) { return tween.delay_ + tween.FullDuration(); }
 
 void Sequence::AddItem(Item item) {
     const auto at = std::upper_bound(items_.begin(), items_.end(), item.start,

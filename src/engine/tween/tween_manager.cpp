@@ -36,8 +36,7 @@ void TweenManager::Add(TweenPtr tween) {
 void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
     if (updating_) return;
     updating_ = true;
-    tweens_.insert(tweens_.end(), std::make_move_iterator(added_.begin()),
-                   std::make_move_iterator(added_.end()));
+    tweens_.insert(tweens_.end(), std::make_move_iterator(added_.begin()), std::make_move_iterator(added_.end()));
     added_.clear();
     const std::size_t count = tweens_.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -86,8 +85,6 @@ TweenManager& TweenManager::Current() {
     return fallback;
 }
 
-void TweenManager::SetCurrent(TweenManager* manager) {
-    g_current = manager;
-}
+void TweenManager::SetCurrent(TweenManager* manager) { g_current = manager; }
 
 }  // namespace tessaline::engine::tween

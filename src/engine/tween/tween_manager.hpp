@@ -23,8 +23,8 @@ public:
     template <class T, class G, class S>
     TweenerPtr<T> To(G&& getter, S&& setter, T endValue, float duration) {
         auto t = std::make_shared<Tweener<T>>(typename Tweener<T>::Getter(std::forward<G>(getter)),
-                                              typename Tweener<T>::Setter(std::forward<S>(setter)),
-                                              std::move(endValue), duration);
+                                              typename Tweener<T>::Setter(std::forward<S>(setter)), std::move(endValue),
+                                              duration);
         Add(t);
         return t;
     }
@@ -32,8 +32,8 @@ public:
     template <class T, class S>
     TweenerPtr<T> FromTo(S&& setter, T startValue, T endValue, float duration) {
         auto t = std::make_shared<Tweener<T>>(typename Tweener<T>::Getter{},
-                                              typename Tweener<T>::Setter(std::forward<S>(setter)),
-                                              std::move(endValue), duration);
+                                              typename Tweener<T>::Setter(std::forward<S>(setter)), std::move(endValue),
+                                              duration);
         t->SetFrom(std::move(startValue));
         Add(t);
         return t;
@@ -61,11 +61,8 @@ private:
 
 template <class T, class G, class S>
 TweenerPtr<T> To(G&& getter, S&& setter, T endValue, float duration) {
-    return TweenManager::Current().To(std::forward<G>(getter), std::forward<S>(setter), std::move(endValue),
-                                      duration);
+    return TweenManager::Current().To(std::forward<G>(getter), std::forward<S>(setter), std::move(endValue), duration);
 }
-inline SequencePtr CreateSequence() {
-    return TweenManager::Current().CreateSequence();
-}
+inline SequencePtr CreateSequence() { return TweenManager::Current().CreateSequence(); }
 
 }  // namespace tessaline::engine::tween

@@ -14,12 +14,8 @@ void Button::OnPointerClick(input::PointerEventData&) {
     onClick.Invoke();
 }
 
-void Toggle::SetIsOn(bool on) {
-    Set(on, true);
-}
-void Toggle::SetIsOnWithoutNotify(bool on) {
-    Set(on, false);
-}
+void Toggle::SetIsOn(bool on) { Set(on, true); }
+void Toggle::SetIsOnWithoutNotify(bool on) { Set(on, false); }
 
 void Toggle::Set(bool on, bool notify) {
     if (isOn_ == on) return;
@@ -102,9 +98,7 @@ void ToggleGroup::NotifyToggleOn(Toggle& toggle, bool sendCallback) {
     }
 }
 
-bool ToggleGroup::AnyTogglesOn() const {
-    return !ActiveToggles().empty();
-}
+bool ToggleGroup::AnyTogglesOn() const { return !ActiveToggles().empty(); }
 
 std::vector<Toggle*> ToggleGroup::GetToggles() const {
     std::vector<Toggle*> out;

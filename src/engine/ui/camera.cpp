@@ -14,15 +14,9 @@ Camera* Camera::GetMain(scene::Scene& scene) {
     return nullptr;
 }
 
-float Camera::GetAspect() const {
-    return GetSceneObject().GetScene().GetScreen().Aspect();
-}
-float Camera::GetPixelWidth() const {
-    return GetSceneObject().GetScene().GetScreen().Width();
-}
-float Camera::GetPixelHeight() const {
-    return GetSceneObject().GetScene().GetScreen().Height();
-}
+float Camera::GetAspect() const { return GetSceneObject().GetScene().GetScreen().Aspect(); }
+float Camera::GetPixelWidth() const { return GetSceneObject().GetScene().GetScreen().Width(); }
+float Camera::GetPixelHeight() const { return GetSceneObject().GetScene().GetScreen().Height(); }
 float Camera::WorldPerPixel() const {
     const float h = GetPixelHeight();
     return h > 0 ? 2 * orthographicSize / h : 0;

@@ -82,20 +82,16 @@ void Canvas::OnDisable() {
     std::erase_if(list, [this](const scene::ObjectPtr<Canvas>& c) { return !c || c.Get() == this; });
 }
 
-CanvasRegistry& CanvasRegistry::For(scene::Scene& scene) {
-    return scene.Extension<CanvasRegistry>();
-}
+CanvasRegistry& CanvasRegistry::For(scene::Scene& scene) { return scene.Extension<CanvasRegistry>(); }
 
 void Canvas::Deserialize(const nlohmann::json& f, const scene::TemplateContext& ctx) {
-    if (f.contains("renderMode"))
-        renderMode = f["renderMode"] == "Camera" ? RenderMode::Camera : RenderMode::Overlay;
+    if (f.contains("renderMode")) renderMode = f["renderMode"] == "Camera" ? RenderMode::Camera : RenderMode::Overlay;
     scene::ReadField(f, "referenceResolution", referenceResolution);
     matchWidthOrHeight = f.value("matchWidthOrHeight", matchWidthOrHeight);
     sortingOrder = f.value("sortingOrder", sortingOrder);
     overrideSorting = f.value("overrideSorting", overrideSorting);
     planeDistance = f.value("planeDistance", planeDistance);
-    if (f.contains("worldCamera"))
-        worldCamera = ctx.GetComponent<Camera>(f["worldCamera"].get<std::string>());
+    if (f.contains("worldCamera")) worldCamera = ctx.GetComponent<Camera>(f["worldCamera"].get<std::string>());
 }
 
 }  // namespace tessaline::engine::ui

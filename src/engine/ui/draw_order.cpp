@@ -81,8 +81,7 @@ public:
             float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
             for (auto& c : corners) {
                 const scene::Vector2 p = st.mapping.Apply(c.XY());
-                x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x),
-                y1 = std::max(y1, p.y);
+                x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
             }
             const scene::Rect r{x0, y0, x1 - x0, y1 - y0};
             st.clip = st.clipped ? Intersect(st.clip, r) : r;
@@ -121,8 +120,6 @@ private:
 
 }  // namespace
 
-std::vector<DrawEntry> DrawOrder::Collect(scene::Scene& scene) {
-    return Walker(scene).Run();
-}
+std::vector<DrawEntry> DrawOrder::Collect(scene::Scene& scene) { return Walker(scene).Run(); }
 
 }  // namespace tessaline::engine::ui

@@ -12,9 +12,7 @@ FontCache& FontCache::Instance() {
     return cache;
 }
 
-FontCache::~FontCache() {
-    Reset();
-}
+FontCache::~FontCache() { Reset(); }
 
 void FontCache::SetFontPaths(std::string regular, std::string bold) {
     Reset();
@@ -88,8 +86,7 @@ std::vector<std::string> FontCache::WrapLines(std::string_view text, float size,
     size_t start = 0;
     while (true) {
         const size_t nl = text.find('\n', start);
-        std::string_view para =
-            text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+        std::string_view para = text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
         if (maxWidth <= 0 || MeasureWidth(para, size, bold) <= maxWidth) {
             lines.emplace_back(para);
         } else {

@@ -23,8 +23,7 @@ void InputField::SetText(std::string text) {
     if (characterLimit > 0) {
         size_t n = 0, i = 0;
         for (; i < text.size(); ++i) {
-            if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 &&
-                ++n > static_cast<size_t>(characterLimit))
+            if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && ++n > static_cast<size_t>(characterLimit))
                 break;
         }
         text.resize(i);
@@ -40,9 +39,7 @@ void InputField::Refresh() {
     if (auto* p = placeholder.Get()) p->SetActive(text_.empty());
 }
 
-bool InputField::IsFocused() const {
-    return GetSceneObject().GetScene().Extension<FocusState>().focused.Get() == this;
-}
+bool InputField::IsFocused() const { return GetSceneObject().GetScene().Extension<FocusState>().focused.Get() == this; }
 
 void InputField::Focus() {
     auto& st = GetSceneObject().GetScene().Extension<FocusState>();

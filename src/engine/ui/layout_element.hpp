@@ -31,12 +31,8 @@ public:
 // A controller of its own size (content size fitter); runs before the other controllers on the same object.
 class ILayoutSelfController : public ILayoutController {};
 
-inline ILayoutElement* AsLayoutElement(const scene::Component& c) {
-    return c.CachedCast<ILayoutElement, 0>();
-}
-inline ILayoutController* AsLayoutController(const scene::Component& c) {
-    return c.CachedCast<ILayoutController, 1>();
-}
+inline ILayoutElement* AsLayoutElement(const scene::Component& c) { return c.CachedCast<ILayoutElement, 0>(); }
+inline ILayoutController* AsLayoutController(const scene::Component& c) { return c.CachedCast<ILayoutController, 1>(); }
 inline bool IsLayoutSelfController(const scene::Component& c) {
     return c.CachedCast<ILayoutSelfController, 2>() != nullptr;
 }

@@ -12,9 +12,7 @@ namespace tessaline::engine::ui {
 using scene::RectTransform;
 
 namespace {
-float Axis(Vector2 v, int axis) {
-    return axis == 0 ? v.x : v.y;
-}
+float Axis(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
 }  // namespace
 
 void LayoutGroup::MarkDirty() {
@@ -41,8 +39,7 @@ float LayoutGroup::GetAlignmentOnAxis(int axis) const {
 }
 
 float LayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding) const {
-    const float required =
-        requiredSpaceWithoutPadding + (axis == 0 ? padding.Horizontal() : padding.Vertical());
+    const float required = requiredSpaceWithoutPadding + (axis == 0 ? padding.Horizontal() : padding.Vertical());
     const float available = Axis(GetTransform().GetRect().size(), axis);
     const float surplus = available - required;
     return (axis == 0 ? padding.left : padding.top) + surplus * GetAlignmentOnAxis(axis);
@@ -70,8 +67,7 @@ void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos, f
 void LayoutGroup::Deserialize(const nlohmann::json& f, const scene::TemplateContext&) {
     if (auto it = f.find("padding"); it != f.end()) {
         if (it->is_array() && it->size() == 4) {  // [left, right, top, bottom]
-            padding = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(),
-                       (*it)[3].get<float>()};
+            padding = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(), (*it)[3].get<float>()};
         } else if (it->is_number()) {
             const float p = it->get<float>();
             padding = {p, p, p, p};
@@ -86,8 +82,7 @@ void LayoutGroup::Deserialize(const nlohmann::json& f, const scene::TemplateCont
     if (scene::ReadField(f, "childAlignment", s)) ParseTextAnchor(s, childAlignment);
 }
 
-void HorizontalOrVerticalLayoutGroup::Deserialize(const nlohmann::json& f,
-                                                  const scene::TemplateContext& ctx) {
+void HorizontalOrVerticalLayoutGroup::Deserialize(const nlohmann::json& f, const scene::TemplateContext& ctx) {
     LayoutGroup::Deserialize(f, ctx);
     scene::ReadField(f, "spacing", spacing);
     scene::ReadField(f, "childControlWidth", childControlWidth);
@@ -97,9 +92,8 @@ void HorizontalOrVerticalLayoutGroup::Deserialize(const nlohmann::json& f,
     scene::ReadField(f, "reverseArrangement", reverseArrangement);
 }
 
-void HorizontalOrVerticalLayoutGroup::GetChildSizes(RectTransform& child, int axis, bool controlSize,
-                                                    bool forceExpand, float& min, float& preferred,
-                                                    float& flexible) const {
+void HorizontalOrVerticalLayoutGroup::GetChildSizes(RectTransform& child, int axis, bool controlSize, bool forceExpand,
+                                                    float& min, float& preferred, float& flexible) const {
     if (!controlSize) {
         min = preferred = Axis(child.GetRect().size(), axis);
         flexible = 0;
@@ -168,15 +162,13 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     const float surplus = size - totalPreferred_[axis];
     if (surplus > 0) {
         if (totalFlexible_[axis] == 0)
-            pos = GetStartOffset(
-                axis, totalPreferred_[axis] - (axis == 0 ? padding.Horizontal() : padding.Vertical()));
+            pos = GetStartOffset(axis, totalPreferred_[axis] - (axis == 0 ? padding.Horizontal() : padding.Vertical()));
         else
             flexMultiplier = surplus / totalFlexible_[axis];
     }
     float minMaxLerp = 0;
     if (totalMin_[axis] != totalPreferred_[axis])
-        minMaxLerp =
-            std::clamp((size - totalMin_[axis]) / (totalPreferred_[axis] - totalMin_[axis]), 0.f, 1.f);
+        minMaxLerp = std::clamp((size - totalMin_[axis]) / (totalPreferred_[axis] - totalMin_[axis]), 0.f, 1.f);
     for (auto* child : children) {
         float min, preferred, flexible;
         GetChildSizes(*child, axis, controlSize, forceExpand, min, preferred, flexible);
@@ -248,9 +240,8 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
         cellsY = std::max(1, constraintCount);
         cellsX = static_cast<int>(std::ceil(n / static_cast<float>(cellsY)));
     } else {
-        cellsX =
-            std::max(1, static_cast<int>(std::floor((size.x - padding.Horizontal() + spacing.x + 0.001f) /
-                                                    (cellSize.x + spacing.x))));
+        cellsX = std::max(1, static_cast<int>(std::floor((size.x - padding.Horizontal() + spacing.x + 0.001f) /
+                                                         (cellSize.x + spacing.x))));
         cellsY = static_cast<int>(std::ceil(n / static_cast<float>(cellsX)));
     }
     const int actualX = std::clamp(cellsX, 1, n);
@@ -281,8 +272,8 @@ void ContentSizeFitter::Fit(int axis) {
     const FitMode mode = axis == 0 ? horizontalFit : verticalFit;
     if (mode == FitMode::Unconstrained) return;
     auto& t = GetTransform();
-    const float size = mode == FitMode::MinSize ? LayoutUtility::GetMinSize(t, axis)
-                                                : LayoutUtility::GetPreferredSize(t, axis);
+    const float size =
+        mode == FitMode::MinSize ? LayoutUtility::GetMinSize(t, axis) : LayoutUtility::GetPreferredSize(t, axis);
     t.SetSizeWithCurrentAnchors(
         axis == 0 ? scene::RectTransform::Axis::Horizontal : scene::RectTransform::Axis::Vertical, size);
 }

@@ -61,8 +61,6 @@ void LayoutRebuilder::Run(scene::Scene& scene) {
     Rebuild(scene, false);
 }
 
-void LayoutRebuilder::ForceRebuild(scene::Scene& scene) {
-    Rebuild(scene, true);
-}
+void LayoutRebuilder::ForceRebuild(scene::Scene& scene) { Rebuild(scene, true); }
 
 }  // namespace tessaline::engine::ui

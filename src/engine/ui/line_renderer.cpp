@@ -13,8 +13,7 @@ void LineRenderer::Draw(render::DrawList& list, const DrawContext& ctx) const {
     if (positions_.size() < 2) return;
     render::DrawCommand cmd;
     cmd.kind = render::DrawCommand::Kind::LineStrip;
-    const Matrix2D toWindow =
-        useWorldSpace ? ctx.worldToWindow : ctx.worldToWindow * GetTransform().GetLocalToWorld();
+    const Matrix2D toWindow = useWorldSpace ? ctx.worldToWindow : ctx.worldToWindow * GetTransform().GetLocalToWorld();
     for (auto& p : positions_) cmd.points.push_back(toWindow.Apply(p.XY()));
     const float s = toWindow.UniformScale();
     cmd.startWidth = startWidth * s;
@@ -22,8 +21,7 @@ void LineRenderer::Draw(render::DrawList& list, const DrawContext& ctx) const {
     const Color color = DrawColor();
     cmd.color = {startColor.r * color.r, startColor.g * color.g, startColor.b * color.b,
                  startColor.a * color.a * ctx.alpha};
-    cmd.endColor = {endColor.r * color.r, endColor.g * color.g, endColor.b * color.b,
-                    endColor.a * color.a * ctx.alpha};
+    cmd.endColor = {endColor.r * color.r, endColor.g * color.g, endColor.b * color.b, endColor.a * color.a * ctx.alpha};
     cmd.source = GetSceneObject().GetPath();
     list.commands.push_back(std::move(cmd));
 }

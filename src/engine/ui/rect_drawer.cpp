@@ -12,8 +12,6 @@ void RectDrawer::Deserialize(const nlohmann::json& fields, const scene::Template
     scene::ReadField(fields, "color", color);
 }
 
-void RectDrawer::Awake() {
-    GetSceneObject().GetScene().Destroy(*this);
-}
+void RectDrawer::Awake() { GetSceneObject().GetScene().Destroy(*this); }
 
 }  // namespace tessaline::engine::ui

@@ -75,9 +75,7 @@ void ScrollRect::ScrollBy(Vector2 screenDelta) {
     onValueChanged.Invoke({0, GetVerticalNormalizedPosition()});
 }
 
-void ScrollRect::OnDrag(input::PointerEventData& e) {
-    ScrollBy(e.delta);
-}
+void ScrollRect::OnDrag(input::PointerEventData& e) { ScrollBy(e.delta); }
 
 float ScrollRect::GetVerticalNormalizedPosition() const {
     const Rect view = View().GetRect();

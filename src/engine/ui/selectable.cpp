@@ -9,9 +9,7 @@
 
 namespace tessaline::engine::ui {
 
-bool Selectable::IsInteractable() const {
-    return interactable_ && CanvasGroup::IsInteractable(GetSceneObject());
-}
+bool Selectable::IsInteractable() const { return interactable_ && CanvasGroup::IsInteractable(GetSceneObject()); }
 
 void Selectable::SetInteractable(bool on) {
     interactable_ = on;

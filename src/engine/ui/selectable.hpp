@@ -7,14 +7,11 @@
 
 namespace tessaline::engine::ui {
 
-class Selectable : public scene::Component,
-                   public input::IPointerDownHandler,
-                   public input::IPointerUpHandler {
+class Selectable : public scene::Component, public input::IPointerDownHandler, public input::IPointerUpHandler {
 public:
     scene::ObjectPtr<Graphic> targetGraphic;
     bool tint = false;
-    Color normalColor{1, 1, 1, 1}, pressedColor{0.78f, 0.78f, 0.78f, 1},
-        disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    Color normalColor{1, 1, 1, 1}, pressedColor{0.78f, 0.78f, 0.78f, 1}, disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 
     bool IsInteractable() const;  // own flag and every canvas group above
     bool GetInteractableSelf() const { return interactable_; }

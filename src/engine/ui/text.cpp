@@ -49,15 +49,13 @@ void Text::SetWrap(bool wrap) {
     Changed();
 }
 
-float Text::GetLineHeight() const {
-    return FontCache::Instance().LineHeight(fontSize_, bold_) * lineSpacing;
-}
+float Text::GetLineHeight() const { return FontCache::Instance().LineHeight(fontSize_, bold_) * lineSpacing; }
 
 Vector2 Text::GetPreferredSize(float maxWidth) const {
     if (text_.empty()) return {0, 0};
     SizeMemo& memo = sizeMemo_[maxWidth > 0 ? 1 : 0];
-    if (memo.width == maxWidth && memo.size == fontSize_ && memo.spacing == lineSpacing &&
-        memo.bold == bold_ && memo.text == text_)
+    if (memo.width == maxWidth && memo.size == fontSize_ && memo.spacing == lineSpacing && memo.bold == bold_ &&
+        memo.text == text_)
         return memo.result;
     memo = {text_, fontSize_, maxWidth, lineSpacing, bold_, MeasurePreferred(maxWidth)};
     return memo.result;
@@ -71,12 +69,8 @@ Vector2 Text::MeasurePreferred(float maxWidth) const {
     return {w, GetLineHeight() * static_cast<float>(lines.size())};
 }
 
-float Text::GetPreferredWidth() const {
-    return GetPreferredSize(0).x;
-}
-float Text::GetPreferredHeight() const {
-    return GetPreferredSize(wrap_ ? GetTransform().GetRect().width : 0).y;
-}
+float Text::GetPreferredWidth() const { return GetPreferredSize(0).x; }
+float Text::GetPreferredHeight() const { return GetPreferredSize(wrap_ ? GetTransform().GetRect().width : 0).y; }
 
 const std::vector<std::string>& Text::GetLines() const {
     const float width = wrap_ ? GetTransform().GetRect().width : 0;

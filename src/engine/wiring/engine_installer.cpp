@@ -50,12 +50,11 @@ void EngineInstaller::InstallBindings(di::Container& c) {
     auto localization = std::make_shared<LocalizationSettings>(root / "localization");
     c.Bind<Resources>().FromInstance(resources);
     c.Bind<LocalizationSettings>().FromInstance(localization);
-    c.Bind<EngineCurrents, di::IDisposable>().FromInstance(
-        std::make_shared<EngineCurrents>(resources, localization));
+    c.Bind<EngineCurrents, di::IDisposable>().FromInstance(std::make_shared<EngineCurrents>(resources, localization));
     // The audio device is opened only with a window; headless, or when no device opens, sound goes to the
     // silent backend.
-    c.Bind<audio::AudioSystem>().FromInstance(std::make_shared<audio::AudioSystem>(
-        audio::CreateAudioBackend(!_instances.headless), root / "audio"));
+    c.Bind<audio::AudioSystem>().FromInstance(
+        std::make_shared<audio::AudioSystem>(audio::CreateAudioBackend(!_instances.headless), root / "audio"));
 }
 
 }  // namespace tessaline::engine::wiring

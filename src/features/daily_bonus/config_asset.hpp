@@ -19,7 +19,8 @@ std::shared_ptr<T> LoadConfigAsset(const std::filesystem::path& file) {
         if (auto value = app::content::ReadConfigAsset<T>(*text, &error)) return std::make_shared<T>(std::move(*value));
     }
     foundation::logging::LogError(foundation::logging::LogManager::GetLogger("DailyBonusConfig"),
-                                  "Configuration asset {0} unusable ({1}); its defaults are used", file.string(), error);
+                                  "Configuration asset {0} unusable ({1}); its defaults are used", file.string(),
+                                  error);
     return std::make_shared<T>();
 }
 

@@ -21,9 +21,7 @@ using platform::time::DateTimeKind;
 
 namespace {
 
-auto Log() {
-    return logging::LogManager::GetLogger<ContentEventResourceLoader>();
-}
+auto Log() { return logging::LogManager::GetLogger<ContentEventResourceLoader>(); }
 
 DateTime LocalDateTime(const app::config::CalendarDateTime& c) {
     return DateTime(c.year, c.month, c.day, c.hour, c.minute, c.second, DateTimeKind::Local);
@@ -58,12 +56,10 @@ std::shared_ptr<app::content::EventResources> ReadEventResources(const engine::c
 }  // namespace
 
 ContentEventResourceLoader::ContentEventResourceLoader(
-    std::shared_ptr<app::save::User> user,
-    std::shared_ptr<app::config::RegularEventsConfigProvider> regularEvents,
+    std::shared_ptr<app::save::User> user, std::shared_ptr<app::config::RegularEventsConfigProvider> regularEvents,
     std::shared_ptr<app::config::EventSystemCalendarConfigProvider> calendar,
     std::shared_ptr<foundation::assets::IAssetProvider> assetProvider,
-    std::shared_ptr<engine::content::ContentSystem> content,
-    std::shared_ptr<engine::content::Resources> resources,
+    std::shared_ptr<engine::content::ContentSystem> content, std::shared_ptr<engine::content::Resources> resources,
     std::shared_ptr<engine::signals::SignalBus> signalBus, std::shared_ptr<platform::time::IClock> clock)
     : _user(std::move(user)),
       _regularEventsProvider(std::move(regularEvents)),
@@ -74,13 +70,9 @@ ContentEventResourceLoader::ContentEventResourceLoader(
       _signalBus(std::move(signalBus)),
       _clock(std::move(clock)) {}
 
-ContentEventResourceLoader::~ContentEventResourceLoader() {
-    *_alive = false;
-}
+ContentEventResourceLoader::~ContentEventResourceLoader() { *_alive = false; }
 
-DateTime ContentEventResourceLoader::Now() const {
-    return _clock->LocalNow();
-}
+DateTime ContentEventResourceLoader::Now() const { return _clock->LocalNow(); }
 
 void ContentEventResourceLoader::Initialize(bool withUnusedResourcesRemove) {
     const auto& regular = _regularEventsProvider->GetConfigInstance();
@@ -98,8 +90,7 @@ void ContentEventResourceLoader::Initialize(bool withUnusedResourcesRemove) {
                 app::save::JsonReader reader;
                 if (json->Json().is_object()) app::save::FillFromJson(json->Json(), *atlas, reader);
                 if (!json->Json().is_object() || !reader.Ok())
-                    throw engine::FormatException(std::string(EventsSharedResourcesKey) +
-                                                  " is not a sprite atlas");
+                    throw engine::FormatException(std::string(EventsSharedResourcesKey) + " is not a sprite atlas");
                 _eventsSharedResourcesAtlas = std::move(atlas);
             }
         } catch (const std::exception& e) {
@@ -118,8 +109,7 @@ bool ContentEventResourceLoader::ShouldBePredownloaded(const DateTime& eventStar
 bool ContentEventResourceLoader::EventIsActive(const app::config::CalendarEvent& calendarEvent) const {
     if (!calendarEvent.StartDate() || !calendarEvent.EndDate()) return false;
     const DateTime now = Now();
-    return now > LocalDateTime(*calendarEvent.StartDate()) &&
-           now < LocalDateTime(*calendarEvent.EndDate()).AddDays(1);
+    return now > LocalDateTime(*calendarEvent.StartDate()) && now < LocalDateTime(*calendarEvent.EndDate()).AddDays(1);
 }
 
 bool ContentEventResourceLoader::TimeEnoughForStart(const DateTime& defaultEndDate,
@@ -165,9 +155,8 @@ engine::tasks::Task<void> ContentEventResourceLoader::LoadContent() {
                 const DateTime start = LocalDateTime(*calendarEvent.StartDate());
                 const DateTime last = LocalDateTime(*calendarEvent.EndDate()).AddDays(1);
                 const auto* definition = FindDefinition(id);
-                const bool wanted =
-                    ShouldBePredownloaded(start) ||
-                    (definition && Contains(_user->DownloadedBundlesIds(), definition->ResourcesID()));
+                const bool wanted = ShouldBePredownloaded(start) ||
+                                    (definition && Contains(_user->DownloadedBundlesIds(), definition->ResourcesID()));
                 const bool running = EventIsActive(calendarEvent);
                 app::save::EventInfoPtr record;
                 for (const auto& r : records)
@@ -226,8 +215,7 @@ engine::tasks::Task<bool> ContentEventResourceLoader::TryLoadEventResources(std:
     co_return false;
 }
 
-engine::tasks::Task<void> ContentEventResourceLoader::LoadRegularEvent(std::string eventId,
-                                                                       bool eventHasAnyProgress) {
+engine::tasks::Task<void> ContentEventResourceLoader::LoadRegularEvent(std::string eventId, bool eventHasAnyProgress) {
     auto alive = _alive;
     _currentEventContentDownloading = true;
     const bool wasInCache = ResourcesInCache(eventId);
@@ -275,8 +263,7 @@ void ContentEventResourceLoader::RemovedUnusedResources() {
         auto& data = _user->EventData();
         const auto active = data.GetActiveEvents();
         // Packages match records by their exact id: "aquarium_1" is no part of "aquarium_10".
-        if (std::any_of(active.begin(), active.end(),
-                        [&](const auto& r) { return r && r->ResourcesId() == id; }))
+        if (std::any_of(active.begin(), active.end(), [&](const auto& r) { return r && r->ResourcesId() == id; }))
             continue;
         app::save::EventInfoPtr record;
         for (const auto& r : data.Events())
@@ -343,8 +330,7 @@ app::services::events::ImagesCollections ContentEventResourceLoader::GetImagesCo
         if (auto it = _currentEventsResources.find(record->EventId()); it != _currentEventsResources.end())
             resources = it->second;
         collections.Find(key)->push_back(
-            {fmt::format("{:02}.{:02}.{:04}", end.Day(), end.Month(), end.Year()), resources,
-             finishedStages});
+            {fmt::format("{:02}.{:02}.{:04}", end.Day(), end.Month(), end.Year()), resources, finishedStages});
     }
     return collections;
 }

@@ -26,8 +26,8 @@ public:
     using Dependencies =
         engine::di::Deps<app::save::User, app::config::RegularEventsConfigProvider,
                          app::config::EventSystemCalendarConfigProvider, foundation::assets::IAssetProvider,
-                         engine::content::ContentSystem, engine::content::Resources,
-                         engine::signals::SignalBus, platform::time::IClock>;
+                         engine::content::ContentSystem, engine::content::Resources, engine::signals::SignalBus,
+                         platform::time::IClock>;
 
     ContentEventResourceLoader(std::shared_ptr<app::save::User> user,
                                std::shared_ptr<app::config::RegularEventsConfigProvider> regularEvents,

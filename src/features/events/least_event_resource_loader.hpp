@@ -23,9 +23,7 @@ public:
     bool ResourcesInCache(const std::string&) const override { return false; }
     void FinishEvent(const std::string&, const std::string&) override {}
     bool TryGetBannerImage(const std::string&, std::string&) const override { return false; }
-    app::services::events::ImagesCollections GetImagesCollections() const override {
-        return EmptyImagesCollections();
-    }
+    app::services::events::ImagesCollections GetImagesCollections() const override { return EmptyImagesCollections(); }
     engine::tasks::Task<void> RemovedAllResources() override { co_return; }
     void Dispose() override { _currentEventsResources.clear(); }
 

@@ -52,9 +52,7 @@ public:
     explicit BonusLevelPlay(std::shared_ptr<db::BonusLevelManager> manager) : _manager(std::move(manager)) {}
     void OnDefaultLevelFinished() override { _manager->OnDefaultLevelFinished(); }
     std::string NextBonusLevelId() override { return {}; }
-    void CompleteBonusLevel(const levels::LevelInfoPtr& levelInfo) override {
-        _manager->CompleteBonusLevel(levelInfo);
-    }
+    void CompleteBonusLevel(const levels::LevelInfoPtr& levelInfo) override { _manager->CompleteBonusLevel(levelInfo); }
 
 private:
     std::shared_ptr<db::BonusLevelManager> _manager;
@@ -74,12 +72,8 @@ void FeaturesInstaller::InstallBindings(di::Container& c) {
     c.Bind<db::DailyChallengeCluesGenerator, di::IInitializable, di::IDisposable>()
         .To<db::DailyChallengeCluesGenerator>()
         .AsSingle();
-    c.Bind<db::DailyChallengeManager, di::IInitializable, di::IDisposable>()
-        .To<db::DailyChallengeManager>()
-        .AsSingle();
-    c.Bind<db::BonusLevelManager, di::IInitializable, di::IDisposable>()
-        .To<db::BonusLevelManager>()
-        .AsSingle();
+    c.Bind<db::DailyChallengeManager, di::IInitializable, di::IDisposable>().To<db::DailyChallengeManager>().AsSingle();
+    c.Bind<db::BonusLevelManager, di::IInitializable, di::IDisposable>().To<db::BonusLevelManager>().AsSingle();
     c.Bind<app::states::IBonusLevelPlay>().To<BonusLevelPlay>().AsSingle();
 
     // Live events and notifications.

@@ -41,23 +41,19 @@ Task<void> RunDelivery(std::shared_ptr<ApplicationEventsInvoker::Lists> lists, b
 
 }  // namespace
 
-ApplicationEventsInvoker::ApplicationEventsInvoker(
-    std::shared_ptr<IObjectEventsListener> objectEventsListener)
+ApplicationEventsInvoker::ApplicationEventsInvoker(std::shared_ptr<IObjectEventsListener> objectEventsListener)
     : _objectEventsListener(std::move(objectEventsListener)) {
     if (_objectEventsListener) {
         _pauseSubscription =
             _objectEventsListener->SubscribeApplicationPause([this](bool paused) { Deliver(true, paused); });
-        _focusSubscription = _objectEventsListener->SubscribeApplicationFocus(
-            [this](bool focused) { Deliver(false, focused); });
+        _focusSubscription =
+            _objectEventsListener->SubscribeApplicationFocus([this](bool focused) { Deliver(false, focused); });
     }
 }
 
-ApplicationEventsInvoker::~ApplicationEventsInvoker() {
-    Dispose();
-}
+ApplicationEventsInvoker::~ApplicationEventsInvoker() { Dispose(); }
 
-void ApplicationEventsInvoker::AddListener(IApplicationEventsListener* listener,
-                                           ListenerPriorityLevel level) {
+void ApplicationEventsInvoker::AddListener(IApplicationEventsListener* listener, ListenerPriorityLevel level) {
     int index = static_cast<int>(level);
     if (!listener || index < 0 || index > 2) return;
     _lists->levels[index].push_back({_lists->nextId++, listener});
@@ -65,8 +61,8 @@ void ApplicationEventsInvoker::AddListener(IApplicationEventsListener* listener,
 
 void ApplicationEventsInvoker::RemoveListener(IApplicationEventsListener* listener) {
     for (auto& level : _lists->levels) {
-        auto it = std::find_if(level.begin(), level.end(),
-                               [&](const Registration& r) { return r.listener == listener; });
+        auto it =
+            std::find_if(level.begin(), level.end(), [&](const Registration& r) { return r.listener == listener; });
         if (it != level.end()) {
             level.erase(it);
             return;

@@ -10,13 +10,11 @@ class IApplicationEventsListener {
 public:
     virtual ~IApplicationEventsListener() = default;
     // isPause: true when the application is paused, false when it resumes.
-    virtual engine::tasks::Task<void> OnPause(bool isPause,
-                                              engine::tasks::CancellationToken cancellationToken) {
+    virtual engine::tasks::Task<void> OnPause(bool isPause, engine::tasks::CancellationToken cancellationToken) {
         return engine::tasks::CompletedTask();
     }
     // isFocus: true when the application gains focus, false when it loses it.
-    virtual engine::tasks::Task<void> OnFocus(bool isFocus,
-                                              engine::tasks::CancellationToken cancellationToken) {
+    virtual engine::tasks::Task<void> OnFocus(bool isFocus, engine::tasks::CancellationToken cancellationToken) {
         return engine::tasks::CompletedTask();
     }
 };

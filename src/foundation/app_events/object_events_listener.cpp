@@ -9,13 +9,11 @@ ObjectEventsListener::ObjectEventsListener(std::shared_ptr<engine::loop::Applica
     }
 }
 
-engine::signals::Subscription ObjectEventsListener::SubscribeApplicationPause(
-    std::function<void(bool)> handler) {
+engine::signals::Subscription ObjectEventsListener::SubscribeApplicationPause(std::function<void(bool)> handler) {
     return _pause.Subscribe(std::move(handler));
 }
 
-engine::signals::Subscription ObjectEventsListener::SubscribeApplicationFocus(
-    std::function<void(bool)> handler) {
+engine::signals::Subscription ObjectEventsListener::SubscribeApplicationFocus(std::function<void(bool)> handler) {
     return _focus.Subscribe(std::move(handler));
 }
 

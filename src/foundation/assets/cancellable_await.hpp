@@ -17,8 +17,7 @@ inline engine::tasks::Task<void> ForwardCompletion(engine::tasks::Task<void> tas
     }
 }
 
-inline engine::tasks::Task<void> AwaitOrCancel(engine::tasks::Task<void> task,
-                                               engine::tasks::CancellationToken token) {
+inline engine::tasks::Task<void> AwaitOrCancel(engine::tasks::Task<void> task, engine::tasks::CancellationToken token) {
     token.ThrowIfCancellationRequested();
     if (!token.CanBeCanceled() || task.IsCompleted()) {
         co_await std::move(task);

@@ -55,8 +55,7 @@ tasks::Task<content::AssetPtr> ContentAssetProvider::LoadAssetAs(std::string add
 
     auto locations = _content->LoadResourceLocationsAsync(address);
     co_await detail::AwaitOrCancel(locations.Completion(), token);
-    const bool none =
-        locations.Status() != content::AsyncOperationStatus::Succeeded || locations.Result().empty();
+    const bool none = locations.Status() != content::AsyncOperationStatus::Succeeded || locations.Result().empty();
     locations.Release();
     if (none) LogError(_logger, "No resource locations found for address: " + address);
 
@@ -125,8 +124,7 @@ tasks::Task<void> ContentAssetProvider::RemovedEventResources(std::string resour
     co_await ClearBundleCache(resourceId, {});
 }
 
-tasks::Task<void> ContentAssetProvider::RemovedAllEventsResources(
-    std::vector<std::string> regularEventsResourcesKeys) {
+tasks::Task<void> ContentAssetProvider::RemovedAllEventsResources(std::vector<std::string> regularEventsResourcesKeys) {
     for (const auto& key : regularEventsResourcesKeys) {
         if (key.empty()) {
             // An empty key is contained in every address: it would release all content.

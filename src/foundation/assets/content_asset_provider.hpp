@@ -23,8 +23,7 @@ public:
                                   std::shared_ptr<logging::ILogger> logger = nullptr);
     ~ContentAssetProvider() override;
 
-    engine::tasks::Task<void> RemovedAllEventsResources(
-        std::vector<std::string> regularEventsResourcesKeys) override;
+    engine::tasks::Task<void> RemovedAllEventsResources(std::vector<std::string> regularEventsResourcesKeys) override;
     engine::tasks::Task<void> RemovedEventResources(std::string resourceId) override;
     // After one frame, releases every cached handle and empties the cache (at once when no frame loop runs).
     void Dispose() override;
@@ -33,8 +32,8 @@ public:
     std::vector<std::string> CachedAddresses() const;
 
 protected:
-    engine::tasks::Task<engine::content::AssetPtr> LoadAssetAs(
-        std::string address, TypeCheck isType, engine::tasks::CancellationToken token) override;
+    engine::tasks::Task<engine::content::AssetPtr> LoadAssetAs(std::string address, TypeCheck isType,
+                                                               engine::tasks::CancellationToken token) override;
 
 private:
     using Entry = std::pair<std::string, engine::content::AssetHandle<engine::content::Asset>>;

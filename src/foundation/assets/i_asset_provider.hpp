@@ -31,8 +31,8 @@ public:
 
 protected:
     // Loads as LoadAsset<T> does, with T given as a type check.
-    virtual engine::tasks::Task<engine::content::AssetPtr> LoadAssetAs(
-        std::string address, TypeCheck isType, engine::tasks::CancellationToken token) = 0;
+    virtual engine::tasks::Task<engine::content::AssetPtr> LoadAssetAs(std::string address, TypeCheck isType,
+                                                                       engine::tasks::CancellationToken token) = 0;
 
 private:
     template <class T>

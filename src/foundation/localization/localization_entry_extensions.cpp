@@ -18,8 +18,8 @@ LocalizationSettings& Settings() {
 tasks::Task<std::string> Lookup(std::optional<std::string> table, std::string key,
                                 std::optional<engine::localization::Locale> locale) {
     auto& settings = Settings();
-    co_return co_await settings.GetLocalizedStringAsync(table ? *table : settings.DefaultTable(),
-                                                        std::move(key), std::move(locale));
+    co_return co_await settings.GetLocalizedStringAsync(table ? *table : settings.DefaultTable(), std::move(key),
+                                                        std::move(locale));
 }
 
 }  // namespace
@@ -28,8 +28,8 @@ tasks::Task<std::string> LocalizationEntryExtensions::GetLocalizedString(std::st
     return Lookup(std::nullopt, std::move(entry), std::nullopt);
 }
 
-tasks::Task<std::string> LocalizationEntryExtensions::GetLocalizedString(
-    std::string entry, engine::localization::Locale locale) {
+tasks::Task<std::string> LocalizationEntryExtensions::GetLocalizedString(std::string entry,
+                                                                         engine::localization::Locale locale) {
     return Lookup(std::nullopt, std::move(entry), std::move(locale));
 }
 

@@ -16,8 +16,7 @@ public:
     // Default table, selected locale.
     static engine::tasks::Task<std::string> GetLocalizedString(std::string entry);
     // Default table, the given locale.
-    static engine::tasks::Task<std::string> GetLocalizedString(std::string entry,
-                                                               engine::localization::Locale locale);
+    static engine::tasks::Task<std::string> GetLocalizedString(std::string entry, engine::localization::Locale locale);
     // The entry's table, selected locale.
     static engine::tasks::Task<std::string> GetLocalizedString(LocalizationEntry entry);
 };

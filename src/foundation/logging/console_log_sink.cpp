@@ -10,8 +10,7 @@ namespace tessaline::foundation::logging {
 
 namespace {
 void WriteTo(spdlog::sinks::sink& sink, spdlog::level::level_enum level, std::string_view text) {
-    spdlog::details::log_msg msg(spdlog::string_view_t{}, level,
-                                 spdlog::string_view_t(text.data(), text.size()));
+    spdlog::details::log_msg msg(spdlog::string_view_t{}, level, spdlog::string_view_t(text.data(), text.size()));
     sink.log(msg);
 }
 }  // namespace
@@ -21,18 +20,10 @@ StdoutConsole::StdoutConsole() : _sink(std::make_shared<spdlog::sinks::stdout_co
     _sink->set_level(spdlog::level::trace);
 }
 
-void StdoutConsole::Info(std::string_view text) {
-    WriteTo(*_sink, spdlog::level::info, text);
-}
-void StdoutConsole::Warning(std::string_view text) {
-    WriteTo(*_sink, spdlog::level::warn, text);
-}
-void StdoutConsole::Error(std::string_view text) {
-    WriteTo(*_sink, spdlog::level::err, text);
-}
-void StdoutConsole::Exception(std::string_view exceptionText) {
-    WriteTo(*_sink, spdlog::level::err, exceptionText);
-}
+void StdoutConsole::Info(std::string_view text) { WriteTo(*_sink, spdlog::level::info, text); }
+void StdoutConsole::Warning(std::string_view text) { WriteTo(*_sink, spdlog::level::warn, text); }
+void StdoutConsole::Error(std::string_view text) { WriteTo(*_sink, spdlog::level::err, text); }
+void StdoutConsole::Exception(std::string_view exceptionText) { WriteTo(*_sink, spdlog::level::err, exceptionText); }
 
 void ConsoleLogSink::Write(LogLevel level, std::string_view message, std::string_view exceptionText,
                            bool hasException) {

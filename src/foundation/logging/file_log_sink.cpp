@@ -21,8 +21,8 @@ void ReportOnStdout(const std::string& text) {
 }
 }  // namespace
 
-std::shared_ptr<FileLogSink> FileLogSink::Open(const std::filesystem::path& path,
-                                               std::uintmax_t rotateAboveBytes, std::string* error) {
+std::shared_ptr<FileLogSink> FileLogSink::Open(const std::filesystem::path& path, std::uintmax_t rotateAboveBytes,
+                                               std::string* error) {
     if (path.has_parent_path()) platform::files::EnsureDirectory(path.parent_path(), 0700);
     if (rotateAboveBytes > 0) {
         std::string rotateError;
@@ -52,9 +52,7 @@ FileLogSink::FileLogSink(std::filesystem::path path, int fd, std::uintmax_t rota
     _writer = std::thread([this] { Run(); });
 }
 
-FileLogSink::~FileLogSink() {
-    Close();
-}
+FileLogSink::~FileLogSink() { Close(); }
 
 void FileLogSink::Enqueue(std::string message) {
     {

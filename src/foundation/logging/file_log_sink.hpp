@@ -28,8 +28,8 @@ public:
     // line). When the file is larger than `rotateAboveBytes` (0: never), it is first renamed to "<name>.1",
     // replacing an older one, and a new file is started; the same happens when it grows past that size while
     // running. nullptr, with `error` set, when the file cannot be opened.
-    static std::shared_ptr<FileLogSink> Open(const std::filesystem::path& path,
-                                             std::uintmax_t rotateAboveBytes, std::string* error = nullptr);
+    static std::shared_ptr<FileLogSink> Open(const std::filesystem::path& path, std::uintmax_t rotateAboveBytes,
+                                             std::string* error = nullptr);
 
     ~FileLogSink();
     FileLogSink(const FileLogSink&) = delete;

@@ -49,8 +49,8 @@ class ILogger {
 public:
     virtual ~ILogger() = default;
 
-    virtual void Log(LogLevel level, const EventId& eventId, const LogState& state,
-                     std::exception_ptr exception, LogFormatter formatter) = 0;
+    virtual void Log(LogLevel level, const EventId& eventId, const LogState& state, std::exception_ptr exception,
+                     LogFormatter formatter) = 0;
     virtual bool IsEnabled(LogLevel level) const = 0;
     virtual LogScope BeginScope(const LogState& state) = 0;
 };

@@ -14,13 +14,9 @@
 namespace tessaline::foundation::logging {
 
 namespace detail {
-inline ILogger& Deref(ILogger& logger) {
-    return logger;
-}
+inline ILogger& Deref(ILogger& logger) { return logger; }
 template <class P>
-requires(!std::is_base_of_v<ILogger, std::remove_cvref_t<P>>) ILogger& Deref(const P& pointer) {
-    return *pointer;
-}
+requires(!std::is_base_of_v<ILogger, std::remove_cvref_t<P>>) ILogger& Deref(const P& pointer) { return *pointer; }
 }  // namespace detail
 
 template <class L, class... A>

@@ -108,8 +108,7 @@ void LogManager::Initialize(const std::filesystem::path& dataFolder, const Logge
     s.spdlogRouted = true;
 }
 
-void LogManager::Initialize(const platform::files::DataFolder& dataFolder,
-                            const LoggerFactoryOptions& options) {
+void LogManager::Initialize(const platform::files::DataFolder& dataFolder, const LoggerFactoryOptions& options) {
     Initialize(dataFolder.Root(), options);
 }
 

@@ -43,8 +43,7 @@ public:
     // PathToLogs = dataFolder / "Current.log". The console in `options` is used only when no factory exists
     // yet.
     static void Initialize(const std::filesystem::path& dataFolder, const LoggerFactoryOptions& options = {});
-    static void Initialize(const platform::files::DataFolder& dataFolder,
-                           const LoggerFactoryOptions& options = {});
+    static void Initialize(const platform::files::DataFolder& dataFolder, const LoggerFactoryOptions& options = {});
 
     // The same logger object for the same category text.
     static std::shared_ptr<ILogger> GetLogger(std::string_view categoryName);

@@ -8,9 +8,7 @@
 
 namespace tessaline::foundation::logging {
 
-std::string DefaultLogFormatter(const LogState& state, const std::exception_ptr&) {
-    return state.Render();
-}
+std::string DefaultLogFormatter(const LogState& state, const std::exception_ptr&) { return state.Render(); }
 
 namespace detail {
 
@@ -66,8 +64,7 @@ public:
     }
 
     bool Passes(LogLevel level) const {
-        return level != LogLevel::None &&
-               static_cast<int>(level) >= _minimumLevel.load(std::memory_order_relaxed);
+        return level != LogLevel::None && static_cast<int>(level) >= _minimumLevel.load(std::memory_order_relaxed);
     }
     void SetMinimumLevel(LogLevel level) { _minimumLevel.store(static_cast<int>(level)); }
     LogLevel MinimumLevel() const { return static_cast<LogLevel>(_minimumLevel.load()); }
@@ -159,19 +156,12 @@ private:
 }  // namespace
 }  // namespace detail
 
-LoggerFactory::LoggerFactory(LoggerFactoryOptions options)
-    : _core(std::make_shared<detail::LogCore>(options)) {}
+LoggerFactory::LoggerFactory(LoggerFactoryOptions options) : _core(std::make_shared<detail::LogCore>(options)) {}
 
-LoggerFactory::~LoggerFactory() {
-    Dispose();
-}
+LoggerFactory::~LoggerFactory() { Dispose(); }
 
-bool LoggerFactory::OpenFile(const std::filesystem::path& path) {
-    return _core->OpenFile(path);
-}
-bool LoggerFactory::HasFile() const {
-    return _core->HasFile();
-}
+bool LoggerFactory::OpenFile(const std::filesystem::path& path) { return _core->OpenFile(path); }
+bool LoggerFactory::HasFile() const { return _core->HasFile(); }
 
 std::shared_ptr<ILogger> LoggerFactory::CreateLogger(std::string_view category) {
     std::lock_guard lock(_mutex);
@@ -182,19 +172,11 @@ std::shared_ptr<ILogger> LoggerFactory::CreateLogger(std::string_view category) 
     return logger;
 }
 
-void LoggerFactory::SetMinimumLevel(LogLevel level) {
-    _core->SetMinimumLevel(level);
-}
-LogLevel LoggerFactory::MinimumLevel() const {
-    return _core->MinimumLevel();
-}
+void LoggerFactory::SetMinimumLevel(LogLevel level) { _core->SetMinimumLevel(level); }
+LogLevel LoggerFactory::MinimumLevel() const { return _core->MinimumLevel(); }
 
-void LoggerFactory::Dispose() {
-    _core->Close();
-}
-bool LoggerFactory::IsDisposed() const {
-    return _core->IsClosed();
-}
+void LoggerFactory::Dispose() { _core->Close(); }
+bool LoggerFactory::IsDisposed() const { return _core->IsClosed(); }
 
 std::shared_ptr<spdlog::sinks::sink> LoggerFactory::MakeSpdlogSink() {
     return std::make_shared<detail::RoutingSpdlogSink>(_core);

@@ -20,15 +20,11 @@ std::string FullFromMangled(const char* mangled) {
 
 }  // namespace
 
-std::string RuntimeFullTypeName(const std::type_info& type) {
-    return FullFromMangled(type.name());
-}
+std::string RuntimeFullTypeName(const std::type_info& type) { return FullFromMangled(type.name()); }
 std::string RuntimeShortTypeName(const std::type_info& type) {
     return engine::ShortOfDottedName(FullFromMangled(type.name()));
 }
-std::string RuntimeFullTypeName(std::type_index type) {
-    return FullFromMangled(type.name());
-}
+std::string RuntimeFullTypeName(std::type_index type) { return FullFromMangled(type.name()); }
 std::string RuntimeShortTypeName(std::type_index type) {
     return engine::ShortOfDottedName(FullFromMangled(type.name()));
 }

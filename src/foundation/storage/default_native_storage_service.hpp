@@ -15,8 +15,7 @@ public:
     static constexpr std::string_view LogTag = "[DefaultNativeStorageService]";
     using Dependencies = engine::di::Deps<NativeStorageLogger>;
 
-    explicit DefaultNativeStorageService(std::shared_ptr<NativeStorageLogger> logger)
-        : _logger(std::move(logger)) {}
+    explicit DefaultNativeStorageService(std::shared_ptr<NativeStorageLogger> logger) : _logger(std::move(logger)) {}
 
     bool TrySave(std::string_view key, std::string_view value) override;
     bool TryDelete(std::string_view key) override;

@@ -22,15 +22,9 @@ void FpsTracker::Deserialize(const nlohmann::json& fields, const engine::scene::
     engine::scene::ReadField(fields, "refreshRate", refreshRate);
 }
 
-void FpsTracker::Awake() {
-    _presenter = GetSceneObject().GetComponent<engine::ui::Text>();
-}
-void FpsTracker::Start() {
-    Step(UnscaledDelta());
-}
-void FpsTracker::Update() {
-    Step(UnscaledDelta());
-}
+void FpsTracker::Awake() { _presenter = GetSceneObject().GetComponent<engine::ui::Text>(); }
+void FpsTracker::Start() { Step(UnscaledDelta()); }
+void FpsTracker::Update() { Step(UnscaledDelta()); }
 
 void FpsTracker::Step(float unscaledDeltaTime) {
     if (_time_cache < refreshRate) {

@@ -52,12 +52,10 @@ public:
     // The payload reaches a newly created screen only, through its ShowAsync(payload, animate).
     template <class TScreen, class TPayload>
     engine::tasks::Task<TScreen*> ShowScreenAsync(TPayload payload, bool animate = true) {
-        ShowStep step = [payload = std::move(payload)](UIScreen& screen,
-                                                       bool anim) -> engine::tasks::Task<void> {
+        ShowStep step = [payload = std::move(payload)](UIScreen& screen, bool anim) -> engine::tasks::Task<void> {
             auto* typed = dynamic_cast<TScreen*>(&screen);
             if (!typed)
-                throw engine::InvalidCastException("The new screen is not a " +
-                                                   engine::FullTypeName<TScreen>());
+                throw engine::InvalidCastException("The new screen is not a " + engine::FullTypeName<TScreen>());
             return typed->ShowAsync(payload, anim);
         };
         engine::tasks::Task<UIScreen*> show =
@@ -74,8 +72,7 @@ public:
 
     virtual void PreloadScreenByType(ScreenType screen) = 0;
     // The shown screen of exactly that class, else a new one made and shown (step empty: ShowAsync(animate)).
-    virtual engine::tasks::Task<UIScreen*> ShowScreenByTypeAsync(ScreenType screen, bool animate,
-                                                                 ShowStep step) = 0;
+    virtual engine::tasks::Task<UIScreen*> ShowScreenByTypeAsync(ScreenType screen, bool animate, ShowStep step) = 0;
     virtual engine::tasks::Task<void> HideScreenByTypeAsync(std::type_index screen, bool animate) = 0;
 };
 
@@ -132,11 +129,10 @@ public:
     }
     // Hides every registered screen (synchronous Hide each); the registry is empty when it returns.
     virtual void HideAllScreens(bool animate = true) = 0;
-    virtual void FadeIn(std::optional<Color> color = std::nullopt,
-                        std::optional<float> duration = std::nullopt,
+    virtual void FadeIn(std::optional<Color> color = std::nullopt, std::optional<float> duration = std::nullopt,
                         std::function<void()> onComplete = {}) = 0;
-    virtual void FadeOut(std::optional<Color> color = std::nullopt,
-                         std::optional<float> duration = std::nullopt, bool force = false) = 0;
+    virtual void FadeOut(std::optional<Color> color = std::nullopt, std::optional<float> duration = std::nullopt,
+                         bool force = false) = 0;
 
     virtual void ShowPrototype(const engine::scene::ObjectTemplate& prototype, bool animate,
                                std::function<bool(UIScreen&)> isClass, const std::string& className) = 0;

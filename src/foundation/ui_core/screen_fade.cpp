@@ -48,27 +48,19 @@ void ScreenFade::SetSpeed(tw::Tween& tween, std::optional<float> duration) const
     tween.SetTimeScale(d > 0.f ? 1.f / d : 1e6f);
 }
 
-bool ScreenFade::IsImageShown() const {
-    return _image && _image->IsEnabled();
-}
-float ScreenFade::GetAlpha() const {
-    return _canvas_group ? _canvas_group->alpha : 0.f;
-}
-bool ScreenFade::BlocksInput() const {
-    return _canvas_group && _canvas_group->blocksRaycasts;
-}
+bool ScreenFade::IsImageShown() const { return _image && _image->IsEnabled(); }
+float ScreenFade::GetAlpha() const { return _canvas_group ? _canvas_group->alpha : 0.f; }
+bool ScreenFade::BlocksInput() const { return _canvas_group && _canvas_group->blocksRaycasts; }
 
 void ScreenFade::PrepareFadeIn(std::optional<Color> color, std::optional<float> duration) {
-    if (!_fade_in_tween)
-        throw engine::InvalidOperationException("ScreenFade is not set up (its object never woke)");
+    if (!_fade_in_tween) throw engine::InvalidOperationException("ScreenFade is not set up (its object never woke)");
     if (_fade_out_tween->IsPlaying()) _fade_out_tween->Complete();
     _canvas_group->alpha = 0.f;
     _image->color = color.value_or(_default_color);
     SetSpeed(*_fade_in_tween, duration);
 }
 
-void ScreenFade::FadeIn(std::optional<Color> color, std::optional<float> duration,
-                        std::function<void()> onComplete) {
+void ScreenFade::FadeIn(std::optional<Color> color, std::optional<float> duration, std::function<void()> onComplete) {
     PrepareFadeIn(color, duration);
     engine::scene::ObjectPtr<engine::ui::CanvasGroup> group = _canvas_group;
     _fade_in_tween->OnComplete([group, onComplete = std::move(onComplete)] {
@@ -95,8 +87,7 @@ engine::tasks::Task<void> ScreenFade::FadeInAsync(std::optional<Color> color, st
 }
 
 void ScreenFade::FadeOut(std::optional<Color> color, std::optional<float> duration, bool force) {
-    if (!_fade_out_tween)
-        throw engine::InvalidOperationException("ScreenFade is not set up (its object never woke)");
+    if (!_fade_out_tween) throw engine::InvalidOperationException("ScreenFade is not set up (its object never woke)");
     if (!IsImageShown() && !force) return;
     if (_fade_in_tween->IsPlaying()) _fade_in_tween->Complete();
     _canvas_group->alpha = 1.f;

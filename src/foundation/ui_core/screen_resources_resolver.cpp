@@ -18,9 +18,8 @@ void ScreenResourcesResolver::Initialize() {
         for (const auto& entry : table) {
             if (own.at(entry.screen.type) != &entry) continue;
             if (!_screens_info.emplace(entry.screen.type, entry.key).second)
-                throw engine::InvalidOperationException("The screen class " + entry.screen.name +
-                                                        " of table " + source +
-                                                        " is already listed in another screen table");
+                throw engine::InvalidOperationException("The screen class " + entry.screen.name + " of table " +
+                                                        source + " is already listed in another screen table");
         }
     }
 }

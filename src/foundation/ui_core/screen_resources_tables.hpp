@@ -24,9 +24,7 @@ using ScreenTable = std::vector<ScreenTableEntry>;
 
 class ScreenResourcesTables {
 public:
-    void Add(std::string source, ScreenTable table) {
-        tables_.emplace_back(std::move(source), std::move(table));
-    }
+    void Add(std::string source, ScreenTable table) { tables_.emplace_back(std::move(source), std::move(table)); }
     const std::vector<std::pair<std::string, ScreenTable>>& Tables() const { return tables_; }
 
 private:

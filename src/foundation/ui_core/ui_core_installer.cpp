@@ -14,9 +14,7 @@ UICoreInstaller::UICoreInstaller(std::shared_ptr<const engine::scene::ObjectTemp
 
 void UICoreInstaller::InstallBindings(engine::di::Container& container) {
     container.Bind<IUIScreenFactory>().To<UiScreenFactory>().AsSingle();
-    container.Bind<IScreenResourcesResolver, engine::di::IInitializable>()
-        .To<ScreenResourcesResolver>()
-        .AsSingle();
+    container.Bind<IScreenResourcesResolver, engine::di::IInitializable>().To<ScreenResourcesResolver>().AsSingle();
     auto uiRoot = _ui_service;
     container.Bind<IUiService, IAsyncUIService, ICommonUIService, IUIServiceContainer>()
         .FromMethod([uiRoot](engine::di::InjectContext& ctx) -> std::shared_ptr<UiService> {
@@ -30,8 +28,7 @@ void UICoreInstaller::InstallBindings(engine::di::Container& container) {
         .NonLazy();
 }
 
-void RegisterUiCoreComponents(engine::scene::ComponentRegistry& registry,
-                              utils::di::ComponentInjectors& injectors) {
+void RegisterUiCoreComponents(engine::scene::ComponentRegistry& registry, utils::di::ComponentInjectors& injectors) {
     utils::di::RegisterComponent<UiService>(registry, injectors);
     utils::di::RegisterComponent<ScreenFade>(registry, injectors);
     utils::di::RegisterComponent<FpsTracker>(registry, injectors);

@@ -28,7 +28,6 @@ private:
 };
 
 // UiService, ScreenFade and FpsTracker for templates and injection.
-void RegisterUiCoreComponents(engine::scene::ComponentRegistry& registry,
-                              utils::di::ComponentInjectors& injectors);
+void RegisterUiCoreComponents(engine::scene::ComponentRegistry& registry, utils::di::ComponentInjectors& injectors);
 
 }  // namespace tessaline::foundation::ui_core

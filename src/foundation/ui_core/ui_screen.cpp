@@ -11,9 +11,7 @@ namespace tessaline::foundation::ui_core {
 
 namespace tw = engine::tween;
 
-void UIScreen::Inject(std::shared_ptr<IUiService> uiService) {
-    _ui_service = std::move(uiService);
-}
+void UIScreen::Inject(std::shared_ptr<IUiService> uiService) { _ui_service = std::move(uiService); }
 
 void UIScreen::Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext&) {
     engine::scene::ReadField(fields, "fadeDuration", fadeDuration);
@@ -26,9 +24,7 @@ IUiService& UIScreen::RequireService() const {
     return *_ui_service;
 }
 
-float UIScreen::GetAlpha() const {
-    return _canvas_group ? _canvas_group->alpha : 0.f;
-}
+float UIScreen::GetAlpha() const { return _canvas_group ? _canvas_group->alpha : 0.f; }
 
 void UIScreen::SetAlpha(float alpha) {
     if (auto* cg = _canvas_group.Get()) cg->alpha = alpha;
@@ -75,8 +71,7 @@ engine::tasks::Task<void> UIScreen::ShowAsync(bool animate) {
         _show_tween->Play();
         engine::tasks::Task<void> fading = tw::AwaitCompletion(_show_tween);
         co_await fading;
-        if (life.expired())
-            throw engine::OperationCanceledException("The screen was destroyed during its show");
+        if (life.expired()) throw engine::OperationCanceledException("The screen was destroyed during its show");
     } else {
         SetAlpha(1.f);
     }

@@ -19,8 +19,7 @@ UiScreenFactory::UiScreenFactory(std::shared_ptr<engine::di::Container> containe
 }
 
 bool UiScreenFactory::IsInLoad(std::type_index type) const {
-    return std::find(_prototypes_in_load.begin(), _prototypes_in_load.end(), type) !=
-           _prototypes_in_load.end();
+    return std::find(_prototypes_in_load.begin(), _prototypes_in_load.end(), type) != _prototypes_in_load.end();
 }
 
 Task<UIScreen*> UiScreenFactory::Create(ScreenType screen, SceneObject* parent) {
@@ -31,8 +30,7 @@ Task<UIScreen*> UiScreenFactory::Create(ScreenType screen, SceneObject* parent) 
         found = true;
     } else if (IsInLoad(screen.type)) {
         const std::type_index type = screen.type;
-        Task<void> wait =
-            engine::tasks::WaitUntil([this, type] { return IsCached(type) || !IsInLoad(type); });
+        Task<void> wait = engine::tasks::WaitUntil([this, type] { return IsCached(type) || !IsInLoad(type); });
         co_await wait;
         if (auto it = _prototypes.find(screen.type); it != _prototypes.end()) {
             prototype = it->second;
@@ -55,8 +53,7 @@ Task<UIScreen*> UiScreenFactory::Create(ScreenType screen, SceneObject* parent) 
     co_return &created;
 }
 
-UIScreen& UiScreenFactory::CreateFromPrototype(const engine::scene::ObjectTemplate& prototype,
-                                               SceneObject* parent) {
+UIScreen& UiScreenFactory::CreateFromPrototype(const engine::scene::ObjectTemplate& prototype, SceneObject* parent) {
     return Instantiate(prototype, parent);
 }
 

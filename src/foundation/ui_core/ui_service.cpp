@@ -15,14 +15,10 @@ namespace tessaline::foundation::ui_core {
 using engine::tasks::Task;
 
 namespace {
-std::shared_ptr<logging::ILogger> Log() {
-    return logging::LogManager::GetLogger("UiService");
-}
+std::shared_ptr<logging::ILogger> Log() { return logging::LogManager::GetLogger("UiService"); }
 }  // namespace
 
-void UiService::Inject(std::shared_ptr<IUIScreenFactory> factory) {
-    _ui_screen_factory = std::move(factory);
-}
+void UiService::Inject(std::shared_ptr<IUIScreenFactory> factory) { _ui_screen_factory = std::move(factory); }
 
 void UiService::Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) {
     std::string path;
@@ -73,8 +69,8 @@ Task<UIScreen*> UiService::CreateAndShow(ScreenType screen, bool animate, ShowSt
     if (std::type_index(typeid(*created)) != screen.type) {
         const std::string actual = created->GetSceneObject().GetName();
         created->GetSceneObject().Destroy();
-        throw engine::InvalidCastException("The template of " + screen.name +
-                                           " holds a screen of another class (" + actual + ")");
+        throw engine::InvalidCastException("The template of " + screen.name + " holds a screen of another class (" +
+                                           actual + ")");
     }
     Task<void> show = step ? step(*created, animate) : created->ShowAsync(animate);
     co_await show;
@@ -134,8 +130,7 @@ void UiService::ShowPrototype(const engine::scene::ObjectTemplate& prototype, bo
     UIScreen& screen = _ui_screen_factory->CreateFromPrototype(prototype, _screen_transform.Get());
     if (!isClass(screen)) {
         screen.GetSceneObject().Destroy();
-        throw engine::InvalidCastException("The template \"" + prototype.GetName() + "\" does not hold a " +
-                                           className);
+        throw engine::InvalidCastException("The template \"" + prototype.GetName() + "\" does not hold a " + className);
     }
     screen.Show(animate);
 }
@@ -150,8 +145,7 @@ Task<void> UiService::FadeInAsync(std::optional<Color> color, std::optional<floa
     co_await fading;
 }
 
-void UiService::FadeIn(std::optional<Color> color, std::optional<float> duration,
-                       std::function<void()> onComplete) {
+void UiService::FadeIn(std::optional<Color> color, std::optional<float> duration, std::function<void()> onComplete) {
     if (auto* fade = _screen_fade.Get())
         fade->FadeIn(color, duration, std::move(onComplete));
     else

@@ -24,8 +24,7 @@ public:
     engine::tasks::Task<void> FadeInAsync(std::optional<Color> color = std::nullopt,
                                           std::optional<float> duration = std::nullopt) override;
     void PreloadScreenByType(ScreenType screen) override;
-    engine::tasks::Task<UIScreen*> ShowScreenByTypeAsync(ScreenType screen, bool animate,
-                                                         ShowStep step) override;
+    engine::tasks::Task<UIScreen*> ShowScreenByTypeAsync(ScreenType screen, bool animate, ShowStep step) override;
     engine::tasks::Task<void> HideScreenByTypeAsync(std::type_index screen, bool animate) override;
 
     // ICommonUIService

@@ -8,8 +8,7 @@
 
 namespace tessaline::foundation::utils {
 
-float ConstantWidthOrthographicSize(float size, float targetAspectRatio, float screenWidth,
-                                    float screenHeight) {
+float ConstantWidthOrthographicSize(float size, float targetAspectRatio, float screenWidth, float screenHeight) {
     if (screenWidth <= 0 || screenHeight <= 0) return size;
     const float aspect = screenWidth / screenHeight;
     if (targetAspectRatio > aspect) return targetAspectRatio / aspect * size;

@@ -6,8 +6,7 @@ namespace tessaline::foundation::utils {
 
 // targetAspectRatio > width / height: size x targetAspectRatio / (width / height); otherwise `size`
 // unchanged.
-float ConstantWidthOrthographicSize(float size, float targetAspectRatio, float screenWidth,
-                                    float screenHeight);
+float ConstantWidthOrthographicSize(float size, float targetAspectRatio, float screenWidth, float screenHeight);
 
 class CameraConstantWidth : public engine::scene::Component {
 public:

@@ -77,10 +77,8 @@ ConnectivitySettings ConnectivitySettings::Load(const std::filesystem::path& fil
     }
     if (json.contains("probeUrl") && json["probeUrl"].is_string())
         settings.probeUrl = json["probeUrl"].get<std::string>();
-    if (json.contains("marker") && json["marker"].is_string())
-        settings.marker = json["marker"].get<std::string>();
-    if (json.contains("timeoutMs") && json["timeoutMs"].is_number_integer() &&
-        json["timeoutMs"].get<int>() > 0)
+    if (json.contains("marker") && json["marker"].is_string()) settings.marker = json["marker"].get<std::string>();
+    if (json.contains("timeoutMs") && json["timeoutMs"].is_number_integer() && json["timeoutMs"].get<int>() > 0)
         settings.timeoutMs = json["timeoutMs"].get<int>();
     return settings;
 }
@@ -110,12 +108,10 @@ engine::tasks::Task<std::string> NetworkConnectionChecker::GetHtmlFromUrlAsync(s
     auto holder = std::make_shared<engine::tasks::TaskCompletionSource<std::string>>(std::move(result));
     std::thread([url = std::move(url), holder]() mutable {
         const Fetch fetch = Get(url, 5000, 0);
-        std::string text =
-            fetch.ok && fetch.status >= 200 && fetch.status <= 299 ? fetch.body : std::string();
+        std::string text = fetch.ok && fetch.status >= 200 && fetch.status <= 299 ? fetch.body : std::string();
         // Moved, so the last reference always goes on the main loop.
-        engine::tasks::MainThread::Post([holder = std::move(holder), text = std::move(text)]() mutable {
-            holder->TrySetResult(std::move(text));
-        });
+        engine::tasks::MainThread::Post(
+            [holder = std::move(holder), text = std::move(text)]() mutable { holder->TrySetResult(std::move(text)); });
     }).detach();
     return task;
 }

@@ -34,12 +34,9 @@ struct GeometryExtensions {
     static RectInt Intersection(const RectInt& a, const RectInt& b) {
         const int x = std::max(a.x, b.x);
         const int y = std::max(a.y, b.y);
-        return {x, y, std::min(a.x + a.width, b.x + b.width) - x,
-                std::min(a.y + a.height, b.y + b.height) - y};
+        return {x, y, std::min(a.x + a.width, b.x + b.width) - x, std::min(a.y + a.height, b.y + b.height) - y};
     }
-    static engine::scene::Color WithAlpha(engine::scene::Color c, float alpha) {
-        return {c.r, c.g, c.b, alpha};
-    }
+    static engine::scene::Color WithAlpha(engine::scene::Color c, float alpha) { return {c.r, c.g, c.b, alpha}; }
     static engine::scene::Vector3 WithZ(engine::scene::Vector3 v, float z) { return {v.x, v.y, z}; }
     static engine::scene::Vector2 ToVector2(engine::scene::Vector3 v) { return {v.x, v.y}; }
     static engine::scene::Vector3 Abs(engine::scene::Vector3 v) {

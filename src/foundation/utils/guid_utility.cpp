@@ -8,13 +8,11 @@ namespace tessaline::foundation::utils {
 
 namespace {
 void CheckVersion(int version) {
-    if (version != 3 && version != 5)
-        throw engine::ArgumentOutOfRangeException("version must be either 3 or 5.");
+    if (version != 3 && version != 5) throw engine::ArgumentOutOfRangeException("version must be either 3 or 5.");
 }
 }  // namespace
 
-GuidUtility::Uuid GuidUtility::Create(const Uuid& namespaceId, std::span<const std::uint8_t> nameBytes,
-                                      int version) {
+GuidUtility::Uuid GuidUtility::Create(const Uuid& namespaceId, std::span<const std::uint8_t> nameBytes, int version) {
     CheckVersion(version);
     return Uuid::NameBased(namespaceId, nameBytes, version);
 }

@@ -11,8 +11,6 @@ int NativeHeapControl::GC_expand_hp(std::int32_t bytes) {
     return 0;
 }
 
-void NativeHeapControl::ReserveMemory(std::int32_t bytes) {
-    (void)GC_expand_hp(bytes);
-}
+void NativeHeapControl::ReserveMemory(std::int32_t bytes) { (void)GC_expand_hp(bytes); }
 
 }  // namespace tessaline::foundation::utils

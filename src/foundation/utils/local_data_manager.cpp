@@ -24,21 +24,17 @@ void PutInt(std::string& out, std::int32_t v) {
 bool GetInt(const std::string& in, std::size_t& pos, std::int32_t& v) {
     if (pos + 4 > in.size()) return false;
     std::uint32_t u = 0;
-    for (int i = 0; i < 4; ++i)
-        u |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(in[pos + i])) << (8 * i);
+    for (int i = 0; i < 4; ++i) u |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(in[pos + i])) << (8 * i);
     pos += 4;
     v = static_cast<std::int32_t>(u);
     return true;
 }
 
-std::shared_ptr<logging::ILogger> Log() {
-    return logging::LogManager::GetLogger<LocalDataManger>();
-}
+std::shared_ptr<logging::ILogger> Log() { return logging::LogManager::GetLogger<LocalDataManger>(); }
 
 }  // namespace
 
-LocalDataManger::LocalDataManger(fs::path persistentFolder,
-                                 std::shared_ptr<platform::storage::IKeyValueStore> store)
+LocalDataManger::LocalDataManger(fs::path persistentFolder, std::shared_ptr<platform::storage::IKeyValueStore> store)
     : _folder(std::move(persistentFolder)), _store(std::move(store)) {}
 
 fs::path LocalDataManger::PathOf(const std::string& name) const {

@@ -16,8 +16,7 @@ namespace tessaline::foundation::utils {
 
 class LocalDataManger {
 public:
-    LocalDataManger(std::filesystem::path persistentFolder,
-                    std::shared_ptr<platform::storage::IKeyValueStore> store);
+    LocalDataManger(std::filesystem::path persistentFolder, std::shared_ptr<platform::storage::IKeyValueStore> store);
 
     bool IsDataExist(const std::string& name) const;
     // `from_resources` targets the authoring tool's resources, which are read-only at run time: refused

@@ -22,14 +22,12 @@ RectInt RectTransformExtensions::GetScreenRect(const engine::scene::RectTransfor
                                                const engine::ui::Camera& camera) {
     const Rect world = GetWorldRect(rectTransform);
     const Vector3 bottomLeft = camera.WorldToScreenPoint(Vector3{world.x, world.y, 0});
-    const Vector3 topRight =
-        camera.WorldToScreenPoint(Vector3{world.x + world.width, world.y + world.height, 0});
+    const Vector3 topRight = camera.WorldToScreenPoint(Vector3{world.x + world.width, world.y + world.height, 0});
     return GeometryExtensions::ToRectInt(
         Rect{bottomLeft.x, bottomLeft.y, topRight.x - bottomLeft.x, topRight.y - bottomLeft.y});
 }
 
-std::vector<engine::ui::Toggle*> RectTransformExtensions::GetToggles(
-    const engine::ui::ToggleGroup& toggleGroup) {
+std::vector<engine::ui::Toggle*> RectTransformExtensions::GetToggles(const engine::ui::ToggleGroup& toggleGroup) {
     return toggleGroup.GetToggles();
 }
 

@@ -21,8 +21,7 @@ struct RectTransformExtensions {
     // |difference|.
     static engine::scene::Rect GetWorldRect(const engine::scene::RectTransform& rectTransform);
     // The world rectangle's corners projected by the camera, as a RectInt (halves to even).
-    static RectInt GetScreenRect(const engine::scene::RectTransform& rectTransform,
-                                 const engine::ui::Camera& camera);
+    static RectInt GetScreenRect(const engine::scene::RectTransform& rectTransform, const engine::ui::Camera& camera);
     // The toggles registered with the group, in registration order.
     static std::vector<engine::ui::Toggle*> GetToggles(const engine::ui::ToggleGroup& toggleGroup);
     // The camera's screen point of a world point.

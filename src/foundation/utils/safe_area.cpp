@@ -13,9 +13,7 @@ namespace tessaline::foundation::utils {
 using engine::scene::Rect;
 using engine::scene::Vector2;
 
-Rect SafeAreaOf(const engine::scene::ScreenInfo& screen) {
-    return Rect{0, 0, screen.Width(), screen.Height()};
-}
+Rect SafeAreaOf(const engine::scene::ScreenInfo& screen) { return Rect{0, 0, screen.Width(), screen.Height()}; }
 
 void ApplySafeAreaAnchors(bool top, bool bottom, const Rect& safeArea, float screenWidth, float screenHeight,
                           Vector2& anchorMin, Vector2& anchorMax) {

@@ -12,8 +12,7 @@ engine::scene::Rect SafeAreaOf(const engine::scene::ScreenInfo& screen);
 
 // Anchors from the safe area: `top` sets the maximum anchor, `bottom` the minimum one.
 void ApplySafeAreaAnchors(bool top, bool bottom, const engine::scene::Rect& safeArea, float screenWidth,
-                          float screenHeight, engine::scene::Vector2& anchorMin,
-                          engine::scene::Vector2& anchorMax);
+                          float screenHeight, engine::scene::Vector2& anchorMin, engine::scene::Vector2& anchorMax);
 
 enum class Offset { Top = 0, Bottom = 1, Left = 2, Right = 3 };
 

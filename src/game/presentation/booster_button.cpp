@@ -27,12 +27,12 @@ float FrameSeconds() {
 
 // ---- base ----------------------------------------------------------------------------------------------
 
-void BoosterButton::Initialize(
-    int boostersForReward, std::shared_ptr<engine::signals::SignalBus> signalBus,
-    std::shared_ptr<app::save::User> user, std::shared_ptr<app::states::IScreenFlow> uiService,
-    std::shared_ptr<app::services::ads::AdsServiceDecorator> adsService,
-    std::shared_ptr<app::config::AdsRemoteSettingsConfigProvider> adsRemoteSettings,
-    std::shared_ptr<IGamePlayService> gamePlayService) {
+void BoosterButton::Initialize(int boostersForReward, std::shared_ptr<engine::signals::SignalBus> signalBus,
+                               std::shared_ptr<app::save::User> user,
+                               std::shared_ptr<app::states::IScreenFlow> uiService,
+                               std::shared_ptr<app::services::ads::AdsServiceDecorator> adsService,
+                               std::shared_ptr<app::config::AdsRemoteSettingsConfigProvider> adsRemoteSettings,
+                               std::shared_ptr<IGamePlayService> gamePlayService) {
     CountForReward = boostersForReward;
     SignalBus = std::move(signalBus);
     User = std::move(user);
@@ -92,10 +92,9 @@ void BoosterButton::OnEnable() {
     Subscribe(bus.Subscribe<GameplaySignal::UnselectedWords>([this] {
         if (!LoadingStarted) DelayedEnable();
     }));
-    Subscribe(bus.Subscribe<BoosterSignal::BoosterChangedState>(
-        [this](const BoosterSignal::BoosterChangedState& s) {
-            if (!LoadingStarted) SetState(s.State);
-        }));
+    Subscribe(bus.Subscribe<BoosterSignal::BoosterChangedState>([this](const BoosterSignal::BoosterChangedState& s) {
+        if (!LoadingStarted) SetState(s.State);
+    }));
     OnEnabled();
 }
 
@@ -136,9 +135,7 @@ void BoosterButton::SetState(bool state) {
 }
 
 void BoosterButton::ResetAllStates() {
-    if (!defaultState || !disableState || !disableVideoState || !loadingState || !fillRateState ||
-        !videoState)
-        return;
+    if (!defaultState || !disableState || !disableVideoState || !loadingState || !fillRateState || !videoState) return;
     for (auto* o : {defaultState, disableState, disableVideoState, loadingState, fillRateState, videoState})
         o->SetActive(false);
 }
@@ -158,8 +155,8 @@ void BoosterButton::Countdown() {
     fields::SetActive(defaultState, false);
     fields::SetActive(videoState, false);
     LoadingStarted = true;
-    _select = _adsRemoteSettingsConfigProvider &&
-              _adsRemoteSettingsConfigProvider->GetConfigInstance().SelectActiveAds();
+    _select =
+        _adsRemoteSettingsConfigProvider && _adsRemoteSettingsConfigProvider->GetConfigInstance().SelectActiveAds();
     if (AdReady(_select)) {
         OnFillRateTimerCompleted().Forget();
         return;

@@ -51,12 +51,11 @@ public:
     std::vector<engine::ui::Text*> countForReward;
     std::vector<engine::ui::Text*> count;
 
-    void Initialize(
-        int boostersForReward, std::shared_ptr<engine::signals::SignalBus> signalBus,
-        std::shared_ptr<app::save::User> user, std::shared_ptr<app::states::IScreenFlow> uiService,
-        std::shared_ptr<app::services::ads::AdsServiceDecorator> adsService,
-        std::shared_ptr<app::config::AdsRemoteSettingsConfigProvider> adsRemoteSettingsConfigProvider,
-        std::shared_ptr<IGamePlayService> gamePlayService);
+    void Initialize(int boostersForReward, std::shared_ptr<engine::signals::SignalBus> signalBus,
+                    std::shared_ptr<app::save::User> user, std::shared_ptr<app::states::IScreenFlow> uiService,
+                    std::shared_ptr<app::services::ads::AdsServiceDecorator> adsService,
+                    std::shared_ptr<app::config::AdsRemoteSettingsConfigProvider> adsRemoteSettingsConfigProvider,
+                    std::shared_ptr<IGamePlayService> gamePlayService);
 
     void SetState(bool state);
     void ResetAllStates();
@@ -90,9 +89,7 @@ protected:
     }
     bool AdReady(bool select) const;
     // Runs fn when the component is still alive and enabled; an error is logged.
-    void Subscribe(engine::signals::Subscription subscription) {
-        _subscriptions.push_back(std::move(subscription));
-    }
+    void Subscribe(engine::signals::Subscription subscription) { _subscriptions.push_back(std::move(subscription)); }
     void DelayedEnable();
 
     std::shared_ptr<engine::signals::SignalBus> SignalBus;

@@ -19,14 +19,11 @@ using app::signals::GameplaySignal;
 using app::signals::ScoreComboSignals;
 using engine::scene::Color;
 
-auto Log() {
-    return foundation::logging::LogManager::GetLogger("FillComboView");
-}
+auto Log() { return foundation::logging::LogManager::GetLogger("FillComboView"); }
 }  // namespace
 
 void FillComboView::Initialize(std::shared_ptr<app::content::ComboSettings> comboSettings,
-                               std::shared_ptr<engine::signals::SignalBus> signalBus,
-                               levels::LevelType levelType) {
+                               std::shared_ptr<engine::signals::SignalBus> signalBus, levels::LevelType levelType) {
     _comboSettings = std::move(comboSettings);
     _signalBus = std::move(signalBus);
     _levelType = levelType;
@@ -57,14 +54,11 @@ void FillComboView::OnEnable() {
         [this](const ScoreComboSignals::AllSelectedWords& s) {
             ShowChainAsync(static_cast<int>(s.SelectedWordPresenters.size())).Forget();
         }));
-    _subscriptions.push_back(
-        _signalBus->Subscribe<GameplaySignal::AllCorrectWordsSelected>([this] { ResetView(); }));
+    _subscriptions.push_back(_signalBus->Subscribe<GameplaySignal::AllCorrectWordsSelected>([this] { ResetView(); }));
     _subscriptions.push_back(
         _signalBus->Subscribe<GameplaySignal::IncorrectWordSelected>([this] { OnIncorrectWordSelected(); }));
-    _subscriptions.push_back(
-        _signalBus->Subscribe<GameplaySignal::SelectionEnded>([this] { OnSelectionEnded(); }));
-    _subscriptions.push_back(
-        _signalBus->Subscribe<GameplaySignal::UnselectedWords>([this] { OnSelectionEnded(); }));
+    _subscriptions.push_back(_signalBus->Subscribe<GameplaySignal::SelectionEnded>([this] { OnSelectionEnded(); }));
+    _subscriptions.push_back(_signalBus->Subscribe<GameplaySignal::UnselectedWords>([this] { OnSelectionEnded(); }));
 }
 
 void FillComboView::OnDisable() {
@@ -132,8 +126,8 @@ engine::tasks::Task<void> FillComboView::ShowChainAsync(int n) {
             }
         });
         Track(fillTween);
-        auto colorTween = tweens.To([image] { return image->color; },
-                                    [image](const Color& c) { image->color = c; }, color, Duration);
+        auto colorTween =
+            tweens.To([image] { return image->color; }, [image](const Color& c) { image->color = c; }, color, Duration);
         Track(colorTween);
     }
 }
@@ -148,8 +142,8 @@ void FillComboView::Empty(float fillDuration, float fadeDuration) {
         auto fillTween = tweens.To([image] { return image->fillAmount; },
                                    [image](const float& v) { image->fillAmount = v; }, 0.0f, fillDuration);
         Track(fillTween);
-        auto fade = tweens.To([image] { return image->color.a; },
-                              [image](const float& a) { image->color.a = a; }, 0.0f, fadeDuration);
+        auto fade = tweens.To([image] { return image->color.a; }, [image](const float& a) { image->color.a = a; }, 0.0f,
+                              fadeDuration);
         Track(fade);
     }
 }
@@ -190,8 +184,7 @@ std::vector<ComboTriangleView*> FillComboView::Triangles() const {
 bool FillComboView::TrianglesReady() const {
     for (auto* t : Triangles())
         if (!t || !t->TryGetSceneObject()) {
-            foundation::logging::LogWarning(Log(),
-                                            "Один или несколько ComboTriangleView не проинициализированы.");
+            foundation::logging::LogWarning(Log(), "Один или несколько ComboTriangleView не проинициализированы.");
             return false;
         }
     return true;

@@ -45,15 +45,14 @@ void GameplayCanvas::EnsureFades() {
     auto* group = canvasGroup;
     auto& tweens = engine::tween::TweenManager::Current();
     if (!_showTween || !_showTween->IsActive()) {
-        _showTween =
-            tweens.FromTo<float>([group](const float& a) { group->alpha = a; }, 0.0f, 1.0f, fadeDuration);
+        _showTween = tweens.FromTo<float>([group](const float& a) { group->alpha = a; }, 0.0f, 1.0f, fadeDuration);
         _showTween->SetAutoKill(false).SetLink(GetLifeToken());
         _showTween->OnPlay([this] { SetCanvasEnabled(true); });
         _showTween->Pause();
     }
     if (!_hideTween || !_hideTween->IsActive()) {
-        _hideTween = tweens.To([group] { return group->alpha; },
-                               [group](const float& a) { group->alpha = a; }, 0.0f, fadeDuration);
+        _hideTween = tweens.To([group] { return group->alpha; }, [group](const float& a) { group->alpha = a; }, 0.0f,
+                               fadeDuration);
         _hideTween->SetAutoKill(false).SetLink(GetLifeToken());
         _hideTween->OnComplete([this] { SetCanvasEnabled(false); });
         _hideTween->Pause();

@@ -17,19 +17,19 @@ namespace tessaline::game::presentation {
 using app::signals::GameplaySignal;
 using levels::LevelType;
 
-void GameplayUi::Inject(
-    std::shared_ptr<foundation::ui_core::IUiService> uiService, std::shared_ptr<app::save::User> user,
-    std::shared_ptr<engine::signals::SignalBus> signalBus, std::shared_ptr<levels::ILevelLoader> levelLoader,
-    std::shared_ptr<app::states::TickableManager> tickableManager,
-    std::shared_ptr<app::config::TrashCategoryConfigProvider> trashCategoryConfigProvider,
-    std::shared_ptr<app::config::HintDataConfigProvider> hintDataConfigProvider,
-    std::shared_ptr<app::services::ads::AdsServiceDecorator> adsService,
-    std::shared_ptr<app::config::AdsRemoteSettingsConfigProvider> adsRemoteSettingsConfigProvider,
-    std::shared_ptr<IGamePlayService> gamePlayService,
-    std::shared_ptr<app::config::ScoreAndComboConfigProvider> scoreAndComboConfigProvider,
-    std::shared_ptr<app::content::ComboSettings> comboSettings,
-    std::shared_ptr<app::states::IScreenFlow> screenFlow, std::shared_ptr<IBroomBoosterField> broomField,
-    std::shared_ptr<IGameplayClocks> clocks) {
+void GameplayUi::Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService,
+                        std::shared_ptr<app::save::User> user, std::shared_ptr<engine::signals::SignalBus> signalBus,
+                        std::shared_ptr<levels::ILevelLoader> levelLoader,
+                        std::shared_ptr<app::states::TickableManager> tickableManager,
+                        std::shared_ptr<app::config::TrashCategoryConfigProvider> trashCategoryConfigProvider,
+                        std::shared_ptr<app::config::HintDataConfigProvider> hintDataConfigProvider,
+                        std::shared_ptr<app::services::ads::AdsServiceDecorator> adsService,
+                        std::shared_ptr<app::config::AdsRemoteSettingsConfigProvider> adsRemoteSettingsConfigProvider,
+                        std::shared_ptr<IGamePlayService> gamePlayService,
+                        std::shared_ptr<app::config::ScoreAndComboConfigProvider> scoreAndComboConfigProvider,
+                        std::shared_ptr<app::content::ComboSettings> comboSettings,
+                        std::shared_ptr<app::states::IScreenFlow> screenFlow,
+                        std::shared_ptr<IBroomBoosterField> broomField, std::shared_ptr<IGameplayClocks> clocks) {
     UIScreen::Inject(std::move(uiService));
     _user = std::move(user);
     _signalBus = std::move(signalBus);
@@ -41,8 +41,7 @@ void GameplayUi::Inject(
     _adsRemoteSettingsConfigProvider = std::move(adsRemoteSettingsConfigProvider);
     _gamePlayService = std::move(gamePlayService);
     _scoreAndComboConfigProvider = std::move(scoreAndComboConfigProvider);
-    _comboSettings =
-        comboSettings ? std::move(comboSettings) : std::make_shared<app::content::ComboSettings>();
+    _comboSettings = comboSettings ? std::move(comboSettings) : std::make_shared<app::content::ComboSettings>();
     _screenFlow = std::move(screenFlow);
     _broomField = std::move(broomField);
     _clocks = std::move(clocks);
@@ -83,13 +82,13 @@ void GameplayUi::OnEnable() {
     if (TutorialOver() && levelLoaded) {
         if (broomBoosterButton) broomBoosterButton->SetBroomField(_broomField);
         if (hintBoosterButton)
-            hintBoosterButton->Initialize(
-                _hintDataConfigProvider->GetConfigInstance().RevealWordGroupHintReward(), _signalBus, _user,
-                _screenFlow, _adsService, _adsRemoteSettingsConfigProvider, _gamePlayService);
+            hintBoosterButton->Initialize(_hintDataConfigProvider->GetConfigInstance().RevealWordGroupHintReward(),
+                                          _signalBus, _user, _screenFlow, _adsService, _adsRemoteSettingsConfigProvider,
+                                          _gamePlayService);
         if (broomBoosterButton)
             broomBoosterButton->Initialize(
-                _trashCategoryConfigProvider->GetConfigInstance().BroomBooster().CountForReward(), _signalBus,
-                _user, _screenFlow, _adsService, _adsRemoteSettingsConfigProvider, _gamePlayService);
+                _trashCategoryConfigProvider->GetConfigInstance().BroomBooster().CountForReward(), _signalBus, _user,
+                _screenFlow, _adsService, _adsRemoteSettingsConfigProvider, _gamePlayService);
         SetButtonVisibility();
     }
     // 2. Subscriptions.
@@ -97,10 +96,8 @@ void GameplayUi::OnEnable() {
     _subscriptions.push_back(bus.Subscribe<GameplaySignal::LevelLoaded>([this] { SetGameplayVisibility(); }));
     _subscriptions.push_back(bus.Subscribe<GameplaySignal::LevelUnloaded>([this] { OnLevelUnload(); }));
     _subscriptions.push_back(bus.Subscribe<GameplaySignal::LevelCompleted>([this] { OnLevelCompleted(); }));
-    _subscriptions.push_back(
-        bus.Subscribe<GameplaySignal::BlockPauseButton>([this] { OnBlockPauseButton(); }));
-    _subscriptions.push_back(
-        bus.Subscribe<GameplaySignal::UnblockPauseButton>([this] { OnUnblockPauseButton(); }));
+    _subscriptions.push_back(bus.Subscribe<GameplaySignal::BlockPauseButton>([this] { OnBlockPauseButton(); }));
+    _subscriptions.push_back(bus.Subscribe<GameplaySignal::UnblockPauseButton>([this] { OnUnblockPauseButton(); }));
     _subscriptions.push_back(bus.Subscribe<GameplaySignal::SkipMessageShow>(
         [this](const GameplaySignal::SkipMessageShow& s) { OnSkipMessageShow(s.Showed); }));
     // 3.
@@ -115,8 +112,7 @@ void GameplayUi::OnEnable() {
         case LevelType::Default:
             break;
         default:
-            throw engine::ArgumentOutOfRangeException(
-                fmt::format("levelType: {}", static_cast<int>(_levelType)));
+            throw engine::ArgumentOutOfRangeException(fmt::format("levelType: {}", static_cast<int>(_levelType)));
     }
     // 6.
     SetScoreComboVisibility(_scoreAndComboConfigProvider->GetConfigInstance().Enable());
@@ -147,9 +143,8 @@ void GameplayUi::ConnectNoMoreGroupsHint(bool connect) {
 }
 
 void GameplayUi::SetButtonVisibility() {
-    const bool broomOn =
-        _trashCategoryConfigProvider->GetConfigInstance().BroomBooster().BoosterEnabledForLevelType(
-            KindOfLoadedLevel());
+    const bool broomOn = _trashCategoryConfigProvider->GetConfigInstance().BroomBooster().BoosterEnabledForLevelType(
+        KindOfLoadedLevel());
     if (broomBoosterButton) broomBoosterButton->GetSceneObject().SetActive(broomOn);
     fields::SetActive(shopButton, !broomOn);
     if (hintBoosterButton) hintBoosterButton->GetSceneObject().SetActive(true);
@@ -162,8 +157,7 @@ void GameplayUi::SetScoreComboVisibility(bool enable) {
     if (scoreGameplayView) scoreGameplayView->Initialize(_signalBus, _user, _levelType);
     const bool on = enable && _scoreAndComboConfigProvider->GetConfigInstance().Enable();
     if (scoreGameplayView) scoreGameplayView->GetSceneObject().SetActive(on);
-    if (fillComboView)
-        fillComboView->GetSceneObject().SetActive(on && _levelType != LevelType::DailyChallenge);
+    if (fillComboView) fillComboView->GetSceneObject().SetActive(on && _levelType != LevelType::DailyChallenge);
     if (dailyFillComboView)
         dailyFillComboView->GetSceneObject().SetActive(on && _levelType == LevelType::DailyChallenge);
 }

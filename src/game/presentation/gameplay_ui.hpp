@@ -60,16 +60,17 @@ public:
     // The no-more-groups hint the field's plus button drives while this screen is shown.
     HintNoMoreGroupsView* hintNoMoreGroupsView = nullptr;
 
-    using Dependencies = engine::di::Deps<
-        foundation::ui_core::IUiService, app::save::User, engine::signals::SignalBus, levels::ILevelLoader,
-        engine::di::Optional<app::states::TickableManager>, app::config::TrashCategoryConfigProvider,
-        app::config::HintDataConfigProvider, engine::di::Optional<app::services::ads::AdsServiceDecorator>,
-        app::config::AdsRemoteSettingsConfigProvider, engine::di::Optional<IGamePlayService>,
-        app::config::ScoreAndComboConfigProvider, engine::di::Optional<app::content::ComboSettings>,
-        engine::di::Optional<app::states::IScreenFlow>, engine::di::Optional<IBroomBoosterField>,
-        engine::di::Optional<IGameplayClocks>>;
-    void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService,
-                std::shared_ptr<app::save::User> user, std::shared_ptr<engine::signals::SignalBus> signalBus,
+    using Dependencies =
+        engine::di::Deps<foundation::ui_core::IUiService, app::save::User, engine::signals::SignalBus,
+                         levels::ILevelLoader, engine::di::Optional<app::states::TickableManager>,
+                         app::config::TrashCategoryConfigProvider, app::config::HintDataConfigProvider,
+                         engine::di::Optional<app::services::ads::AdsServiceDecorator>,
+                         app::config::AdsRemoteSettingsConfigProvider, engine::di::Optional<IGamePlayService>,
+                         app::config::ScoreAndComboConfigProvider, engine::di::Optional<app::content::ComboSettings>,
+                         engine::di::Optional<app::states::IScreenFlow>, engine::di::Optional<IBroomBoosterField>,
+                         engine::di::Optional<IGameplayClocks>>;
+    void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService, std::shared_ptr<app::save::User> user,
+                std::shared_ptr<engine::signals::SignalBus> signalBus,
                 std::shared_ptr<levels::ILevelLoader> levelLoader,
                 std::shared_ptr<app::states::TickableManager> tickableManager,
                 std::shared_ptr<app::config::TrashCategoryConfigProvider> trashCategoryConfigProvider,
@@ -79,8 +80,8 @@ public:
                 std::shared_ptr<IGamePlayService> gamePlayService,
                 std::shared_ptr<app::config::ScoreAndComboConfigProvider> scoreAndComboConfigProvider,
                 std::shared_ptr<app::content::ComboSettings> comboSettings,
-                std::shared_ptr<app::states::IScreenFlow> screenFlow,
-                std::shared_ptr<IBroomBoosterField> broomField, std::shared_ptr<IGameplayClocks> clocks);
+                std::shared_ptr<app::states::IScreenFlow> screenFlow, std::shared_ptr<IBroomBoosterField> broomField,
+                std::shared_ptr<IGameplayClocks> clocks);
 
     void SetButtonVisibility();
     void SetScoreComboVisibility(bool enable);

@@ -12,9 +12,7 @@
 namespace tessaline::game::presentation {
 
 namespace {
-auto Log() {
-    return foundation::logging::LogManager::GetLogger("LifesView");
-}
+auto Log() { return foundation::logging::LogManager::GetLogger("LifesView"); }
 }  // namespace
 
 void LifeView::SetStateView(bool state) {

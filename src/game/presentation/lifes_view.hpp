@@ -41,16 +41,14 @@ public:
 
     using Dependencies =
         engine::di::Deps<engine::di::Optional<field::Lifes>, app::config::GeneralSettingsConfigProvider,
-                         app::config::BonusLevelsSettingsConfigProvider,
-                         app::config::DailySettingsConfigProvider, app::save::ILevelLoaderState,
-                         engine::di::Optional<engine::scene::ComponentRegistry>>;
-    void Inject(
-        std::shared_ptr<field::Lifes> lifes,
-        std::shared_ptr<app::config::GeneralSettingsConfigProvider> generalSettingsConfigProvider,
-        std::shared_ptr<app::config::BonusLevelsSettingsConfigProvider> bonusLevelsSettingsConfigProvider,
-        std::shared_ptr<app::config::DailySettingsConfigProvider> dailySettingsConfigProvider,
-        std::shared_ptr<app::save::ILevelLoaderState> levelLoader,
-        std::shared_ptr<engine::scene::ComponentRegistry> registry);
+                         app::config::BonusLevelsSettingsConfigProvider, app::config::DailySettingsConfigProvider,
+                         app::save::ILevelLoaderState, engine::di::Optional<engine::scene::ComponentRegistry>>;
+    void Inject(std::shared_ptr<field::Lifes> lifes,
+                std::shared_ptr<app::config::GeneralSettingsConfigProvider> generalSettingsConfigProvider,
+                std::shared_ptr<app::config::BonusLevelsSettingsConfigProvider> bonusLevelsSettingsConfigProvider,
+                std::shared_ptr<app::config::DailySettingsConfigProvider> dailySettingsConfigProvider,
+                std::shared_ptr<app::save::ILevelLoaderState> levelLoader,
+                std::shared_ptr<engine::scene::ComponentRegistry> registry);
 
     void CreateLiveViews(int lifeCount);
     void UpdateText(int count);

@@ -15,8 +15,8 @@ void ScoreGameplayView::Initialize(std::shared_ptr<engine::signals::SignalBus> s
     _signalBus = std::move(signalBus);
     _user = std::move(user);
     auto& scores = _user->ScoreData();
-    _currentLevelScore = levelType == levels::LevelType::Default ? scores.CurrentLevelScore()
-                                                                 : scores.CurrentBonusDailyScore();
+    _currentLevelScore =
+        levelType == levels::LevelType::Default ? scores.CurrentLevelScore() : scores.CurrentBonusDailyScore();
     if (text) text->SetText(std::to_string(_currentLevelScore));
     if (IsActiveAndEnabled() && !_subscription) OnEnable();
 }

@@ -28,8 +28,8 @@ public:
     engine::anim::AnimationComponent* collectionScoreAnimation = nullptr;
     std::string collectionScoreClip = "Show";
 
-    void Initialize(std::shared_ptr<engine::signals::SignalBus> signalBus,
-                    std::shared_ptr<app::save::User> user, levels::LevelType levelType);
+    void Initialize(std::shared_ptr<engine::signals::SignalBus> signalBus, std::shared_ptr<app::save::User> user,
+                    levels::LevelType levelType);
     void OnUpdateCurrentLevelScore(int score);
     int CurrentLevelScore() const { return _currentLevelScore; }
 

@@ -24,8 +24,7 @@ T* ComponentAt(const nlohmann::json& f, const char* key, const engine::scene::Te
 
 // A list of paths; entries that name no such component are left out.
 template <class T>
-std::vector<T*> ComponentsAt(const nlohmann::json& f, const char* key,
-                             const engine::scene::TemplateContext& ctx) {
+std::vector<T*> ComponentsAt(const nlohmann::json& f, const char* key, const engine::scene::TemplateContext& ctx) {
     std::vector<T*> out;
     auto it = f.find(key);
     if (it == f.end() || !it->is_array()) return out;

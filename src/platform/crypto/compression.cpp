@@ -37,8 +37,7 @@ std::optional<std::string> Compress(std::string_view data, int level, int window
     return out;
 }
 
-std::optional<std::string> Decompress(std::string_view data, std::size_t maxOutput, int windowBits,
-                                      const char* what) {
+std::optional<std::string> Decompress(std::string_view data, std::size_t maxOutput, int windowBits, const char* what) {
     if (data.size() > std::numeric_limits<uInt>::max()) {
         spdlog::error("{} data of {} bytes is too large to decompress", what, data.size());
         return std::nullopt;
@@ -102,9 +101,7 @@ std::optional<std::string> Deflate(std::string_view data, int level) {
 std::optional<std::string> Inflate(std::string_view compressed, std::size_t maxOutput) {
     return Decompress(compressed, maxOutput, kRawWindow, "Deflate");
 }
-std::optional<std::string> Gzip(std::string_view data, int level) {
-    return Compress(data, level, kGzipWindow, "Gzip");
-}
+std::optional<std::string> Gzip(std::string_view data, int level) { return Compress(data, level, kGzipWindow, "Gzip"); }
 std::optional<std::string> Gunzip(std::string_view compressed, std::size_t maxOutput) {
     return Decompress(compressed, maxOutput, kGzipWindow, "Gzip");
 }

@@ -21,9 +21,7 @@ int HexValue(char c) {
     return -1;
 }
 
-Uuid FromText(const char (&text)[37]) {
-    return *Uuid::Parse(std::string_view(text, 36));
-}
+Uuid FromText(const char (&text)[37]) { return *Uuid::Parse(std::string_view(text, 36)); }
 
 }  // namespace
 
@@ -49,8 +47,8 @@ std::optional<Uuid> Uuid::Parse(std::string_view text) {
 
 std::string Uuid::ToString() const {
     std::string hex = ToHex(_bytes, HexCase::Lower);
-    return hex.substr(0, 8) + '-' + hex.substr(8, 4) + '-' + hex.substr(12, 4) + '-' + hex.substr(16, 4) +
-           '-' + hex.substr(20);
+    return hex.substr(0, 8) + '-' + hex.substr(8, 4) + '-' + hex.substr(12, 4) + '-' + hex.substr(16, 4) + '-' +
+           hex.substr(20);
 }
 
 Uuid Uuid::NameBased(const Uuid& namespaceId, std::span<const std::uint8_t> name, int version) {

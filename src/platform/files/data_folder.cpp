@@ -40,8 +40,6 @@ std::optional<DataFolder> DataFolder::Create(const std::optional<std::filesystem
     return DataFolder(root);
 }
 
-int DataFolder::SweepStaleTemporaries() const {
-    return files::SweepStaleTemporaries(_root);
-}
+int DataFolder::SweepStaleTemporaries() const { return files::SweepStaleTemporaries(_root); }
 
 }  // namespace tessaline::platform::files

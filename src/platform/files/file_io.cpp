@@ -18,9 +18,7 @@ namespace tessaline::platform::files {
 
 namespace {
 
-std::string ErrnoText(int err) {
-    return std::error_code(err, std::generic_category()).message();
-}
+std::string ErrnoText(int err) { return std::error_code(err, std::generic_category()).message(); }
 
 bool WriteAll(int fd, std::string_view bytes) {
     const char* p = bytes.data();
@@ -65,9 +63,7 @@ long TemporaryOwner(std::string_view name) {
     return std::stol(std::string(tail.substr(0, dash)));
 }
 
-bool ProcessRuns(long pid) {
-    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
-}
+bool ProcessRuns(long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
 
 // Atomic writes that failed, by target, with the reason logged: the same failure again (a full disk on every
 // save) is not logged again until a write of that target succeeds.
@@ -96,8 +92,8 @@ void WriteSucceeded(const std::filesystem::path& path) {
 
 bool AtomicWriteFile(const std::filesystem::path& path, std::string_view bytes, mode_t mode) {
     const auto folder = path.parent_path();
-    const auto temp = std::filesystem::path(path.native() + std::string(kTempMark) + std::to_string(::getpid()) +
-                                            "-" + std::to_string(g_tempCounter.fetch_add(1)));
+    const auto temp = std::filesystem::path(path.native() + std::string(kTempMark) + std::to_string(::getpid()) + "-" +
+                                            std::to_string(g_tempCounter.fetch_add(1)));
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode & 0600);
     if (fd < 0) {
         WriteFailed(path, errno);
@@ -154,9 +150,7 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path) {
     return out;
 }
 
-bool IsAtomicWriteTemporary(std::string_view fileName) {
-    return TemporaryOwner(fileName) > 0;
-}
+bool IsAtomicWriteTemporary(std::string_view fileName) { return TemporaryOwner(fileName) > 0; }
 
 int SweepStaleTemporaries(const std::filesystem::path& folder) {
     int removed = 0;
@@ -298,9 +292,7 @@ std::optional<AppendFile> AppendFile::Open(const std::filesystem::path& path, mo
     return AppendFile(opened.fd, path);
 }
 
-AppendFile::AppendFile(AppendFile&& other) noexcept : _fd(other._fd), _path(std::move(other._path)) {
-    other._fd = -1;
-}
+AppendFile::AppendFile(AppendFile&& other) noexcept : _fd(other._fd), _path(std::move(other._path)) { other._fd = -1; }
 
 AppendFile& AppendFile::operator=(AppendFile&& other) noexcept {
     if (this != &other) {
@@ -312,9 +304,7 @@ AppendFile& AppendFile::operator=(AppendFile&& other) noexcept {
     return *this;
 }
 
-AppendFile::~AppendFile() {
-    Close();
-}
+AppendFile::~AppendFile() { Close(); }
 
 bool AppendFile::Write(std::string_view bytes) {
     if (_fd < 0) return false;
@@ -325,9 +315,7 @@ bool AppendFile::Write(std::string_view bytes) {
     return true;
 }
 
-bool AppendFile::Sync() {
-    return _fd >= 0 && ::fsync(_fd) == 0;
-}
+bool AppendFile::Sync() { return _fd >= 0 && ::fsync(_fd) == 0; }
 
 void AppendFile::Close() {
     if (_fd >= 0) ::close(_fd);

@@ -36,8 +36,8 @@ bool EnsurePrivateDirectory(const std::filesystem::path& path);
 // `mode`; an existing one with another mode gets `mode`. A symbolic link at path is moved aside to
 // "<name>.symlink" (replacing an older one) and a new file is created; any other non-regular file is refused.
 struct AppendOpenResult {
-    int fd = -1;        // -1 on failure, with `error` set
-    std::string error;  // the reason, e.g. "Permission denied"
+    int fd = -1;                                     // -1 on failure, with `error` set
+    std::string error;                               // the reason, e.g. "Permission denied"
     std::optional<std::filesystem::path> movedLink;  // where a link found at path went
 };
 AppendOpenResult OpenForAppend(const std::filesystem::path& path, mode_t mode = 0600);
@@ -48,8 +48,8 @@ bool RotateIfLarger(const std::filesystem::path& path, std::uintmax_t maxBytes, 
 
 // Regular files directly in folder whose names start with prefix and end with suffix, sorted by name.
 // An absent folder gives an empty list.
-std::vector<std::filesystem::path> ListFiles(const std::filesystem::path& folder,
-                                             std::string_view prefix = {}, std::string_view suffix = {});
+std::vector<std::filesystem::path> ListFiles(const std::filesystem::path& folder, std::string_view prefix = {},
+                                             std::string_view suffix = {});
 
 // Removes a file. True when it is gone afterwards (also when it never existed).
 bool DeleteFile(const std::filesystem::path& path);

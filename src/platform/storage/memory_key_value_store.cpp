@@ -22,9 +22,7 @@ void Write(Map& values, std::string_view key, V&& value) {
 }
 }  // namespace
 
-bool MemoryKeyValueStore::HasKey(std::string_view key) const {
-    return _values.find(key) != _values.end();
-}
+bool MemoryKeyValueStore::HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
 
 std::int32_t MemoryKeyValueStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
     return Read<std::int32_t>(_values, key, defaultValue);

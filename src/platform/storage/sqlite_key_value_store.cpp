@@ -23,8 +23,7 @@ constexpr int kTypeString = 3;
 bool IsCorruption(int code, bool schemaStep = false) {
     const int primary = code & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT ||
-           (schemaStep &&
-            (primary == SQLITE_ERROR || primary == SQLITE_SCHEMA || primary == SQLITE_MISMATCH));
+           (schemaStep && (primary == SQLITE_ERROR || primary == SQLITE_SCHEMA || primary == SQLITE_MISMATCH));
 }
 
 // Creates the file owner-only, or tightens an existing one. Returns errno, 0 on success.
@@ -130,8 +129,8 @@ SqliteKeyValueStore::SqliteKeyValueStore(std::filesystem::path path) : _path(std
     if (result == OpenResult::Unreadable) {
         Close();
         if (MoveAside()) {
-            spdlog::error("Key-value store {} is unreadable; moved it to {} and started a fresh store",
-                          _path.string(), _movedAside->string());
+            spdlog::error("Key-value store {} is unreadable; moved it to {} and started a fresh store", _path.string(),
+                          _movedAside->string());
             result = TryOpen();
         } else {
             spdlog::error("Key-value store {} is unreadable and could not be moved aside", _path.string());
@@ -150,13 +149,10 @@ SqliteKeyValueStore::SqliteKeyValueStore(std::filesystem::path path) : _path(std
         return;
     }
     _values.clear();
-    spdlog::error("Key-value store {} is not available; values are kept in memory for this run only",
-                  _path.string());
+    spdlog::error("Key-value store {} is not available; values are kept in memory for this run only", _path.string());
 }
 
-SqliteKeyValueStore::~SqliteKeyValueStore() {
-    Close();
-}
+SqliteKeyValueStore::~SqliteKeyValueStore() { Close(); }
 
 void SqliteKeyValueStore::Close() {
     for (sqlite3_stmt** stmt : {&_upsert, &_delete, &_deleteAll}) {
@@ -171,18 +167,17 @@ void SqliteKeyValueStore::Close() {
 void SqliteKeyValueStore::ReportFailure(const char* what, int code) {
     if (!_reportedFailures.insert(code & 0xff).second) return;
     if ((code & 0xff) == SQLITE_FULL) {
-        spdlog::error("Key-value store {}: the disk is full ({} failed); changes are kept in memory until "
-                      "there is room",
-                      _path.string(), what);
+        spdlog::error(
+            "Key-value store {}: the disk is full ({} failed); changes are kept in memory until "
+            "there is room",
+            _path.string(), what);
     } else {
         spdlog::error("Key-value store {}: {} failed: {} ({}); changes are kept in memory for the next flush",
                       _path.string(), what, sqlite3_errstr(code), code);
     }
 }
 
-int SqliteKeyValueStore::Exec(const char* sql) {
-    return sqlite3_exec(_db, sql, nullptr, nullptr, nullptr);
-}
+int SqliteKeyValueStore::Exec(const char* sql) { return sqlite3_exec(_db, sql, nullptr, nullptr, nullptr); }
 
 SqliteKeyValueStore::OpenResult SqliteKeyValueStore::TryOpen() {
     _values.clear();
@@ -193,7 +188,7 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::TryOpen() {
     }
     if (int err = PrepareFile(_path); err != 0) {
         spdlog::warn("Key-value store {} cannot be opened for writing: {}", _path.string(),
-                      std::error_code(err, std::generic_category()).message());
+                     std::error_code(err, std::generic_category()).message());
         return OpenResult::Unavailable;
     }
     TightenIfPresent(WithSuffix(_path, "-wal"));
@@ -202,15 +197,14 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::TryOpen() {
     int rc = sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         spdlog::warn("Key-value store {}: open failed: {}", _path.string(),
-                      _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc));
+                     _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc));
         return IsCorruption(rc) ? OpenResult::Unreadable : OpenResult::Unavailable;
     }
     sqlite3_extended_result_codes(_db, 1);
     sqlite3_busy_timeout(_db, 1000);  // another process holding the lock; a write then fails until Flush
 
     auto classify = [this](int code, const char* what, bool schemaStep = false) {
-        spdlog::warn("Key-value store {}: {} failed: {} ({})", _path.string(), what, sqlite3_errmsg(_db),
-                      code);
+        spdlog::warn("Key-value store {}: {} failed: {} ({})", _path.string(), what, sqlite3_errmsg(_db), code);
         return IsCorruption(code, schemaStep) ? OpenResult::Unreadable : OpenResult::Unavailable;
     };
 
@@ -237,18 +231,16 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::TryOpen() {
 
     int skipped = 0;
     if ((rc = LoadRows(_db, _values, skipped)) != SQLITE_OK) return classify(rc, "load", true);
-    if (skipped > 0)
-        spdlog::warn("Key-value store {}: skipped {} entries of unknown type", _path.string(), skipped);
+    if (skipped > 0) spdlog::warn("Key-value store {}: skipped {} entries of unknown type", _path.string(), skipped);
 
     const char* upsert =
         "INSERT INTO kv(key, type, value) VALUES(?1, ?2, ?3) "
         "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
-    if ((rc = sqlite3_prepare_v3(_db, upsert, -1, SQLITE_PREPARE_PERSISTENT, &_upsert, nullptr)) !=
-            SQLITE_OK ||
-        (rc = sqlite3_prepare_v3(_db, "DELETE FROM kv WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT,
-                                 &_delete, nullptr)) != SQLITE_OK ||
-        (rc = sqlite3_prepare_v3(_db, "DELETE FROM kv", -1, SQLITE_PREPARE_PERSISTENT, &_deleteAll,
-                                 nullptr)) != SQLITE_OK) {
+    if ((rc = sqlite3_prepare_v3(_db, upsert, -1, SQLITE_PREPARE_PERSISTENT, &_upsert, nullptr)) != SQLITE_OK ||
+        (rc = sqlite3_prepare_v3(_db, "DELETE FROM kv WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &_delete,
+                                 nullptr)) != SQLITE_OK ||
+        (rc = sqlite3_prepare_v3(_db, "DELETE FROM kv", -1, SQLITE_PREPARE_PERSISTENT, &_deleteAll, nullptr)) !=
+            SQLITE_OK) {
         return classify(rc, "prepare", true);
     }
     return OpenResult::Ok;
@@ -366,9 +358,7 @@ void SqliteKeyValueStore::Store(std::string_view key, const Value& value) {
     }
 }
 
-bool SqliteKeyValueStore::HasKey(std::string_view key) const {
-    return _values.find(key) != _values.end();
-}
+bool SqliteKeyValueStore::HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
 
 std::int32_t SqliteKeyValueStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
     auto it = _values.find(key);

@@ -17,8 +17,7 @@ namespace {
 bool IsCorruption(int code, bool schemaStep = false) {
     const int primary = code & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT ||
-           (schemaStep &&
-            (primary == SQLITE_ERROR || primary == SQLITE_SCHEMA || primary == SQLITE_MISMATCH));
+           (schemaStep && (primary == SQLITE_ERROR || primary == SQLITE_SCHEMA || primary == SQLITE_MISMATCH));
 }
 
 // Creates the file owner-only without following a link, or tightens an existing one. errno, 0 on success.
@@ -42,8 +41,8 @@ SqliteRecordTable::SqliteRecordTable(std::filesystem::path path) : _path(std::mo
     if (result == OpenResult::Unreadable) {
         Close();
         if (MoveAside()) {
-            spdlog::error("Record table {} is unreadable; moved it to {} and started a fresh one",
-                          _path.string(), _movedAside->string());
+            spdlog::error("Record table {} is unreadable; moved it to {} and started a fresh one", _path.string(),
+                          _movedAside->string());
             result = TryOpen();
         } else {
             spdlog::error("Record table {} is unreadable and could not be moved aside", _path.string());
@@ -51,14 +50,11 @@ SqliteRecordTable::SqliteRecordTable(std::filesystem::path path) : _path(std::mo
     }
     if (result != OpenResult::Ok) {
         Close();
-        spdlog::error("Record table {} is not available; records are kept in memory for this run only",
-                      _path.string());
+        spdlog::error("Record table {} is not available; records are kept in memory for this run only", _path.string());
     }
 }
 
-SqliteRecordTable::~SqliteRecordTable() {
-    Close();
-}
+SqliteRecordTable::~SqliteRecordTable() { Close(); }
 
 void SqliteRecordTable::Close() {
     for (sqlite3_stmt** stmt : {&_get, &_put, &_count}) {
@@ -114,8 +110,7 @@ SqliteRecordTable::OpenResult SqliteRecordTable::TryOpen() {
         if (code != SQLITE_OK) return code;
         while ((code = sqlite3_step(stmt)) == SQLITE_ROW)
             if (firstText && firstText->empty())
-                if (const auto* t = sqlite3_column_text(stmt, 0))
-                    *firstText = reinterpret_cast<const char*>(t);
+                if (const auto* t = sqlite3_column_text(stmt, 0)) *firstText = reinterpret_cast<const char*>(t);
         sqlite3_finalize(stmt);
         return code == SQLITE_DONE ? SQLITE_OK : code;
     };
@@ -129,8 +124,8 @@ SqliteRecordTable::OpenResult SqliteRecordTable::TryOpen() {
     if ((rc = run("PRAGMA synchronous=NORMAL", nullptr)) != SQLITE_OK) return classify(rc, "synchronous");
     rc = run("CREATE TABLE IF NOT EXISTS records(id TEXT PRIMARY KEY NOT NULL, body TEXT NOT NULL)", nullptr);
     if (rc != SQLITE_OK) return classify(rc, "create table", true);
-    if ((rc = sqlite3_prepare_v3(_db, "SELECT body FROM records WHERE id = ?1", -1, SQLITE_PREPARE_PERSISTENT,
-                                 &_get, nullptr)) != SQLITE_OK ||
+    if ((rc = sqlite3_prepare_v3(_db, "SELECT body FROM records WHERE id = ?1", -1, SQLITE_PREPARE_PERSISTENT, &_get,
+                                 nullptr)) != SQLITE_OK ||
         (rc = sqlite3_prepare_v3(_db,
                                  "INSERT INTO records(id, body) VALUES(?1, ?2) "
                                  "ON CONFLICT(id) DO UPDATE SET body = excluded.body",

@@ -45,14 +45,11 @@ Civil CivilOf(std::int64_t dayNumber) {
 }
 
 [[noreturn]] void OutOfRange() {
-    throw engine::ArgumentOutOfRangeException(
-        "The added or subtracted value results in an un-representable DateTime.");
+    throw engine::ArgumentOutOfRangeException("The added or subtracted value results in an un-representable DateTime.");
 }
 
 std::int64_t Clamp(std::int64_t ticks) {
-    return ticks < DateTime::MinTicks   ? DateTime::MinTicks
-           : ticks > DateTime::MaxTicks ? DateTime::MaxTicks
-                                        : ticks;
+    return ticks < DateTime::MinTicks ? DateTime::MinTicks : ticks > DateTime::MaxTicks ? DateTime::MaxTicks : ticks;
 }
 
 DateTime AddUnits(const DateTime& value, double amount, std::int64_t ticksPerUnit) {
@@ -94,19 +91,16 @@ DateTime::DateTime(std::int64_t ticks, DateTimeKind kind) : _ticks(ticks), _kind
     }
 }
 
-DateTime::DateTime(int year, int month, int day, DateTimeKind kind)
-    : DateTime(year, month, day, 0, 0, 0, kind) {}
+DateTime::DateTime(int year, int month, int day, DateTimeKind kind) : DateTime(year, month, day, 0, 0, 0, kind) {}
 
 DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, DateTimeKind kind)
     : DateTime(year, month, day, hour, minute, second, 0, kind) {}
 
-DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond,
-                   DateTimeKind kind) {
+DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond, DateTimeKind kind) {
     if (millisecond < 0 || millisecond > 999) {
         throw engine::ArgumentOutOfRangeException("Valid values are between 0 and 999, inclusive.");
     }
-    auto value =
-        TryCreate(year, month, day, hour, minute, second, millisecond * TimeSpan::TicksPerMillisecond, kind);
+    auto value = TryCreate(year, month, day, hour, minute, second, millisecond * TimeSpan::TicksPerMillisecond, kind);
     if (!value) {
         throw engine::ArgumentOutOfRangeException(
             "Year, Month, and Day parameters describe an un-representable "
@@ -115,22 +109,19 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
     *this = *value;
 }
 
-bool DateTime::IsLeapYear(int year) {
-    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-}
+bool DateTime::IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
 
 int DateTime::DaysInMonth(int year, int month) {
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12)
-        throw engine::ArgumentOutOfRangeException("Month must be between one and twelve.");
+    if (month < 1 || month > 12) throw engine::ArgumentOutOfRangeException("Month must be between one and twelve.");
     return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
 }
 
 std::optional<DateTime> DateTime::TryCreate(int year, int month, int day, int hour, int minute, int second,
                                             std::int64_t fractionTicks, DateTimeKind kind) {
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) ||
-        hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 ||
-        fractionTicks < 0 || fractionTicks >= TimeSpan::TicksPerSecond) {
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour < 0 ||
+        hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || fractionTicks < 0 ||
+        fractionTicks >= TimeSpan::TicksPerSecond) {
         return std::nullopt;
     }
     DateTime value;
@@ -140,15 +131,9 @@ std::optional<DateTime> DateTime::TryCreate(int year, int month, int day, int ho
     return value;
 }
 
-int DateTime::Year() const {
-    return CivilOf(_ticks / TimeSpan::TicksPerDay).year;
-}
-int DateTime::Month() const {
-    return CivilOf(_ticks / TimeSpan::TicksPerDay).month;
-}
-int DateTime::Day() const {
-    return CivilOf(_ticks / TimeSpan::TicksPerDay).day;
-}
+int DateTime::Year() const { return CivilOf(_ticks / TimeSpan::TicksPerDay).year; }
+int DateTime::Month() const { return CivilOf(_ticks / TimeSpan::TicksPerDay).month; }
+int DateTime::Day() const { return CivilOf(_ticks / TimeSpan::TicksPerDay).day; }
 
 DayOfWeek DateTime::GetDayOfWeek() const {
     return static_cast<DayOfWeek>((_ticks / TimeSpan::TicksPerDay + 1) % 7);  // 0001-01-01 was a Monday
@@ -164,21 +149,11 @@ DateTime DateTime::AddTicks(std::int64_t ticks) const {
     return DateTime(_ticks + ticks, _kind);
 }
 
-DateTime DateTime::AddMilliseconds(double value) const {
-    return AddUnits(*this, value, TimeSpan::TicksPerMillisecond);
-}
-DateTime DateTime::AddSeconds(double value) const {
-    return AddUnits(*this, value, TimeSpan::TicksPerSecond);
-}
-DateTime DateTime::AddMinutes(double value) const {
-    return AddUnits(*this, value, TimeSpan::TicksPerMinute);
-}
-DateTime DateTime::AddHours(double value) const {
-    return AddUnits(*this, value, TimeSpan::TicksPerHour);
-}
-DateTime DateTime::AddDays(double value) const {
-    return AddUnits(*this, value, TimeSpan::TicksPerDay);
-}
+DateTime DateTime::AddMilliseconds(double value) const { return AddUnits(*this, value, TimeSpan::TicksPerMillisecond); }
+DateTime DateTime::AddSeconds(double value) const { return AddUnits(*this, value, TimeSpan::TicksPerSecond); }
+DateTime DateTime::AddMinutes(double value) const { return AddUnits(*this, value, TimeSpan::TicksPerMinute); }
+DateTime DateTime::AddHours(double value) const { return AddUnits(*this, value, TimeSpan::TicksPerHour); }
+DateTime DateTime::AddDays(double value) const { return AddUnits(*this, value, TimeSpan::TicksPerDay); }
 
 DateTime DateTime::AddMonths(int months) const {
     if (months < -120000 || months > 120000) OutOfRange();
@@ -188,8 +163,7 @@ DateTime DateTime::AddMonths(int months) const {
     const int month = index % 12 + 1;
     if (year < 1 || year > 9999) OutOfRange();
     const int day = std::min(c.day, DaysInMonth(year, month));
-    return DateTime(DayNumber(year, month, day) * TimeSpan::TicksPerDay + _ticks % TimeSpan::TicksPerDay,
-                    _kind);
+    return DateTime(DayNumber(year, month, day) * TimeSpan::TicksPerDay + _ticks % TimeSpan::TicksPerDay, _kind);
 }
 
 DateTime DateTime::ToLocalTime(const TimeZone& local) const {
@@ -254,14 +228,14 @@ std::int64_t DateTime::ToUnixMilliseconds(const TimeZone& local) const {
 
 std::string DateTime::ToRoundTripString(const TimeZone& local) const {
     const Civil c = CivilOf(_ticks / TimeSpan::TicksPerDay);
-    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:07}{}", c.year, c.month, c.day, Hour(),
-                       Minute(), Second(), _ticks % TimeSpan::TicksPerSecond, Designator(*this, local));
+    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:07}{}", c.year, c.month, c.day, Hour(), Minute(),
+                       Second(), _ticks % TimeSpan::TicksPerSecond, Designator(*this, local));
 }
 
 std::string DateTime::ToIsoString(const TimeZone& local) const {
     const Civil c = CivilOf(_ticks / TimeSpan::TicksPerDay);
-    std::string out = fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", c.year, c.month, c.day, Hour(),
-                                  Minute(), Second());
+    std::string out =
+        fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", c.year, c.month, c.day, Hour(), Minute(), Second());
     if (const std::int64_t fraction = _ticks % TimeSpan::TicksPerSecond; fraction != 0) {
         std::string digits = fmt::format("{:07}", fraction);
         while (digits.back() == '0') digits.pop_back();
@@ -273,8 +247,7 @@ std::string DateTime::ToIsoString(const TimeZone& local) const {
 std::optional<DateTime> DateTime::ParseIso(std::string_view text, const TimeZone& local) {
     detail::TextCursor c(detail::Trim(text));
     std::int64_t year, month, day, hour = 0, minute = 0, second = 0, fraction = 0;
-    if (!c.Number(4, 4, year) || !c.Take('-') || !c.Number(2, 2, month) || !c.Take('-') ||
-        !c.Number(2, 2, day)) {
+    if (!c.Number(4, 4, year) || !c.Take('-') || !c.Number(2, 2, month) || !c.Take('-') || !c.Number(2, 2, day)) {
         return std::nullopt;
     }
     DateTimeKind kind = DateTimeKind::Unspecified;
@@ -305,8 +278,7 @@ std::optional<DateTime> DateTime::ParseIso(std::string_view text, const TimeZone
         }
         if (!c.AtEnd()) return std::nullopt;
     }
-    auto value =
-        TryCreate(int(year), int(month), int(day), int(hour), int(minute), int(second), fraction, kind);
+    auto value = TryCreate(int(year), int(month), int(day), int(hour), int(minute), int(second), fraction, kind);
     if (!value) return std::nullopt;
     if (hasOffset) {
         const std::int64_t utc = value->_ticks - offset;
@@ -318,8 +290,7 @@ std::optional<DateTime> DateTime::ParseIso(std::string_view text, const TimeZone
 
 std::string DateTime::ToInvariantString() const {
     const Civil c = CivilOf(_ticks / TimeSpan::TicksPerDay);
-    return fmt::format("{:02}/{:02}/{:04} {:02}:{:02}:{:02}", c.month, c.day, c.year, Hour(), Minute(),
-                       Second());
+    return fmt::format("{:02}/{:02}/{:04} {:02}:{:02}:{:02}", c.month, c.day, c.year, Hour(), Minute(), Second());
 }
 
 std::optional<DateTime> DateTime::ParseInvariant(std::string_view text, const TimeZone& local) {

@@ -32,8 +32,7 @@ public:
     DateTime(int year, int month, int day, DateTimeKind kind = DateTimeKind::Unspecified);
     DateTime(int year, int month, int day, int hour, int minute, int second,
              DateTimeKind kind = DateTimeKind::Unspecified);
-    DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond,
-             DateTimeKind kind);
+    DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond, DateTimeKind kind);
 
     static DateTime MinValue() { return DateTime(); }
     static DateTime MaxValue() { return DateTime(MaxTicks); }

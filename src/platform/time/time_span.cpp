@@ -20,21 +20,11 @@ TimeSpan FromUnits(double value, std::int64_t ticksPerUnit) {
 }
 }  // namespace
 
-TimeSpan TimeSpan::FromDays(double value) {
-    return FromUnits(value, TicksPerDay);
-}
-TimeSpan TimeSpan::FromHours(double value) {
-    return FromUnits(value, TicksPerHour);
-}
-TimeSpan TimeSpan::FromMinutes(double value) {
-    return FromUnits(value, TicksPerMinute);
-}
-TimeSpan TimeSpan::FromSeconds(double value) {
-    return FromUnits(value, TicksPerSecond);
-}
-TimeSpan TimeSpan::FromMilliseconds(double value) {
-    return FromUnits(value, TicksPerMillisecond);
-}
+TimeSpan TimeSpan::FromDays(double value) { return FromUnits(value, TicksPerDay); }
+TimeSpan TimeSpan::FromHours(double value) { return FromUnits(value, TicksPerHour); }
+TimeSpan TimeSpan::FromMinutes(double value) { return FromUnits(value, TicksPerMinute); }
+TimeSpan TimeSpan::FromSeconds(double value) { return FromUnits(value, TicksPerSecond); }
+TimeSpan TimeSpan::FromMilliseconds(double value) { return FromUnits(value, TicksPerMillisecond); }
 
 std::string TimeSpan::ToString() const {
     // Magnitude as unsigned so that the most negative value has no overflow.
@@ -43,10 +33,8 @@ std::string TimeSpan::ToString() const {
     const std::uint64_t days = t / TicksPerDay;
     std::string out = negative ? "-" : "";
     if (days > 0) out += fmt::format("{}.", days);
-    out += fmt::format("{:02}:{:02}:{:02}", t / TicksPerHour % 24, t / TicksPerMinute % 60,
-                       t / TicksPerSecond % 60);
-    if (const std::uint64_t fraction = t % TicksPerSecond; fraction != 0)
-        out += fmt::format(".{:07}", fraction);
+    out += fmt::format("{:02}:{:02}:{:02}", t / TicksPerHour % 24, t / TicksPerMinute % 60, t / TicksPerSecond % 60);
+    if (const std::uint64_t fraction = t % TicksPerSecond; fraction != 0) out += fmt::format(".{:07}", fraction);
     return out;
 }
 
@@ -72,8 +60,8 @@ std::optional<TimeSpan> TimeSpan::Parse(std::string_view text) {
         }
         if (!c.AtEnd() || hours > 23 || minutes > 59 || seconds > 59) return std::nullopt;
     }
-    const std::int64_t ticks = days * TicksPerDay + hours * TicksPerHour + minutes * TicksPerMinute +
-                               seconds * TicksPerSecond + fraction;
+    const std::int64_t ticks =
+        days * TicksPerDay + hours * TicksPerHour + minutes * TicksPerMinute + seconds * TicksPerSecond + fraction;
     return TimeSpan(negative ? -ticks : ticks);
 }
 

@@ -21,8 +21,8 @@ public:
     constexpr TimeSpan(int hours, int minutes, int seconds)
         : _ticks(hours * TicksPerHour + minutes * TicksPerMinute + seconds * TicksPerSecond) {}
     constexpr TimeSpan(int days, int hours, int minutes, int seconds, int milliseconds = 0)
-        : _ticks(days * TicksPerDay + hours * TicksPerHour + minutes * TicksPerMinute +
-                 seconds * TicksPerSecond + milliseconds * TicksPerMillisecond) {}
+        : _ticks(days * TicksPerDay + hours * TicksPerHour + minutes * TicksPerMinute + seconds * TicksPerSecond +
+                 milliseconds * TicksPerMillisecond) {}
 
     static constexpr TimeSpan Zero() { return TimeSpan(); }
     static constexpr TimeSpan FromTicks(std::int64_t ticks) { return TimeSpan(ticks); }

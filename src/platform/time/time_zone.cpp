@@ -30,8 +30,7 @@ std::int64_t FloorSeconds(std::int64_t ticks) {
 
 bool IsUtcName(std::string_view name) {
     return name == "UTC" || name == "Etc/UTC" || name == "Etc/UCT" || name == "UCT" || name == "Zulu" ||
-           name == "Etc/Zulu" || name == "Universal" || name == "Etc/Universal" || name == "GMT" ||
-           name == "Etc/GMT";
+           name == "Etc/Zulu" || name == "Universal" || name == "Etc/Universal" || name == "GMT" || name == "Etc/GMT";
 }
 
 }  // namespace

@@ -18,8 +18,7 @@ public:
     ~ButtonBinding() { Unbind(); }
 
     // Replaces an earlier binding. A null button binds nothing.
-    void Bind(engine::ui::Button* button, const engine::scene::Component& owner,
-              std::function<void()> handler) {
+    void Bind(engine::ui::Button* button, const engine::scene::Component& owner, std::function<void()> handler) {
         Unbind();
         if (!button) return;
         _button = button;

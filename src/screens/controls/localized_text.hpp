@@ -10,9 +10,7 @@ namespace tessaline::screens {
 engine::tasks::Task<std::string> LocalizedOrKey(std::string key);
 // Replaces every "{0}" in text with value.
 std::string FormatArg(std::string text, const std::string& value);
-inline std::string FormatArg(std::string text, int value) {
-    return FormatArg(std::move(text), std::to_string(value));
-}
+inline std::string FormatArg(std::string text, int value) { return FormatArg(std::move(text), std::to_string(value)); }
 
 }  // namespace tessaline::screens
 

@@ -12,8 +12,7 @@ namespace tessaline::screens {
 void LevelButtonLabel::Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) {
     std::string path;
     if (engine::scene::ReadField(fields, "button", path)) button = ctx.GetComponent<engine::ui::Button>(path);
-    if (engine::scene::ReadField(fields, "levelText", path))
-        levelText = ctx.GetComponent<engine::ui::Text>(path);
+    if (engine::scene::ReadField(fields, "levelText", path)) levelText = ctx.GetComponent<engine::ui::Text>(path);
 }
 
 void LevelButtonLabel::Awake() {
@@ -27,13 +26,9 @@ void LevelButtonLabel::OnEnable() {
         _localeChanged = settings->SubscribeSelectedLocaleChanged([this](const auto&) { SetButtonText(); });
 }
 
-void LevelButtonLabel::OnDisable() {
-    _localeChanged.reset();
-}
+void LevelButtonLabel::OnDisable() { _localeChanged.reset(); }
 
-void LevelButtonLabel::SetButtonText() {
-    SetButtonTextAsync().Forget();
-}
+void LevelButtonLabel::SetButtonText() { SetButtonTextAsync().Forget(); }
 
 engine::tasks::Task<void> LevelButtonLabel::SetButtonTextAsync() {
     const std::weak_ptr<int> life = GetLifeToken();

@@ -10,16 +10,14 @@ namespace tessaline::screens {
 namespace keys = app::content::screen_keys;
 
 namespace {
-engine::ui::Button* ButtonOf(const nlohmann::json& fields, const char* key,
-                             const engine::scene::TemplateContext& ctx) {
+engine::ui::Button* ButtonOf(const nlohmann::json& fields, const char* key, const engine::scene::TemplateContext& ctx) {
     return RefComponent<engine::ui::Button>(fields, key, ctx);
 }
 }  // namespace
 
 // ---- CloseUiScreenButton -----------------------------------------------------------------------------
 
-void CloseUiScreenButton::Deserialize(const nlohmann::json& fields,
-                                      const engine::scene::TemplateContext& ctx) {
+void CloseUiScreenButton::Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) {
     button = ButtonOf(fields, "button", ctx);
 }
 
@@ -79,8 +77,7 @@ void HintShopButton::Awake() {
 void HintShopButton::Apply() {
     if (!_generalSettings) return;
     _binding.Bind(button.Get(), *this, [this] { _screenFlow->ShowScreen<keys::HintShopDialog>(false); });
-    if (auto* b = button.Get())
-        b->GetSceneObject().SetActive(_generalSettings->GetConfigInstance().HintsShopEnable());
+    if (auto* b = button.Get()) b->GetSceneObject().SetActive(_generalSettings->GetConfigInstance().HintsShopEnable());
 }
 
 // ---- UIAudioPlaying ----------------------------------------------------------------------------------
@@ -134,8 +131,7 @@ void SkipLevelButton::Deserialize(const nlohmann::json& fields, const engine::sc
     warningMessage = RefObject(fields, "warningMessage", ctx);
 }
 
-void SkipLevelButton::Initialize(std::function<void()> clickCallback,
-                                 ISkipBackgroundButton* skipBackgroundButton) {
+void SkipLevelButton::Initialize(std::function<void()> clickCallback, ISkipBackgroundButton* skipBackgroundButton) {
     _skipState = SkipState::NoState;
     _skipClickCallback = std::move(clickCallback);
     _skipBackgroundButton = skipBackgroundButton;

@@ -64,8 +64,7 @@ private:
 
 class HintShopButton final : public engine::scene::Component {
 public:
-    using Dependencies =
-        engine::di::Deps<app::states::IScreenFlow, app::config::GeneralSettingsConfigProvider>;
+    using Dependencies = engine::di::Deps<app::states::IScreenFlow, app::config::GeneralSettingsConfigProvider>;
     void Inject(std::shared_ptr<app::states::IScreenFlow> screenFlow,
                 std::shared_ptr<app::config::GeneralSettingsConfigProvider> generalSettings);
 

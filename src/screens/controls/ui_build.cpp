@@ -16,8 +16,8 @@ engine::scene::SceneObject& Stretched(engine::scene::SceneObject& parent, std::s
     return object;
 }
 
-engine::scene::SceneObject& Placed(engine::scene::SceneObject& parent, std::string name, Vector2 anchor,
-                                   Vector2 offset, Vector2 size) {
+engine::scene::SceneObject& Placed(engine::scene::SceneObject& parent, std::string name, Vector2 anchor, Vector2 offset,
+                                   Vector2 size) {
     auto& object = parent.GetScene().CreateObject(std::move(name), &parent);
     auto& rect = object.GetTransform();
     rect.SetAnchors(anchor, anchor);
@@ -34,8 +34,8 @@ engine::ui::Image& AddImage(engine::scene::SceneObject& object, Color color, flo
     return image;
 }
 
-engine::ui::Text& AddText(engine::scene::SceneObject& object, const std::string& text, float fontSize,
-                          Color color, bool bold) {
+engine::ui::Text& AddText(engine::scene::SceneObject& object, const std::string& text, float fontSize, Color color,
+                          bool bold) {
     auto& label = object.AddComponent<engine::ui::Text>();
     label.SetText(text);
     label.SetFontSize(fontSize);
@@ -45,8 +45,8 @@ engine::ui::Text& AddText(engine::scene::SceneObject& object, const std::string&
     return label;
 }
 
-engine::ui::Button& AddButton(engine::scene::SceneObject& object, const std::string& label, Color fill,
-                              Color textColor, float fontSize) {
+engine::ui::Button& AddButton(engine::scene::SceneObject& object, const std::string& label, Color fill, Color textColor,
+                              float fontSize) {
     auto& image = AddImage(object, fill, 48);
     auto& button = object.AddComponent<engine::ui::Button>();
     button.targetGraphic = &image;

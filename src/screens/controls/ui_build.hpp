@@ -17,14 +17,14 @@ using engine::scene::Vector2;
 // A child stretched over its parent.
 engine::scene::SceneObject& Stretched(engine::scene::SceneObject& parent, std::string name);
 // A child of the given size, its centre at anchor (0..1 of the parent) plus offset.
-engine::scene::SceneObject& Placed(engine::scene::SceneObject& parent, std::string name, Vector2 anchor,
-                                   Vector2 offset, Vector2 size);
+engine::scene::SceneObject& Placed(engine::scene::SceneObject& parent, std::string name, Vector2 anchor, Vector2 offset,
+                                   Vector2 size);
 engine::ui::Image& AddImage(engine::scene::SceneObject& object, Color color, float cornerRadius = 0);
-engine::ui::Text& AddText(engine::scene::SceneObject& object, const std::string& text, float fontSize,
-                          Color color, bool bold = false);
+engine::ui::Text& AddText(engine::scene::SceneObject& object, const std::string& text, float fontSize, Color color,
+                          bool bold = false);
 // A rounded button with a centred label child "label".
-engine::ui::Button& AddButton(engine::scene::SceneObject& object, const std::string& label, Color fill,
-                              Color textColor, float fontSize = 56);
+engine::ui::Button& AddButton(engine::scene::SceneObject& object, const std::string& label, Color fill, Color textColor,
+                              float fontSize = 56);
 
 Color Hex(const char* rgb);
 

@@ -18,8 +18,7 @@ using app::signals::GameplaySignal;
 }  // namespace
 
 void PauseDialog::Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService,
-                         std::shared_ptr<app::save::User> user,
-                         std::shared_ptr<engine::signals::SignalBus> signalBus,
+                         std::shared_ptr<app::save::User> user, std::shared_ptr<engine::signals::SignalBus> signalBus,
                          std::shared_ptr<levels::ILevelLoader> levelLoader,
                          std::shared_ptr<app::services::ads::AdsServiceDecorator> ads,
                          std::shared_ptr<app::states::AppStateMachine> appStateMachine,
@@ -66,8 +65,7 @@ void PauseDialog::OnShow() {
 
     const auto level = _levelLoader->LevelInfo();
     const auto type = level ? level->levelType : levels::LevelType::Default;
-    LossScreenSupport::AddAttemptTime(*_user, _dailyChallengeManager.get(), type,
-                                      _tickableManager->GetElapsedTime());
+    LossScreenSupport::AddAttemptTime(*_user, _dailyChallengeManager.get(), type, _tickableManager->GetElapsedTime());
 
     _restartBinding.Bind(restartButton.Get(), *this, [this] { Restart(); });
     _mainMenuBinding.Bind(goToMainMenuButton.Get(), *this, [this] { GoToMainMenu(); });
@@ -95,9 +93,7 @@ void PauseDialog::OnHide() {
     UIQuorvelDialog::OnHide();
 }
 
-void PauseDialog::OnCancel() {
-    _ads->ShowInterstitialAsync(InterstitialPlacement::PauseBackGame, false).Forget();
-}
+void PauseDialog::OnCancel() { _ads->ShowInterstitialAsync(InterstitialPlacement::PauseBackGame, false).Forget(); }
 
 bool PauseDialog::BeginExit() {
     if (_exiting) return false;
@@ -121,9 +117,7 @@ engine::tasks::Task<void> PauseDialog::CloseAsync() {
     co_await OnHideScreenAsync();
 }
 
-void PauseDialog::GoToSettings() {
-    _screenFlow->ShowScreen<keys::SettingsScreen>(true);
-}
+void PauseDialog::GoToSettings() { _screenFlow->ShowScreen<keys::SettingsScreen>(true); }
 
 void PauseDialog::GoToMainMenu() {
     if (!BeginExit()) return;
@@ -183,21 +177,13 @@ void PauseDialog::OpenFullField() {
     if (!IsHiding()) Hide(false);
 }
 
-void PauseDialog::GrantBoostersCheat() {
-    _user->ChangeBoosterCount(CheatCount);
-}
+void PauseDialog::GrantBoostersCheat() { _user->ChangeBoosterCount(CheatCount); }
 
-void PauseDialog::GrantBroomBoostersCheat() {
-    _user->ChangeBroomBoosterCount(CheatCount);
-}
+void PauseDialog::GrantBroomBoostersCheat() { _user->ChangeBroomBoosterCount(CheatCount); }
 
-void PauseDialog::GrantShuffleCheat() {
-    _user->SetShuffleBooster(CheatCount);
-}
+void PauseDialog::GrantShuffleCheat() { _user->SetShuffleBooster(CheatCount); }
 
-void PauseDialog::GrantResourcesCheat() {
-    _user->UpdateResourcesOnLevel(ResourcesCount);
-}
+void PauseDialog::GrantResourcesCheat() { _user->UpdateResourcesOnLevel(ResourcesCount); }
 
 void PauseDialog::OpenNoMovesCheat() {
     _tickableManager->ResetElapsedTime();

@@ -38,15 +38,16 @@ public:
     static constexpr int ResourcesCount = 100;
     static constexpr float kHiddenSwitchHeight = 168.0f;
 
-    using Dependencies = engine::di::Deps<
-        foundation::ui_core::IUiService, app::save::User, engine::signals::SignalBus, levels::ILevelLoader,
-        app::services::ads::AdsServiceDecorator, app::states::AppStateMachine, app::states::TickableManager,
-        app::services::analytics::IAnalyticsByLevelTypeService, app::services::analytics::IAnalytics,
-        app::states::IScreenFlow, app::config::HapticConfigProvider,
-        engine::di::Optional<app::states::IDailyChallengePlay>,
-        engine::di::Optional<app::device::IHapticService>, engine::di::Optional<app::device::IAudioService>>;
-    void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService,
-                std::shared_ptr<app::save::User> user, std::shared_ptr<engine::signals::SignalBus> signalBus,
+    using Dependencies =
+        engine::di::Deps<foundation::ui_core::IUiService, app::save::User, engine::signals::SignalBus,
+                         levels::ILevelLoader, app::services::ads::AdsServiceDecorator, app::states::AppStateMachine,
+                         app::states::TickableManager, app::services::analytics::IAnalyticsByLevelTypeService,
+                         app::services::analytics::IAnalytics, app::states::IScreenFlow,
+                         app::config::HapticConfigProvider, engine::di::Optional<app::states::IDailyChallengePlay>,
+                         engine::di::Optional<app::device::IHapticService>,
+                         engine::di::Optional<app::device::IAudioService>>;
+    void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService, std::shared_ptr<app::save::User> user,
+                std::shared_ptr<engine::signals::SignalBus> signalBus,
                 std::shared_ptr<levels::ILevelLoader> levelLoader,
                 std::shared_ptr<app::services::ads::AdsServiceDecorator> ads,
                 std::shared_ptr<app::states::AppStateMachine> appStateMachine,
@@ -59,8 +60,7 @@ public:
                 std::shared_ptr<app::device::IHapticService> hapticService,
                 std::shared_ptr<app::device::IAudioService> audioService);
 
-    engine::scene::ObjectPtr<engine::ui::Button> restartButton, goToMainMenuButton, goToSettingButton,
-        closeButton;
+    engine::scene::ObjectPtr<engine::ui::Button> restartButton, goToMainMenuButton, goToSettingButton, closeButton;
     engine::scene::ObjectPtr<SoundToggle> soundToggle;
     engine::scene::ObjectPtr<HapticToggle> hapticToggle;
     engine::scene::ObjectPtr<engine::scene::SceneObject> popupBackground;

@@ -34,8 +34,7 @@ engine::tasks::Task<void> UIQuorvelDialog::OnHideScreenAsync() {
         length = player->ClipLength(closeAnimation);
     } else {
         foundation::logging::LogWarning(foundation::logging::LogManager::GetLogger<UIQuorvelDialog>(),
-                                        "{0} has no closing clip; it closes at once",
-                                        GetSceneObject().GetName());
+                                        "{0} has no closing clip; it closes at once", GetSceneObject().GetName());
     }
     if (length > 0.0f) co_await engine::tasks::Delay(static_cast<int>(std::ceil(length * 1000.0f)));
     try {

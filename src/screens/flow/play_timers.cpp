@@ -41,7 +41,9 @@ TimeTracker::~TimeTracker() { Stop(); }
 void TimeTracker::Start() {
     Stop();
     _run.emplace();
-    Repeat(static_cast<int>(TimeInterval * 1000), [this] { UpdateLevelTime(); }, _run->Token()).Forget();
+    Repeat(
+        static_cast<int>(TimeInterval * 1000), [this] { UpdateLevelTime(); }, _run->Token())
+        .Forget();
 }
 
 void TimeTracker::Stop() {
@@ -50,8 +52,7 @@ void TimeTracker::Stop() {
 }
 
 void TimeTracker::UpdateLevelTime() {
-    if (_uiService->IsScreenShown<keys::PauseDialog>() || _uiService->IsScreenShown<keys::FailScreen>())
-        return;
+    if (_uiService->IsScreenShown<keys::PauseDialog>() || _uiService->IsScreenShown<keys::FailScreen>()) return;
     if (!_user->IsTutorialFinished() || _user->IsTutorialFromSettings()) return;
     if (!_levelLoader->HasLevelLoaded()) return;
     auto level = _levelLoader->LevelInfo();
@@ -72,7 +73,9 @@ Playtime::~Playtime() { Stop(); }
 void Playtime::Start() {
     Stop();
     _run.emplace();
-    Repeat(1000, [this] { Step(); }, _run->Token()).Forget();
+    Repeat(
+        1000, [this] { Step(); }, _run->Token())
+        .Forget();
 }
 
 void Playtime::Stop() {

@@ -32,15 +32,13 @@ const char* TypeName(LevelType type) {
     return "Unknown";
 }
 
-LevelType TypeOf(const levels::LevelInfoPtr& level) {
-    return level ? level->levelType : LevelType::Default;
-}
+LevelType TypeOf(const levels::LevelInfoPtr& level) { return level ? level->levelType : LevelType::Default; }
 }  // namespace
 
 // ---- LossScreenSupport -------------------------------------------------------------------------------
 
-void LossScreenSupport::AddAttemptTime(app::save::User& user, app::states::IDailyChallengePlay* daily,
-                                       LevelType type, float seconds) {
+void LossScreenSupport::AddAttemptTime(app::save::User& user, app::states::IDailyChallengePlay* daily, LevelType type,
+                                       float seconds) {
     switch (type) {
         case LevelType::BonusLevel: {
             auto& bonus = user.BonusLevelData();
@@ -74,8 +72,7 @@ int LossScreenSupport::PercentLevelNumber(app::save::User& user, app::states::ID
 // ---- FailScreen --------------------------------------------------------------------------------------
 
 void FailScreen::Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService,
-                        std::shared_ptr<app::save::User> user,
-                        std::shared_ptr<engine::signals::SignalBus> signalBus,
+                        std::shared_ptr<app::save::User> user, std::shared_ptr<engine::signals::SignalBus> signalBus,
                         std::shared_ptr<levels::ILevelLoader> levelLoader,
                         std::shared_ptr<app::states::AppStateMachine> appStateMachine,
                         std::shared_ptr<app::states::IScreenFlow> screenFlow,
@@ -105,14 +102,12 @@ void FailScreen::Deserialize(const nlohmann::json& fields, const engine::scene::
     eventRestartButton = RefComponent<engine::ui::Button>(fields, "eventRestartButton", ctx);
     percentText = RefComponent<engine::ui::Text>(fields, "percentText", ctx);
     eventBubbleView = RefObject(fields, "eventBubbleView", ctx);
-    if (auto it = fields.find("failSfx"); it != fields.end())
-        failSfx = app::device::AudioClipReference::FromJson(*it);
+    if (auto it = fields.find("failSfx"); it != fields.end()) failSfx = app::device::AudioClipReference::FromJson(*it);
 }
 
 void FailScreen::OnShow() {
     _levelInfo = _levelLoader->LevelInfo();
-    _ignoreForceMainMenu =
-        _signalBus->Subscribe<GameplaySignal::IgnoreForceMainMenu>([this] { OnGetMoreLives(); });
+    _ignoreForceMainMenu = _signalBus->Subscribe<GameplaySignal::IgnoreForceMainMenu>([this] { OnGetMoreLives(); });
     _restartBinding.Bind(restartButton.Get(), *this, [this] { Restart(); });
     _eventRestartBinding.Bind(eventRestartButton.Get(), *this, [this] { OnEventRestartButtonClick(); });
 
@@ -122,8 +117,7 @@ void FailScreen::OnShow() {
 
     _user->SetFailShowed(type == LevelType::Default);
     _failShowedDailyLevel = type == LevelType::DailyChallenge;
-    _user->SetFailShowedInfo(
-        std::make_shared<app::save::FailShowedInfo>(_levelInfo, app::save::Placement::NoLives));
+    _user->SetFailShowedInfo(std::make_shared<app::save::FailShowedInfo>(_levelInfo, app::save::Placement::NoLives));
     _getMoreLives = false;
     _restarting = false;
     _analytics->SecondChanceShowEvent();
@@ -132,8 +126,7 @@ void FailScreen::OnShow() {
 
 void FailScreen::SetPercentState() {
     if (!_percentStatistics->GetConfigInstance().LooseFakesStatistics()) return;
-    const int n =
-        LossScreenSupport::PercentLevelNumber(*_user, _dailyChallengeManager.get(), TypeOf(_levelInfo));
+    const int n = LossScreenSupport::PercentLevelNumber(*_user, _dailyChallengeManager.get(), TypeOf(_levelInfo));
     SetLocalizedLabel(percentText, "Only {0}% beat this level",
                       app::config::PercentStatisticsConfig::GetLooseStatisticNumber(n));
 }
@@ -237,14 +230,15 @@ engine::tasks::Task<void> FailScreen::RestartAsync() {
 
 // ---- GetMoreLivesButton ------------------------------------------------------------------------------
 
-void GetMoreLivesButton::Inject(
-    std::shared_ptr<app::save::User> user, std::shared_ptr<engine::signals::SignalBus> signalBus,
-    std::shared_ptr<foundation::ui_core::IUiService> uiService,
-    std::shared_ptr<levels::ILevelLoader> levelLoader,
-    std::shared_ptr<app::services::ads::AdsServiceDecorator> ads,
-    std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> analytics,
-    std::shared_ptr<app::states::TickableManager> tickableManager,
-    std::shared_ptr<platform::storage::IKeyValueStore> store, std::shared_ptr<game::field::Lifes> lifes) {
+void GetMoreLivesButton::Inject(std::shared_ptr<app::save::User> user,
+                                std::shared_ptr<engine::signals::SignalBus> signalBus,
+                                std::shared_ptr<foundation::ui_core::IUiService> uiService,
+                                std::shared_ptr<levels::ILevelLoader> levelLoader,
+                                std::shared_ptr<app::services::ads::AdsServiceDecorator> ads,
+                                std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> analytics,
+                                std::shared_ptr<app::states::TickableManager> tickableManager,
+                                std::shared_ptr<platform::storage::IKeyValueStore> store,
+                                std::shared_ptr<game::field::Lifes> lifes) {
     _user = std::move(user);
     _signalBus = std::move(signalBus);
     _uiService = std::move(uiService);
@@ -256,8 +250,7 @@ void GetMoreLivesButton::Inject(
     _lifes = std::move(lifes);
 }
 
-void GetMoreLivesButton::Deserialize(const nlohmann::json& fields,
-                                     const engine::scene::TemplateContext& ctx) {
+void GetMoreLivesButton::Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) {
     getMoreLivesButton = RefComponent<engine::ui::Button>(fields, "getMoreLivesButton", ctx);
     buttonText = RefObject(fields, "buttonText", ctx);
     videoIcon = RefObject(fields, "videoIcon", ctx);
@@ -274,9 +267,7 @@ void GetMoreLivesButton::OnEnable() {
     _binding.Bind(getMoreLivesButton.Get(), *this, [this] { OnClick(); });
 }
 
-void GetMoreLivesButton::OnDisable() {
-    _binding.Unbind();
-}
+void GetMoreLivesButton::OnDisable() { _binding.Unbind(); }
 
 void GetMoreLivesButton::SetAsDefault() {
     SetActive(videoIcon, true);
@@ -326,8 +317,7 @@ engine::tasks::Task<void> GetMoreLivesButton::OnClickAsync() {
         _signalBus->Fire<GameplaySignal::OnGetMoreLivesClick>();
     }
     if (_lifes) _lifes->GrantLifes(1);
-    if (type == LevelType::Default && progress)
-        _signalBus->Fire(GameplaySignal::SaveLevelProgress{progress.get()});
+    if (type == LevelType::Default && progress) _signalBus->Fire(GameplaySignal::SaveLevelProgress{progress.get()});
     auto uiService = _uiService;
     auto tickable = _tickableManager;
     uiService->HideScreen<FailScreen>(false);

@@ -31,8 +31,8 @@ namespace tessaline::screens {
 
 // Banks the attempt time of the loaded level's kind and answers the level number the percentage line uses.
 struct LossScreenSupport {
-    static void AddAttemptTime(app::save::User& user, app::states::IDailyChallengePlay* daily,
-                               levels::LevelType type, float seconds);
+    static void AddAttemptTime(app::save::User& user, app::states::IDailyChallengePlay* daily, levels::LevelType type,
+                               float seconds);
     static int PercentLevelNumber(app::save::User& user, app::states::IDailyChallengePlay* daily,
                                   levels::LevelType type);
 };
@@ -44,12 +44,11 @@ public:
         engine::di::Deps<foundation::ui_core::IUiService, app::save::User, engine::signals::SignalBus,
                          levels::ILevelLoader, app::states::AppStateMachine, app::states::IScreenFlow,
                          app::services::analytics::IAnalyticsByLevelTypeService,
-                         app::services::ads::AdsServiceDecorator,
-                         app::config::PercentStatisticsConfigProvider, app::states::TickableManager,
-                         engine::di::Optional<app::states::IDailyChallengePlay>,
+                         app::services::ads::AdsServiceDecorator, app::config::PercentStatisticsConfigProvider,
+                         app::states::TickableManager, engine::di::Optional<app::states::IDailyChallengePlay>,
                          engine::di::Optional<app::device::IAudioService>>;
-    void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService,
-                std::shared_ptr<app::save::User> user, std::shared_ptr<engine::signals::SignalBus> signalBus,
+    void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService, std::shared_ptr<app::save::User> user,
+                std::shared_ptr<engine::signals::SignalBus> signalBus,
                 std::shared_ptr<levels::ILevelLoader> levelLoader,
                 std::shared_ptr<app::states::AppStateMachine> appStateMachine,
                 std::shared_ptr<app::states::IScreenFlow> screenFlow,
@@ -120,8 +119,7 @@ public:
                 std::shared_ptr<app::services::ads::AdsServiceDecorator> ads,
                 std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> analytics,
                 std::shared_ptr<app::states::TickableManager> tickableManager,
-                std::shared_ptr<platform::storage::IKeyValueStore> store,
-                std::shared_ptr<game::field::Lifes> lifes);
+                std::shared_ptr<platform::storage::IKeyValueStore> store, std::shared_ptr<game::field::Lifes> lifes);
 
     engine::scene::ObjectPtr<engine::ui::Button> getMoreLivesButton;
     engine::scene::ObjectPtr<engine::scene::SceneObject> buttonText, videoIcon, heartIcon, loaderIcon;

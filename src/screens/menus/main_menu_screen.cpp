@@ -14,16 +14,14 @@ using app::services::ads::InterstitialPlacement;
 using app::services::analytics::StartLevelPlacement;
 
 namespace {
-auto Log() {
-    return foundation::logging::LogManager::GetLogger<MainMenuScreen>();
-}
+auto Log() { return foundation::logging::LogManager::GetLogger<MainMenuScreen>(); }
 
 // Runs after the screen is gone: it holds the services, never the screen.
-engine::tasks::Task<void> StartLevel(
-    bool isNew, std::shared_ptr<app::save::User> user, std::shared_ptr<app::states::IScreenFlow> screenFlow,
-    std::shared_ptr<app::states::AppStateMachine> machine,
-    std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> analytics,
-    std::shared_ptr<app::services::ads::AdsServiceDecorator> ads) {
+engine::tasks::Task<void> StartLevel(bool isNew, std::shared_ptr<app::save::User> user,
+                                     std::shared_ptr<app::states::IScreenFlow> screenFlow,
+                                     std::shared_ptr<app::states::AppStateMachine> machine,
+                                     std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> analytics,
+                                     std::shared_ptr<app::services::ads::AdsServiceDecorator> ads) {
     if (isNew) {
         user->ClearLevelProgress();
         screenFlow->HideAllScreens(false);
@@ -40,16 +38,16 @@ engine::tasks::Task<void> StartLevel(
 }
 }  // namespace
 
-void MainMenuScreen::Inject(
-    std::shared_ptr<foundation::ui_core::IUiService> uiService, std::shared_ptr<app::save::User> user,
-    std::shared_ptr<engine::signals::SignalBus> signalBus,
-    std::shared_ptr<app::states::AppStateMachine> appStateMachine,
-    std::shared_ptr<app::states::IScreenFlow> screenFlow,
-    std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> analytics,
-    std::shared_ptr<app::services::ads::AdsServiceDecorator> ads,
-    std::shared_ptr<app::services::ads::IAdsEventsProvider> adsEvents,
-    std::shared_ptr<app::config::ScoreAndComboConfigProvider> scoreAndComboConfigProvider,
-    std::shared_ptr<app::states::IDailyChallengePlay> dailyChallengeManager) {
+void MainMenuScreen::Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService,
+                            std::shared_ptr<app::save::User> user,
+                            std::shared_ptr<engine::signals::SignalBus> signalBus,
+                            std::shared_ptr<app::states::AppStateMachine> appStateMachine,
+                            std::shared_ptr<app::states::IScreenFlow> screenFlow,
+                            std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> analytics,
+                            std::shared_ptr<app::services::ads::AdsServiceDecorator> ads,
+                            std::shared_ptr<app::services::ads::IAdsEventsProvider> adsEvents,
+                            std::shared_ptr<app::config::ScoreAndComboConfigProvider> scoreAndComboConfigProvider,
+                            std::shared_ptr<app::states::IDailyChallengePlay> dailyChallengeManager) {
     UIScreen::Inject(std::move(uiService));
     _user = std::move(user);
     _signalBus = std::move(signalBus);
@@ -141,8 +139,7 @@ void MainMenuScreen::SetBestScore() {
     const bool shown = _scoreAndComboConfigProvider->GetConfigInstance().Enable() && _user->LevelIndex() >= 2;
     SetActive(bestScoreView, shown);
     if (shown)
-        if (auto* text = bestScoreText.Get())
-            text->SetText(std::to_string(_user->ScoreData().AllTimeScore()));
+        if (auto* text = bestScoreText.Get()) text->SetText(std::to_string(_user->ScoreData().AllTimeScore()));
 }
 
 void MainMenuScreen::StartGame() {
@@ -154,8 +151,6 @@ void MainMenuScreen::StartGame() {
     StartLevel(isNew, _user, _screenFlow, _appStateMachine, _analytics, _ads).Forget();
 }
 
-void MainMenuScreen::OnSettingsButtonClick() {
-    _screenFlow->ShowScreen<keys::SettingsScreen>(true);
-}
+void MainMenuScreen::OnSettingsButtonClick() { _screenFlow->ShowScreen<keys::SettingsScreen>(true); }
 
 }  // namespace tessaline::screens

@@ -35,15 +35,13 @@ public:
     using Key = app::content::screen_keys::MainMenuScreen;
     static constexpr int DailyChallengeTutorialTimeOutValue = 500;  // ms
 
-    using Dependencies =
-        engine::di::Deps<foundation::ui_core::IUiService, app::save::User, engine::signals::SignalBus,
-                         app::states::AppStateMachine, app::states::IScreenFlow,
-                         app::services::analytics::IAnalyticsByLevelTypeService,
-                         app::services::ads::AdsServiceDecorator, app::services::ads::IAdsEventsProvider,
-                         app::config::ScoreAndComboConfigProvider,
-                         engine::di::Optional<app::states::IDailyChallengePlay>>;
-    void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService,
-                std::shared_ptr<app::save::User> user, std::shared_ptr<engine::signals::SignalBus> signalBus,
+    using Dependencies = engine::di::Deps<
+        foundation::ui_core::IUiService, app::save::User, engine::signals::SignalBus, app::states::AppStateMachine,
+        app::states::IScreenFlow, app::services::analytics::IAnalyticsByLevelTypeService,
+        app::services::ads::AdsServiceDecorator, app::services::ads::IAdsEventsProvider,
+        app::config::ScoreAndComboConfigProvider, engine::di::Optional<app::states::IDailyChallengePlay>>;
+    void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService, std::shared_ptr<app::save::User> user,
+                std::shared_ptr<engine::signals::SignalBus> signalBus,
                 std::shared_ptr<app::states::AppStateMachine> appStateMachine,
                 std::shared_ptr<app::states::IScreenFlow> screenFlow,
                 std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> analytics,
@@ -55,8 +53,8 @@ public:
     // Authored references (paths in the template).
     engine::scene::ObjectPtr<NewGameButtonSecond> playGameButton;
     engine::scene::ObjectPtr<engine::ui::Button> settingsButton;
-    engine::scene::ObjectPtr<engine::scene::SceneObject> forceDailyView, notForceDailyView,
-        dailyCompletedView, dailyDisabled, logo, logoUp, bestScoreView;
+    engine::scene::ObjectPtr<engine::scene::SceneObject> forceDailyView, notForceDailyView, dailyCompletedView,
+        dailyDisabled, logo, logoUp, bestScoreView;
     engine::scene::ObjectPtr<engine::ui::Text> bestScoreText;
     std::vector<engine::scene::ObjectPtr<engine::scene::SceneObject>> noAdsButtons;
 

@@ -24,28 +24,25 @@ namespace {
 using app::signals::GameplaySignal;
 using levels::LevelType;
 
-auto Log() {
-    return foundation::logging::LogManager::GetLogger<NoMoreMovesScreen>();
-}
-LevelType TypeOf(const levels::LevelInfoPtr& level) {
-    return level ? level->levelType : LevelType::Default;
-}
+auto Log() { return foundation::logging::LogManager::GetLogger<NoMoreMovesScreen>(); }
+LevelType TypeOf(const levels::LevelInfoPtr& level) { return level ? level->levelType : LevelType::Default; }
 }  // namespace
 
-void NoMoreMovesScreen::Inject(
-    std::shared_ptr<foundation::ui_core::IUiService> uiService, std::shared_ptr<app::save::User> user,
-    std::shared_ptr<engine::signals::SignalBus> signalBus, std::shared_ptr<levels::ILevelLoader> levelLoader,
-    std::shared_ptr<app::states::AppStateMachine> appStateMachine,
-    std::shared_ptr<app::states::IScreenFlow> screenFlow,
-    std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> analytics,
-    std::shared_ptr<app::services::analytics::IAnalytics> gameAnalytics,
-    std::shared_ptr<app::services::ads::AdsServiceDecorator> ads,
-    std::shared_ptr<app::services::ads::IAdsEventsProvider> adsEvents,
-    std::shared_ptr<app::config::PercentStatisticsConfigProvider> percentStatistics,
-    std::shared_ptr<app::config::ShuffleConfigProvider> shuffleConfig,
-    std::shared_ptr<app::states::TickableManager> tickableManager,
-    std::shared_ptr<platform::storage::IKeyValueStore> store,
-    std::shared_ptr<app::states::IDailyChallengePlay> dailyChallengeManager) {
+void NoMoreMovesScreen::Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService,
+                               std::shared_ptr<app::save::User> user,
+                               std::shared_ptr<engine::signals::SignalBus> signalBus,
+                               std::shared_ptr<levels::ILevelLoader> levelLoader,
+                               std::shared_ptr<app::states::AppStateMachine> appStateMachine,
+                               std::shared_ptr<app::states::IScreenFlow> screenFlow,
+                               std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> analytics,
+                               std::shared_ptr<app::services::analytics::IAnalytics> gameAnalytics,
+                               std::shared_ptr<app::services::ads::AdsServiceDecorator> ads,
+                               std::shared_ptr<app::services::ads::IAdsEventsProvider> adsEvents,
+                               std::shared_ptr<app::config::PercentStatisticsConfigProvider> percentStatistics,
+                               std::shared_ptr<app::config::ShuffleConfigProvider> shuffleConfig,
+                               std::shared_ptr<app::states::TickableManager> tickableManager,
+                               std::shared_ptr<platform::storage::IKeyValueStore> store,
+                               std::shared_ptr<app::states::IDailyChallengePlay> dailyChallengeManager) {
     UIScreen::Inject(std::move(uiService));
     _user = std::move(user);
     _signalBus = std::move(signalBus);
@@ -76,9 +73,7 @@ void NoMoreMovesScreen::Deserialize(const nlohmann::json& fields, const engine::
     percentText = RefComponent<engine::ui::Text>(fields, "percentText", ctx);
 }
 
-bool NoMoreMovesScreen::ShuffleLayoutActive() const {
-    return shuffleLogic && shuffleLogic->IsActiveSelf();
-}
+bool NoMoreMovesScreen::ShuffleLayoutActive() const { return shuffleLogic && shuffleLogic->IsActiveSelf(); }
 
 void NoMoreMovesScreen::OnShow() {
     _signalBus->Fire<app::signals::ShuffleBoosterSignals::ShuffleWords>();
@@ -87,10 +82,9 @@ void NoMoreMovesScreen::OnShow() {
     auto level = _levelLoader->LevelInfo();
     const LevelType type = TypeOf(level);
     if (_percentStatistics->GetConfigInstance().LooseFakesStatistics())
-        SetLocalizedLabel(
-            percentText, "Only {0}% beat this level",
-            app::config::PercentStatisticsConfig::GetLooseStatisticNumber(
-                LossScreenSupport::PercentLevelNumber(*_user, _dailyChallengeManager.get(), type)));
+        SetLocalizedLabel(percentText, "Only {0}% beat this level",
+                          app::config::PercentStatisticsConfig::GetLooseStatisticNumber(
+                              LossScreenSupport::PercentLevelNumber(*_user, _dailyChallengeManager.get(), type)));
 
     const float seconds = _tickableManager->GetElapsedTime();
     bool shuffle = false;
@@ -110,16 +104,13 @@ void NoMoreMovesScreen::OnShow() {
         _gameAnalytics->g_shuffle_show({_user->LevelIndex(), level ? level->id : std::string(),
                                         _levelLoader->IsGenerated(), _adsEvents->IsAdsRemoved()});
     }
-    _user->SetFailShowedInfo(
-        std::make_shared<app::save::FailShowedInfo>(level, app::save::Placement::NoMoves));
+    _user->SetFailShowedInfo(std::make_shared<app::save::FailShowedInfo>(level, app::save::Placement::NoMoves));
     _clear = false;
     _exiting = false;
     BindButtons();
 }
 
-void NoMoreMovesScreen::OnHide() {
-    UnbindButtons();
-}
+void NoMoreMovesScreen::OnHide() { UnbindButtons(); }
 
 void NoMoreMovesScreen::BindButtons() {
     _menuBinding.Bind(mainMenuButton.Get(), *this, [this] { OnMainMenuCLick(); });
@@ -141,8 +132,7 @@ void NoMoreMovesScreen::OnDestroy() {
     if (!_clear && _levelLoader && _levelLoader->HasLevelLoaded()) {
         switch (TypeOf(_levelLoader->LevelInfo())) {
             case LevelType::BonusLevel:
-                foundation::logging::LogWarning(Log(),
-                                                "A bonus level left without a choice is not skipped here");
+                foundation::logging::LogWarning(Log(), "A bonus level left without a choice is not skipped here");
                 break;
             case LevelType::DailyChallenge:
                 if (_dailyChallengeManager) _dailyChallengeManager->ClearLastSave();
@@ -159,24 +149,24 @@ void NoMoreMovesScreen::OnDestroy() {
 bool NoMoreMovesScreen::BeginExit() {
     if (_exiting) return false;
     _exiting = true;
-    for (auto* b : {mainMenuButton.Get(), restartButton.Get(), eventRestartButton.Get(),
-                    restartOnShuffleButton.Get(), shuffleButton.Get()})
+    for (auto* b : {mainMenuButton.Get(), restartButton.Get(), eventRestartButton.Get(), restartOnShuffleButton.Get(),
+                    shuffleButton.Get()})
         if (b) b->SetInteractable(false);
     return true;
 }
 
 void NoMoreMovesScreen::EndExit() {
     _exiting = false;
-    for (auto* b : {mainMenuButton.Get(), restartButton.Get(), eventRestartButton.Get(),
-                    restartOnShuffleButton.Get(), shuffleButton.Get()})
+    for (auto* b : {mainMenuButton.Get(), restartButton.Get(), eventRestartButton.Get(), restartOnShuffleButton.Get(),
+                    shuffleButton.Get()})
         if (b) b->SetInteractable(true);
 }
 
 void NoMoreMovesScreen::OnShuffleButtonCLick() {
     if (!BeginExit()) return;
     auto level = _levelLoader->LevelInfo();
-    const ShuffleParams params{_user->LevelIndex(), level ? level->id : std::string(),
-                               _levelLoader->IsGenerated(), _adsEvents->IsAdsRemoved()};
+    const ShuffleParams params{_user->LevelIndex(), level ? level->id : std::string(), _levelLoader->IsGenerated(),
+                               _adsEvents->IsAdsRemoved()};
     auto analytics = _gameAnalytics;
     if (_user->ShuffleCount() != 0) {
         ShuffleApplied();
@@ -222,15 +212,12 @@ void NoMoreMovesScreen::ShuffleApplied() {
             machine->Enter<app::states::DailyChallengeState>();
             break;
         case LevelType::BonusLevel:
-            foundation::logging::LogInformation(Log(),
-                                                "Shuffle booster for bonus levels is not implemented.");
+            foundation::logging::LogInformation(Log(), "Shuffle booster for bonus levels is not implemented.");
             break;
     }
 }
 
-void NoMoreMovesScreen::OnRestartClick() {
-    OnEventRestartButtonClick();
-}
+void NoMoreMovesScreen::OnRestartClick() { OnEventRestartButtonClick(); }
 
 void NoMoreMovesScreen::OnShuffleRestartClick() {
     // Events are off: no warning bubble comes first.

@@ -38,14 +38,13 @@ public:
     using Dependencies =
         engine::di::Deps<foundation::ui_core::IUiService, app::save::User, engine::signals::SignalBus,
                          levels::ILevelLoader, app::states::AppStateMachine, app::states::IScreenFlow,
-                         app::services::analytics::IAnalyticsByLevelTypeService,
-                         app::services::analytics::IAnalytics, app::services::ads::AdsServiceDecorator,
-                         app::services::ads::IAdsEventsProvider, app::config::PercentStatisticsConfigProvider,
-                         app::config::ShuffleConfigProvider, app::states::TickableManager,
-                         platform::storage::IKeyValueStore,
+                         app::services::analytics::IAnalyticsByLevelTypeService, app::services::analytics::IAnalytics,
+                         app::services::ads::AdsServiceDecorator, app::services::ads::IAdsEventsProvider,
+                         app::config::PercentStatisticsConfigProvider, app::config::ShuffleConfigProvider,
+                         app::states::TickableManager, platform::storage::IKeyValueStore,
                          engine::di::Optional<app::states::IDailyChallengePlay>>;
-    void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService,
-                std::shared_ptr<app::save::User> user, std::shared_ptr<engine::signals::SignalBus> signalBus,
+    void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService, std::shared_ptr<app::save::User> user,
+                std::shared_ptr<engine::signals::SignalBus> signalBus,
                 std::shared_ptr<levels::ILevelLoader> levelLoader,
                 std::shared_ptr<app::states::AppStateMachine> appStateMachine,
                 std::shared_ptr<app::states::IScreenFlow> screenFlow,
@@ -103,8 +102,7 @@ private:
     std::shared_ptr<platform::storage::IKeyValueStore> _store;
     std::shared_ptr<app::states::IDailyChallengePlay> _dailyChallengeManager;
 
-    ButtonBinding _menuBinding, _restartBinding, _eventRestartBinding, _shuffleRestartBinding,
-        _shuffleBinding;
+    ButtonBinding _menuBinding, _restartBinding, _eventRestartBinding, _shuffleRestartBinding, _shuffleBinding;
     bool _clear = false;
     bool _exiting = false;
 };

@@ -8,13 +8,12 @@ namespace tessaline::screens {
 
 using app::services::analytics::StartLevelPlacement;
 
-void TutorialWinScreen::Inject(
-    std::shared_ptr<foundation::ui_core::IUiService> uiService, std::shared_ptr<app::save::User> user,
-    std::shared_ptr<levels::ILevelLoader> levelLoader,
-    std::shared_ptr<app::states::AppStateMachine> appStateMachine,
-    std::shared_ptr<app::states::IScreenFlow> screenFlow,
-    std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> analytics,
-    std::shared_ptr<app::device::IAudioService> audioService) {
+void TutorialWinScreen::Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService,
+                               std::shared_ptr<app::save::User> user, std::shared_ptr<levels::ILevelLoader> levelLoader,
+                               std::shared_ptr<app::states::AppStateMachine> appStateMachine,
+                               std::shared_ptr<app::states::IScreenFlow> screenFlow,
+                               std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> analytics,
+                               std::shared_ptr<app::device::IAudioService> audioService) {
     UIScreen::Inject(std::move(uiService));
     _user = std::move(user);
     _levelLoader = std::move(levelLoader);
@@ -27,8 +26,7 @@ void TutorialWinScreen::Inject(
 void TutorialWinScreen::Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) {
     UIScreen::Deserialize(fields, ctx);
     newGameButton = RefComponent<NewGameButton>(fields, "newGameButton", ctx);
-    if (auto it = fields.find("winSfx"); it != fields.end())
-        winSfx = app::device::AudioClipReference::FromJson(*it);
+    if (auto it = fields.find("winSfx"); it != fields.end()) winSfx = app::device::AudioClipReference::FromJson(*it);
 }
 
 void TutorialWinScreen::OnShow() {
@@ -45,9 +43,7 @@ void TutorialWinScreen::OnShow() {
     EnableButtonLater().Forget();
 }
 
-void TutorialWinScreen::OnHide() {
-    _binding.Unbind();
-}
+void TutorialWinScreen::OnHide() { _binding.Unbind(); }
 
 engine::tasks::Task<void> TutorialWinScreen::EnableButtonLater() {
     const std::weak_ptr<int> life = GetLifeToken();

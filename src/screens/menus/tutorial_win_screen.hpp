@@ -26,13 +26,12 @@ public:
     using Key = app::content::screen_keys::TutorialWinScreen;
     static constexpr int Delay = 500;  // ms
 
-    using Dependencies =
-        engine::di::Deps<foundation::ui_core::IUiService, app::save::User, levels::ILevelLoader,
-                         app::states::AppStateMachine, app::states::IScreenFlow,
-                         app::services::analytics::IAnalyticsByLevelTypeService,
-                         engine::di::Optional<app::device::IAudioService>>;
-    void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService,
-                std::shared_ptr<app::save::User> user, std::shared_ptr<levels::ILevelLoader> levelLoader,
+    using Dependencies = engine::di::Deps<foundation::ui_core::IUiService, app::save::User, levels::ILevelLoader,
+                                          app::states::AppStateMachine, app::states::IScreenFlow,
+                                          app::services::analytics::IAnalyticsByLevelTypeService,
+                                          engine::di::Optional<app::device::IAudioService>>;
+    void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService, std::shared_ptr<app::save::User> user,
+                std::shared_ptr<levels::ILevelLoader> levelLoader,
                 std::shared_ptr<app::states::AppStateMachine> appStateMachine,
                 std::shared_ptr<app::states::IScreenFlow> screenFlow,
                 std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> analytics,

@@ -15,11 +15,11 @@ using app::services::analytics::StartLevelPlacement;
 namespace {
 
 // The exits run on after the screen is gone: they hold the services, never the screen.
-engine::tasks::Task<void> NextLevel(
-    std::shared_ptr<app::states::AppStateMachine> machine,
-    std::shared_ptr<app::config::GeneralSettingsConfigProvider> settings,
-    std::shared_ptr<app::save::User> user, std::shared_ptr<app::services::ads::AdsServiceDecorator> ads,
-    std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> analytics) {
+engine::tasks::Task<void> NextLevel(std::shared_ptr<app::states::AppStateMachine> machine,
+                                    std::shared_ptr<app::config::GeneralSettingsConfigProvider> settings,
+                                    std::shared_ptr<app::save::User> user,
+                                    std::shared_ptr<app::services::ads::AdsServiceDecorator> ads,
+                                    std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> analytics) {
     machine->Enter<app::states::GameplayState>();
     if (settings->GetConfigInstance().AdMinimumLevel() < user->LevelIndex())
         co_await ads->ShowInterstitialAsync(InterstitialPlacement::ResultStart, false);
@@ -37,8 +37,7 @@ engine::tasks::Task<void> MainMenu(std::shared_ptr<app::states::AppStateMachine>
 }  // namespace
 
 void WinScreen::Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService,
-                       std::shared_ptr<app::save::User> user,
-                       std::shared_ptr<levels::ILevelLoader> levelLoader,
+                       std::shared_ptr<app::save::User> user, std::shared_ptr<levels::ILevelLoader> levelLoader,
                        std::shared_ptr<app::states::AppStateMachine> appStateMachine,
                        std::shared_ptr<app::states::IScreenFlow> screenFlow,
                        std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> analytics,
@@ -77,8 +76,7 @@ void WinScreen::Deserialize(const nlohmann::json& fields, const engine::scene::T
     confetti = RefObject(fields, "confetti", ctx);
     scoreViews = RefObjects(fields, "scoreViews", ctx);
     animation = RefComponent<engine::anim::AnimationComponent>(fields, "animation", ctx);
-    if (auto it = fields.find("winSfx"); it != fields.end())
-        winSfx = app::device::AudioClipReference::FromJson(*it);
+    if (auto it = fields.find("winSfx"); it != fields.end()) winSfx = app::device::AudioClipReference::FromJson(*it);
 }
 
 const char* WinScreen::OpeningClip(bool scoreEnabled, bool eventViewOn) {
@@ -95,8 +93,7 @@ void WinScreen::Awake() {
 
 void WinScreen::OnShow() {
     // The authored label text, kept for locale changes ("{0}" is filled again from it).
-    if (auto* label = levelText.Get(); label && _levelTextTemplate.empty())
-        _levelTextTemplate = label->GetText();
+    if (auto* label = levelText.Get(); label && _levelTextTemplate.empty()) _levelTextTemplate = label->GetText();
     SetActive(confetti, true);
     _exiting = false;
     _nextBinding.Bind(newGameButton ? newGameButton->Button() : nullptr, *this, [this] { PlayNextLevel(); });
@@ -118,8 +115,8 @@ void WinScreen::OnShow() {
     SetActive(stagePoint, false);
 
     if (auto* settings = engine::localization::LocalizationSettings::Instance()) {
-        _localeChanged = settings->SubscribeSelectedLocaleChanged(
-            [this, life = std::weak_ptr<int>(GetLifeToken())](const auto&) {
+        _localeChanged =
+            settings->SubscribeSelectedLocaleChanged([this, life = std::weak_ptr<int>(GetLifeToken())](const auto&) {
                 [](WinScreen* self, std::weak_ptr<int> alive) -> engine::tasks::Task<void> {
                     co_await engine::tasks::Delay(Delay);
                     if (!alive.expired()) self->SetLevelText();
@@ -154,8 +151,7 @@ void WinScreen::SetupScoreViews() {
     const bool enabled = _scoreAndCombo->GetConfigInstance().Enable();
     for (size_t i = 0; i < scoreViews.size(); ++i) SetActive(scoreViews[i], enabled && i == 0);
     if (enabled)
-        if (auto* text = scoreText.Get())
-            text->SetText(std::to_string(_user->ScoreData().CurrentLevelScore()));
+        if (auto* text = scoreText.Get()) text->SetText(std::to_string(_user->ScoreData().CurrentLevelScore()));
 }
 
 void WinScreen::SetUpButtonView() {

@@ -37,14 +37,15 @@ public:
     static constexpr int AnimationDelay = 2000;  // ms
     static constexpr const char* RewardDescription = "EventMultiplier";
 
-    using Dependencies = engine::di::Deps<
-        foundation::ui_core::IUiService, app::save::User, levels::ILevelLoader, app::states::AppStateMachine,
-        app::states::IScreenFlow, app::services::analytics::IAnalyticsByLevelTypeService,
-        app::services::ads::AdsServiceDecorator, app::config::GeneralSettingsConfigProvider,
-        app::config::PercentStatisticsConfigProvider, app::config::ScoreAndComboConfigProvider,
-        engine::di::Optional<app::device::IAudioService>>;
-    void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService,
-                std::shared_ptr<app::save::User> user, std::shared_ptr<levels::ILevelLoader> levelLoader,
+    using Dependencies =
+        engine::di::Deps<foundation::ui_core::IUiService, app::save::User, levels::ILevelLoader,
+                         app::states::AppStateMachine, app::states::IScreenFlow,
+                         app::services::analytics::IAnalyticsByLevelTypeService,
+                         app::services::ads::AdsServiceDecorator, app::config::GeneralSettingsConfigProvider,
+                         app::config::PercentStatisticsConfigProvider, app::config::ScoreAndComboConfigProvider,
+                         engine::di::Optional<app::device::IAudioService>>;
+    void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService, std::shared_ptr<app::save::User> user,
+                std::shared_ptr<levels::ILevelLoader> levelLoader,
                 std::shared_ptr<app::states::AppStateMachine> appStateMachine,
                 std::shared_ptr<app::states::IScreenFlow> screenFlow,
                 std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> analytics,
@@ -57,8 +58,8 @@ public:
     engine::scene::ObjectPtr<NewGameButton> newGameButton, eventNewGameButton;
     engine::scene::ObjectPtr<engine::ui::Button> multiplierEventButton, goToMainMenuButton;
     engine::scene::ObjectPtr<engine::ui::Text> levelText, percentText, scoreText;
-    engine::scene::ObjectPtr<engine::scene::SceneObject> loader, levelTextOnButton, eventWinView,
-        eventGiftEffect, stagePoint, confetti;
+    engine::scene::ObjectPtr<engine::scene::SceneObject> loader, levelTextOnButton, eventWinView, eventGiftEffect,
+        stagePoint, confetti;
     std::vector<engine::scene::ObjectPtr<engine::scene::SceneObject>> scoreViews;
     engine::scene::ObjectPtr<engine::anim::AnimationComponent> animation;
     app::device::AudioClipReference winSfx;

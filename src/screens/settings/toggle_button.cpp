@@ -66,9 +66,7 @@ void ToggleButton::OnButtonClick() {
     if (HapticService) HapticService->Play(app::device::HapticType::LightImpact);
 }
 
-void ToggleButton::OnToggleChanged(bool flag) {
-    Draw(flag);
-}
+void ToggleButton::OnToggleChanged(bool flag) { Draw(flag); }
 
 void ToggleButton::Draw(bool flag) {
     SetActive(onState, !flag);
@@ -80,26 +78,21 @@ void ToggleButton::Draw(bool flag) {
 void SoundToggle::Inject(std::shared_ptr<app::device::IAudioService> audioService,
                          std::shared_ptr<app::device::IHapticService> hapticService,
                          std::shared_ptr<app::services::analytics::IAnalytics> analytics,
-                         std::shared_ptr<app::save::User> user,
-                         std::shared_ptr<engine::signals::SignalBus> signalBus,
+                         std::shared_ptr<app::save::User> user, std::shared_ptr<engine::signals::SignalBus> signalBus,
                          std::shared_ptr<platform::storage::IKeyValueStore> store) {
-    ToggleButton::Inject(std::move(audioService), std::move(hapticService), std::move(analytics),
-                         std::move(user), std::move(signalBus));
+    ToggleButton::Inject(std::move(audioService), std::move(hapticService), std::move(analytics), std::move(user),
+                         std::move(signalBus));
     _store = std::move(store);
 }
 
-bool SoundToggle::IsButtonEnabled() {
-    return _store && _store->GetInt(kSoundKey, 0) != 0;
-}
+bool SoundToggle::IsButtonEnabled() { return _store && _store->GetInt(kSoundKey, 0) != 0; }
 
 void SoundToggle::Subscribe() {
     _subscription = SignalBus->Subscribe<SettingsSignal::SoundToggleChanged>(
         [this](const SettingsSignal::SoundToggleChanged& s) { OnToggleChanged(s.OnEnable); });
 }
 
-void SoundToggle::Unsubscribe() {
-    _subscription.reset();
-}
+void SoundToggle::Unsubscribe() { _subscription.reset(); }
 
 void SoundToggle::SetStateToggle(bool onClick) {
     ToggleButton::SetStateToggle(onClick);
@@ -122,9 +115,7 @@ void HapticToggle::Subscribe() {
         [this](const SettingsSignal::HapticToggleChanged& s) { OnToggleChanged(s.OnEnable); });
 }
 
-void HapticToggle::Unsubscribe() {
-    _subscription.reset();
-}
+void HapticToggle::Unsubscribe() { _subscription.reset(); }
 
 void HapticToggle::SetStateToggle(bool onClick) {
     ToggleButton::SetStateToggle(onClick);

@@ -27,20 +27,18 @@ namespace tessaline::screens {
 
 class ToggleButton : public engine::scene::Component {
 public:
-    using Dependencies = engine::di::Deps<engine::di::Optional<app::device::IAudioService>,
-                                          engine::di::Optional<app::device::IHapticService>,
-                                          engine::di::Optional<app::services::analytics::IAnalytics>,
-                                          app::save::User, engine::signals::SignalBus>;
+    using Dependencies = engine::di::Deps<
+        engine::di::Optional<app::device::IAudioService>, engine::di::Optional<app::device::IHapticService>,
+        engine::di::Optional<app::services::analytics::IAnalytics>, app::save::User, engine::signals::SignalBus>;
     void Inject(std::shared_ptr<app::device::IAudioService> audioService,
                 std::shared_ptr<app::device::IHapticService> hapticService,
-                std::shared_ptr<app::services::analytics::IAnalytics> analytics,
-                std::shared_ptr<app::save::User> user, std::shared_ptr<engine::signals::SignalBus> signalBus);
+                std::shared_ptr<app::services::analytics::IAnalytics> analytics, std::shared_ptr<app::save::User> user,
+                std::shared_ptr<engine::signals::SignalBus> signalBus);
     // The hosting view hands its collaborators over before the switch is enabled; same as Inject.
     void Initialize(std::shared_ptr<app::device::IAudioService> audioService,
                     std::shared_ptr<app::device::IHapticService> hapticService,
                     std::shared_ptr<app::services::analytics::IAnalytics> analytics,
-                    std::shared_ptr<app::save::User> user,
-                    std::shared_ptr<engine::signals::SignalBus> signalBus);
+                    std::shared_ptr<app::save::User> user, std::shared_ptr<engine::signals::SignalBus> signalBus);
 
     // Authored: {"button": path, "onState": path, "offState": path}; `button` defaults to a button on the
     // switch's own object.
@@ -83,15 +81,14 @@ class SoundToggle final : public ToggleButton {
 public:
     static constexpr const char* kSoundKey = "sound_enabled";
 
-    using Dependencies =
-        engine::di::Deps<engine::di::Optional<app::device::IAudioService>,
-                         engine::di::Optional<app::device::IHapticService>,
-                         engine::di::Optional<app::services::analytics::IAnalytics>, app::save::User,
-                         engine::signals::SignalBus, platform::storage::IKeyValueStore>;
+    using Dependencies = engine::di::Deps<engine::di::Optional<app::device::IAudioService>,
+                                          engine::di::Optional<app::device::IHapticService>,
+                                          engine::di::Optional<app::services::analytics::IAnalytics>, app::save::User,
+                                          engine::signals::SignalBus, platform::storage::IKeyValueStore>;
     void Inject(std::shared_ptr<app::device::IAudioService> audioService,
                 std::shared_ptr<app::device::IHapticService> hapticService,
-                std::shared_ptr<app::services::analytics::IAnalytics> analytics,
-                std::shared_ptr<app::save::User> user, std::shared_ptr<engine::signals::SignalBus> signalBus,
+                std::shared_ptr<app::services::analytics::IAnalytics> analytics, std::shared_ptr<app::save::User> user,
+                std::shared_ptr<engine::signals::SignalBus> signalBus,
                 std::shared_ptr<platform::storage::IKeyValueStore> store);
 
     bool IsButtonEnabled() override;

@@ -27,14 +27,12 @@ namespace {
 // Level time banking and minutes of play while the gameplay screen is shown.
 class GameplayClocks final : public presentation::IGameplayClocks {
 public:
-    using Dependencies = di::Deps<levels::ILevelLoader, app::save::User, app::states::TickableManager,
-                                  IScreenFlow, app::services::profile::IPlayerProfileService>;
+    using Dependencies = di::Deps<levels::ILevelLoader, app::save::User, app::states::TickableManager, IScreenFlow,
+                                  app::services::profile::IPlayerProfileService>;
     GameplayClocks(std::shared_ptr<levels::ILevelLoader> levelLoader, std::shared_ptr<app::save::User> user,
-                   std::shared_ptr<app::states::TickableManager> tickableManager,
-                   std::shared_ptr<IScreenFlow> screens,
+                   std::shared_ptr<app::states::TickableManager> tickableManager, std::shared_ptr<IScreenFlow> screens,
                    std::shared_ptr<app::services::profile::IPlayerProfileService> profile)
-        : _timeTracker(std::move(levelLoader), std::move(user), std::move(tickableManager),
-                       std::move(screens)),
+        : _timeTracker(std::move(levelLoader), std::move(user), std::move(tickableManager), std::move(screens)),
           _playtime(std::move(profile), [] {}) {}
 
     void Start() override {

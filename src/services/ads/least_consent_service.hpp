@@ -14,8 +14,7 @@ class LeastConsentService : public app::services::ads::IConsentService {
 public:
     using ConsentStatus = app::services::ads::ConsentStatus;
     using Dependencies = engine::di::Deps<platform::sdk::consent::ConsentSdk>;
-    explicit LeastConsentService(std::shared_ptr<platform::sdk::consent::ConsentSdk> sdk)
-        : _sdk(std::move(sdk)) {}
+    explicit LeastConsentService(std::shared_ptr<platform::sdk::consent::ConsentSdk> sdk) : _sdk(std::move(sdk)) {}
     engine::tasks::Task<ConsentStatus> TryShow(bool underAge, engine::tasks::CancellationToken) override {
         if (_settled) co_return _status;
         engine::tasks::TaskCompletionSource<ConsentStatus> done;

@@ -11,8 +11,7 @@ namespace tessaline::services::ads {
 class LeastIAPManager : public app::services::ads::IIAPManager {
 public:
     using Dependencies = engine::di::Deps<platform::sdk::store::StoreSdk>;
-    explicit LeastIAPManager(std::shared_ptr<platform::sdk::store::StoreSdk> store)
-        : _store(std::move(store)) {}
+    explicit LeastIAPManager(std::shared_ptr<platform::sdk::store::StoreSdk> store) : _store(std::move(store)) {}
     void Initialize() override { _store->Initialize(); }
 
 private:

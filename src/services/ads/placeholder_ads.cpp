@@ -13,9 +13,7 @@
 namespace tessaline::services::ads {
 
 namespace {
-auto Log() {
-    return foundation::logging::LogManager::GetLogger<PlaceholderAds>();
-}
+auto Log() { return foundation::logging::LogManager::GetLogger<PlaceholderAds>(); }
 
 // Keeps the recent requests only.
 void Note(std::vector<std::string>& requests, std::string request) {
@@ -33,23 +31,20 @@ PlaceholderAds::~PlaceholderAds() {
     if (_result) _result->TrySetResult(false);
 }
 
-void PlaceholderAds::Init(std::shared_ptr<app::save::User> user,
-                          std::shared_ptr<levels::ILevelLoader> levelLoader) {
+void PlaceholderAds::Init(std::shared_ptr<app::save::User> user, std::shared_ptr<levels::ILevelLoader> levelLoader) {
     _user = std::move(user);
     _levelLoader = std::move(levelLoader);
     initialized = true;
 }
 
-engine::tasks::Task<bool> PlaceholderAds::ShowInterstitialAsync(InterstitialPlacement placement,
-                                                                bool plusButton,
+engine::tasks::Task<bool> PlaceholderAds::ShowInterstitialAsync(InterstitialPlacement placement, bool plusButton,
                                                                 engine::tasks::CancellationToken) {
     (void)plusButton;
     return ShowInterstitial(ToString(placement));
 }
 
-engine::tasks::Task<bool> PlaceholderAds::ShowInterstitialAsync(InterstitialPlacement placement,
-                                                                std::string levelId, int levelIndex,
-                                                                engine::tasks::CancellationToken) {
+engine::tasks::Task<bool> PlaceholderAds::ShowInterstitialAsync(InterstitialPlacement placement, std::string levelId,
+                                                                int levelIndex, engine::tasks::CancellationToken) {
     return ShowInterstitial(fmt::format("{}:{}:{}", ToString(placement), levelId, levelIndex));
 }
 
@@ -62,8 +57,7 @@ engine::tasks::Task<bool> PlaceholderAds::ShowInterstitial(std::string entry) {
     co_return co_await ShowPlaceholder("Advertisement", 0);
 }
 
-engine::tasks::Task<bool> PlaceholderAds::ShowRewardedVideoAsync(std::string placement,
-                                                                 bool usePreviousLevelIndex) {
+engine::tasks::Task<bool> PlaceholderAds::ShowRewardedVideoAsync(std::string placement, bool usePreviousLevelIndex) {
     (void)usePreviousLevelIndex;
     Note(requests, "rewarded:" + placement);
     if (!rewardedAvailable) {
@@ -106,9 +100,7 @@ engine::tasks::Task<bool> PlaceholderAds::ShowPlaceholder(std::string title, int
     co_return co_await task;
 }
 
-void PlaceholderAds::CloseOverlay() {
-    Finish(true);
-}
+void PlaceholderAds::CloseOverlay() { Finish(true); }
 
 void PlaceholderAds::Finish(bool earned) {
     if (auto* overlay = _overlay.Get()) overlay->Destroy();

@@ -37,8 +37,7 @@ public:
 
     void Initialize() override {}
     void Dispose() override {}
-    void Init(std::shared_ptr<app::save::User> user,
-              std::shared_ptr<levels::ILevelLoader> levelLoader) override;
+    void Init(std::shared_ptr<app::save::User> user, std::shared_ptr<levels::ILevelLoader> levelLoader) override;
     void ShowBanner() override { ++bannerRequests; }
     bool RewardedReady() const override { return rewardedReady; }
     bool InterReady() const override { return interstitialReady; }
@@ -47,8 +46,7 @@ public:
     engine::tasks::Task<bool> ShowInterstitialAsync(InterstitialPlacement placement, std::string levelId,
                                                     int levelIndex,
                                                     engine::tasks::CancellationToken token = {}) override;
-    engine::tasks::Task<bool> ShowRewardedVideoAsync(std::string placement,
-                                                     bool usePreviousLevelIndex) override;
+    engine::tasks::Task<bool> ShowRewardedVideoAsync(std::string placement, bool usePreviousLevelIndex) override;
     void ShowNoInternetConnectionPopupForRewardCheck() override;
 
     // The shown placeholder, if any.

@@ -12,8 +12,7 @@ class LeastRemoteSegmentationInitialization
     : public app::services::backend::IRemoteSegmentationInitialization<app::config::RemoteSettingsRoot> {
 public:
     using Root = app::config::RemoteSettingsRoot;
-    explicit LeastRemoteSegmentationInitialization(
-        std::shared_ptr<app::config::RemoteSegmentationService> service)
+    explicit LeastRemoteSegmentationInitialization(std::shared_ptr<app::config::RemoteSegmentationService> service)
         : _service(std::move(service)) {}
     engine::tasks::Task<void> Initialize(std::shared_ptr<Root> defaults,
                                          std::shared_ptr<app::config::ConfigAdapter<Root>> adapter) override {

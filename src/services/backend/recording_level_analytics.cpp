@@ -49,9 +49,7 @@ const char* ToString(app::save::Placement placement) {
     return "Unknown";
 }
 
-auto Log() {
-    return foundation::logging::LogManager::GetLogger<RecordingLevelAnalytics>();
-}
+auto Log() { return foundation::logging::LogManager::GetLogger<RecordingLevelAnalytics>(); }
 }  // namespace
 
 RecordingLevelAnalytics::RecordingLevelAnalytics(
@@ -63,8 +61,7 @@ RecordingLevelAnalytics::RecordingLevelAnalytics(
       _analytics(std::move(analytics)),
       _localization(std::move(localization)) {}
 
-nlohmann::ordered_json RecordingLevelAnalytics::LevelParameters(
-    std::optional<levels::LevelType> fallbackType) const {
+nlohmann::ordered_json RecordingLevelAnalytics::LevelParameters(std::optional<levels::LevelType> fallbackType) const {
     nlohmann::ordered_json p;
     auto level = _levelLoader ? _levelLoader->LevelInfo() : nullptr;
     if (level) {
@@ -81,8 +78,7 @@ void RecordingLevelAnalytics::Record(std::string name, nlohmann::ordered_json pa
     foundation::logging::LogInformation(Log(), "{0} {1}", name, parameters.dump());
     _events.push_back({std::move(name), std::move(parameters)});
     // Only the recent reports are kept, so a long session does not grow without end.
-    if (_events.size() > kKeptEvents)
-        _events.erase(_events.begin(), _events.begin() + (_events.size() - kKeptEvents));
+    if (_events.size() > kKeptEvents) _events.erase(_events.begin(), _events.begin() + (_events.size() - kKeptEvents));
 }
 
 int RecordingLevelAnalytics::Count(const std::string& name) const {
@@ -114,8 +110,7 @@ void RecordingLevelAnalytics::StartLevelEvent(StartLevelPlacement placement) {
     Record("g_start_level", std::move(p));
 }
 
-void RecordingLevelAnalytics::FailLevelEvent(app::save::Placement placement,
-                                             levels::LevelType currentLevelType) {
+void RecordingLevelAnalytics::FailLevelEvent(app::save::Placement placement, levels::LevelType currentLevelType) {
     auto p = LevelParameters(currentLevelType);
     p["placement"] = ToString(placement);
     Record("g_fail_level", std::move(p));
@@ -135,13 +130,9 @@ void RecordingLevelAnalytics::ContinueGame(const std::string& levelId) {
     Record("g_continue_game", std::move(p));
 }
 
-void RecordingLevelAnalytics::SecondChanceShowEvent() {
-    Record("g_second_chance_show", LevelParameters());
-}
+void RecordingLevelAnalytics::SecondChanceShowEvent() { Record("g_second_chance_show", LevelParameters()); }
 
-void RecordingLevelAnalytics::SecondChanceActionEvent() {
-    Record("g_second_chance_action", LevelParameters());
-}
+void RecordingLevelAnalytics::SecondChanceActionEvent() { Record("g_second_chance_action", LevelParameters()); }
 
 void RecordingLevelAnalytics::g_shuffle_show(const ShuffleParams& params) {
     nlohmann::ordered_json p;

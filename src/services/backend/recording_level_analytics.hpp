@@ -33,11 +33,10 @@ public:
 
     static constexpr size_t kKeptEvents = 1000;
 
-    using Dependencies = engine::di::Deps<levels::ILevelLoader, app::save::User,
-                                          app::services::analytics::AnalyticsServiceWrapper,
-                                          engine::di::Optional<app::device::ILocalizationService>>;
-    RecordingLevelAnalytics(std::shared_ptr<levels::ILevelLoader> levelLoader,
-                            std::shared_ptr<app::save::User> user,
+    using Dependencies =
+        engine::di::Deps<levels::ILevelLoader, app::save::User, app::services::analytics::AnalyticsServiceWrapper,
+                         engine::di::Optional<app::device::ILocalizationService>>;
+    RecordingLevelAnalytics(std::shared_ptr<levels::ILevelLoader> levelLoader, std::shared_ptr<app::save::User> user,
                             std::shared_ptr<app::services::analytics::AnalyticsServiceWrapper> analytics,
                             std::shared_ptr<app::device::ILocalizationService> localization);
 
@@ -59,8 +58,7 @@ public:
     void Clear() { _events.clear(); }
 
 private:
-    nlohmann::ordered_json LevelParameters(
-        std::optional<levels::LevelType> fallbackType = std::nullopt) const;
+    nlohmann::ordered_json LevelParameters(std::optional<levels::LevelType> fallbackType = std::nullopt) const;
     void Record(std::string name, nlohmann::ordered_json parameters);
 
     std::shared_ptr<levels::ILevelLoader> _levelLoader;

@@ -55,17 +55,17 @@ TEST(InitialSequence, StepsRunInOrderAndTheParallelGroupInterleaves) {
     auto j = std::make_shared<Journal>();
     auto state = StateOver({
         std::make_shared<FakeStep>("A", j),
-        std::make_shared<ParallelProcessorState>(InitialSequenceSteps{
-            std::make_shared<FakeStep>("B", j, 200), std::make_shared<FakeStep>("C", j, 50),
-            std::make_shared<FakeStep>("D", j)}),
+        std::make_shared<ParallelProcessorState>(InitialSequenceSteps{std::make_shared<FakeStep>("B", j, 200),
+                                                                      std::make_shared<FakeStep>("C", j, 50),
+                                                                      std::make_shared<FakeStep>("D", j)}),
         std::make_shared<FakeStep>("E", j),
     });
     state->Enter();
     // Steps that complete at once let the next start in the same frame.
     EXPECT_EQ(j->lines, (std::vector<std::string>{"start A", "end A", "start B", "start C", "start D", "end D"}));
     ASSERT_TRUE(driver.RunUntil([&] { return state->IsSequenceFinished(); }));
-    EXPECT_EQ(j->lines, (std::vector<std::string>{"start A", "end A", "start B", "start C", "start D", "end D",
-                                                  "end C", "end B", "start E", "end E"}));
+    EXPECT_EQ(j->lines, (std::vector<std::string>{"start A", "end A", "start B", "start C", "start D", "end D", "end C",
+                                                  "end B", "start E", "end E"}));
 }
 
 TEST(InitialSequence, AThrowingStepIsLoggedAndTheNextOnesStillRun) {
@@ -75,8 +75,8 @@ TEST(InitialSequence, AThrowingStepIsLoggedAndTheNextOnesStillRun) {
         std::make_shared<FakeStep>("A", j),
         std::make_shared<FakeStep>("Broken", j, 0, true),
         std::make_shared<FakeStep>("Late", j, 30, true),
-        std::make_shared<ParallelProcessorState>(
-            InitialSequenceSteps{std::make_shared<FakeStep>("P1", j, 10, true), std::make_shared<FakeStep>("P2", j, 20)}),
+        std::make_shared<ParallelProcessorState>(InitialSequenceSteps{std::make_shared<FakeStep>("P1", j, 10, true),
+                                                                      std::make_shared<FakeStep>("P2", j, 20)}),
         std::make_shared<FakeStep>("B", j),
     });
     state->Enter();
@@ -90,8 +90,8 @@ TEST(BackgroundProcessor, StepsDoneWithinTheBoundKeepStartUpWaiting) {
     testing::EngineDriver driver;
     auto j = std::make_shared<Journal>();
     auto provider = std::make_shared<BackgroundLoadingProvider>();
-    BackgroundProcessorState group(provider, {std::make_shared<FakeStep>("login", j, 1000),
-                                              std::make_shared<FakeStep>("fetch", j, 2000)});
+    BackgroundProcessorState group(
+        provider, {std::make_shared<FakeStep>("login", j, 1000), std::make_shared<FakeStep>("fetch", j, 2000)});
     auto task = group.Initialize({});
     driver.RunFor(2900);
     EXPECT_FALSE(task.IsCompleted());
@@ -107,7 +107,8 @@ TEST(BackgroundProcessor, TheBoundLetsStartUpGoOnWhileTheStepsRunOn) {
     int switched = 0;
     auto sub = provider->StateSwitchedToBackground().Subscribe([&] { ++switched; });
     auto group = std::make_shared<BackgroundProcessorState>(
-        provider, InitialSequenceSteps{std::make_shared<FakeStep>("login", j, 6000), std::make_shared<FakeStep>("fetch", j)});
+        provider,
+        InitialSequenceSteps{std::make_shared<FakeStep>("login", j, 6000), std::make_shared<FakeStep>("fetch", j)});
     auto task = group->Initialize({});
     driver.RunFor(4900);
     EXPECT_FALSE(task.IsCompleted());

@@ -49,7 +49,8 @@ public:
 // Fires InitializeFinished after `delayMs`, like the ads step at the end of the sequence.
 class FinishingStep : public IInitialSequenceStep {
 public:
-    FinishingStep(std::shared_ptr<engine::signals::SignalBus> bus, int delayMs) : bus_(std::move(bus)), delayMs_(delayMs) {}
+    FinishingStep(std::shared_ptr<engine::signals::SignalBus> bus, int delayMs)
+        : bus_(std::move(bus)), delayMs_(delayMs) {}
     tasks::Task<void> Initialize(tasks::CancellationToken) override {
         auto bus = bus_;
         if (delayMs_ > 0) co_await tasks::Delay(delayMs_);
@@ -66,19 +67,23 @@ struct StartFixture {
     di::Container c;
     std::shared_ptr<states::RecordingScreenFlow> screens = std::make_shared<states::RecordingScreenFlow>();
     std::shared_ptr<FakeUpdatePopup> popup = std::make_shared<FakeUpdatePopup>();
-    std::shared_ptr<platform::storage::MemoryKeyValueStore> store = std::make_shared<platform::storage::MemoryKeyValueStore>();
-    std::shared_ptr<app::services::score::IScoreService> score =
-        std::make_shared<game::score::LeastScoreService>();
+    std::shared_ptr<platform::storage::MemoryKeyValueStore> store =
+        std::make_shared<platform::storage::MemoryKeyValueStore>();
+    std::shared_ptr<app::services::score::IScoreService> score = std::make_shared<game::score::LeastScoreService>();
     int finishAfterMs = 0;
     std::shared_ptr<StartGameService> service;
     std::shared_ptr<states::AppStateMachine> machine;
 
     void Start(bool tutorialFinished) {
         if (tutorialFinished) store->SetString("user", R"({"tutorial_finished": true})");
-        c.Bind<platform::storage::IKeyValueStore>().FromInstance(std::static_pointer_cast<platform::storage::IKeyValueStore>(store));
+        c.Bind<platform::storage::IKeyValueStore>().FromInstance(
+            std::static_pointer_cast<platform::storage::IKeyValueStore>(store));
         c.Bind<states::IScreenFlow>().FromInstance(std::static_pointer_cast<states::IScreenFlow>(screens));
-        c.Bind<config::RemoteSegmentationService, config::IRemoteSettingsService>().FromMethod(
-            [](di::InjectContext&) { return std::make_shared<config::RemoteSegmentationService>(std::filesystem::path()); }).AsSingle();
+        c.Bind<config::RemoteSegmentationService, config::IRemoteSettingsService>()
+            .FromMethod([](di::InjectContext&) {
+                return std::make_shared<config::RemoteSegmentationService>(std::filesystem::path());
+            })
+            .AsSingle();
         c.Install<signals::SignalBusInstaller>();
         c.Install<wiring::ProjectStartServicesInstaller>();
         c.Bind<StartGameService, di::IInitializable>().To<StartGameService>().AsSingle();
@@ -89,9 +94,7 @@ struct StartFixture {
             .To<tessaline::services::ads::PlaceholderAds>()
             .AsSingle();
         c.Bind<IObjectTemplates>().To<LeastObjectTemplates>().AsSingle();
-        c.Bind<app::services::indicator::IndicatorService>()
-            .To<game::field::LeastIndicatorService>()
-            .AsSingle();
+        c.Bind<app::services::indicator::IndicatorService>().To<game::field::LeastIndicatorService>().AsSingle();
         c.Bind<app::services::score::IScoreService>().FromInstance(score);
         c.Bind<app::services::score::IComboService>().To<game::score::LeastComboService>().AsSingle();
         c.Bind<app::services::events::IEventService>().To<features::events::LeastEventService>().AsSingle();
@@ -101,9 +104,7 @@ struct StartFixture {
         c.Bind<app::services::events::NotificationManager>()
             .To<features::events::LeastNotificationManager>()
             .AsSingle();
-        c.Bind<app::services::backend::IUserService>()
-            .To<tessaline::services::backend::LeastUserService>()
-            .AsSingle();
+        c.Bind<app::services::backend::IUserService>().To<tessaline::services::backend::LeastUserService>().AsSingle();
         c.Bind<ILanguageStartup>().To<LeastLanguageStartup>().AsSingle();
         c.Bind<platform::sdk::app_analytics::AppAnalyticsSdk>().FromInstance(
             std::make_shared<platform::sdk::app_analytics::AppAnalyticsSdk>(platform::sdk::SdkPaths{}));

@@ -11,6 +11,7 @@
 #include "platform/crypto/compression.hpp"
 #include "engine/core/exceptions.hpp"
 #include "platform/files/file_io.hpp"
+#include "tessaline_source_dir.hpp"
 
 namespace tessaline::app::config {
 namespace {
@@ -145,14 +146,18 @@ TEST_F(RemoteSettingsTest, UnusableCacheFallsBackToDefaultsWithAnError) {
         {"truncated gzip", packed.substr(0, packed.size() / 2)},
         {"not gzip", "{\"data\":1}"},
         {"not JSON", *platform::crypto::Gzip("{\"data\": {\"configs\": ")},
-        {"wrong type", *platform::crypto::Gzip(R"({"data":{"configs":{"hint":{"reveal_word_group_hint_initial":"9"}}}})")},
+        {"wrong type",
+         *platform::crypto::Gzip(R"({"data":{"configs":{"hint":{"reveal_word_group_hint_initial":"9"}}}})")},
         {"wrong type after a good key",
-         *platform::crypto::Gzip(R"({"data":{"configs":{"hint":{"reveal_word_group_hint_initial":9},"rate_us":{"enable":3}}}})")},
+         *platform::crypto::Gzip(
+             R"({"data":{"configs":{"hint":{"reveal_word_group_hint_initial":9},"rate_us":{"enable":3}}}})")},
         {"null section", *platform::crypto::Gzip(R"({"data":{"configs":{"hint":null}}})")},
         {"bad calendar date",
-         *platform::crypto::Gzip(R"({"data":{"configs":{"hint":{"reveal_word_group_hint_initial":9},"event_system_calendar":{"calendar_events":[{"event_id":"a","start_date":"2027-02-30","end_date":"2027-03-01","event_type":"regular_events"}]}}}})")},
+         *platform::crypto::Gzip(
+             R"({"data":{"configs":{"hint":{"reveal_word_group_hint_initial":9},"event_system_calendar":{"calendar_events":[{"event_id":"a","start_date":"2027-02-30","end_date":"2027-03-01","event_type":"regular_events"}]}}}})")},
         {"bad time of day",
-         *platform::crypto::Gzip(R"({"data":{"configs":{"prime_time_timeouts":{"timeouts":[{"interval_start":"25:00","interval_end":"26:00"}]}}}})")},
+         *platform::crypto::Gzip(
+             R"({"data":{"configs":{"prime_time_timeouts":{"timeouts":[{"interval_start":"25:00","interval_end":"26:00"}]}}}})")},
         {"inflates past the cap", bomb},
         {"file past the cap", stored},
     };
@@ -265,8 +270,7 @@ TEST_F(RemoteSettingsTest, EveryProviderAnswersItsSection) {
     EXPECT_EQ(&IndicatorConfigProvider(service).GetConfigInstance(), &live.indicator);
     EXPECT_EQ(&UpdatePopupProvider(service).GetConfigInstance(), &live.update_popup);
     EXPECT_EQ(&AnalyticsSettingsConfigProvider(service).GetConfigInstance(), &live.analytics_settings);
-    EXPECT_EQ(&NotificationEventSettingsConfigProvider(service).GetConfigInstance(),
-              &live.notification_event_settings);
+    EXPECT_EQ(&NotificationEventSettingsConfigProvider(service).GetConfigInstance(), &live.notification_event_settings);
 }
 
 TEST(SectionOperations, GetLanguages) {
@@ -274,8 +278,13 @@ TEST(SectionOperations, GetLanguages) {
         std::string text;
         std::vector<std::string> expected;
     } cases[] = {
-        {"", {}}, {" ", {""}}, {"en", {"en"}}, {"en, ru", {"en", "ru"}}, {"en,,ru", {"en", "", "ru"}},
-        {" e n ,de", {"en", "de"}}, {"en,en", {"en", "en"}},
+        {"", {}},
+        {" ", {""}},
+        {"en", {"en"}},
+        {"en, ru", {"en", "ru"}},
+        {"en,,ru", {"en", "", "ru"}},
+        {" e n ,de", {"en", "de"}},
+        {"en,en", {"en", "en"}},
     };
     for (const auto& c : cases) {
         GeneralSettingsConfig g;
@@ -294,7 +303,7 @@ TEST(SectionOperations, GetPhasesSkipsPiecesThatAreNotIntegers) {
         int warnings;
     } cases[] = {
         {"3,5", {3, 5}, 0}, {"3 5", {3, 5}, 0}, {"3, 5", {3, 5}, 0}, {"3,,5", {3, 5}, 0},
-        {"", {}, 0}, {"3,x", {3}, 1}, {"2.5,4", {4}, 1},
+        {"", {}, 0},        {"3,x", {3}, 1},    {"2.5,4", {4}, 1},
     };
     for (const auto& c : cases) {
         LogCapture log;

@@ -41,8 +41,7 @@ public:
     static std::shared_ptr<TeeConsole> Installed() {
         static std::shared_ptr<TeeConsole> console = [] {
             auto c = std::make_shared<TeeConsole>();
-            auto dir =
-                std::filesystem::temp_directory_path() / ("tessaline-logcapture-" + std::to_string(getpid()));
+            auto dir = std::filesystem::temp_directory_path() / ("tessaline-logcapture-" + std::to_string(getpid()));
             std::filesystem::create_directories(dir);
             foundation::logging::LoggerFactoryOptions options;
             options.console = c;

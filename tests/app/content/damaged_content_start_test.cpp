@@ -12,6 +12,7 @@
 #include "app/states/menu_states.hpp"
 #include "support/app/app_context_fixture.hpp"
 #include "support/engine/spdlog_capture.hpp"
+#include "tessaline_source_dir.hpp"
 
 namespace tessaline::app::content {
 namespace {
@@ -55,8 +56,8 @@ TEST(DamagedContent, EachDamagedFileIsReportedAndTheMenuIsReached) {
         {"built-in remote settings member of the wrong type", "config/default_remote_configs.json",
          "\"reveal_word_group_hint_initial\": 3", "\"reveal_word_group_hint_initial\": \"3\"",
          "reveal_word_group_hint_initial"},
-        {"level list member of the wrong type", "levels/levels.json", "\"columnGrid\": 4",
-         "\"columnGrid\": \"4\"", "columnGrid: expected an integer, found string"},
+        {"level list member of the wrong type", "levels/levels.json", "\"columnGrid\": 4", "\"columnGrid\": \"4\"",
+         "columnGrid: expected an integer, found string"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

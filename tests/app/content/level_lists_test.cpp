@@ -9,6 +9,7 @@
 #include "app/content/pattern_database.hpp"
 #include "app/content/quote_database.hpp"
 #include "app/content/word_database.hpp"
+#include "tessaline_source_dir.hpp"
 
 namespace tessaline::levels {
 namespace {
@@ -38,9 +39,9 @@ TEST(LevelInfoJson, WritesTheThirteenKeysInOrderAndReadsThemBack) {
     ojson j = l;
     std::vector<std::string> keys;
     for (auto it = j.begin(); it != j.end(); ++it) keys.push_back(it.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"id", "generated", "columnGrid", "wordsGroup", "wordsPerPlus", "wordsPlus",
-                                              "wordsOnStart", "maxSelectedElementsInChair", "seeds", "seedId",
-                                              "seedIdDaily", "seedIdBonusLevel", "levelType"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"id", "generated", "columnGrid", "wordsGroup", "wordsPerPlus",
+                                              "wordsPlus", "wordsOnStart", "maxSelectedElementsInChair", "seeds",
+                                              "seedId", "seedIdDaily", "seedIdBonusLevel", "levelType"}));
     EXPECT_TRUE(j["levelType"].is_number());
     EXPECT_EQ(j["wordsGroup"][0]["categories"][0].dump(),
               R"({"category":"Cheeses","difficulty":"2","group":"Food","words":["Brie","Feta"]})");
@@ -165,7 +166,8 @@ TEST(LevelSequence, RemoteOrderOverridesOnlyWhenSet) {
         {"[\"x\", \"y\"]", {"x", "y"}},
         {"[\"b\", \"b\", \"\"]", {"b", "b", ""}},
     };
-    for (const auto& c : cases) EXPECT_EQ(db.GetDefaultLevelSequence(std::string_view(c.remote)), c.expected) << c.remote;
+    for (const auto& c : cases)
+        EXPECT_EQ(db.GetDefaultLevelSequence(std::string_view(c.remote)), c.expected) << c.remote;
     {
         tests::LogCapture log;
         db.GetDefaultLevelSequence(std::string_view("[ ]"));
@@ -205,12 +207,15 @@ TEST(QuotesDatabase, UnknownIdGivesAnEmptyRecordAndStoresNothing) {
 // stays (its member keeps the default) and a record that is not an object is skipped.
 TEST(LevelContentFiles, WrongTypedMembersAreReportedNamingTheFileAndMember) {
     using Load = std::function<std::size_t(const ojson&)>;
-    const Load levels = [](const ojson& j) { return configs::SOLevels::FromJson(j, nullptr, "levels.json")->defaultLevels.size(); };
+    const Load levels = [](const ojson& j) {
+        return configs::SOLevels::FromJson(j, nullptr, "levels.json")->defaultLevels.size();
+    };
     const Load words = [](const ojson& j) {
         return configs::SOWordDatabase::FromJson(j, nullptr, "word_database.json")->wordDatabaseFromJson.size();
     };
     const Load patterns = [](const ojson& j) {
-        return configs::SOPatternDatabase::FromJson(j, nullptr, "pattern_database.json")->patternDatabaseFromJson.size();
+        return configs::SOPatternDatabase::FromJson(j, nullptr, "pattern_database.json")
+            ->patternDatabaseFromJson.size();
     };
     const Load quotes = [](const ojson& j) {
         return configs::SOQuotesDatabase::FromJson(j, nullptr, "quotes_database.json")->quoteDatabaseFromXML.size();

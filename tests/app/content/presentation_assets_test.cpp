@@ -12,15 +12,14 @@
 #include "engine/content/content_system.hpp"
 #include "engine/content/resources.hpp"
 #include "platform/files/file_io.hpp"
+#include "tessaline_source_dir.hpp"
 
 namespace tessaline::app::content {
 namespace {
 
 using tests::LogCapture;
 
-std::filesystem::path ContentDir() {
-    return std::filesystem::path(TESSALINE_SOURCE_DIR) / "content";
-}
+std::filesystem::path ContentDir() { return std::filesystem::path(TESSALINE_SOURCE_DIR) / "content"; }
 
 template <class T>
 T Asset(const std::string& file) {
@@ -76,8 +75,7 @@ TEST(PresentationAssets, ShippedAssetsReadAndHoldWhatTheReadersIndex) {
 
 TEST(PresentationAssets, TutorialQueuesMatchTheTutorialLevel) {
     auto tutorial = Asset<TutorialDescriptionConfig>("tutorial_description_config.json");
-    auto levels =
-        Json::parse(platform::files::ReadFile(ContentDir() / "levels/tutorial_queues.json").value_or("{}"));
+    auto levels = Json::parse(platform::files::ReadFile(ContentDir() / "levels/tutorial_queues.json").value_or("{}"));
     EXPECT_EQ(save::ToJson(tutorial.TutorialWordsQueues()), levels["tutorialWordsQueues"]);
     EXPECT_EQ(save::ToJson(tutorial.TutorialWordsQueuesVersion3()), levels["tutorialWordsQueuesVersion3"]);
     EXPECT_EQ(tutorial.TutorialDescriptions().size(), tutorial.TutorialWordsQueues().size());
@@ -97,11 +95,10 @@ TEST(PresentationAssets, EveryLocalisationKeyOfTheAssetsHasAnEnglishText) {
     for (const auto& s : notes.notificationStartData) {
         used.push_back(s.eventName);
         used.insert(used.end(), s.notificationSettings.titles.begin(), s.notificationSettings.titles.end());
-        used.insert(used.end(), s.notificationSettings.descriptions.begin(),
-                    s.notificationSettings.descriptions.end());
+        used.insert(used.end(), s.notificationSettings.descriptions.begin(), s.notificationSettings.descriptions.end());
     }
-    for (const auto* list : {&notes.notificationTitleDescriptionData.titles,
-                             &notes.notificationTitleDescriptionData.descriptions})
+    for (const auto* list :
+         {&notes.notificationTitleDescriptionData.titles, &notes.notificationTitleDescriptionData.descriptions})
         used.insert(used.end(), list->begin(), list->end());
     auto tabs = Asset<CollectionsTabsConfig>("collections_tabs_config.json");
     for (const auto& tab : tabs.TabData()) used.push_back(tab.localizationId);
@@ -123,11 +120,8 @@ TEST(PresentationAssets, ComboLookups) {
     struct ColorCase {
         int value;
         Color expected;
-    } colorCases[] = {{0, Color(1, 0, 0)},
-                      {1, Color(1, 0, 0)},
-                      {2, Color(1, 0, 0)},
-                      {5, Color(0, 0, 1)},
-                      {9, Color(0, 0, 1)}};
+    } colorCases[] = {
+        {0, Color(1, 0, 0)}, {1, Color(1, 0, 0)}, {2, Color(1, 0, 0)}, {5, Color(0, 0, 1)}, {9, Color(0, 0, 1)}};
     for (const auto& c : colorCases) EXPECT_EQ(combo.GetComboColors(c.value), c.expected) << c.value;
     EXPECT_EQ(combo.GetComboMultiplayer(3), 2);
     EXPECT_EQ(combo.GetComboMultiplayer(7), 5);

@@ -28,8 +28,7 @@ std::shared_ptr<uc::ScreenResourcesResolver> GameResolver() {
 
 TEST(UIScreensTest, TheTableHoldsOneKeyPerScreenClass) {
     auto resolver = GameResolver();
-    EXPECT_EQ(resolver->GetScreenGuidByType(typeid(screens::PauseDialog)),
-              "eb3c571a31c113941811e91e7b949d59");
+    EXPECT_EQ(resolver->GetScreenGuidByType(typeid(screens::PauseDialog)), "eb3c571a31c113941811e91e7b949d59");
     EXPECT_EQ(resolver->GetScreenGuidByType(typeid(screens::uiScreens::LoadingScreen)),
               "4a2846687cb95e54ab3efe32f63f8550");
     EXPECT_EQ(tessaline::engine::FullTypeName<screens::uiScreens::LoadingScreen>(),
@@ -71,29 +70,26 @@ std::vector<bool> AreDialogs() {
 
 TEST(UIScreensTest, StandInsCarryTheBaseOfTheirScreen) {
     using namespace screens;
-    EXPECT_EQ(
-        (AreDialogs<PauseDialog, RateUsDialog, LikeTessalineDialog, HintShopDialog,
-                    CheckInternetConnectionDialog, ServerErrorDialog, TutorialDialog, TutorialBonusLevel,
-                    TutorialGarbageDialog, DailyChallengeGreetingTutorial, DailyChallengeInLevelTutorial,
-                    BonusLevelAnnouncementPopUp, EventScreen, EventStartScreen, EventFinishedScreen>()),
-        std::vector<bool>(15, true));
-    EXPECT_EQ((AreDialogs<FailScreen, WinScreen, NoMoreMovesScreen, MainMenuScreen, TutorialWinScreen,
-                          TutorialScreen, DailyChallengeWinScreen, DailyChallengeCalendarMini,
-                          DailyChallengeCalendar, DailyChallengeMenuTutorial, GameplayUi, BonusLevelWinScreen,
-                          SettingsScreen, DailyChallengeSkipScreen, BonusLevelSkipScreen,
-                          uiScreens::LoadingScreen, UpdateDialog, TutorialEventScreen, RewardScreen,
-                          CollectionsScreen, CollectionImageScreen>()),
+    EXPECT_EQ((AreDialogs<PauseDialog, RateUsDialog, LikeTessalineDialog, HintShopDialog, CheckInternetConnectionDialog,
+                          ServerErrorDialog, TutorialDialog, TutorialBonusLevel, TutorialGarbageDialog,
+                          DailyChallengeGreetingTutorial, DailyChallengeInLevelTutorial, BonusLevelAnnouncementPopUp,
+                          EventScreen, EventStartScreen, EventFinishedScreen>()),
+              std::vector<bool>(15, true));
+    EXPECT_EQ((AreDialogs<FailScreen, WinScreen, NoMoreMovesScreen, MainMenuScreen, TutorialWinScreen, TutorialScreen,
+                          DailyChallengeWinScreen, DailyChallengeCalendarMini, DailyChallengeCalendar,
+                          DailyChallengeMenuTutorial, GameplayUi, BonusLevelWinScreen, SettingsScreen,
+                          DailyChallengeSkipScreen, BonusLevelSkipScreen, uiScreens::LoadingScreen, UpdateDialog,
+                          TutorialEventScreen, RewardScreen, CollectionsScreen, CollectionImageScreen>()),
               std::vector<bool>(21, false));
 }
 
 class ShippedScreensTest : public ::testing::Test {
 protected:
     ShippedScreensTest()
-        : h(tessaline::testing::ShippedContentRoot(),
-            [](auto& registry, auto& injectors, auto& tables, auto&) {
-                UIScreens::RegisterScreenComponents(registry, injectors);
-                UIScreens::RegisterInto(tables);
-            }) {}
+        : h(tessaline::testing::ShippedContentRoot(), [](auto& registry, auto& injectors, auto& tables, auto&) {
+              UIScreens::RegisterScreenComponents(registry, injectors);
+              UIScreens::RegisterInto(tables);
+          }) {}
     tessaline::testing::UiCoreHarness h;
 };
 
@@ -104,10 +100,8 @@ TEST_F(ShippedScreensTest, APlaceholderClosesWithItsButton) {
     auto show = h.ui->ShowScreenAsync<screens::RateUsDialog>(false);
     h.driver.RunUntil([&] { return show.IsCompleted(); }, 10);
     ASSERT_TRUE(show.IsCompletedSuccessfully());
-    auto* button = show.Result()
-                       ->GetSceneObject()
-                       .Find("Panel/closeButton")
-                       ->GetComponent<tessaline::engine::ui::Button>();
+    auto* button =
+        show.Result()->GetSceneObject().Find("Panel/closeButton")->GetComponent<tessaline::engine::ui::Button>();
     ASSERT_NE(button, nullptr);
     button->onClick.Invoke();
     EXPECT_FALSE(h.ui->IsScreenShown<screens::RateUsDialog>());

@@ -6,6 +6,7 @@
 #include "app/device/audio_service.hpp"
 #include "platform/storage/memory_key_value_store.hpp"
 #include "support/engine/engine_driver.hpp"
+#include "tessaline_source_dir.hpp"
 
 namespace tessaline::app::device {
 namespace {
@@ -45,8 +46,9 @@ struct AudioFixture {
 // A resources folder with the shipped mixer and a pack of our own.
 struct PackFolder {
     explicit PackFolder(const std::string& packJson, bool withMixer = true) {
-        root = fs::temp_directory_path() / ("device-audio-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = fs::temp_directory_path() /
+               ("device-audio-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(root / "Audio");
         if (withMixer) fs::copy_file(kContent / "resources/Audio/Master.json", root / "Audio/Master.json");
         std::ofstream(root / "Audio/Sfx Pack.json") << packJson;

@@ -43,10 +43,8 @@ std::optional<PixelBox> TextBox(engine::scene::Scene& scene, const std::string& 
             cmd.source.compare(cmd.source.size() - name.size() - 1, std::string::npos, "/" + name) != 0)
             continue;
         float xs[4], ys[4];
-        const engine::scene::Vector2 corners[4] = {cmd.rect.min(),
-                                                   cmd.rect.max(),
-                                                   {cmd.rect.xMin(), cmd.rect.yMax()},
-                                                   {cmd.rect.xMax(), cmd.rect.yMin()}};
+        const engine::scene::Vector2 corners[4] = {
+            cmd.rect.min(), cmd.rect.max(), {cmd.rect.xMin(), cmd.rect.yMax()}, {cmd.rect.xMax(), cmd.rect.yMin()}};
         for (int i = 0; i < 4; ++i) {
             const auto p = cmd.transform.Apply(corners[i]);
             xs[i] = p.x;
@@ -91,8 +89,7 @@ TEST(GameFrame, HeadlessScreenshotOfTheMenuHasTheLabelDrawn) {
     std::optional<PixelBox> label;
     SDL_Surface* background = nullptr;
     long long menuFrames = 0;
-    options.driver = [&](engine::di::Container& c, engine::loop::FrameLoop& loop,
-                         engine::scene::Scene& scene) {
+    options.driver = [&](engine::di::Container& c, engine::loop::FrameLoop& loop, engine::scene::Scene& scene) {
         auto machine = c.Resolve<states::AppStateMachine>();
         for (int i = 0; i < 900 && !machine->IsCurrent<states::MainMenuState>(); ++i) loop.RunFrame();
         if (!machine->IsCurrent<states::MainMenuState>()) return 1;
@@ -119,8 +116,7 @@ TEST(GameFrame, HeadlessScreenshotOfTheMenuHasTheLabelDrawn) {
     ASSERT_TRUE(label.has_value()) << "no label drawn";
     ASSERT_NE(background, nullptr);
     EXPECT_NE(out.find("MainMenuState entered"), std::string::npos);
-    EXPECT_NE(out.find("Frames: " + std::to_string(menuFrames) + ", CPU time per frame p50 "),
-              std::string::npos)
+    EXPECT_NE(out.find("Frames: " + std::to_string(menuFrames) + ", CPU time per frame p50 "), std::string::npos)
         << out.substr(out.size() > 400 ? out.size() - 400 : 0);
 
     SDL_Surface* loaded = IMG_Load(shot.string().c_str());
@@ -137,8 +133,7 @@ TEST(GameFrame, HeadlessScreenshotOfTheMenuHasTheLabelDrawn) {
         }
     const int area = (label->x1 - label->x0) * (label->y1 - label->y0);
     EXPECT_GT(area, 0);
-    EXPECT_GT(inside, 100) << "label box " << label->x0 << "," << label->y0 << " - " << label->x1 << ","
-                           << label->y1;
+    EXPECT_GT(inside, 100) << "label box " << label->x0 << "," << label->y0 << " - " << label->x1 << "," << label->y1;
     EXPECT_EQ(outside, 0);
     SDL_FreeSurface(png);
     SDL_FreeSurface(background);

@@ -93,10 +93,9 @@ TEST_F(HapticServiceTest, SharedHandleIsTheFirstInitialisedService) {
 }
 
 TEST(AndroidDeviceService, TabletAndFoldableNamesAreNonStandard) {
-    const std::pair<const char*, bool> cases[] = {
-        {"Galaxy TAB S7", true}, {"fold5", true},     {"Galaxy Z Fold", true}, {"Pixel 7", false},
-        {"", false},             {"tablet", true},    {"Unfolded", true},      {"FoLd", true},
-        {"ta b", false}};
+    const std::pair<const char*, bool> cases[] = {{"Galaxy TAB S7", true}, {"fold5", true}, {"Galaxy Z Fold", true},
+                                                  {"Pixel 7", false},      {"", false},     {"tablet", true},
+                                                  {"Unfolded", true},      {"FoLd", true},  {"ta b", false}};
     for (const auto& [name, expected] : cases)
         EXPECT_EQ(AndroidDeviceService(name).IsDeviceHasNonStandardResolution(), expected) << name;
 }

@@ -143,9 +143,9 @@ TEST(LocalizationService, SetDeviceLanguageSelectsWithoutStoring) {
 
 TEST(SystemLanguage, LocaleTextsMapToEnglishNames) {
     const std::pair<const char*, const char*> cases[] = {
-        {"ru_RU.UTF-8", "Russian"}, {"en_US", "English"}, {"pt-BR", "Portuguese"}, {"C", "English"},
-        {"POSIX", "English"},       {"", "English"},      {"de", "German"},        {"qq_QQ", "Unknown"},
-        {"fr_FR@euro", "French"}};
+        {"ru_RU.UTF-8", "Russian"}, {"en_US", "English"}, {"pt-BR", "Portuguese"},
+        {"C", "English"},           {"POSIX", "English"}, {"", "English"},
+        {"de", "German"},           {"qq_QQ", "Unknown"}, {"fr_FR@euro", "French"}};
     for (const auto& [text, name] : cases) EXPECT_EQ(EnglishLanguageName(text), name) << text;
 }
 

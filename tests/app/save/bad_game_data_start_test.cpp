@@ -29,13 +29,13 @@ TEST(BadGameData, EachDamageIsLoggedAndTheGameStillStarts) {
     } cases[] = {
         {"unreadable save", "{\"current_level_index\": 4, \"tutorial_fin", std::nullopt, "error",
          "not a readable document"},
-        {"truncated cache", returning, platform::crypto::Gzip(R"({"data":{"configs":{}}})")->substr(0, 12),
-         "error", "[RemoteSegmentationService]"},
+        {"truncated cache", returning, platform::crypto::Gzip(R"({"data":{"configs":{}}})")->substr(0, 12), "error",
+         "[RemoteSegmentationService]"},
         {"cache with wrong types", returning,
-         platform::crypto::Gzip(R"({"data":{"configs":{"hint":{"reveal_word_group_hint_initial":"many"}}}})"),
-         "error", "[RemoteSegmentationService]"},
-        {"negative level index", R"({"tutorial_finished": true, "current_level_index": -7})", std::nullopt,
-         "warning", "current_level_index: -7 is out of range; 0"},
+         platform::crypto::Gzip(R"({"data":{"configs":{"hint":{"reveal_word_group_hint_initial":"many"}}}})"), "error",
+         "[RemoteSegmentationService]"},
+        {"negative level index", R"({"tutorial_finished": true, "current_level_index": -7})", std::nullopt, "warning",
+         "current_level_index: -7 is out of range; 0"},
         {"empty remote level order", returning,
          platform::crypto::Gzip(R"({"data":{"configs":{"level_sequence":{"sequence":"[ ]"}}}})"), "warning",
          "Remote level order \"[ ]\" is empty"},
@@ -46,8 +46,8 @@ TEST(BadGameData, EachDamageIsLoggedAndTheGameStillStarts) {
         testing::AppContextFixture app;
         app.store->SetString(kUserKey, c.user);
         if (c.cache)
-            ASSERT_TRUE(platform::files::AtomicWriteFile(app.data.Path() / config::kRemoteConfigCacheFileName,
-                                                         *c.cache));
+            ASSERT_TRUE(
+                platform::files::AtomicWriteFile(app.data.Path() / config::kRemoteConfigCacheFileName, *c.cache));
         app.Start();
         auto machine = app.Container().Resolve<states::AppStateMachine>();
         ASSERT_TRUE(app.Driver().RunUntil(
@@ -63,8 +63,7 @@ TEST(BadGameData, EachDamageIsLoggedAndTheGameStillStarts) {
         if (c.level == std::string("warning")) {
             // The next default level still comes from the authored order.
             auto loader = app.Container().Resolve<ILevelLoaderState>();
-            auto authored =
-                app.Container().Resolve<configs::SOLevels>()->GetDefaultLevelSequence(std::string_view());
+            auto authored = app.Container().Resolve<configs::SOLevels>()->GetDefaultLevelSequence(std::string_view());
             ASSERT_GT(authored.size(), 4u);
             EXPECT_EQ(loader->GetLevelId(levels::LevelType::Default, 4), authored[4]);
             EXPECT_GE(log.Count(c.level, c.logged), 1);
@@ -79,8 +78,7 @@ TEST(BadGameData, EachDamageIsLoggedAndTheGameStillStarts) {
             EXPECT_EQ(settings->GetConfig()->data->configs->hint.RevealWordGroupHintInitial(), 3);
             EXPECT_EQ(settings->ReadCache().value_or(""), settings->SerializeLive());
         } else {
-            EXPECT_EQ(app.store->GetString(kUserUnreadableKey), c.user)
-                << "the unreadable text is kept aside";
+            EXPECT_EQ(app.store->GetString(kUserUnreadableKey), c.user) << "the unreadable text is kept aside";
             EXPECT_FALSE(user->IsTutorialFinished()) << "a fresh record";
         }
     }

@@ -26,8 +26,7 @@ using testing::UserFixture;
 
 // The document of level index n: two months of daily scores and the index.
 std::unique_ptr<User> MakeUser(UserFixture& f, std::shared_ptr<platform::storage::IKeyValueStore> store) {
-    return std::make_unique<User>(store, f.loader,
-                                  std::make_shared<config::ShuffleConfigProvider>(f.settings),
+    return std::make_unique<User>(store, f.loader, std::make_shared<config::ShuffleConfigProvider>(f.settings),
                                   std::make_shared<config::HintDataConfigProvider>(f.settings),
                                   std::make_shared<config::TrashCategoryConfigProvider>(f.settings),
                                   std::make_shared<config::HapticConfigProvider>(f.settings));

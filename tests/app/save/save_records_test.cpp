@@ -163,10 +163,9 @@ EventInfoPtr MakeEvent(const std::string& id, const std::string& resources) {
     s.resource_count = 5;
     s.reward_count = 1;
     s.rewardTypes = {config::RewardType::Hint, config::RewardType::Puzzle};
-    return std::make_shared<EventInfo>("name", id, true, std::vector<int>{1, 4}, 2,
-                                       DateTime(2026, 12, 1, DateTimeKind::Utc),
-                                       DateTime(2026, 12, 8, DateTimeKind::Utc), resources,
-                                       std::vector<config::StageInfo>{s, s});
+    return std::make_shared<EventInfo>(
+        "name", id, true, std::vector<int>{1, 4}, 2, DateTime(2026, 12, 1, DateTimeKind::Utc),
+        DateTime(2026, 12, 8, DateTimeKind::Utc), resources, std::vector<config::StageInfo>{s, s});
 }
 
 TEST(EventRecords, NewRecordAndStages) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include "tessaline_source_dir.hpp"
 
 namespace tessaline::app::save {
 

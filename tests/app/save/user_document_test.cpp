@@ -61,9 +61,8 @@ void Populate(UserFixture& f, User& user) {
          WordInfo("pear", "Fruits", true, false, 2, ColorDTO(0.5f, 0.25f, 0, 1), true, false)},
         [] {
             LevelProgress::WordsByCategory m;
-            m.Set("Fruits",
-                  {WordInfo("apple", "Fruits", false, false, 0, ColorDTO(0.1f, 0.2f, 0.3f, 1), false, false),
-                   WordInfo("pear", "Fruits", true, false, 2, ColorDTO(0.5f, 0.25f, 0, 1), true, false)});
+            m.Set("Fruits", {WordInfo("apple", "Fruits", false, false, 0, ColorDTO(0.1f, 0.2f, 0.3f, 1), false, false),
+                             WordInfo("pear", "Fruits", true, false, 2, ColorDTO(0.5f, 0.25f, 0, 1), true, false)});
             return m;
         }());
     user.UpdateCategoriesInfoForIndicator({CategoriesInfo("Fruits", CategoryIndicatorState::InProgress)});
@@ -95,8 +94,7 @@ void Populate(UserFixture& f, User& user) {
     daily.UpdateSelectedChallengeDate(DateTime(2026, 12, 27));
     user.CompleteDailyChallengeTutorial(TutorialType::DailyChallengeMenu);
     user.UpdateDailyChallengeUnfinishedData(DateTime(2026, 12, 27), "daily-2");
-    user.SetWordDataForShuffleDaily(
-        {WordInfo("kiwi", "Fruits", false, true, 0, ColorDTO(1, 1, 1, 1), false, true)});
+    user.SetWordDataForShuffleDaily({WordInfo("kiwi", "Fruits", false, true, 0, ColorDTO(1, 1, 1, 1), false, true)});
 
     user.ActivateBonusLevelFeature(3);
     user.SaveStartedBonusLevelData("bonus-1", "Wisdom");
@@ -106,11 +104,10 @@ void Populate(UserFixture& f, User& user) {
     stage.resource_count = 20;
     stage.reward_count = 1;
     stage.rewardTypes = {config::RewardType::Hint, config::RewardType::Puzzle};
-    auto event =
-        std::make_shared<EventInfo>("event_garden_name", "garden_event", true, std::vector<int>{2, 5}, 2,
-                                    DateTime(2026, 12, 20, 0, 0, 0, DateTimeKind::Utc),
-                                    DateTime(2027, 1, 3, 12, 0, 0, 250, DateTimeKind::Utc), "event_garden",
-                                    std::vector<config::StageInfo>{stage});
+    auto event = std::make_shared<EventInfo>("event_garden_name", "garden_event", true, std::vector<int>{2, 5}, 2,
+                                             DateTime(2026, 12, 20, 0, 0, 0, DateTimeKind::Utc),
+                                             DateTime(2027, 1, 3, 12, 0, 0, 250, DateTimeKind::Utc), "event_garden",
+                                             std::vector<config::StageInfo>{stage});
     user.AddEventInfo(event);
     user.AddActiveEvent(event);
     user.SetUpResourcesOnLevel("level-c", {3, 2});
@@ -156,8 +153,7 @@ TEST(UserDocument, HandWrittenDocumentLoadsIntoTheSameValues) {
     EXPECT_EQ(user->LevelProgress()->Mistakes(), 1);
     EXPECT_EQ(user->DailyChallengeData().GetLastSave()->LevelId(), "daily-2");
     EXPECT_EQ(user->DailyChallengeData().StartDate(), DateTime(2026, 12, 1));
-    EXPECT_EQ(user->EventData().Events().at(0)->EndDate(),
-              DateTime(2027, 1, 3, 12, 0, 0, 250, DateTimeKind::Utc));
+    EXPECT_EQ(user->EventData().Events().at(0)->EndDate(), DateTime(2027, 1, 3, 12, 0, 0, 250, DateTimeKind::Utc));
     EXPECT_EQ(user->EventData().Events().at(0)->EndDate().Kind(), DateTimeKind::Utc);
     EXPECT_EQ(user->GetBoosterCount(), 5);
 }
@@ -259,7 +255,8 @@ TEST(UserDocument, UnreadableCopiesAreNumberedWithACap) {
     }
     // Newest first; the two oldest are gone.
     for (int copy = 0; copy < kUserUnreadableCopies; ++copy)
-        EXPECT_EQ(f.store->GetString(UnreadableSaveKey(copy)), "bad " + std::to_string(kUserUnreadableCopies + 1 - copy));
+        EXPECT_EQ(f.store->GetString(UnreadableSaveKey(copy)),
+                  "bad " + std::to_string(kUserUnreadableCopies + 1 - copy));
     EXPECT_EQ(UnreadableSaveKey(1), "user_unreadable_1");
     EXPECT_FALSE(f.store->HasKey(UnreadableSaveKey(kUserUnreadableCopies)));
 }
@@ -322,12 +319,15 @@ TEST(UserDocument, NumbersOutsideTheirRangeAreCorrectedWithAWarning) {
          R"({"level_progress": {"level_id": "level-a", "categories_order": [{"Category": "a", "CategoryIndicatorState": 9}]}})",
          [](User& u) {
              auto p = u.LevelProgress();
-             return p && p->CategoriesOrder() && p->CategoriesOrder()->at(0).CategoryIndicatorState ==
-                                                     CategoryIndicatorState::Normal;
+             return p && p->CategoriesOrder() &&
+                    p->CategoriesOrder()->at(0).CategoryIndicatorState == CategoryIndicatorState::Normal;
          },
          "categories_order[0].CategoryIndicatorState: 9 is out of range"},
-        {"negative event resources", R"({"event_data": {"events": [{"event_id": "e", "resource_count_on_level": [-5, 3]}]}})",
-         [](User& u) { return u.EventData().Events().at(0)->ResourceCountOnLevel() == std::vector<int>{0, 3}; },
+        {"negative event resources",
+         R"({"event_data": {"events": [{"event_id": "e", "resource_count_on_level": [-5, 3]}]}})",
+         [](User& u) {
+             return u.EventData().Events().at(0)->ResourceCountOnLevel() == std::vector<int>{0, 3};
+         },
          "events[0].resource_count_on_level[0]: -5"},
     };
     for (const auto& c : cases) {

@@ -11,6 +11,7 @@
 #include "app/save/user.hpp"
 #include "platform/files/file_io.hpp"
 #include "platform/storage/memory_key_value_store.hpp"
+#include "tessaline_source_dir.hpp"
 
 namespace tessaline::app::save::testing {
 

@@ -283,7 +283,7 @@ TEST_F(UserOperations, RecordOfAnotherLevelIsNotProgressAndIsReplacedWithoutAWri
     EXPECT_EQ(progress->LevelId(), "level-b");
     EXPECT_EQ(progress->Mistakes(), 0);
     EXPECT_EQ(progress->SeedId(), 12);  // a stale record still counts: the level's current seed
-    EXPECT_EQ(SaveCount(), 1);           // only the new PreviousLevelInfo was written
+    EXPECT_EQ(SaveCount(), 1);          // only the new PreviousLevelInfo was written
     EXPECT_EQ(Stored()["level_progress"]["level_id"], "level-a");
     EXPECT_TRUE(user->HasLevelProgress());
 }
@@ -399,8 +399,8 @@ TEST_F(UserOperations, ProgressWithoutALevelTakesThePreviousLevelsSeedOrZero) {
 TEST_F(UserOperations, TextThatIsNotUtf8IsSavedReplacedInsteadOfFailing) {
     loader->loaded = MakeLevel("level-a");
     user->SetLevelIndex(1);
-    EXPECT_NO_THROW(user->SetWordDataForShuffle(
-        {WordInfo("bad\xff\xfe", "c", false, false, 0, ColorDTO(), false, false)}, {}));
+    EXPECT_NO_THROW(
+        user->SetWordDataForShuffle({WordInfo("bad\xff\xfe", "c", false, false, 0, ColorDTO(), false, false)}, {}));
     EXPECT_EQ(Stored()["level_progress"]["words_data"][0]["Word"], "bad\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
@@ -417,12 +417,13 @@ TEST_F(UserOperations, LayoutRecords) {
     ASSERT_EQ(colors.Size(), 2u);
     EXPECT_EQ(*colors.Find("c1"), red.ToColor());
     EXPECT_EQ(*colors.Find("c2"), green.ToColor());
-    p.UpdateCategoriesInfoForIndicator({CategoriesInfo("Y", CategoryIndicatorState::Hidden),
-                                        CategoriesInfo("Z", CategoryIndicatorState::Normal)});
+    p.UpdateCategoriesInfoForIndicator(
+        {CategoriesInfo("Y", CategoryIndicatorState::Hidden), CategoriesInfo("Z", CategoryIndicatorState::Normal)});
     p.UpdateCategoriesInfoForIndicator({CategoriesInfo("X", CategoryIndicatorState::Completed),
                                         CategoriesInfo("Y", CategoryIndicatorState::Selected)});
-    EXPECT_EQ(*p.CategoriesOrder(), (std::vector<CategoriesInfo>{CategoriesInfo("X", CategoryIndicatorState::Completed),
-                                                                 CategoriesInfo("Y", CategoryIndicatorState::Selected)}));
+    EXPECT_EQ(*p.CategoriesOrder(),
+              (std::vector<CategoriesInfo>{CategoriesInfo("X", CategoryIndicatorState::Completed),
+                                           CategoriesInfo("Y", CategoryIndicatorState::Selected)}));
     EXPECT_TRUE(LevelProgress().WordsColorData().Empty());
 }
 

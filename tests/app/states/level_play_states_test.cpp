@@ -82,8 +82,7 @@ public:
         return Record({placement, plusButton, {}, 0});
     }
     engine::tasks::Task<bool> ShowInterstitialAsync(InterstitialPlacement placement, std::string levelId,
-                                                    int levelIndex,
-                                                    engine::tasks::CancellationToken) override {
+                                                    int levelIndex, engine::tasks::CancellationToken) override {
         return Record({placement, false, std::move(levelId), levelIndex});
     }
     engine::tasks::Task<bool> ShowRewardedVideoAsync(std::string, bool) override { co_return false; }
@@ -258,8 +257,8 @@ TEST_F(LevelPlayStatesTest, DefaultWinRunsTheBookkeepingThenTheResultState) {
     EXPECT_EQ(levelLoader->unloads, 1);
     EXPECT_TRUE(machine->IsCurrent<LevelCompleteState>());
     EXPECT_TRUE(Shown<keys::WinScreen>());
-    EXPECT_EQ(journal.lines, (std::vector<std::string>{"collect", "finish event", "bonus cadence", "popups",
-                                                        "interstitial"}));
+    EXPECT_EQ(journal.lines,
+              (std::vector<std::string>{"collect", "finish event", "bonus cadence", "popups", "interstitial"}));
     ASSERT_EQ(ads->requests.size(), 1u);
     EXPECT_EQ(ads->requests[0].placement, InterstitialPlacement::GameFinish);
     EXPECT_FALSE(ads->requests[0].plusButton);
@@ -304,8 +303,9 @@ TEST_F(LevelPlayStatesTest, InterstitialFollowsTheMinimumLevelAndTheEventsStartP
     };
     const std::vector<Case> cases = {
         {4, false, false, false},  // new index 5 is not above 5
-        {5, false, false, true},   {5, true, true, true},
-        {5, true, false, false},   // running event whose start popup is not shown yet
+        {5, false, false, true},
+        {5, true, true, true},
+        {5, true, false, false},  // running event whose start popup is not shown yet
     };
     Live().general_settings.ad_minimum_level = 5;
     for (const auto& c : cases) {
@@ -391,7 +391,9 @@ TEST_F(LevelPlayStatesTest, LossesPutUpTheirScreens) {
     };
     const std::vector<Case> cases = {
         {"default", [&] { machine->Enter<GameplayState>(); }, {"show FailScreen"}, {"show NoMoreMovesScreen"}},
-        {"daily", [&] { machine->Enter<DailyChallengeState>(); }, {"show FailScreen instant"},
+        {"daily",
+         [&] { machine->Enter<DailyChallengeState>(); },
+         {"show FailScreen instant"},
          {"show NoMoreMovesScreen"}},
         {"bonus", [&] { machine->Enter<BonusLevelState>(); }, {"show FailScreen"}, {"show NoMoreMovesScreen"}},
     };

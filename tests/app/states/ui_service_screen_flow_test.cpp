@@ -11,8 +11,7 @@ namespace {
 // A screen key names a screen type of the table; a name outside it does not compile.
 TEST(UiServiceScreenFlow, EveryScreenKeyIsInTheScreenTable) {
     UiServiceScreenFlow flow(nullptr, content::UIScreens::Table());
-    for (const auto key : content::kScreenKeys)
-        EXPECT_TRUE(flow.Find(key).has_value()) << std::string(key.Name());
+    for (const auto key : content::kScreenKeys) EXPECT_TRUE(flow.Find(key).has_value()) << std::string(key.Name());
     EXPECT_EQ(std::size(content::kScreenKeys), content::UIScreens::Table().size());
 }
 

@@ -126,8 +126,7 @@ TEST(StringExtensionsTest, WithoutNumbersAtTheEnd) {
                           {"Big 99999999999", "Big 99999999999"},
                           {"12", "12"},
                           {"A 1x", "A 1x"}};
-    for (const auto& c : cases)
-        EXPECT_EQ(StringExtensions::WithoutNumbersAtTheEnd(c.input), c.expected) << c.input;
+    for (const auto& c : cases) EXPECT_EQ(StringExtensions::WithoutNumbersAtTheEnd(c.input), c.expected) << c.input;
     EXPECT_THROW(StringExtensions::WithoutNumbersAtTheEnd(static_cast<const char*>(nullptr)),
                  engine::ArgumentNullException);
 }
@@ -144,13 +143,11 @@ TEST(StringExtensionsTest, FirstCharToUpper) {
     } catch (const engine::ArgumentException& e) {
         EXPECT_NE(std::string(e.what()).find("input cannot be empty"), std::string::npos);
     }
-    EXPECT_THROW(StringExtensions::FirstCharToUpper(static_cast<const char*>(nullptr)),
-                 engine::ArgumentNullException);
+    EXPECT_THROW(StringExtensions::FirstCharToUpper(static_cast<const char*>(nullptr)), engine::ArgumentNullException);
 }
 
 TEST(ByteExtensionsTest, RawDeflateRoundTrip) {
-    for (std::string text :
-         {std::string(), std::string("hello hello hello hello"), std::string(100000, 'z')}) {
+    for (std::string text : {std::string(), std::string("hello hello hello hello"), std::string(100000, 'z')}) {
         std::vector<std::uint8_t> bytes(text.begin(), text.end());
         auto packed = ByteExtensions::Compressed(bytes);
         ASSERT_FALSE(packed.empty());
@@ -242,7 +239,6 @@ TEST(SceneObjectExtensionsTest, RemovesTheFirstComponentOfTheTypeOnly) {
 
 }  // namespace
 }  // namespace tessaline::app::utils
-
 
 namespace tessaline::app::utils {
 namespace {

@@ -64,8 +64,7 @@ TEST(CompositionRoot, FirstLaunchShowsTheTutorialScreenInsteadOfTheMenu) {
     AppContextFixture app;
     app.Start();
     auto machine = app.Container().Resolve<states::AppStateMachine>();
-    ASSERT_TRUE(
-        app.Driver().RunUntil([&] { return app.Screens().IsScreenShown<keys::TutorialScreen>(); }, 900));
+    ASSERT_TRUE(app.Driver().RunUntil([&] { return app.Screens().IsScreenShown<keys::TutorialScreen>(); }, 900));
     app.Driver().RunFor(1200);
     EXPECT_FALSE(machine->IsCurrent<states::MainMenuState>());
     EXPECT_FALSE(app.Screens().IsScreenShown<keys::LoadingScreen>());
@@ -140,8 +139,7 @@ TEST(CompositionRoot, ShutdownDisposesOnlyLifecycleBindings) {
     auto bus = app.Container().Resolve<engine::signals::SignalBus>();
     app.Driver().RunFor(2000);  // past the start-up steps: the remote settings are live
     int boosterChanges = 0;
-    auto subscription =
-        bus->Subscribe<signals::BoosterSignal::BoosterAmountChanged>([&] { ++boosterChanges; });
+    auto subscription = bus->Subscribe<signals::BoosterSignal::BoosterAmountChanged>([&] { ++boosterChanges; });
     user->ChangeBoosterCount(1);
     ASSERT_EQ(boosterChanges, 1);
     app.Context().Dispose();

@@ -31,16 +31,14 @@ const char* kClips = R"({"clips": [
 class AnimationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (auto& clip : an::AnimationClip::ListFromJson(nlohmann::json::parse(kClips)))
-            animation.AddClip(clip);
+        for (auto& clip : an::AnimationClip::ListFromJson(nlohmann::json::parse(kClips))) animation.AddClip(clip);
         animation.Bindings().BindFloat(
             "alpha", [this] { return alpha; }, [this](float a) { alpha = a; });
         animation.Bindings().BindStruct<Pos>(
             "position", [this] { return pos; }, [this](Pos p) { pos = p; });
         subs.push_back(animation.SubscribeEvent(
             [this](const std::string& c, const std::string& e) { log.push_back(c + ":" + e); }));
-        subs.push_back(
-            animation.SubscribeClipEnd([this](const std::string& c) { log.push_back(c + ":end"); }));
+        subs.push_back(animation.SubscribeClipEnd([this](const std::string& c) { log.push_back(c + ":end"); }));
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) manager.Update(0.125f, 0.125f);

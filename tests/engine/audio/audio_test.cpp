@@ -5,6 +5,7 @@
 
 #include "../content/content_fixture.hpp"
 #include "engine/audio/audio_system.hpp"
+#include "tessaline_source_dir.hpp"
 
 namespace au = tessaline::engine::audio;
 using tessaline::engine::content::test::TempContent;

@@ -24,9 +24,7 @@ public:
     std::filesystem::path Root() const { return root_ / "content"; }
     std::filesystem::path Outside() const { return root_; }
 
-    void Write(const std::string& relative, const std::string& text) const {
-        WriteAt(Root() / relative, text);
-    }
+    void Write(const std::string& relative, const std::string& text) const { WriteAt(Root() / relative, text); }
     static void WriteAt(const std::filesystem::path& path, const std::string& text) {
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << text;

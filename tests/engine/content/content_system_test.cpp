@@ -7,6 +7,7 @@
 #include "engine/content/resources.hpp"
 #include "engine/tasks/frame_sim.hpp"
 #include "support/engine/spdlog_capture.hpp"
+#include "tessaline_source_dir.hpp"
 
 namespace ct = tessaline::engine::content;
 using tessaline::engine::tasks::test::FrameSim;
@@ -80,8 +81,8 @@ TEST_F(ContentTest, AddressesAreExactCatalogKeys) {
 
 TEST_F(ContentTest, EntriesEscapingTheContentFolderAreRejected) {
     const auto& rejected = system->Catalog().Rejected();
-    for (const char* address : {"Escape/Up", "Escape/Absolute", "Escape/Middle", "Escape/Backslash",
-                                "Escape/Link", "Escape/Empty", "BadBundle"}) {
+    for (const char* address : {"Escape/Up", "Escape/Absolute", "Escape/Middle", "Escape/Backslash", "Escape/Link",
+                                "Escape/Empty", "BadBundle"}) {
         EXPECT_NE(std::find(rejected.begin(), rejected.end(), address), rejected.end()) << address;
         EXPECT_EQ(system->Catalog().Find(address), nullptr) << address;
         auto h = system->LoadAssetAsync(address);

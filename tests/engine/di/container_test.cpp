@@ -42,8 +42,7 @@ struct Needy {
 // Records its lifecycle calls into a shared log.
 struct Service : IInitializable, ITickable, IDisposable {
     using Dependencies = Deps<ICalls>;
-    Service(std::shared_ptr<ICalls> calls, std::string name)
-        : calls_(std::move(calls)), name_(std::move(name)) {}
+    Service(std::shared_ptr<ICalls> calls, std::string name) : calls_(std::move(calls)), name_(std::move(name)) {}
     void Initialize() override {
         calls_->log.push_back(name_ + ".Initialize");
         if (name_ == "throws") throw InvalidOperationException("boom");
@@ -228,8 +227,7 @@ TEST(DiContainer, ThrowingInitializeIsLoggedAndTheOthersStillRun) {
     c.Bind<IInitializable>().To<ServiceC>().WithArguments(std::string("last")).AsSingle();
     c.Start();
     EXPECT_THAT(calls->log, ElementsAre("first.Initialize", "throws.Initialize", "last.Initialize"));
-    EXPECT_THAT(capture.Text(),
-                HasSubstr("dit.ServiceB.Initialize failed: System.InvalidOperationException: boom"));
+    EXPECT_THAT(capture.Text(), HasSubstr("dit.ServiceB.Initialize failed: System.InvalidOperationException: boom"));
 }
 
 TEST(DiContainer, ThrowingTickAndDisposeAreLoggedAndTheOthersStillRun) {
@@ -243,12 +241,9 @@ TEST(DiContainer, ThrowingTickAndDisposeAreLoggedAndTheOthersStillRun) {
     c.Start();
     c.TickAll();
     c.Dispose();
-    EXPECT_THAT(calls->log,
-                ElementsAre("a.Tick", "throws.Tick", "c.Tick", "c.Dispose", "throws.Dispose", "a.Dispose"));
-    EXPECT_THAT(capture.Text(),
-                HasSubstr("dit.ServiceB.Tick failed: System.InvalidOperationException: tick"));
-    EXPECT_THAT(capture.Text(),
-                HasSubstr("dit.ServiceB.Dispose failed: System.InvalidOperationException: dispose"));
+    EXPECT_THAT(calls->log, ElementsAre("a.Tick", "throws.Tick", "c.Tick", "c.Dispose", "throws.Dispose", "a.Dispose"));
+    EXPECT_THAT(capture.Text(), HasSubstr("dit.ServiceB.Tick failed: System.InvalidOperationException: tick"));
+    EXPECT_THAT(capture.Text(), HasSubstr("dit.ServiceB.Dispose failed: System.InvalidOperationException: dispose"));
     c.TickAll();  // a disposed container ticks nothing
     EXPECT_EQ(calls->log.size(), 6u);
 }
@@ -306,8 +301,7 @@ TEST(DiContainer, UnboundTypeErrorNamesTheTypeAndThePath) {
         c.Resolve<A1>();
         FAIL() << "expected ResolveException";
     } catch (const ResolveException& e) {
-        EXPECT_STREQ(e.what(),
-                     "Unable to resolve 'dit.C1': no binding. Resolution path: dit.A1 -> dit.B1 -> dit.C1");
+        EXPECT_STREQ(e.what(), "Unable to resolve 'dit.C1': no binding. Resolution path: dit.A1 -> dit.B1 -> dit.C1");
     }
     // The failed request leaves no stale frames behind.
     try {

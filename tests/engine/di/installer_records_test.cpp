@@ -67,9 +67,7 @@ struct OuterInstaller : Installer {
     }
 };
 struct ProbeInstaller : Installer {
-    void InstallBindings(Container& c) override {
-        c.Bind<IFoo, IInitializable, IDisposable>().To<Probe>().AsSingle();
-    }
+    void InstallBindings(Container& c) override { c.Bind<IFoo, IInitializable, IDisposable>().To<Probe>().AsSingle(); }
 };
 struct ThrowingInstaller : Installer {
     void InstallBindings(Container&) override { throw InvalidOperationException("broken"); }
@@ -95,8 +93,7 @@ TEST(DiInstallerRecords, EachContractIsListedWithTheInstallerThatBoundIt) {
 
     EXPECT_THAT(
         Rows(c),
-        ElementsAre(Row{"dir.Foo", "dir.Foo", "dir.OuterInstaller"},
-                    Row{"dir.IFoo", "dir.Foo", "dir.FooInstaller"},
+        ElementsAre(Row{"dir.Foo", "dir.Foo", "dir.OuterInstaller"}, Row{"dir.IFoo", "dir.Foo", "dir.FooInstaller"},
                     Row{"dir.IBar", "dir.Foo", "dir.OuterInstaller"}, Row{"dir.IBar", "dir.Foo", "Named"},
                     Row{"tessaline.engine.di.IInitializable", "dir.Probe", "(no installer)"}));
     EXPECT_TRUE(c.Bindings().back().lifecycle);
@@ -134,9 +131,7 @@ struct ConflictCase {
     std::string error;  // empty: Start succeeds
 };
 
-void PrintTo(const ConflictCase& c, std::ostream* os) {
-    *os << c.name;
-}
+void PrintTo(const ConflictCase& c, std::ostream* os) { *os << c.name; }
 
 class DiBindingConflicts : public ::testing::TestWithParam<ConflictCase> {};
 
@@ -185,16 +180,15 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      "Contract 'dir.IFoo' is bound twice in one container: by dir.FooInstaller, by "
                      "dir.FooInstaller and by (no installer)"},
-        ConflictCase{
-            "EveryConflictOnItsOwnLine",
-            [](Container& c) {
-                c.Install<OtherFooInstaller>();
-                c.Install<FooInstaller>();
-                c.Install<NamedInstaller>();
-            },
-            "Contract 'dir.IFoo' is bound twice in one container: by dir.OtherFooInstaller and by "
-            "dir.FooInstaller\n"
-            "Contract 'dir.IBar' is bound twice in one container: by dir.OtherFooInstaller and by Named"},
+        ConflictCase{"EveryConflictOnItsOwnLine",
+                     [](Container& c) {
+                         c.Install<OtherFooInstaller>();
+                         c.Install<FooInstaller>();
+                         c.Install<NamedInstaller>();
+                     },
+                     "Contract 'dir.IFoo' is bound twice in one container: by dir.OtherFooInstaller and by "
+                     "dir.FooInstaller\n"
+                     "Contract 'dir.IBar' is bound twice in one container: by dir.OtherFooInstaller and by Named"},
         ConflictCase{"LifecycleContractsTakeAnyNumber",
                      [](Container& c) {
                          c.Install<ProbeInstaller>();

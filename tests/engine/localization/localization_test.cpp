@@ -7,6 +7,7 @@
 #include "engine/localization/placeholders.hpp"
 #include "engine/tasks/frame_sim.hpp"
 #include "support/engine/spdlog_capture.hpp"
+#include "tessaline_source_dir.hpp"
 
 namespace lz = tessaline::engine::localization;
 namespace tasks = tessaline::engine::tasks;
@@ -27,8 +28,7 @@ protected:
         dir.Write("ru/Broken.json", "{oops");
         settings.emplace(dir.Root());
     }
-    std::string Lookup(const std::string& table, const std::string& key,
-                       std::optional<lz::Locale> locale = {}) {
+    std::string Lookup(const std::string& table, const std::string& key, std::optional<lz::Locale> locale = {}) {
         auto t = settings->GetLocalizedStringAsync(table, key, locale);
         EXPECT_TRUE(t.IsCompleted());
         return t.Result();
@@ -88,8 +88,7 @@ TEST_F(LocalizationTest, ChangingTheLocaleChangesResultsAndNotifiesOnce) {
     settings->InitializeAsync();
     frames.Step();
     std::vector<std::string> notices;
-    auto sub =
-        settings->SubscribeSelectedLocaleChanged([&](const lz::Locale& l) { notices.push_back(l.code); });
+    auto sub = settings->SubscribeSelectedLocaleChanged([&](const lz::Locale& l) { notices.push_back(l.code); });
     EXPECT_EQ(Lookup("Strings", "hello"), "Hello");
     EXPECT_EQ(Lookup("Strings", "hello"), "Hello");
     settings->SetSelectedLocale(*settings->GetLocale("ru"));
@@ -187,8 +186,7 @@ TEST(ShippedLocalization, EnglishIsListedAndTheDefaultTableNamesEachLanguage) {
     settings.InitializeAsync();
     ASSERT_TRUE(settings.GetLocale("en").has_value());
     for (const auto& locale : settings.AvailableLocales()) {
-        EXPECT_FALSE(settings.GetLocalizedString(settings.DefaultTable(), locale.code, locale).empty())
-            << locale.code;
+        EXPECT_FALSE(settings.GetLocalizedString(settings.DefaultTable(), locale.code, locale).empty()) << locale.code;
     }
 }
 

@@ -35,9 +35,8 @@ TEST(FrameLoop, PhasesRunInTheFixedOrder) {
     tasks::MainThread::Post([&] { log.push_back("post"); });
     loop.Notices().RaisePause(true);
     driver.RunFrames(1);
-    EXPECT_EQ(log, (std::vector<std::string>{"pause notice", "PlatformEvents", "Pointer", "task resumed",
-                                             "post", "Tasks", "Update", "Tweens", "Layout", "Draw",
-                                             "DeferredDestruction"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"pause notice", "PlatformEvents", "Pointer", "task resumed", "post",
+                                             "Tasks", "Update", "Tweens", "Layout", "Draw", "DeferredDestruction"}));
 }
 
 TEST(FrameLoop, HandlersByOrderThenAdditionRemovalAndErrors) {
@@ -194,8 +193,7 @@ TEST(EngineDriver, RunForRunUntilAndRecordedErrors) {
     };
     failing().Forget();
     driver.RunFrames(1);
-    EXPECT_EQ(driver.UnobservedErrors(),
-              std::vector<std::string>{"System.InvalidOperationException: forgotten"});
+    EXPECT_EQ(driver.UnobservedErrors(), std::vector<std::string>{"System.InvalidOperationException: forgotten"});
 }
 
 TEST(EngineDriver, PostsFromAWorkerThreadArriveInTheNextTaskPhase) {
@@ -292,10 +290,9 @@ TEST(SdlEventSource, MapsWindowEventsToNoticesAndHandsOnInput) {
         return e;
     };
     for (const SDL_Event& e :
-         {window(SDL_WINDOWEVENT_FOCUS_LOST), window(SDL_WINDOWEVENT_MINIMIZED),
-          window(SDL_WINDOWEVENT_HIDDEN), window(SDL_WINDOWEVENT_RESTORED),
-          window(SDL_WINDOWEVENT_FOCUS_GAINED), window(SDL_WINDOWEVENT_RESIZED), plain(SDL_MOUSEBUTTONDOWN),
-          plain(SDL_FINGERMOTION), plain(SDL_KEYDOWN), plain(SDL_QUIT)}) {
+         {window(SDL_WINDOWEVENT_FOCUS_LOST), window(SDL_WINDOWEVENT_MINIMIZED), window(SDL_WINDOWEVENT_HIDDEN),
+          window(SDL_WINDOWEVENT_RESTORED), window(SDL_WINDOWEVENT_FOCUS_GAINED), window(SDL_WINDOWEVENT_RESIZED),
+          plain(SDL_MOUSEBUTTONDOWN), plain(SDL_FINGERMOTION), plain(SDL_KEYDOWN), plain(SDL_QUIT)}) {
         source->Handle(e, notices);
     }
     driver.RunFrames(1);
@@ -316,9 +313,8 @@ TEST(FrameLoop, ObserverSeesEveryPhaseEndBetweenBeginAndEnd) {
     PhaseJournal journal;
     loop.SetFrameObserver(&journal);
     loop.RunFrame();
-    EXPECT_EQ(journal.seen,
-              (std::vector<std::string>{"begin", "PlatformEvents", "Pointer", "Tasks", "Update", "Tweens",
-                                        "Layout", "Draw", "DeferredDestruction", "end"}));
+    EXPECT_EQ(journal.seen, (std::vector<std::string>{"begin", "PlatformEvents", "Pointer", "Tasks", "Update", "Tweens",
+                                                      "Layout", "Draw", "DeferredDestruction", "end"}));
     loop.SetFrameObserver(nullptr);
     loop.RunFrame();
     EXPECT_EQ(journal.seen.size(), 10u);

@@ -21,9 +21,9 @@ void ExpectSameAsScan(Vector2 p, Vector2 q, Vector2 a, Vector2 b, float r) {
     for (int i = 0; i < kSamples; ++i)
         if (DistanceToSegment(LinkSample(p, q, i, kSamples), a, b) <= r)
             ASSERT_TRUE(i >= range.first && i <= range.last)
-                << "sample " << i << " outside [" << range.first << ", " << range.last << "] for link ("
-                << p.x << ", " << p.y << ")-(" << q.x << ", " << q.y << "), segment (" << a.x << ", " << a.y
-                << ")-(" << b.x << ", " << b.y << "), r " << r;
+                << "sample " << i << " outside [" << range.first << ", " << range.last << "] for link (" << p.x << ", "
+                << p.y << ")-(" << q.x << ", " << q.y << "), segment (" << a.x << ", " << a.y << ")-(" << b.x << ", "
+                << b.y << "), r " << r;
     ASSERT_EQ(AnySampleNearSegment(p, q, kSamples, a, b, r), LiteralScan(p, q, a, b, r));
 }
 

@@ -29,8 +29,7 @@ std::vector<Uint32> Render(const DrawList& list, bool direct, Uint32 format) {
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
             Uint8 cr, cg, cb, ca;
-            const auto* row =
-                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
             SDL_GetRGBA(row[x], s->format, &cr, &cg, &cb, &ca);
             out[y * kSize + x] = (Uint32{cr} << 16) | (Uint32{cg} << 8) | cb;
         }
@@ -63,9 +62,7 @@ struct Case {
     const char* name;
     std::vector<DrawCommand> commands;
 };
-void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.name;
-}
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 const Color kRed{0.9f, 0.2f, 0.1f, 1}, kGlass{0.3f, 0.6f, 1.0f, 0.35f}, kFaint{1, 1, 1, 0.2f};
 
@@ -78,12 +75,10 @@ const Case kCases[] = {
     {"circle", {Shape({40, 40, 71, 71}, kRed, 36)}},
     {"rounded card over another", {Shape({0, 0, 160, 160}, kRed), Shape({15, 15, 100, 70}, kGlass, 30)}},
     {"clip through a corner",
-     {Clip({30, 25, 60, 60}), Shape({10, 10, 120, 90}, kGlass, 32), PopClip(),
-      Shape({0, 120, 50, 20}, kFaint)}},
+     {Clip({30, 25, 60, 60}), Shape({10, 10, 120, 90}, kGlass, 32), PopClip(), Shape({0, 120, 50, 20}, kFaint)}},
     {"overlapping fills across clips",
      {Shape({0, 0, 160, 160}, kRed), Shape({20, 20, 80, 80}, kGlass), Clip({0, 0, 60, 160}),
-      Shape({40, 40, 80, 30}, kFaint), PopClip(), Shape({50, 0, 20, 160}, kGlass),
-      Shape({45, 10, 30, 30}, kFaint)}},
+      Shape({40, 40, 80, 30}, kFaint), PopClip(), Shape({50, 0, 20, 160}, kGlass), Shape({45, 10, 30, 30}, kFaint)}},
     {"zero alpha", {Shape({10, 10, 100, 100}, {1, 1, 1, 0}, 10)}},
 };
 
@@ -101,26 +96,23 @@ TEST_P(DirectPixels, MatchSdlDrawing) {
     int worst = 0, wx = 0, wy = 0;
     for (int i = 0; i < kSize * kSize; ++i)
         for (int shift : {0, 8, 16}) {
-            const int d = std::abs(static_cast<int>((sdl[i] >> shift) & 0xff) -
-                                   static_cast<int>((direct[i] >> shift) & 0xff));
+            const int d =
+                std::abs(static_cast<int>((sdl[i] >> shift) & 0xff) - static_cast<int>((direct[i] >> shift) & 0xff));
             if (d > worst) worst = d, wx = i % kSize, wy = i / kSize;
         }
-    EXPECT_LE(worst, 3) << c.name << ": worst at " << wx << "," << wy << " sdl " << std::hex
-                        << sdl[wy * kSize + wx] << " direct " << direct[wy * kSize + wx];
+    EXPECT_LE(worst, 3) << c.name << ": worst at " << wx << "," << wy << " sdl " << std::hex << sdl[wy * kSize + wx]
+                        << " direct " << direct[wy * kSize + wx];
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, DirectPixels,
                          ::testing::Combine(::testing::ValuesIn(kCases),
-                                            ::testing::Values(SDL_PIXELFORMAT_ARGB8888,
-                                                              SDL_PIXELFORMAT_RGBA32)),
+                                            ::testing::Values(SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGBA32)),
                          [](const auto& info) {
                              std::string n = std::get<0>(info.param).name;
                              for (auto& ch : n)
                                  if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return n +
-                                    (std::get<1>(info.param) == SDL_PIXELFORMAT_RGBA32 ? "_rgba" : "_argb");
+                             return n + (std::get<1>(info.param) == SDL_PIXELFORMAT_RGBA32 ? "_rgba" : "_argb");
                          });
-
 
 // A line whose size changes from frame to frame is drawn from its last rendering, scaled. A narrow, tall line
 // ("i") keeps its width at the next size but not its height: the direct path must not read that rendering's

@@ -74,8 +74,7 @@ protected:
 };
 
 TEST_F(ScreenshotTest, PngShowsShapesAndTextWhereTheSceneHasThem) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("tessaline-shot-" + std::to_string(::getpid()));
+    const auto dir = std::filesystem::temp_directory_path() / ("tessaline-shot-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string path = (dir / "shot.png").string();
     ASSERT_TRUE(SaveScreenshot(scene, path, 270, 480));

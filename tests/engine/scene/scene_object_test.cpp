@@ -139,8 +139,7 @@ TEST_F(SceneObjectTest, DestroyTearsDownSubtreeAndDestroyFromOnDestroyRunsSameFr
     a.Destroy();
     a.Destroy();  // twice is harmless
     scene.DestroyPending();
-    EXPECT_EQ(Take(), (Log{"a.OnDisable", "a.OnDestroy", "b.OnDisable", "b.OnDestroy", "o.OnDisable",
-                           "o.OnDestroy"}));
+    EXPECT_EQ(Take(), (Log{"a.OnDisable", "a.OnDestroy", "b.OnDisable", "b.OnDestroy", "o.OnDisable", "o.OnDestroy"}));
     EXPECT_FALSE(weakB);
     EXPECT_TRUE(scene.GetRootObjects().empty());
 }
@@ -261,8 +260,7 @@ TEST_F(SceneObjectTest, ActiveInHierarchyFollowsEveryActivationAndMove) {
                 break;
             }
         }
-        for (auto* x : objects)
-            ASSERT_EQ(x->IsActiveInHierarchy(), walked(*x)) << x->GetPath() << " step " << step;
+        for (auto* x : objects) ASSERT_EQ(x->IsActiveInHierarchy(), walked(*x)) << x->GetPath() << " step " << step;
     }
 }
 

@@ -111,9 +111,8 @@ TEST_F(TemplateTest, HookRunsBeforeAwakeAndAFailingHookLeavesNoObject) {
     EXPECT_EQ(root.GetParent(), nullptr);
 
     const size_t rootsBefore = scene.GetRootObjects().size();
-    EXPECT_THROW(
-        inst.Instantiate(*tmpl, scene, parent, [](SceneObject&) { throw std::runtime_error("bind"); }),
-        std::runtime_error);
+    EXPECT_THROW(inst.Instantiate(*tmpl, scene, parent, [](SceneObject&) { throw std::runtime_error("bind"); }),
+                 std::runtime_error);
     EXPECT_EQ(scene.GetRootObjects().size(), rootsBefore);
     EXPECT_EQ(parent->GetChildCount(), 0u);
     EXPECT_EQ(scene.Staging().GetChildCount(), 0u);

@@ -109,8 +109,8 @@ TEST_F(SignalBusTest, NestedFiresAndThrowingHandlers) {
         log.push_back("ping");
         bus.Fire(LevelLoaded{3});
     });
-    auto level = bus.Subscribe<LevelLoaded>(
-        [&](const LevelLoaded& s) { log.push_back("level" + std::to_string(s.level)); });
+    auto level =
+        bus.Subscribe<LevelLoaded>([&](const LevelLoaded& s) { log.push_back("level" + std::to_string(s.level)); });
     bus.Fire<Ping>();
     EXPECT_EQ(log, (std::vector<std::string>{"ping", "level3"}));
 

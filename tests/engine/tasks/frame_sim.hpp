@@ -14,8 +14,7 @@ namespace tessaline::engine::tasks::test {
 class FrameSim {
 public:
     FrameSim() : scope_(scheduler_) {
-        previous_ = SetUnobservedErrorHandler(
-            [this](std::exception_ptr e) { errors.push_back(DescribeException(e)); });
+        previous_ = SetUnobservedErrorHandler([this](std::exception_ptr e) { errors.push_back(DescribeException(e)); });
     }
     ~FrameSim() { SetUnobservedErrorHandler(previous_); }
 
@@ -24,8 +23,8 @@ public:
         for (int i = 0; i < frames; ++i) {
             ++stamp_.frame;
             auto t = std::chrono::nanoseconds((stamp_.frame * 1000000000LL + 59) / 60);
-            stamp_.scaled += std::chrono::nanoseconds(
-                static_cast<std::int64_t>((t - stamp_.unscaled).count() * timeScale + 0.5));
+            stamp_.scaled +=
+                std::chrono::nanoseconds(static_cast<std::int64_t>((t - stamp_.unscaled).count() * timeScale + 0.5));
             stamp_.unscaled = t;
             stamp_.realtime = t;
             scheduler_.BeginFrame(stamp_);

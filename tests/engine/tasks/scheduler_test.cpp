@@ -193,8 +193,7 @@ TEST(Cancellation, AlreadyCancelledTokenEndsTheWaitAtOnce) {
 
 TEST(Scheduler, DestroyingItCancelsPendingWaits) {
     auto errors = std::make_shared<std::vector<std::string>>();
-    auto prev = SetUnobservedErrorHandler(
-        [errors](std::exception_ptr e) { errors->push_back(DescribeException(e)); });
+    auto prev = SetUnobservedErrorHandler([errors](std::exception_ptr e) { errors->push_back(DescribeException(e)); });
     Task<void> held;
     bool retried = false;
     {

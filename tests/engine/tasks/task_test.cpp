@@ -11,9 +11,7 @@ namespace {
 
 using test::FrameSim;
 
-Task<int> Immediate(int v) {
-    co_return v;
-}
+Task<int> Immediate(int v) { co_return v; }
 
 Task<int> AfterFrames(int frames, int v) {
     co_await DelayFrame(frames);
@@ -188,8 +186,7 @@ TEST(Task, ForgottenErrorsReachTheUnobservedHandler) {
 
 TEST(Task, DefaultHandlerLogsAndCustomHandlerIsRestorable) {
     std::vector<std::string> seen;
-    auto prev =
-        SetUnobservedErrorHandler([&](std::exception_ptr e) { seen.push_back(DescribeException(e)); });
+    auto prev = SetUnobservedErrorHandler([&](std::exception_ptr e) { seen.push_back(DescribeException(e)); });
     ReportUnobservedError(std::make_exception_ptr(InvalidOperationException("x")));
     EXPECT_EQ(seen, std::vector<std::string>{"System.InvalidOperationException: x"});
     // Restoring the default must not throw (it logs).

@@ -118,12 +118,9 @@ TEST_F(TweenTest, VectorAndColourTweensInterpolateEveryMember) {
     Vec2 v2;
     Vec3 v3{1, 1, 1};
     Rgba c{1, 1, 1, 0};
-    manager.FromTo([&](const Vec2& v) { v2 = v; }, Vec2{0, 0}, Vec2{10, -10}, 0.5f)
-        ->SetEase(tw::Ease::Linear);
-    manager.To([&] { return v3; }, [&](const Vec3& v) { v3 = v; }, Vec3{3, 5, -1}, 0.5f)
-        ->SetEase(tw::Ease::Linear);
-    manager.To([&] { return c; }, [&](const Rgba& v) { c = v; }, Rgba{0, 0.5f, 1, 1}, 0.5f)
-        ->SetEase(tw::Ease::Linear);
+    manager.FromTo([&](const Vec2& v) { v2 = v; }, Vec2{0, 0}, Vec2{10, -10}, 0.5f)->SetEase(tw::Ease::Linear);
+    manager.To([&] { return v3; }, [&](const Vec3& v) { v3 = v; }, Vec3{3, 5, -1}, 0.5f)->SetEase(tw::Ease::Linear);
+    manager.To([&] { return c; }, [&](const Rgba& v) { c = v; }, Rgba{0, 0.5f, 1, 1}, 0.5f)->SetEase(tw::Ease::Linear);
     Frames(2);
     EXPECT_FLOAT_EQ(v2.x, 5);
     EXPECT_FLOAT_EQ(v2.y, -5);
@@ -254,9 +251,7 @@ TEST_F(TweenTest, LinkedTweenDiesWithItsOwnerWithoutCompleting) {
     int completes = 0, kills = 0;
     auto owner = std::make_shared<int>(1);
     auto token = std::make_unique<tw::LifetimeToken>();
-    Linear(a, 1.0f, 1.0f)->SetLink(std::weak_ptr<int>(owner)).OnComplete([&] { ++completes; }).OnKill([&] {
-        ++kills;
-    });
+    Linear(a, 1.0f, 1.0f)->SetLink(std::weak_ptr<int>(owner)).OnComplete([&] { ++completes; }).OnKill([&] { ++kills; });
     Linear(b, 1.0f, 1.0f)->SetLink(*token).OnComplete([&] { ++completes; }).OnKill([&] { ++kills; });
     Frames(1);
     owner.reset();
@@ -325,8 +320,7 @@ TEST_F(TweenTest, SequencePlacesAppendJoinIntervalAndCallbacks) {
         float a, b, c;
     };
     const Frame frames[] = {
-        {0.5f, 0.25f, 0}, {1, 0.5f, 0}, {1, 0.75f, 0}, {1, 1, 0},
-        {1, 1, 0},        {1, 1, 0},    {1, 1, 0.5f},  {1, 1, 1},
+        {0.5f, 0.25f, 0}, {1, 0.5f, 0}, {1, 0.75f, 0}, {1, 1, 0}, {1, 1, 0}, {1, 1, 0}, {1, 1, 0.5f}, {1, 1, 1},
     };
     for (std::size_t i = 0; i < std::size(frames); ++i) {
         Frames(1);

@@ -52,16 +52,15 @@ TEST_F(TemplateComponents, AppVersionWithoutATextLeavesTheObjectAlone) {
 // The engine's copies stay out of the way of the game's: the simple names in templates mean the game's.
 TEST_F(TemplateComponents, TheGamesCopiesKeepTheirSimpleNames) {
     registry.Register<game_copy::AppVersion>();
-    auto& o =
-        Make(R"({"name": "Version", "components": [{"type": "AppVersion"}, {"type": "Text", "text": "x"}]})");
+    auto& o = Make(R"({"name": "Version", "components": [{"type": "AppVersion"}, {"type": "Text", "text": "x"}]})");
     EXPECT_NE(o.GetComponent<game_copy::AppVersion>(), nullptr);
     EXPECT_EQ(o.GetComponent<AppVersion>(), nullptr);
 }
 
 // The rectangle outline is an editing aid: the component reads its colour and is gone after its first frame.
 TEST_F(TemplateComponents, RectDrawerRemovesItselfWhenItComesToLife) {
-    auto& o = Make(
-        R"({"name": "Box", "components": [{"type": "tessaline.engine.ui.RectDrawer", "color": [1, 0, 0, 0.5]}]})");
+    auto& o =
+        Make(R"({"name": "Box", "components": [{"type": "tessaline.engine.ui.RectDrawer", "color": [1, 0, 0, 0.5]}]})");
     auto* drawer = o.GetComponent<RectDrawer>();
     ASSERT_NE(drawer, nullptr);
     EXPECT_TRUE(drawer->IsDestroyed());

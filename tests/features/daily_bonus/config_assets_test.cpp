@@ -8,6 +8,7 @@
 #include "features/daily_bonus/bonus/bonus_level_config.hpp"
 #include "features/daily_bonus/config_asset.hpp"
 #include "features/daily_bonus/daily/daily_challenge_config.hpp"
+#include "tessaline_source_dir.hpp"
 
 namespace tessaline::features::daily_bonus {
 namespace {

@@ -46,8 +46,7 @@ protected:
         Write(_root / "events/pkg_scenes_1.json", packageWith("scenes_atlas"));
         Write(_root / "events/pkg_broken.json", packageWith("missing_atlas"));
         Write(_root / "events/pkg_no_atlas.json", packageWith(""));
-        Write(_root / "events/garden_atlas.json",
-              R"({"sprites": ["event_item", "event_back_1", "1_sticker_unlock"]})");
+        Write(_root / "events/garden_atlas.json", R"({"sprites": ["event_item", "event_back_1", "1_sticker_unlock"]})");
         Write(_root / "events/scenes_atlas.json", R"({"sprites": ["event_item"]})");
         Write(_root / "catalog.json", R"({"version": 1, "bundles": {"events": {}}, "entries": {
             "pkg_garden": {"file": "events/pkg_garden.json", "type": "json", "bundle": "events"},
@@ -68,9 +67,9 @@ protected:
         auto& events = f.Live().regular_events;
         events.enable = true;
         events.download_time = 86400;
-        events.events = {
-            Definition("garden", "Garden", "pkg_garden"), Definition("scenes", "Scenes", "pkg_scenes_1"),
-            Definition("broken", "Broken", "pkg_broken"), Definition("no_atlas", "NoAtlas", "pkg_no_atlas")};
+        events.events = {Definition("garden", "Garden", "pkg_garden"), Definition("scenes", "Scenes", "pkg_scenes_1"),
+                         Definition("broken", "Broken", "pkg_broken"),
+                         Definition("no_atlas", "NoAtlas", "pkg_no_atlas")};
         auto& calendar = f.Live().event_system_calendar;
         calendar.default_events.resize(1);
         calendar.default_events[0].event_id = "garden";
@@ -100,22 +99,20 @@ protected:
     static app::save::EventInfoPtr Record(const std::string& id, const std::string& resources, DateTime end,
                                           int finishedStages = 0, bool active = true) {
         std::vector<app::config::StageInfo> infos(2);
-        auto record = std::make_shared<EventInfo>(id, id, active, std::vector<int>{1, 2}, 1, end.AddDays(-7),
-                                                  end, resources, infos);
+        auto record = std::make_shared<EventInfo>(id, id, active, std::vector<int>{1, 2}, 1, end.AddDays(-7), end,
+                                                  resources, infos);
         for (int i = 0; i < finishedStages; ++i) record->Stages()[i].Finish();
         return record;
     }
     // The default event's record, ended an hour ago: calendar events that follow get enough time.
-    void AddDefaultRecord() {
-        user->AddEventInfo(Record("garden", "pkg_garden", clock->LocalNow().AddHours(-1)));
-    }
+    void AddDefaultRecord() { user->AddEventInfo(Record("garden", "pkg_garden", clock->LocalNow().AddHours(-1))); }
 
     ContentEventResourceLoader& Loader() {
         if (!loader) {
             loader = std::make_shared<ContentEventResourceLoader>(
                 user, std::make_shared<app::config::RegularEventsConfigProvider>(f.settings),
-                std::make_shared<app::config::EventSystemCalendarConfigProvider>(f.settings), provider,
-                content, std::make_shared<engine::content::Resources>(_root / "resources"), bus, clock);
+                std::make_shared<app::config::EventSystemCalendarConfigProvider>(f.settings), provider, content,
+                std::make_shared<engine::content::Resources>(_root / "resources"), bus, clock);
             loader->SetReachability([this] { return online; });
         }
         return *loader;
@@ -293,20 +290,17 @@ TEST_F(EventResourceLoaderTest, GalleryDatesAndCollections) {
     // Default event: its exact end. Calendar events store the day after their last day.
     user->AddFinishedEvent(
         Record("garden", "garden_aquarium", DateTime(2027, 2, 3, 15, 30, 0, DateTimeKind::Local), 1));
-    user->AddFinishedEvent(
-        Record("scenes", "pkg_scenes_1", DateTime(2027, 3, 21, 0, 0, 0, DateTimeKind::Local), 2));
-    user->AddFinishedEvent(
-        Record("plain", "plain_pkg", DateTime(2027, 4, 2, 0, 0, 0, DateTimeKind::Local), 1));
-    user->AddFinishedEvent(
-        Record("unplayed", "still_life_pkg", DateTime(2027, 5, 2, 0, 0, 0, DateTimeKind::Local), 0));
+    user->AddFinishedEvent(Record("scenes", "pkg_scenes_1", DateTime(2027, 3, 21, 0, 0, 0, DateTimeKind::Local), 2));
+    user->AddFinishedEvent(Record("plain", "plain_pkg", DateTime(2027, 4, 2, 0, 0, 0, DateTimeKind::Local), 1));
+    user->AddFinishedEvent(Record("unplayed", "still_life_pkg", DateTime(2027, 5, 2, 0, 0, 0, DateTimeKind::Local), 0));
     Loader().Initialize(false);
     ASSERT_TRUE(Loader().TryLoadEventResources("scenes").Result());
 
     const auto gallery = Loader().GetImagesCollections();
     std::vector<std::string> keys;
     for (const auto& [key, list] : gallery) keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"aquarium_collection", "scenes_collection",
-                                              "still_life_collection", ""}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"aquarium_collection", "scenes_collection", "still_life_collection", ""}));
     ASSERT_EQ(gallery.Find("aquarium_collection")->size(), 1u);
     EXPECT_EQ(gallery.Find("aquarium_collection")->at(0).EndDate, "03.02.2027");
     ASSERT_EQ(gallery.Find("scenes_collection")->size(), 1u);

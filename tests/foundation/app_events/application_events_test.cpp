@@ -61,8 +61,8 @@ TEST_F(ApplicationEventsTest, LevelsInOrderThenRegistrationOrder) {
     invoker.AddListener(&c, ListenerPriorityLevel::High);
     driver.Pause(true);
     driver.Focus(false);
-    EXPECT_EQ(log, (std::vector<std::string>{"A:pause", "C:pause", "B:pause", "D:pause", "A:blur", "C:blur",
-                                             "B:blur", "D:blur"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"A:pause", "C:pause", "B:pause", "D:pause", "A:blur", "C:blur", "B:blur",
+                                             "D:blur"}));
 }
 
 TEST_F(ApplicationEventsTest, RegistrationRules) {

@@ -86,8 +86,7 @@ TEST_F(AssetProviderTest, FailedLoadsGiveNothingAndAreNotCached) {
         ASSERT_TRUE(t.IsCompletedSuccessfully()) << c.address;
         EXPECT_EQ(t.Result(), nullptr);
         EXPECT_TRUE(Logged(std::string("Failed to load asset at address: ") + c.address));
-        EXPECT_EQ(Logged(std::string("No resource locations found for address: ") + c.address),
-                  c.noLocations);
+        EXPECT_EQ(Logged(std::string("No resource locations found for address: ") + c.address), c.noLocations);
     }
     auto wrongType = Load<ct::JsonAsset>("Notes");  // typed load of text as JSON
     frames.Step(2);
@@ -145,8 +144,7 @@ TEST_F(AssetProviderTest, RemovingEventResourcesReleasesAndClearsTheBundleCache)
 }
 
 TEST_F(AssetProviderTest, RemovingAllEventResourcesMatchesContainedKeysAndSkipsEmptyOnes) {
-    for (const char* a : {"DefaultRemoteConfigs", "e1_resources", "e10_resources", "e1_atlas"})
-        Load<ct::Asset>(a);
+    for (const char* a : {"DefaultRemoteConfigs", "e1_resources", "e10_resources", "e1_atlas"}) Load<ct::Asset>(a);
     frames.Step(2);
     ASSERT_EQ(provider->CachedAddresses().size(), 4u);
 
@@ -160,8 +158,7 @@ TEST_F(AssetProviderTest, RemovingAllEventResourcesMatchesContainedKeysAndSkipsE
     auto removed = provider->RemovedAllEventsResources({"e1_"});
     frames.Step(10);
     EXPECT_TRUE(removed.IsCompletedSuccessfully());
-    EXPECT_EQ(provider->CachedAddresses(),
-              (std::vector<std::string>{"DefaultRemoteConfigs", "e10_resources"}));
+    EXPECT_EQ(provider->CachedAddresses(), (std::vector<std::string>{"DefaultRemoteConfigs", "e10_resources"}));
 }
 
 TEST_F(AssetProviderTest, DisposeReleasesEverythingOneFrameLater) {

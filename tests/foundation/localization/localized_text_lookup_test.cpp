@@ -21,8 +21,7 @@ protected:
     void SetUp() override {
         dir.Write("locales.json", R"({"defaultTable": "Strings", "fallback": "en",
             "locales": [{"code": "en", "name": "English"}, {"code": "ru", "name": "Russian"}]})");
-        dir.Write("en/Strings.json",
-                  R"({"play": "Play", "settings": "Settings", "en": "English", "ru": "Russian"})");
+        dir.Write("en/Strings.json", R"({"play": "Play", "settings": "Settings", "en": "English", "ru": "Russian"})");
         dir.Write("ru/Strings.json", R"({"play": "Igrat"})");
         dir.Write("en/Tutorial.json", R"({"step1": "Tap two tiles"})");
         dir.Write("ru/Tutorial.json", R"({"step1": "Nazhmite"})");
@@ -57,8 +56,7 @@ TEST_F(LocalizedTextLookupTest, LocaleChangeFallbackAndMissingKeys) {
         std::string key;
         std::string expected;
     };
-    const Case cases[] = {
-        {"play", "Igrat"}, {"settings", "Settings"}, {"missing", ""}, {"ru", "Russian"}, {"xx", ""}};
+    const Case cases[] = {{"play", "Igrat"}, {"settings", "Settings"}, {"missing", ""}, {"ru", "Russian"}, {"xx", ""}};
     for (const auto& c : cases) EXPECT_EQ(Lookup::GetLocalizedString(c.key).Result(), c.expected) << c.key;
     EXPECT_EQ(Lookup::GetLocalizedString(LocalizationEntry("Tutorial", "step1")).Result(), "Nazhmite");
 }

@@ -120,8 +120,7 @@ TEST_F(LoggerFactoryTest, ConsoleEntryPerLevel) {
 TEST_F(LoggerFactoryTest, ErrorWithExceptionShowsOnlyTheExceptionOnTheConsoleAndBothInTheFile) {
     auto factory = MakeFactory();
     auto logger = factory->CreateLogger("Test");
-    LogErrorException(logger, std::make_exception_ptr(engine::ArgumentException("no name")), "{0} failed",
-                      "[Loader]");
+    LogErrorException(logger, std::make_exception_ptr(engine::ArgumentException("no name")), "{0} failed", "[Loader]");
     const std::vector<ConsoleEntry> expected = {{"exception", "System.ArgumentException: no name"}};
     EXPECT_EQ(console->Entries(), expected);
     factory->Dispose();
@@ -350,8 +349,7 @@ TEST(LogManagerTest, WritesCurrentLogInTheDataFolderAndFlushesOnClose) {
     LogManager::Initialize(folder.Path());
     LogInformation(LogManager::GetLogger("AndroidHttpLogger"), "second run");
     LogManager::Close();
-    EXPECT_EQ(TempFolder::ReadAll(folder.Path() / "Current.log"),
-              "[Test] hello\nfrom the engine 1\nsecond run\n");
+    EXPECT_EQ(TempFolder::ReadAll(folder.Path() / "Current.log"), "[Test] hello\nfrom the engine 1\nsecond run\n");
 }
 
 }  // namespace
@@ -371,8 +369,7 @@ TEST(LogManagerTest, QuitNoticeFlushesAfterTheOtherQuitListeners) {
     notices.RaiseQuit();
     notices.DeliverPending();
     EXPECT_FALSE(LogManager::IsOpen());
-    EXPECT_EQ(foundation::testing::TempFolder::ReadAll(folder.Path() / "Current.log"),
-              "running\nsaving on quit\n");
+    EXPECT_EQ(foundation::testing::TempFolder::ReadAll(folder.Path() / "Current.log"), "running\nsaving on quit\n");
 }
 
 }  // namespace

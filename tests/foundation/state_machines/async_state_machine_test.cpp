@@ -53,9 +53,7 @@ public:
         id_ = ++j_->made;
         j_->log.push_back(Name() + ".ctor");
     }
-    void Enter() override {
-        j_->log.push_back(Name() + ".Enter" + Describe(this->TriggerInfo, this->PrevStateType));
-    }
+    void Enter() override { j_->log.push_back(Name() + ".Enter" + Describe(this->TriggerInfo, this->PrevStateType)); }
     Task<void> Exit(CancellationToken) override {
         j_->log.push_back(Name() + ".Exit");
         if (j_->throwInExit) throw engine::InvalidOperationException("exit failed");
@@ -144,19 +142,16 @@ TEST_F(AsyncStateMachineTest, ChainsPassThePreviousClassAlong) {
     dispatcher->Dispatch<T1>();  // the first dispatch: no Exit, empty previous class
     dispatcher->Dispatch<T1>();  // no transitions: the target gets the old state's class
     dispatcher->Dispatch<T2>();
-    EXPECT_THAT(journal->log,
-                ElementsAre("S1#1.ctor", "S1#1.Enter(prev=,trigger)", "S1#1.Exit", "S1#2.ctor",
-                            "S1#2.Enter(prev=S1,trigger)", "S1#2.Exit", "A.Thru(prev=S1,trigger)",
-                            "B.Thru(prev=PassA,trigger)", "S2#3.ctor", "S2#3.Enter(prev=PassB,trigger)"));
+    EXPECT_THAT(journal->log, ElementsAre("S1#1.ctor", "S1#1.Enter(prev=,trigger)", "S1#1.Exit", "S1#2.ctor",
+                                          "S1#2.Enter(prev=S1,trigger)", "S1#2.Exit", "A.Thru(prev=S1,trigger)",
+                                          "B.Thru(prev=PassA,trigger)", "S2#3.ctor", "S2#3.Enter(prev=PassB,trigger)"));
     EXPECT_EQ(machine->CurrentTransitionState(), nullptr);
     EXPECT_NE(std::dynamic_pointer_cast<S2>(machine->CurrentState()), nullptr);
 }
 
 TEST_F(AsyncStateMachineTest, DispatchReturnsAtTheFirstWaitAndTheChainResumesLater) {
     BindStateTrigger<T1>(root)->ToState<S1>(StateCreationType::AsNew);
-    BindStateTrigger<T2>(root)
-        ->ThruState<PassA>(StateCreationType::AsNew)
-        .ToState<S2>(StateCreationType::AsNew);
+    BindStateTrigger<T2>(root)->ThruState<PassA>(StateCreationType::AsNew).ToState<S2>(StateCreationType::AsNew);
     dispatcher->Dispatch<T1>();
     auto hold = journal->holdThru = std::make_shared<TaskCompletionSource<void>>();
     dispatcher->Dispatch<T2>();
@@ -174,15 +169,13 @@ TEST_F(AsyncStateMachineTest, DispatchReturnsAtTheFirstWaitAndTheChainResumesLat
 
 TEST_F(AsyncStateMachineTest, CachedStatesAreReusedWithFreshInfo) {
     BindStateTrigger<T1>(root)->ToState<S1>(StateCreationType::AsCached);
-    BindStateTrigger<T2>(root)
-        ->ThruState<PassA>(StateCreationType::AsCached)
-        .ToState<S2>(StateCreationType::AsNew);
+    BindStateTrigger<T2>(root)->ThruState<PassA>(StateCreationType::AsCached).ToState<S2>(StateCreationType::AsNew);
     dispatcher->Dispatch<T1>();
     auto first = machine->CurrentState();
     dispatcher->Dispatch<T1>();
     EXPECT_EQ(machine->CurrentState(), first);
-    EXPECT_THAT(journal->log, ElementsAre("S1#1.ctor", "S1#1.Enter(prev=,trigger)", "S1#1.Exit",
-                                          "S1#1.Enter(prev=S1,trigger)"));
+    EXPECT_THAT(journal->log,
+                ElementsAre("S1#1.ctor", "S1#1.Enter(prev=,trigger)", "S1#1.Exit", "S1#1.Enter(prev=S1,trigger)"));
 
     // A transition state cached the same way is one instance across visits.
     dispatcher->Dispatch<T2>();
@@ -259,9 +252,7 @@ TEST_F(AsyncStateMachineTest, TriggersMatchByExactClass) {
 
 TEST_F(AsyncStateMachineTest, DisposeStopsARunningChainAndDispatchesAreIgnored) {
     BindStateTrigger<T1>(root)->ToState<S1>(StateCreationType::AsNew);
-    BindStateTrigger<T2>(root)
-        ->ThruState<PassA>(StateCreationType::AsNew)
-        .ToState<S2>(StateCreationType::AsNew);
+    BindStateTrigger<T2>(root)->ThruState<PassA>(StateCreationType::AsNew).ToState<S2>(StateCreationType::AsNew);
     dispatcher->Dispatch<T1>();
     auto hold = journal->holdThru = std::make_shared<TaskCompletionSource<void>>();
     dispatcher->Dispatch<T2>();
@@ -294,8 +285,7 @@ TEST_F(AsyncStateMachineTest, BinderListsAreSharedWithTheBinding) {
         binder->ToState<S2>(StateCreationType::AsNew);
         FAIL();
     } catch (const engine::ArgumentException& e) {
-        EXPECT_THAT(e.what(),
-                    HasSubstr("An item with the same key has already been added. Key: asm_test.T2"));
+        EXPECT_THAT(e.what(), HasSubstr("An item with the same key has already been added. Key: asm_test.T2"));
     }
 }
 
@@ -320,10 +310,9 @@ TEST_F(AsyncStateMachineTest, InstallerAssertsASingleMachineBinding) {
         c.Install<AsyncStateMachineInstaller>();
         FAIL();
     } catch (const engine::di::AssertException& e) {
-        EXPECT_STREQ(
-            e.what(),
-            "Assert hit! Detected multiple ContextStateMachine bindings.  StateMachineInstaller should only "
-            "be installed once");
+        EXPECT_STREQ(e.what(),
+                     "Assert hit! Detected multiple ContextStateMachine bindings.  StateMachineInstaller should only "
+                     "be installed once");
     }
     // The machine is bound behind its interfaces only, so a second run does not trip the assertion.
     engine::di::Container twice;

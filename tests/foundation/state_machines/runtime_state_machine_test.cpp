@@ -105,8 +105,7 @@ public:
         co_return;
     }
     Task<void> OnBeforeExit(HookExitPayload p, CancellationToken) override {
-        j_->log.push_back("H.BeforeExit(" + p.CurrentType.ShortName() + "->" + p.TargetType.ShortName() +
-                          ")");
+        j_->log.push_back("H.BeforeExit(" + p.CurrentType.ShortName() + "->" + p.TargetType.ShortName() + ")");
         co_return;
     }
     Task<void> OnAfterExit(HookExitPayload p, CancellationToken) override {
@@ -146,9 +145,7 @@ protected:
             .AllowTransition<BState>(Trig::Next)
             .AllowTransition<AState>(Trig::Again)
             .AllowTransition<PState>(Trig::Pay);
-        machine->Configure<BState>()
-            .AllowTransition<AState>(Trig::Back)
-            .AllowTransition<IAbstractC>(Trig::Next);
+        machine->Configure<BState>().AllowTransition<AState>(Trig::Back).AllowTransition<IAbstractC>(Trig::Next);
         machine->Configure<PState>().AllowTransition<AState>(Trig::Back);
     }
 
@@ -169,19 +166,17 @@ TEST_F(RuntimeStateMachineTest, ExitAndEntryRunInOrderWithHooksAndCallbacks) {
     Await(machine->Start());
     journal->log.clear();
     Await(machine->Fire(Trig::Next));
-    EXPECT_THAT(journal->log,
-                ElementsAre("H.BeforeExit(AState->BState)", "A#1.OnExit", "H.AfterExit(AState->BState)",
-                            "A#1.Dispose", "B#2.ctor", "H.BeforeEnter(BState)", "B#2.OnEnter",
-                            "H.AfterEnter(BState)", "changed:BState"));
+    EXPECT_THAT(journal->log, ElementsAre("H.BeforeExit(AState->BState)", "A#1.OnExit", "H.AfterExit(AState->BState)",
+                                          "A#1.Dispose", "B#2.ctor", "H.BeforeEnter(BState)", "B#2.OnEnter",
+                                          "H.AfterEnter(BState)", "changed:BState"));
     journal->log.clear();
 
     Await(machine->Stop());
     EXPECT_THAT(journal->log,
                 ElementsAre("H.BeforeExit(BState->)", "B#2.OnExit", "H.AfterExit(BState->)", "B#2.Dispose"));
-    EXPECT_THAT(logger->lines,
-                ElementsAre("State machine with trigger type: TTrigger has been started",
-                            "For state machine with trigger type: TTrigger triggered transition to "
-                            "the state: BState"));
+    EXPECT_THAT(logger->lines, ElementsAre("State machine with trigger type: TTrigger has been started",
+                                           "For state machine with trigger type: TTrigger triggered transition to "
+                                           "the state: BState"));
 }
 
 TEST_F(RuntimeStateMachineTest, StopThenStartEntersANewInitialInstance) {
@@ -239,9 +234,8 @@ TEST_F(RuntimeStateMachineTest, FailureMessages) {
     // missing.
     Await(machine->Fire(Trig::Next));
     Await(machine->Fire(Trig::Next));
-    EXPECT_EQ(
-        ErrorOf(machine->Fire(Trig::Back)),
-        "System.ArgumentException: State Machine 'StateMachine' has no configuration for 'CState' state.");
+    EXPECT_EQ(ErrorOf(machine->Fire(Trig::Back)),
+              "System.ArgumentException: State Machine 'StateMachine' has no configuration for 'CState' state.");
 }
 
 TEST_F(RuntimeStateMachineTest, SelfTransitionCreatesASecondInstance) {
@@ -267,8 +261,7 @@ TEST_F(RuntimeStateMachineTest, WrongPayloadFailsWithoutLeavingTheDisposedStateC
     Await(machine->Fire(Trig::Next));
     journal->log.clear();
     EXPECT_THAT(ErrorOf(machine->Fire(Trig::Back, std::string("x"))),
-                ::testing::StartsWith(
-                    "System.InvalidCastException: Unable to cast object of type 'rsm_test.AState'"));
+                ::testing::StartsWith("System.InvalidCastException: Unable to cast object of type 'rsm_test.AState'"));
     EXPECT_THAT(journal->log, ElementsAre("B#2.OnExit", "B#2.Dispose", "A#3.ctor"));
     journal->log.clear();
     // B was disposed once; it is not exited or disposed again.
@@ -280,8 +273,7 @@ TEST_F(RuntimeStateMachineTest, WrongPayloadFailsWithoutLeavingTheDisposedStateC
 TEST_F(RuntimeStateMachineTest, UnsubscribeRemovesOneRegistration) {
     int calls = 0;
     auto callback = std::make_shared<StateChangedCallback>([&](const std::shared_ptr<IState>&) { ++calls; });
-    auto never =
-        std::make_shared<StateChangedCallback>([&](const std::shared_ptr<IState>&) { calls += 100; });
+    auto never = std::make_shared<StateChangedCallback>([&](const std::shared_ptr<IState>&) { calls += 100; });
     machine->SubscribeOnStateChanged(callback);
     machine->SubscribeOnStateChanged(callback);
     machine->UnsubscribeOnStateChanged(callback);
@@ -305,9 +297,8 @@ TEST_F(RuntimeStateMachineTest, OverlappingOperationsRunOneAfterAnother) {
     Await(std::move(first));
     Await(std::move(second));
     Await(std::move(third));
-    EXPECT_THAT(journal->log,
-                ElementsAre("A#1.OnExit", "A#1.Dispose", "B#2.ctor", "B#2.OnEnter", "B#2.OnExit",
-                            "B#2.Dispose", "A#3.ctor", "A#3.OnEnter", "A#3.OnExit", "A#3.Dispose"));
+    EXPECT_THAT(journal->log, ElementsAre("A#1.OnExit", "A#1.Dispose", "B#2.ctor", "B#2.OnEnter", "B#2.OnExit",
+                                          "B#2.Dispose", "A#3.ctor", "A#3.OnEnter", "A#3.OnExit", "A#3.Dispose"));
 }
 
 TEST_F(RuntimeStateMachineTest, DisposeDisposesTheCurrentStateOnce) {

@@ -36,12 +36,10 @@ TEST(NativeStorageTest, WarningTextWhenTheModuleLoggerSpeaks) {
         bool IsVerbose() const override { return true; }
     };
     auto wrapped = std::make_shared<logging::testing::RecordingLogger>();
-    DefaultNativeStorageService service(
-        std::make_shared<Speaking>(wrapped, std::make_shared<NativeStorageSettings>()));
+    DefaultNativeStorageService service(std::make_shared<Speaking>(wrapped, std::make_shared<NativeStorageSettings>()));
     service.GetFrom("k");
-    EXPECT_EQ(wrapped->Texts(),
-              std::vector<std::string>{
-                  "[DefaultNativeStorageService] Current platform doesn't support native storage"});
+    EXPECT_EQ(wrapped->Texts(), std::vector<std::string>{
+                                    "[DefaultNativeStorageService] Current platform doesn't support native storage"});
 }
 
 }  // namespace

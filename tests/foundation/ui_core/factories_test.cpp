@@ -82,9 +82,7 @@ protected:
     ~FactoriesTest() override { tessaline::engine::content::ContentSystem::SetCurrent(nullptr); }
 
     std::shared_ptr<di::Container> Container() { return {std::shared_ptr<void>(), container.get()}; }
-    std::shared_ptr<const sc::ObjectTemplate> Thing() {
-        return sc::ObjectTemplate::ParseText(kThing, "Thing");
-    }
+    std::shared_ptr<const sc::ObjectTemplate> Thing() { return sc::ObjectTemplate::ParseText(kThing, "Thing"); }
 
     tessaline::engine::content::test::TempContent dir;
     std::unique_ptr<tessaline::engine::content::ContentSystem> content;

@@ -210,8 +210,8 @@ TEST(FpsTrackerTest, WritesWholeFramesPerSecondOncePerWindow) {
         const char* text;
     };
     // A full window of n frames of d seconds gives n / (n d); 0.5 rounds to the even 0.
-    for (const auto& c : {Case{0.5f, 32, 1.f / 64, "FPS: 64"}, Case{0.5f, 4, 0.125f, "FPS: 8"},
-                          Case{2.f, 1, 2.f, "FPS: 0"}}) {
+    for (const auto& c :
+         {Case{0.5f, 32, 1.f / 64, "FPS: 64"}, Case{0.5f, 4, 0.125f, "FPS: 8"}, Case{2.f, 1, 2.f, "FPS: 0"}}) {
         tracker.refreshRate = c.refreshRate;
         SCOPED_TRACE(c.text);
         text.SetText("");

@@ -72,8 +72,7 @@ TEST(ScreenResourcesResolverTest, KeysAreForExactlyTheListedClasses) {
     EXPECT_FALSE(resolver.GetScreenGuidByType(typeid(TestScreen))) << "empty until initialised";
     resolver.Initialize();
     EXPECT_EQ(resolver.GetScreenGuidByType(typeid(TestScreen)), "k1");
-    EXPECT_EQ(resolver.GetScreenGuidByType(typeid(OtherScreen)), "k3")
-        << "a class listed twice keeps its later key";
+    EXPECT_EQ(resolver.GetScreenGuidByType(typeid(OtherScreen)), "k3") << "a class listed twice keeps its later key";
     EXPECT_FALSE(resolver.GetScreenGuidByType(typeid(DerivedScreen))) << "a listed base class gives no key";
     EXPECT_FALSE(resolver.GetScreenGuidByType(typeid(TestDialog)));
 }

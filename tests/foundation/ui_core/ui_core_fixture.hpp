@@ -21,18 +21,16 @@
 #include "foundation/ui_core/ui_service.hpp"
 #include "foundation/utils/di/component_injectors.hpp"
 #include "support/engine/engine_driver.hpp"
+#include "tessaline_source_dir.hpp"
 
 namespace tessaline::testing {
 
-inline std::filesystem::path ShippedContentRoot() {
-    return std::filesystem::path(TESSALINE_SOURCE_DIR) / "content";
-}
+inline std::filesystem::path ShippedContentRoot() { return std::filesystem::path(TESSALINE_SOURCE_DIR) / "content"; }
 
 class UiCoreHarness {
 public:
-    using Setup =
-        std::function<void(engine::scene::ComponentRegistry&, foundation::utils::di::ComponentInjectors&,
-                           foundation::ui_core::ScreenResourcesTables&, engine::di::Container&)>;
+    using Setup = std::function<void(engine::scene::ComponentRegistry&, foundation::utils::di::ComponentInjectors&,
+                                     foundation::ui_core::ScreenResourcesTables&, engine::di::Container&)>;
 
     UiCoreHarness(const std::filesystem::path& contentRoot, const Setup& setup) {
         engine::tween::TweenManager::SetCurrent(&tweens);
@@ -47,8 +45,8 @@ public:
         foundation::ui_core::RegisterUiCoreComponents(*registry, *injectors);
         if (setup) setup(*registry, *injectors, *tables, container);
 
-        uiRoot = engine::scene::ObjectTemplate::LoadFile(
-            (ShippedContentRoot() / "templates/screens/ui_root.json").string());
+        uiRoot =
+            engine::scene::ObjectTemplate::LoadFile((ShippedContentRoot() / "templates/screens/ui_root.json").string());
         container.Bind<engine::scene::Scene>().FromInstance(scene);
         container.Bind<engine::scene::ComponentRegistry>().FromInstance(registry);
         container.Bind<foundation::utils::di::ComponentInjectors>().FromInstance(injectors);
@@ -78,8 +76,7 @@ public:
     EngineDriver driver;
     engine::tween::TweenManager tweens;
     std::shared_ptr<engine::scene::Scene> scene = std::make_shared<engine::scene::Scene>();
-    std::shared_ptr<engine::scene::ComponentRegistry> registry =
-        std::make_shared<engine::scene::ComponentRegistry>();
+    std::shared_ptr<engine::scene::ComponentRegistry> registry = std::make_shared<engine::scene::ComponentRegistry>();
     std::shared_ptr<foundation::utils::di::ComponentInjectors> injectors =
         std::make_shared<foundation::utils::di::ComponentInjectors>();
     std::shared_ptr<foundation::ui_core::ScreenResourcesTables> tables =

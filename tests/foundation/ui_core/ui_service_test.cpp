@@ -174,8 +174,7 @@ TEST_F(ScreenTest, ACreationErrorReachesTheCallerAndRegistersNothing) {
 }
 
 TEST_F(ScreenTest, ShowByPrototypeRunsOnShowAtOnceShowAsyncAfterTheFade) {
-    auto prototype =
-        tessaline::engine::scene::ObjectTemplate::ParseText(ScreenTemplate("OtherScreen"), "OtherScreen");
+    auto prototype = tessaline::engine::scene::ObjectTemplate::ParseText(ScreenTemplate("OtherScreen"), "OtherScreen");
     Ui().ShowScreenByPrototype<OtherScreen>(*prototype, true);
     auto* byPrototype = Shown<OtherScreen>();
     ASSERT_NE(byPrototype, nullptr);

@@ -14,6 +14,7 @@
 #include "foundation/utils/heap_reserve.hpp"
 #include "foundation/utils/safe_area.hpp"
 #include "tiny_http_server.hpp"
+#include "tessaline_source_dir.hpp"
 
 namespace fu = tessaline::foundation::utils;
 using tessaline::engine::content::test::TempContent;
@@ -87,8 +88,7 @@ TEST(BuildInfoResource, ReadAnewAtEveryCall) {
 }
 
 TEST(BuildInfoResource, ShippedOneIsReadable) {
-    tessaline::engine::content::Resources resources(std::filesystem::path(TESSALINE_SOURCE_DIR) /
-                                                    "content/resources");
+    tessaline::engine::content::Resources resources(std::filesystem::path(TESSALINE_SOURCE_DIR) / "content/resources");
     EXPECT_TRUE(fu::BuildInfoProvider::LoadBuildInfo(resources).has_value());
 }
 
@@ -102,8 +102,7 @@ TEST(ConnectivitySettingsFile, ShippedFileAndFallbacks) {
     EXPECT_EQ(partial.probeUrl, "http://example.test/");
     EXPECT_EQ(partial.timeoutMs, 5000);
     dir.Write("bad.json", "{");
-    EXPECT_EQ(fu::ConnectivitySettings::Load(dir.Root() / "bad.json").probeUrl,
-              fu::ConnectivitySettings{}.probeUrl);
+    EXPECT_EQ(fu::ConnectivitySettings::Load(dir.Root() / "bad.json").probeUrl, fu::ConnectivitySettings{}.probeUrl);
 }
 
 class ConnectivityTest : public ::testing::Test {
@@ -119,9 +118,7 @@ protected:
     }};
     int port = server.Port();
 
-    std::string Url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port) + path;
-    }
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
     fu::NetworkConnectionChecker Checker(const std::string& path) const {
         fu::ConnectivitySettings s;
         s.probeUrl = Url(path);

@@ -77,8 +77,7 @@ TEST(BuilderTemplate, WithEvaluatesTheConditionAndRejectsMissingFunctions) {
         value, [](int& v) { v += 100; }, true);
     EXPECT_EQ(value, 101);
     EXPECT_EQ(checks, 2);
-    EXPECT_THROW(fu::BuilderTemplateExtensions::With<int>(value, nullptr),
-                 tessaline::engine::ArgumentNullException);
+    EXPECT_THROW(fu::BuilderTemplateExtensions::With<int>(value, nullptr), tessaline::engine::ArgumentNullException);
     EXPECT_THROW(fu::BuilderTemplateExtensions::With<int>(
                      value, [](int&) {}, std::function<bool()>()),
                  tessaline::engine::ArgumentNullException);

@@ -44,9 +44,7 @@ TEST(SafeAreaComponents, LeaveTheLayoutAsAuthoredOnADesktopScreen) {
     EXPECT_FLOAT_EQ(object.GetTransform().GetAnchorMin().y, 0.0f);
 }
 
-TEST(AppMinimizerTest, HeadlessIsANoOp) {
-    fu::AppMinimizer::Minimize();
-}
+TEST(AppMinimizerTest, HeadlessIsANoOp) { fu::AppMinimizer::Minimize(); }
 
 struct Record : fu::JsonSerializedObject<Record> {
     nlohmann::ordered_json ToJson() const { return {{"b", 1}, {"a", "x"}}; }

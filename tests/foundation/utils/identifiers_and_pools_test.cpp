@@ -20,8 +20,7 @@ TEST(GuidUtilityTest, NameBasedUuidsMatchKnownValues) {
     EXPECT_EQ(GuidUtility::Create(dns, "python.org", 5), GuidUtility::Create(dns, "python.org"));
     EXPECT_EQ(GuidUtility::Create(dns, "python.org", 3).ToString(), "6fa459ea-ee8a-3ca4-894e-db77e160355e");
     const std::uint8_t bytes[] = {'p', 'y', 't', 'h', 'o', 'n', '.', 'o', 'r', 'g'};
-    EXPECT_EQ(GuidUtility::Create(dns, std::span<const std::uint8_t>(bytes)),
-              GuidUtility::Create(dns, "python.org"));
+    EXPECT_EQ(GuidUtility::Create(dns, std::span<const std::uint8_t>(bytes)), GuidUtility::Create(dns, "python.org"));
 
     Uuid empty = GuidUtility::Create(dns, std::string_view());
     EXPECT_EQ(empty.Version(), 5);

@@ -19,9 +19,8 @@ using platform::time::TimeSpan;
 class SessionTrackerTest : public ::testing::Test {
 protected:
     testing::EngineDriver driver;
-    std::shared_ptr<app_events::ObjectEventsListener> objectEvents =
-        std::make_shared<app_events::ObjectEventsListener>(
-            std::shared_ptr<engine::loop::ApplicationNotices>(std::shared_ptr<void>(), &driver.Notices()));
+    std::shared_ptr<app_events::ObjectEventsListener> objectEvents = std::make_shared<app_events::ObjectEventsListener>(
+        std::shared_ptr<engine::loop::ApplicationNotices>(std::shared_ptr<void>(), &driver.Notices()));
     std::shared_ptr<app_events::ApplicationEventsInvoker> invoker =
         std::make_shared<app_events::ApplicationEventsInvoker>(objectEvents);
     std::shared_ptr<platform::storage::MemoryKeyValueStore> store =
@@ -29,9 +28,7 @@ protected:
     std::shared_ptr<platform::time::ManualClock> clock =
         std::make_shared<platform::time::ManualClock>(DateTime(2026, 5, 1, 9, 0, 0, DateTimeKind::Utc));
 
-    std::unique_ptr<SessionService> MakeService() {
-        return std::make_unique<SessionService>(invoker, store, clock);
-    }
+    std::unique_ptr<SessionService> MakeService() { return std::make_unique<SessionService>(invoker, store, clock); }
     void Background() { objectEvents->OnApplicationFocus(false); }
     void Foreground() { objectEvents->OnApplicationFocus(true); }
 };
@@ -82,8 +79,8 @@ TEST_F(SessionTrackerTest, NextLaunchesContinueTheCounts) {
     EXPECT_EQ(store->GetInt("SessionCountKey"), 5);
 
     // The process ends in the foreground; the next launch does not reuse 5.
-    auto next = std::make_unique<SessionService>(
-        std::make_shared<app_events::ApplicationEventsInvoker>(nullptr), store, clock);
+    auto next =
+        std::make_unique<SessionService>(std::make_shared<app_events::ApplicationEventsInvoker>(nullptr), store, clock);
     next->Initialize();
     EXPECT_EQ(next->FocusSessionsNumber(), 6);
 }
@@ -94,8 +91,7 @@ TEST_F(SessionTrackerTest, InstallerBindsOneServiceBehindBothContracts) {
         std::static_pointer_cast<app_events::IApplicationEventsListenerCollector>(invoker));
     container.Bind<platform::storage::IKeyValueStore>().FromInstance(
         std::static_pointer_cast<platform::storage::IKeyValueStore>(store));
-    container.Bind<platform::time::IClock>().FromInstance(
-        std::static_pointer_cast<platform::time::IClock>(clock));
+    container.Bind<platform::time::IClock>().FromInstance(std::static_pointer_cast<platform::time::IClock>(clock));
     SessionTrackerInstaller installer;
     container.Install(installer);
     auto sessions = container.Resolve<ISessionsTracker>();

@@ -79,20 +79,15 @@ protected:
     std::vector<std::string> Looks(BoosterButton& b) const {
         std::vector<std::string> on;
         const std::pair<const char*, engine::scene::SceneObject*> all[] = {
-            {"default", b.defaultState},
-            {"disabled", b.disableState},
-            {"disabledVideo", b.disableVideoState},
-            {"loading", b.loadingState},
-            {"fillRate", b.fillRateState},
-            {"video", b.videoState}};
+            {"default", b.defaultState}, {"disabled", b.disableState},  {"disabledVideo", b.disableVideoState},
+            {"loading", b.loadingState}, {"fillRate", b.fillRateState}, {"video", b.videoState}};
         for (auto& [name, o] : all)
             if (o->IsActiveSelf()) on.push_back(name);
         return on;
     }
     void SetHints(int n) { user->ChangeBoosterCount(n - user->GetBoosterCount()); }
 
-    std::shared_ptr<app::states::RecordingScreenFlow> screens =
-        std::make_shared<app::states::RecordingScreenFlow>();
+    std::shared_ptr<app::states::RecordingScreenFlow> screens = std::make_shared<app::states::RecordingScreenFlow>();
     std::shared_ptr<FakeAds> ads = std::make_shared<FakeAds>();
 };
 

@@ -30,9 +30,8 @@ protected:
         fill->fillAmount = 0;
         meter = &root.AddComponent<FillComboView>();
         meter->fillImage = {fill};
-        ComboTriangleView** slots[] = {&meter->comboX1Triangle, &meter->comboX2Triangle,
-                                       &meter->comboX3Triangle, &meter->comboX4Triangle,
-                                       &meter->comboX5Triangle};
+        ComboTriangleView** slots[] = {&meter->comboX1Triangle, &meter->comboX2Triangle, &meter->comboX3Triangle,
+                                       &meter->comboX4Triangle, &meter->comboX5Triangle};
         for (int i = 0; i < 5; ++i) {
             auto& t = Object("X" + std::to_string(i + 1), &root, false);
             auto& view = t.AddComponent<ComboTriangleView>();
@@ -52,8 +51,8 @@ protected:
     void Chain(int n) { bus->Fire(ScoreComboSignals::AllSelectedWords{Tiles(n)}); }
     std::vector<bool> Shown() const {
         std::vector<bool> out;
-        for (auto* t : {meter->comboX1Triangle, meter->comboX2Triangle, meter->comboX3Triangle,
-                        meter->comboX4Triangle, meter->comboX5Triangle})
+        for (auto* t : {meter->comboX1Triangle, meter->comboX2Triangle, meter->comboX3Triangle, meter->comboX4Triangle,
+                        meter->comboX5Triangle})
             out.push_back(t->GetSceneObject().IsActiveSelf());
         return out;
     }

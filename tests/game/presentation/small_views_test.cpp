@@ -29,8 +29,7 @@ protected:
         engine::ui::RegisterEngineComponents(*registry);
         registry->Register<LifeView>();
     }
-    std::shared_ptr<engine::scene::ComponentRegistry> registry =
-        std::make_shared<engine::scene::ComponentRegistry>();
+    std::shared_ptr<engine::scene::ComponentRegistry> registry = std::make_shared<engine::scene::ComponentRegistry>();
 };
 
 TEST_F(SmallViewsTest, HeartsFollowTheLevelKindsAllowanceAndTheLivesLeft) {

@@ -96,9 +96,8 @@ TEST_F(PlayTimersTest, ProfileCountsDaysStartsMinutesAndOffersAcrossLaunches) {
 TEST_F(PlayTimersTest, PlaytimeReportsOncePerCountedMinuteAndAfterTheHourWraps) {
     auto profile = MakeProfile();
     int ua = 0;
-    Playtime playtime(
-        std::shared_ptr<app::services::profile::IPlayerProfileService>(profile.get(), [](auto*) {}),
-        [&] { ++ua; });
+    Playtime playtime(std::shared_ptr<app::services::profile::IPlayerProfileService>(profile.get(), [](auto*) {}),
+                      [&] { ++ua; });
     for (int i = 0; i < 59; ++i) playtime.Step();
     EXPECT_EQ(ua, 0);
     playtime.Step();
@@ -109,8 +108,8 @@ TEST_F(PlayTimersTest, PlaytimeReportsOncePerCountedMinuteAndAfterTheHourWraps) 
     EXPECT_EQ(ua, 60);
 
     // Driven by the frame loop: one step per second of game time.
-    Playtime running(
-        std::shared_ptr<app::services::profile::IPlayerProfileService>(profile.get(), [](auto*) {}), nullptr);
+    Playtime running(std::shared_ptr<app::services::profile::IPlayerProfileService>(profile.get(), [](auto*) {}),
+                     nullptr);
     running.Start();
     driver.RunFor(3050);
     EXPECT_EQ(running.CountedSeconds(), 3);
@@ -133,11 +132,10 @@ TEST_F(PlayTimersTest, TimeTrackerBanksOnlyDefaultLevelsOutsidePauseFailAndTutor
     const std::vector<Case> cases = {
         {"no level", [&] { loader->loaded = nullptr; }, false},
         {"default level", [&] { loader->loaded = app::save::testing::MakeLevel("a"); }, true},
-        {"daily level",
-         [&] { loader->loaded = app::save::testing::MakeLevel("d", levels::LevelType::DailyChallenge); },
+        {"daily level", [&] { loader->loaded = app::save::testing::MakeLevel("d", levels::LevelType::DailyChallenge); },
          false},
-        {"bonus level",
-         [&] { loader->loaded = app::save::testing::MakeLevel("b", levels::LevelType::BonusLevel); }, false},
+        {"bonus level", [&] { loader->loaded = app::save::testing::MakeLevel("b", levels::LevelType::BonusLevel); },
+         false},
         {"pause dialog", [&] { screens->ShowScreen<keys::PauseDialog>(); }, false},
         {"fail screen", [&] { screens->ShowScreen<keys::FailScreen>(); }, false},
         {"tutorial", [&] { user->SetIsTutorialFinished(false); }, false},

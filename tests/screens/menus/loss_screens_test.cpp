@@ -16,24 +16,18 @@ using app::states::MainMenuState;
 constexpr const char* kFail = "FailScreen/Panel/card/";
 constexpr const char* kMoves = "NoMoreMovesScreen/Panel/";
 
-std::string P(const char* base, const char* rest) {
-    return std::string(base) + rest;
-}
+std::string P(const char* base, const char* rest) { return std::string(base) + rest; }
 
 // A level of the current index played until the field reports the loss. The shuffle as the no-more-moves
 // screen opens rearranges the tiles where they stand.
 bool LoseLevel(MenuFlow& game, bool byLives) {
-    game.app.Container()
-        .Resolve<app::config::ShuffleConfigProvider>()
-        ->GetConfigInstance()
-        .new_shuffle_logic = false;
+    game.app.Container().Resolve<app::config::ShuffleConfigProvider>()->GetConfigInstance().new_shuffle_logic = false;
     if (!game.EnterLevel()) return false;
     game.RunFor(300);
     if (byLives) {
         game.Fire<GameplaySignal::NoLivesLeft>();
-        return game.RunUntil([&] {
-            return game.Visible(P(kFail, "restartButton")) && game.Reports("g_second_chance_show") == 1;
-        });
+        return game.RunUntil(
+            [&] { return game.Visible(P(kFail, "restartButton")) && game.Reports("g_second_chance_show") == 1; });
     }
     game.Fire<GameplaySignal::MovesLeft>();
     if (!game.RunUntil(
@@ -57,8 +51,7 @@ TEST(FailScreen, ShowingLeavesAPendingFailThatRestartClearsOnce) {
     ASSERT_TRUE(game.Tap(P(kFail, "restartButton")));
     EXPECT_FALSE(game.Tap(P(kFail, "restartButton")));
     ASSERT_TRUE(game.RunUntil([&] {
-        return game.IsCurrent<GameplayState>() && game.Loader().HasLevelLoaded() &&
-               !game.Shown<keys::FailScreen>();
+        return game.IsCurrent<GameplayState>() && game.Loader().HasLevelLoaded() && !game.Shown<keys::FailScreen>();
     }));
     game.RunFor(300);
     EXPECT_EQ(game.Loader().LevelInfo()->id, levelId);
@@ -76,8 +69,7 @@ TEST(FailScreen, LeavingForTheMenuReportsTheFailOnceWhenTheMenuOpens) {
     ASSERT_TRUE(LoseLevel(game, true));
     game.Flow().HideAllScreens(false);
     game.Machine().Enter<MainMenuState>();
-    ASSERT_TRUE(
-        game.RunUntil([&] { return game.Shown<keys::MainMenuScreen>() && !game.User().FailShowed(); }));
+    ASSERT_TRUE(game.RunUntil([&] { return game.Shown<keys::MainMenuScreen>() && !game.User().FailShowed(); }));
     EXPECT_EQ(game.Reports("g_fail_level"), 1);
     EXPECT_FALSE(game.Loader().HasLevelLoaded());
 }
@@ -186,8 +178,7 @@ TEST(NoMoreMovesScreen, ShuffleWithoutStockNeedsTheVideo) {
     game.User().SetShuffleBooster(-game.User().ShuffleCount());
     game.Ads().rewardedAvailable = false;
     ASSERT_TRUE(LoseLevel(game, false));
-    ASSERT_TRUE(
-        game.RunUntil([&] { return game.Visible(P(kMoves, "card/shuffleLogic/shuffleButton/rewardView")); }));
+    ASSERT_TRUE(game.RunUntil([&] { return game.Visible(P(kMoves, "card/shuffleLogic/shuffleButton/rewardView")); }));
     ASSERT_TRUE(game.Tap(P(kMoves, "card/shuffleLogic/shuffleButton")));
     ASSERT_TRUE(game.RunUntil([&] { return game.Shown<keys::CheckInternetConnectionDialog>(); }));
     EXPECT_EQ(game.app.store->GetInt("ignore", 0), 1);
@@ -203,16 +194,15 @@ TEST(NoMoreMovesScreen, MainMenuKeepsThePendingFailForTheMenu) {
     ASSERT_TRUE(LoseLevel(game, false));
     ASSERT_TRUE(game.RunUntil(
         [&] { return game.Visible(P(kMoves, "mainMenuButton")) && game.Tap(P(kMoves, "mainMenuButton")); }));
-    ASSERT_TRUE(game.RunUntil(
-        [&] { return game.Shown<keys::MainMenuScreen>() && !game.Shown<keys::NoMoreMovesScreen>(); }));
+    ASSERT_TRUE(
+        game.RunUntil([&] { return game.Shown<keys::MainMenuScreen>() && !game.Shown<keys::NoMoreMovesScreen>(); }));
     EXPECT_TRUE(game.User().FailShowed());
     // Reported at show and once more by the menu as it opens, which settles it.
     ASSERT_TRUE(game.RunUntil([&] { return game.Reports("g_fail_level") == 2; }));
     EXPECT_EQ(game.Analytics().Events().back().parameters.value("placement", ""), "NoMoves");
     EXPECT_FALSE(game.User().FailShowed());
     EXPECT_FALSE(game.Loader().HasLevelLoaded());
-    ASSERT_TRUE(game.RunUntil(
-        [&] { return game.TextOf("MainMenuScreen/Panel/playButton/label") == "Play level 3"; }));
+    ASSERT_TRUE(game.RunUntil([&] { return game.TextOf("MainMenuScreen/Panel/playButton/label") == "Play level 3"; }));
 }
 
 }  // namespace

@@ -30,8 +30,7 @@ MenuFlow::~MenuFlow() {
 bool MenuFlow::StartToMenu() {
     app.Build();
     // Screens load their templates through the current content system, as the executable sets it.
-    engine::content::ContentSystem::SetCurrent(
-        app.Container().Resolve<engine::content::ContentSystem>().get());
+    engine::content::ContentSystem::SetCurrent(app.Container().Resolve<engine::content::ContentSystem>().get());
     app.Start();
     _flow = app.Container().Resolve<app::states::IScreenFlow>();
     return RunUntil([&] {
@@ -72,8 +71,7 @@ bool MenuFlow::Tap(const std::string& path) {
 
 bool MenuFlow::EnterLevel() {
     if (!RunUntil([&] { return Tap("MainMenuScreen/Panel/playButton"); })) return false;
-    const bool entered =
-        RunUntil([&] { return IsCurrent<app::states::GameplayState>() && Loader().HasLevelLoaded(); });
+    const bool entered = RunUntil([&] { return IsCurrent<app::states::GameplayState>() && Loader().HasLevelLoaded(); });
     // The level's start is not part of what the callers count.
     Analytics().Clear();
     Ads().requests.clear();

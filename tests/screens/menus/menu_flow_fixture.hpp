@@ -29,8 +29,7 @@ using services::backend::RecordingLevelAnalytics;
 class MenuFlow {
 public:
     // The save as stored under "user"; empty for a first launch.
-    explicit MenuFlow(
-        const std::string& userDocument = R"({"tutorial_finished": true, "current_level_index": 3})");
+    explicit MenuFlow(const std::string& userDocument = R"({"tutorial_finished": true, "current_level_index": 3})");
     ~MenuFlow();
 
     mutable tessaline::testing::AppContextFixture app;
@@ -67,9 +66,7 @@ public:
         Bus().Fire<T>();
     }
 
-    app::states::AppStateMachine& Machine() {
-        return *app.Container().Resolve<app::states::AppStateMachine>();
-    }
+    app::states::AppStateMachine& Machine() { return *app.Container().Resolve<app::states::AppStateMachine>(); }
     app::states::IScreenFlow& Flow() const { return *_flow; }
     engine::signals::SignalBus& Bus() { return *app.Container().Resolve<engine::signals::SignalBus>(); }
     app::save::User& User() { return *app.Container().Resolve<app::save::User>(); }

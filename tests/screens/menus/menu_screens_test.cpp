@@ -14,14 +14,12 @@ using app::states::MainMenuState;
 TEST(MainMenuScreen, PlayStartsTheCurrentLevelOnceHoweverOftenTapped) {
     MenuFlow game;
     ASSERT_TRUE(game.StartToMenu());
-    ASSERT_TRUE(game.RunUntil(
-        [&] { return game.TextOf("MainMenuScreen/Panel/playButton/label") == "Play level 3"; }));
+    ASSERT_TRUE(game.RunUntil([&] { return game.TextOf("MainMenuScreen/Panel/playButton/label") == "Play level 3"; }));
     EXPECT_EQ(game.Reports("g_start_level"), 0);
 
     ASSERT_TRUE(game.Tap("MainMenuScreen/Panel/playButton"));
     EXPECT_FALSE(game.Tap("MainMenuScreen/Panel/playButton"));
-    ASSERT_TRUE(
-        game.RunUntil([&] { return game.IsCurrent<GameplayState>() && game.Loader().HasLevelLoaded(); }));
+    ASSERT_TRUE(game.RunUntil([&] { return game.IsCurrent<GameplayState>() && game.Loader().HasLevelLoaded(); }));
     game.RunFor(500);
     EXPECT_FALSE(game.Shown<keys::MainMenuScreen>());
     EXPECT_EQ(game.Reports("g_start_level"), 1);
@@ -37,8 +35,8 @@ TEST(MainMenuScreen, ALevelWithProgressIsContinued) {
     game.User().LevelProgress()->IncrementAttempts();
     game.User().Save();
     game.Machine().Enter<MainMenuState>();
-    ASSERT_TRUE(game.RunUntil(
-        [&] { return game.TextOf("MainMenuScreen/Panel/playButton/label") == "Continue level 3"; }));
+    ASSERT_TRUE(
+        game.RunUntil([&] { return game.TextOf("MainMenuScreen/Panel/playButton/label") == "Continue level 3"; }));
 
     ASSERT_TRUE(game.Tap("MainMenuScreen/Panel/playButton"));
     ASSERT_TRUE(game.RunUntil([&] { return game.IsCurrent<GameplayState>(); }));
@@ -63,20 +61,18 @@ TEST(MainMenuScreen, OpeningSettlesThePendingFail) {
         {"no lives", R"({"tutorial_finished": true, "current_level_index": 3, "fail_showed": true,
            "fail_showed_info": {"LevelInfo": null, "FailScreenPlacement": 0}})",
          1, "NoLives"},
-        {"flag without record",
-         R"({"tutorial_finished": true, "current_level_index": 3, "fail_showed": true})", 0, ""},
+        {"flag without record", R"({"tutorial_finished": true, "current_level_index": 3, "fail_showed": true})", 0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         MenuFlow game(c.save);
         ASSERT_TRUE(game.StartToMenu());
         EXPECT_EQ(game.Reports("g_fail_level"), c.reports);
-        if (c.reports)
-            EXPECT_EQ(game.Analytics().Events().front().parameters.value("placement", ""), c.placement);
+        if (c.reports) EXPECT_EQ(game.Analytics().Events().front().parameters.value("placement", ""), c.placement);
         EXPECT_FALSE(game.User().FailShowed());
         EXPECT_EQ(game.User().FailShowedInfo(), nullptr);
-        ASSERT_TRUE(game.RunUntil(
-            [&] { return game.TextOf("MainMenuScreen/Panel/playButton/label") == "Play level 3"; }));
+        ASSERT_TRUE(
+            game.RunUntil([&] { return game.TextOf("MainMenuScreen/Panel/playButton/label") == "Play level 3"; }));
     }
 }
 
@@ -85,19 +81,17 @@ TEST(WinScreen, ShowsTheLevelWonAndGoesToTheNextLevelOnce) {
     ASSERT_TRUE(game.StartToMenu());
     ASSERT_TRUE(game.EnterLevel());
     game.Fire(GameplaySignal::LevelCompleted{game.Loader().LevelInfo()});
-    ASSERT_TRUE(
-        game.RunUntil([&] { return game.TextOf("WinScreen/Panel/card/levelText") == "Level 3 complete"; }));
+    ASSERT_TRUE(game.RunUntil([&] { return game.TextOf("WinScreen/Panel/card/levelText") == "Level 3 complete"; }));
     game.RunFor(300);  // the fade-in ends; the buttons are bound then
     EXPECT_EQ(game.User().LevelIndex(), 4);
-    ASSERT_TRUE(game.RunUntil(
-        [&] { return game.TextOf("WinScreen/Panel/newGameButton/levelTextOnButton/level") == "Lvl 4"; }));
+    ASSERT_TRUE(
+        game.RunUntil([&] { return game.TextOf("WinScreen/Panel/newGameButton/levelTextOnButton/level") == "Lvl 4"; }));
     EXPECT_FALSE(game.Loader().HasLevelLoaded());
 
     ASSERT_TRUE(game.Tap("WinScreen/Panel/newGameButton"));
     EXPECT_FALSE(game.Tap("WinScreen/Panel/newGameButton"));
     EXPECT_FALSE(game.Tap("WinScreen/Panel/goToMainMenuButton"));
-    ASSERT_TRUE(
-        game.RunUntil([&] { return game.IsCurrent<GameplayState>() && game.Loader().HasLevelLoaded(); }));
+    ASSERT_TRUE(game.RunUntil([&] { return game.IsCurrent<GameplayState>() && game.Loader().HasLevelLoaded(); }));
     EXPECT_EQ(game.Loader().LevelInfo()->id, game.Loader().GetLevelId(levels::LevelType::Default, 4));
     EXPECT_EQ(game.Reports("g_start_level"), 1);
     EXPECT_EQ(game.Analytics().Events().back().parameters.value("placement", ""), "Win");
@@ -109,17 +103,14 @@ TEST(WinScreen, MainMenuAsksForTheInterstitialBeforeTheMenu) {
     ASSERT_TRUE(game.StartToMenu());
     ASSERT_TRUE(game.EnterLevel());
     game.Fire(GameplaySignal::LevelCompleted{game.Loader().LevelInfo()});
-    ASSERT_TRUE(
-        game.RunUntil([&] { return game.TextOf("WinScreen/Panel/card/levelText") == "Level 3 complete"; }));
+    ASSERT_TRUE(game.RunUntil([&] { return game.TextOf("WinScreen/Panel/card/levelText") == "Level 3 complete"; }));
     game.RunFor(300);  // the fade-in ends; the buttons are bound then
     game.Ads().requests.clear();
     ASSERT_TRUE(game.Tap("WinScreen/Panel/goToMainMenuButton"));
-    ASSERT_TRUE(
-        game.RunUntil([&] { return game.IsCurrent<MainMenuState>() && game.Shown<keys::MainMenuScreen>(); }));
+    ASSERT_TRUE(game.RunUntil([&] { return game.IsCurrent<MainMenuState>() && game.Shown<keys::MainMenuScreen>(); }));
     EXPECT_EQ(game.Ads().requests, std::vector<std::string>{"interstitial:ResultMain"});
     EXPECT_FALSE(game.Shown<keys::WinScreen>());
-    ASSERT_TRUE(game.RunUntil(
-        [&] { return game.TextOf("MainMenuScreen/Panel/playButton/label") == "Play level 4"; }));
+    ASSERT_TRUE(game.RunUntil([&] { return game.TextOf("MainMenuScreen/Panel/playButton/label") == "Play level 4"; }));
 }
 
 // The next-level interstitial is asked for only above the remote minimum level.
@@ -134,8 +125,7 @@ TEST(WinScreen, NextLevelInterstitialRespectsTheMinimumLevel) {
             .ad_minimum_level = minimum;
         ASSERT_TRUE(game.EnterLevel());
         game.Fire(GameplaySignal::LevelCompleted{game.Loader().LevelInfo()});
-        ASSERT_TRUE(game.RunUntil(
-            [&] { return game.TextOf("WinScreen/Panel/card/levelText") == "Level 3 complete"; }));
+        ASSERT_TRUE(game.RunUntil([&] { return game.TextOf("WinScreen/Panel/card/levelText") == "Level 3 complete"; }));
         game.RunFor(300);  // the fade-in ends; the buttons are bound then
         game.Ads().requests.clear();
         ASSERT_TRUE(game.Tap("WinScreen/Panel/newGameButton"));

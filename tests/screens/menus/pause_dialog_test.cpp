@@ -28,8 +28,7 @@ protected:
     // A level running for playMs, then the pause popup opened from the gameplay screen.
     bool OpenPause(int playMs = 0, bool hapticSection = true) {
         if (!game.StartToMenu()) return false;
-        game.app.Container().Resolve<app::config::HapticConfigProvider>()->GetConfigInstance().enable =
-            hapticSection;
+        game.app.Container().Resolve<app::config::HapticConfigProvider>()->GetConfigInstance().enable = hapticSection;
         if (!game.EnterLevel()) return false;
         if (playMs > 0) game.RunFor(playMs);
         timeBefore = game.User().LastPlayedLevelTimeSpent();
@@ -37,9 +36,7 @@ protected:
         if (!game.RunUntil([&] { return game.Tap(kPauseButton); })) return false;
         return game.RunUntil([&] { return game.Visible(kCard + "closeButton"); });
     }
-    app::states::TickableManager& Timer() {
-        return *game.app.Container().Resolve<app::states::TickableManager>();
-    }
+    app::states::TickableManager& Timer() { return *game.app.Container().Resolve<app::states::TickableManager>(); }
 
     MenuFlow game;
     // Light-impact vibrations played so far.
@@ -85,8 +82,8 @@ TEST_F(PauseDialogFlow, RestartReportsTheFailThenTheStartAndReloadsTheLevelFresh
     EXPECT_FALSE(game.Tap(kCard + "restartButton"));
     EXPECT_FALSE(game.Tap(kCard + "goToMainMenuButton"));
     ASSERT_TRUE(game.RunUntil([&] {
-        return game.IsCurrent<GameplayState>() && game.Loader().HasLevelLoaded() &&
-               !game.Shown<keys::PauseDialog>() && game.Reports("g_start_level") > 0;
+        return game.IsCurrent<GameplayState>() && game.Loader().HasLevelLoaded() && !game.Shown<keys::PauseDialog>() &&
+               game.Reports("g_start_level") > 0;
     }));
     game.RunFor(300);
     EXPECT_EQ(game.Loader().LevelInfo()->id, levelId);
@@ -106,8 +103,7 @@ TEST_F(PauseDialogFlow, MainMenuUnloadsTheLevelOnce) {
     ASSERT_TRUE(game.Tap(kCard + "goToMainMenuButton"));
     EXPECT_FALSE(game.Tap(kCard + "goToMainMenuButton"));
     EXPECT_FALSE(game.Tap(kCard + "restartButton"));
-    ASSERT_TRUE(
-        game.RunUntil([&] { return game.IsCurrent<MainMenuState>() && game.Shown<keys::MainMenuScreen>(); }));
+    ASSERT_TRUE(game.RunUntil([&] { return game.IsCurrent<MainMenuState>() && game.Shown<keys::MainMenuScreen>(); }));
     EXPECT_FALSE(game.Loader().HasLevelLoaded());
     EXPECT_FALSE(game.Shown<keys::PauseDialog>());
     EXPECT_EQ(game.Ads().requests, std::vector<std::string>{"interstitial:PauseMain"});
@@ -130,8 +126,7 @@ TEST(PauseDialogLayout, HapticSectionOffHidesTheVibrationSwitchAndShortensTheCar
         SCOPED_TRACE(c.section);
         MenuFlow game;
         ASSERT_TRUE(game.StartToMenu());
-        game.app.Container().Resolve<app::config::HapticConfigProvider>()->GetConfigInstance().enable =
-            c.section;
+        game.app.Container().Resolve<app::config::HapticConfigProvider>()->GetConfigInstance().enable = c.section;
         ASSERT_TRUE(game.EnterLevel());
         ASSERT_TRUE(game.RunUntil([&] { return game.Tap(kPauseButton); }));
         ASSERT_TRUE(game.RunUntil([&] { return game.Visible(kCard + "closeButton"); }));

@@ -19,8 +19,7 @@ TEST(NoticeDialogs, CloseOnceAndOnlyTheConnectionNoticeFiresItsSignal) {
         MenuFlow game;
         ASSERT_TRUE(game.StartToMenu());
         int fired = 0;
-        auto subscription =
-            game.Bus().Subscribe<GameplaySignal::OnCloseCheckConnectionScreen>([&] { ++fired; });
+        auto subscription = game.Bus().Subscribe<GameplaySignal::OnCloseCheckConnectionScreen>([&] { ++fired; });
         game.Flow().ShowScreen(key, false);
         const std::string button = std::string(screen) + "/Panel/card/cancel";
         ASSERT_TRUE(game.RunUntil([&] { return game.Visible(button); }));
@@ -41,16 +40,13 @@ TEST(TutorialWinScreen, MovesPastTheTutorialAndStartsTheLevelOnce) {
     ASSERT_TRUE(game.RunUntil([&] { return game.Visible("TutorialWinScreen/Panel/newGameButton"); }));
     EXPECT_EQ(game.User().LevelIndex(), 1);
     ASSERT_TRUE(game.RunUntil(
-        [&] {
-            return game.TextOf("TutorialWinScreen/Panel/newGameButton/levelTextOnButton/level") == "Lvl 1";
-        },
-        10));
+        [&] { return game.TextOf("TutorialWinScreen/Panel/newGameButton/levelTextOnButton/level") == "Lvl 1"; }, 10));
     // Not before 500 ms.
     EXPECT_FALSE(game.Tap("TutorialWinScreen/Panel/newGameButton"));
     ASSERT_TRUE(game.RunUntil([&] { return game.Tap("TutorialWinScreen/Panel/newGameButton"); }, 40));
     EXPECT_FALSE(game.Tap("TutorialWinScreen/Panel/newGameButton"));
-    ASSERT_TRUE(game.RunUntil(
-        [&] { return game.IsCurrent<app::states::GameplayState>() && game.Loader().HasLevelLoaded(); }));
+    ASSERT_TRUE(
+        game.RunUntil([&] { return game.IsCurrent<app::states::GameplayState>() && game.Loader().HasLevelLoaded(); }));
     EXPECT_EQ(game.Reports("g_start_level"), 1);
     EXPECT_FALSE(game.Shown<keys::TutorialWinScreen>());
 }

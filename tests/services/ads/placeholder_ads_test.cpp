@@ -40,8 +40,8 @@ TEST(PlaceholderAds, InterstitialsAreRecordedAndShownOnlyWhenAsked) {
         ASSERT_TRUE(daily.IsCompleted());
         EXPECT_EQ(regular.Result(), k.shown);
         EXPECT_EQ(daily.Result(), k.shown);
-        EXPECT_EQ(ads.requests, (std::vector<std::string>{"interstitial:PauseMain",
-                                                          "interstitial:GameFinishDaily:daily-7:7"}));
+        EXPECT_EQ(ads.requests,
+                  (std::vector<std::string>{"interstitial:PauseMain", "interstitial:GameFinishDaily:daily-7:7"}));
     }
 }
 

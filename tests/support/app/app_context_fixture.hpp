@@ -23,6 +23,7 @@
 #include "platform/storage/memory_key_value_store.hpp"
 #include "platform/time/manual_clock.hpp"
 #include "support/engine/engine_driver.hpp"
+#include "tessaline_source_dir.hpp"
 
 namespace tessaline::testing {
 
@@ -59,7 +60,8 @@ public:
     // Lines of <data>/sdk/<name>.jsonl.
     std::vector<std::string> SdkRecord(const std::string& name) const;
 
-    std::shared_ptr<platform::storage::MemoryKeyValueStore> store = std::make_shared<platform::storage::MemoryKeyValueStore>();
+    std::shared_ptr<platform::storage::MemoryKeyValueStore> store =
+        std::make_shared<platform::storage::MemoryKeyValueStore>();
     std::shared_ptr<app::states::RecordingScreenFlow> screens = std::make_shared<app::states::RecordingScreenFlow>();
     ScratchFolder data;
     // Content root of the context (the source tree's content unless set before Build).

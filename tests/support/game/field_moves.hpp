@@ -18,8 +18,8 @@
 namespace tessaline::testing {
 
 // A chain of one category among the shown rows, at most maxLength tiles (empty: none).
-inline std::vector<game::Presenter*> CorrectChain(game::IGamePlayService& service,
-                                                  game::GamePlayFieldManager& manager, int maxLength) {
+inline std::vector<game::Presenter*> CorrectChain(game::IGamePlayService& service, game::GamePlayFieldManager& manager,
+                                                  int maxLength) {
     debug::LevelSolver solver(service);
     return solver
         .FindChain(service.GettingEnableRows(manager.CreatedRowsWithWordPresenter()),

@@ -43,9 +43,8 @@ namespace tessaline::game::testing {
 // listed in its category without the marker); the seed lists the words in `order` (default: category by
 // category). Batches of wordsPerPlus words follow the wordsOnStart words.
 inline levels::LevelInfoPtr MakePlayLevel(
-    const std::string& id, const std::vector<std::pair<std::string, std::vector<std::string>>>& categories,
-    int columns, int wordsOnStart, int wordsPerPlus = 4, std::vector<std::string> order = {},
-    int maxChain = 10) {
+    const std::string& id, const std::vector<std::pair<std::string, std::vector<std::string>>>& categories, int columns,
+    int wordsOnStart, int wordsPerPlus = 4, std::vector<std::string> order = {}, int maxChain = 10) {
     auto level = std::make_shared<levels::LevelInfo>(id);
     std::vector<levels::Category> cats;
     for (const auto& [name, words] : categories) {
@@ -56,10 +55,9 @@ inline levels::LevelInfoPtr MakePlayLevel(
     if (order.empty())
         for (const auto& [name, words] : categories) order.insert(order.end(), words.begin(), words.end());
     const int total = static_cast<int>(order.size());
-    const int plus =
-        wordsPerPlus > 0 ? std::max(0, (total - wordsOnStart + wordsPerPlus - 1) / wordsPerPlus) : 0;
-    level->LevelInfoInitialize({levels::WordGroup("group", cats)}, wordsPerPlus, plus, wordsOnStart, columns,
-                               maxChain, 1, levels::LevelType::Default);
+    const int plus = wordsPerPlus > 0 ? std::max(0, (total - wordsOnStart + wordsPerPlus - 1) / wordsPerPlus) : 0;
+    level->LevelInfoInitialize({levels::WordGroup("group", cats)}, wordsPerPlus, plus, wordsOnStart, columns, maxChain,
+                               1, levels::LevelType::Default);
     level->AddSeed(levels::Seed(1, order));
     return level;
 }
@@ -70,16 +68,11 @@ public:
     bool room = true;
     int clicks = 0;
     bool IsEnabledPlusButton() const override { return true; }
-    bool IsPossibleAddWordsAutoTest(const levels::LevelInfo*, const field::FieldRows&,
-                                    std::optional<float>) override {
+    bool IsPossibleAddWordsAutoTest(const levels::LevelInfo*, const field::FieldRows&, std::optional<float>) override {
         return room;
     }
-    bool IsEnoughSpaceOnTheField(const levels::LevelInfo*, const field::FieldRows&, float) override {
-        return room;
-    }
-    void OnPlusButtonClick(const levels::LevelInfo*, const field::FieldRows&, int, float) override {
-        ++clicks;
-    }
+    bool IsEnoughSpaceOnTheField(const levels::LevelInfo*, const field::FieldRows&, float) override { return room; }
+    void OnPlusButtonClick(const levels::LevelInfo*, const field::FieldRows&, int, float) override { ++clicks; }
     void OnWordsConnected(const levels::LevelInfo*, const field::FieldRows&, int, float) override {}
     bool UpdatedFieldSizeAndView(const levels::LevelInfo*, const field::FieldRows&, int, float) override {
         return room;
@@ -101,8 +94,7 @@ private:
 // The remote rules as stored, with the shuffle's logic as the test's flag says and no interstitial.
 class ScriptedFieldRules : public field::GameFieldRules {
 public:
-    ScriptedFieldRules(std::shared_ptr<app::config::RemoteSegmentationService> settings,
-                       const bool& newShuffleLogic)
+    ScriptedFieldRules(std::shared_ptr<app::config::RemoteSegmentationService> settings, const bool& newShuffleLogic)
         : GameFieldRules(std::make_shared<app::config::GeneralSettingsConfigProvider>(settings),
                          std::make_shared<app::config::ShuffleConfigProvider>(settings),
                          std::make_shared<app::config::InterPlacementConfigProvider>(settings)),
@@ -117,11 +109,9 @@ private:
 // The save over the fixture's player save; the shuffle's reload unloads and loads the fixture's level again.
 class FixtureFieldSave : public field::UserFieldSave {
 public:
-    FixtureFieldSave(std::shared_ptr<app::save::User> user,
-                     std::shared_ptr<app::save::ILevelLoaderState> state, std::shared_ptr<field::Lifes> lifes,
-                     std::function<void()> reload)
-        : UserFieldSave(std::move(user), std::move(state), std::move(lifes), nullptr),
-          _reload(std::move(reload)) {}
+    FixtureFieldSave(std::shared_ptr<app::save::User> user, std::shared_ptr<app::save::ILevelLoaderState> state,
+                     std::shared_ptr<field::Lifes> lifes, std::function<void()> reload)
+        : UserFieldSave(std::move(user), std::move(state), std::move(lifes), nullptr), _reload(std::move(reload)) {}
     bool ReloadLevel() override {
         _reload();
         return true;
@@ -246,10 +236,8 @@ protected:
     std::shared_ptr<FixtureFieldSave> save;
     bool gameplayScreenShown = true;
     bool newShuffleLogic = false;
-    std::shared_ptr<ScriptedFieldRules> rules =
-        std::make_shared<ScriptedFieldRules>(settings, newShuffleLogic);
-    std::shared_ptr<ScriptedFieldFeatures> features =
-        std::make_shared<ScriptedFieldFeatures>(gameplayScreenShown);
+    std::shared_ptr<ScriptedFieldRules> rules = std::make_shared<ScriptedFieldRules>(settings, newShuffleLogic);
+    std::shared_ptr<ScriptedFieldFeatures> features = std::make_shared<ScriptedFieldFeatures>(gameplayScreenShown);
     std::shared_ptr<ScriptedPlusButtonService> plusButton = std::make_shared<ScriptedPlusButtonService>();
 
     tessaline::testing::EngineDriver driver;

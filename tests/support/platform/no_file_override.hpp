@@ -21,8 +21,7 @@ public:
         __user_cap_data_struct data[2]{};
         if (::syscall(SYS_capget, &header, data) != 0) return;
         std::memcpy(_saved, data, sizeof data);
-        for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
-            data[cap / 32].effective &= ~(1u << (cap % 32));
+        for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) data[cap / 32].effective &= ~(1u << (cap % 32));
         _dropped = ::syscall(SYS_capset, &header, data) == 0;
         _active = _dropped;
     }

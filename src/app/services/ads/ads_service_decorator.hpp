@@ -23,8 +23,7 @@ public:
     ~AdsServiceDecorator() override = default;
 
     // Keeps the player save and the level loader; applies the purchase state and the remote ad settings.
-    virtual void Init(std::shared_ptr<save::User> user,
-                      std::shared_ptr<levels::ILevelLoader> levelLoader) = 0;
+    virtual void Init(std::shared_ptr<save::User> user, std::shared_ptr<levels::ILevelLoader> levelLoader) = 0;
     // Shows the banner unless ads were removed.
     virtual void ShowBanner() = 0;
 
@@ -36,12 +35,11 @@ public:
     virtual engine::tasks::Task<bool> ShowInterstitialAsync(InterstitialPlacement placement, bool plusButton,
                                                             engine::tasks::CancellationToken token = {}) = 0;
     // The daily challenge's placements, with the level given: its id and the day's level index + 1.
-    virtual engine::tasks::Task<bool> ShowInterstitialAsync(InterstitialPlacement placement,
-                                                            std::string levelId, int levelIndex,
+    virtual engine::tasks::Task<bool> ShowInterstitialAsync(InterstitialPlacement placement, std::string levelId,
+                                                            int levelIndex,
                                                             engine::tasks::CancellationToken token = {}) = 0;
     // True when the reward was earned. usePreviousLevelIndex: the payload names the level just won.
-    virtual engine::tasks::Task<bool> ShowRewardedVideoAsync(std::string placement,
-                                                             bool usePreviousLevelIndex) = 0;
+    virtual engine::tasks::Task<bool> ShowRewardedVideoAsync(std::string placement, bool usePreviousLevelIndex) = 0;
     // Called by every rewarded caller whose video answered false: shows CheckInternetConnectionDialog when
     // the device is offline or no suitable ad is ready; otherwise nothing.
     virtual void ShowNoInternetConnectionPopupForRewardCheck() = 0;

@@ -29,8 +29,7 @@ public:
     static constexpr double TimePercentForEventStart = 0.5;
     static inline const std::vector<std::string> EventsImagesCollectionsKeys = {
         "aquarium_collection", "scenes_collection", "still_life_collection"};
-    static inline const std::vector<std::string> RegularEventsCollectionsKeys = {"aquarium", "scenes",
-                                                                                 "still_life"};
+    static inline const std::vector<std::string> RegularEventsCollectionsKeys = {"aquarium", "scenes", "still_life"};
 
     virtual ~EventResourceLoader() = default;
 

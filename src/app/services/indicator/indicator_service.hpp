@@ -13,8 +13,7 @@ public:
     // Loads the settings from the live remote settings.
     virtual void Initialize() = 0;
     // The first entry for levelId (exact, case-sensitive), or null (callers then use no phases).
-    virtual const config::OpenCategoriesData* GetIndicatorSettingsByLevelId(
-        const std::string& levelId) const = 0;
+    virtual const config::OpenCategoriesData* GetIndicatorSettingsByLevelId(const std::string& levelId) const = 0;
 };
 
 }  // namespace tessaline::app::services::indicator

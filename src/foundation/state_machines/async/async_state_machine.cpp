@@ -10,9 +10,7 @@ namespace tessaline::foundation::state_machines::async {
 AsyncStateMachine::AsyncStateMachine(std::shared_ptr<IAsyncStateMachine> parentStateMachine)
     : _parent_state_machine(std::move(parentStateMachine)), _guid(platform::crypto::Uuid::V4().ToString()) {}
 
-AsyncStateMachine::~AsyncStateMachine() {
-    *_alive = false;
-}
+AsyncStateMachine::~AsyncStateMachine() { *_alive = false; }
 
 void AsyncStateMachine::AddStateInfo(StateBindInfo info) {
     if (_states_info.count(info.trigger_type))
@@ -56,8 +54,7 @@ Task<void> AsyncStateMachine::RunChain(StateBindInfo info, std::shared_ptr<BaseS
     // `alive` guards every resumption: the machine may be destroyed while a step is awaited.
     std::shared_ptr<bool> alive = _alive;
     if (_is_disposed) co_return;
-    _cancellation_token =
-        engine::tasks::CancellationTokenSource();  // the old source is disposed, not cancelled
+    _cancellation_token = engine::tasks::CancellationTokenSource();  // the old source is disposed, not cancelled
     _prev_state = _current_state;
     if (std::shared_ptr<IBaseState> old = _current_state) {
         co_await old->Exit(_cancellation_token.Token());
@@ -66,11 +63,9 @@ Task<void> AsyncStateMachine::RunChain(StateBindInfo info, std::shared_ptr<BaseS
     for (size_t i = 0; info.thru_resolve_func && i < info.thru_resolve_func->size(); ++i) {
         if (_is_disposed) co_return;
         ThruResolveFunc produce = (*info.thru_resolve_func)[i];
-        const StateCreationType creation = i < info.thru_state_creations->size()
-                                               ? (*info.thru_state_creations)[i]
-                                               : StateCreationType::AsNew;
-        std::shared_ptr<ITransitionState<>> transition =
-            produce(trigger, StateClass::OfObject(_prev_state), creation);
+        const StateCreationType creation =
+            i < info.thru_state_creations->size() ? (*info.thru_state_creations)[i] : StateCreationType::AsNew;
+        std::shared_ptr<ITransitionState<>> transition = produce(trigger, StateClass::OfObject(_prev_state), creation);
         _current_transition_state = transition;
         _prev_state = transition;
         co_await transition->Thru(_cancellation_token.Token());

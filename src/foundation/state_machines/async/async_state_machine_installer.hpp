@@ -20,10 +20,9 @@ public:
     static constexpr bool IsInstallOnProjectContext = true;
 
     void InstallBindings(engine::di::Container& container) override {
-        engine::di::Assert(
-            !container.HasBinding<AsyncStateMachine>(),
-            "Detected multiple ContextStateMachine bindings.  StateMachineInstaller should only be "
-            "installed once");
+        engine::di::Assert(!container.HasBinding<AsyncStateMachine>(),
+                           "Detected multiple ContextStateMachine bindings.  StateMachineInstaller should only be "
+                           "installed once");
         container.Bind<IStateTriggerDispatcher, engine::di::IDisposable>()
             .To<StateTriggerDispatcher>()
             .AsSingle()

@@ -13,8 +13,8 @@ namespace tessaline::foundation::state_machines::async {
 
 using StateResolveFunc = std::function<std::shared_ptr<IBaseState>(const std::shared_ptr<BaseStateTrigger>&,
                                                                    const StateClass&, StateCreationType)>;
-using ThruResolveFunc = std::function<std::shared_ptr<ITransitionState<>>(
-    const std::shared_ptr<BaseStateTrigger>&, const StateClass&, StateCreationType)>;
+using ThruResolveFunc = std::function<std::shared_ptr<ITransitionState<>>(const std::shared_ptr<BaseStateTrigger>&,
+                                                                          const StateClass&, StateCreationType)>;
 
 // One binding: trigger class -> transition states (in chain order) -> target state. The two lists are shared
 // with the binder that made the binding (not copies), so the binder's later changes show here.

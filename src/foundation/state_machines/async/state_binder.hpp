@@ -26,8 +26,7 @@ class StateBinder final : public virtual engine::di::IDisposable {
     static_assert(std::is_base_of_v<BaseStateTrigger, TTrigger>, "a trigger derives BaseStateTrigger");
 
 public:
-    using Dependencies =
-        engine::di::Deps<engine::di::Local<IAsyncStateMachine>, engine::di::Local<IStateFactory>>;
+    using Dependencies = engine::di::Deps<engine::di::Local<IAsyncStateMachine>, engine::di::Local<IStateFactory>>;
     StateBinder(std::shared_ptr<IAsyncStateMachine> stateMachine, std::shared_ptr<IStateFactory> stateFactory)
         : _state_machine(std::move(stateMachine)), _state_factory(std::move(stateFactory)) {}
 
@@ -36,15 +35,15 @@ public:
         static_assert(std::is_base_of_v<ITransitionState<TTrigger>, TState>,
                       "a transition state implements ITransitionState<TTrigger>");
         _state_creations->push_back(creationType);
-        _stack_of_thru_resolvers->push_back(
-            [factory = _state_factory, recipe = StateRecipe::Of<TState>()](
-                const std::shared_ptr<BaseStateTrigger>& trigger, const StateClass& previous,
-                StateCreationType creation) -> std::shared_ptr<ITransitionState<>> {
-                std::shared_ptr<ITransitionState<TTrigger>> state =
-                    factory->template CreateTransition<TTrigger>(recipe, creation);
-                state->SetupExternalInfo(AsTrigger(trigger), previous);
-                return state;
-            });
+        _stack_of_thru_resolvers->push_back([factory = _state_factory, recipe = StateRecipe::Of<TState>()](
+                                                const std::shared_ptr<BaseStateTrigger>& trigger,
+                                                const StateClass& previous,
+                                                StateCreationType creation) -> std::shared_ptr<ITransitionState<>> {
+            std::shared_ptr<ITransitionState<TTrigger>> state =
+                factory->template CreateTransition<TTrigger>(recipe, creation);
+            state->SetupExternalInfo(AsTrigger(trigger), previous);
+            return state;
+        });
         return *this;
     }
 
@@ -52,8 +51,7 @@ public:
     // binding.
     template <class TState>
     void ToState(StateCreationType creationType) {
-        static_assert(std::is_base_of_v<IState<TTrigger>, TState>,
-                      "a target state implements IState<TTrigger>");
+        static_assert(std::is_base_of_v<IState<TTrigger>, TState>, "a target state implements IState<TTrigger>");
         StateBindInfo info;
         info.trigger_type = typeid(TTrigger);
         info.thru_resolve_func = _stack_of_thru_resolvers;

@@ -30,9 +30,7 @@ public:
     virtual void Enter() = 0;
 };
 
-class IBaseState : public virtual IExitableState,
-                   public virtual IEnterableState,
-                   public virtual IAbstractState {};
+class IBaseState : public virtual IExitableState, public virtual IEnterableState, public virtual IAbstractState {};
 
 template <class TTrigger>
 class ITriggerableState {

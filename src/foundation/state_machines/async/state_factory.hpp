@@ -21,9 +21,7 @@ public:
         static_assert(std::is_base_of_v<IAbstractState, T>, "a state class must implement IAbstractState");
         StateRecipe r;
         r.type_ = typeid(T);
-        r.make_ = [](engine::di::Container& c) -> std::shared_ptr<IAbstractState> {
-            return c.Instantiate<T>();
-        };
+        r.make_ = [](engine::di::Container& c) -> std::shared_ptr<IAbstractState> { return c.Instantiate<T>(); };
         return r;
     }
     std::type_index Type() const { return type_; }
@@ -44,8 +42,7 @@ public:
 
     // The instance viewed as a state / transition state of TTrigger; InvalidCastException when it is not one.
     template <class TTrigger>
-    std::shared_ptr<IState<TTrigger>> Create(const StateRecipe& stateType,
-                                             StateCreationType stateCreationType) {
+    std::shared_ptr<IState<TTrigger>> Create(const StateRecipe& stateType, StateCreationType stateCreationType) {
         return CastTo<IState<TTrigger>>(CreateAbstract(stateType, stateCreationType));
     }
     template <class TTrigger>
@@ -59,10 +56,9 @@ private:
     static std::shared_ptr<To> CastTo(const std::shared_ptr<IAbstractState>& state) {
         auto typed = std::dynamic_pointer_cast<To>(state);
         if (!typed)
-            throw engine::InvalidCastException(
-                "Unable to cast object of type '" +
-                (state ? RuntimeFullTypeName(typeid(*state)) : std::string("null")) + "' to type '" +
-                engine::FullTypeName<To>() + "'.");
+            throw engine::InvalidCastException("Unable to cast object of type '" +
+                                               (state ? RuntimeFullTypeName(typeid(*state)) : std::string("null")) +
+                                               "' to type '" + engine::FullTypeName<To>() + "'.");
         return typed;
     }
 };
@@ -72,8 +68,7 @@ private:
 class StateFactory final : public IStateFactory {
 public:
     using Dependencies = engine::di::Deps<engine::di::Container>;
-    explicit StateFactory(std::shared_ptr<engine::di::Container> container)
-        : _di_container(std::move(container)) {}
+    explicit StateFactory(std::shared_ptr<engine::di::Container> container) : _di_container(std::move(container)) {}
 
     std::shared_ptr<IAbstractState> CreateAbstract(const StateRecipe& stateType,
                                                    StateCreationType stateCreationType) override {

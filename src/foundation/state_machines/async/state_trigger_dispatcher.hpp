@@ -24,8 +24,7 @@ public:
     // Creates a TBaseStateTrigger (parameterless) and dispatches it; creates nothing when disposed.
     template <class TBaseStateTrigger>
     void Dispatch() {
-        static_assert(std::is_base_of_v<BaseStateTrigger, TBaseStateTrigger>,
-                      "a trigger derives BaseStateTrigger");
+        static_assert(std::is_base_of_v<BaseStateTrigger, TBaseStateTrigger>, "a trigger derives BaseStateTrigger");
         if (IsDisposed()) return;
         Dispatch(std::make_shared<TBaseStateTrigger>());
     }
@@ -33,8 +32,8 @@ public:
 
 class StateTriggerDispatcher final : public IStateTriggerDispatcher {
 public:
-    using Dependencies = engine::di::Deps<engine::di::Local<IAsyncStateMachine>,
-                                          engine::di::OptionalParent<IStateTriggerDispatcher>>;
+    using Dependencies =
+        engine::di::Deps<engine::di::Local<IAsyncStateMachine>, engine::di::OptionalParent<IStateTriggerDispatcher>>;
     StateTriggerDispatcher(std::shared_ptr<IAsyncStateMachine> asyncStateMachine,
                            std::shared_ptr<IStateTriggerDispatcher> parentStateTriggerDispatcher)
         : _async_state_machine(std::move(asyncStateMachine)),

@@ -16,8 +16,7 @@ void BindState(engine::di::Container& container) {
 // Binds the contract TAbstractState to the class TState, transient.
 template <class TAbstractState, class TState>
 void BindState(engine::di::Container& container) {
-    static_assert(std::is_base_of_v<StateBase<>, TAbstractState>,
-                  "TAbstractState must derive from StateBase");
+    static_assert(std::is_base_of_v<StateBase<>, TAbstractState>, "TAbstractState must derive from StateBase");
     static_assert(std::is_base_of_v<TAbstractState, TState>, "TState must derive from TAbstractState");
     container.Bind<TAbstractState>().template To<TState>().AsTransient();
 }

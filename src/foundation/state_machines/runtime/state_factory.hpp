@@ -21,9 +21,8 @@ public:
         std::shared_ptr<IState> state = Create(StateType::Of<T>());
         auto typed = std::dynamic_pointer_cast<T>(state);
         if (!typed && state)
-            throw engine::InvalidCastException("Unable to cast object of type '" +
-                                               RuntimeFullTypeName(typeid(*state)) + "' to type '" +
-                                               engine::FullTypeName<T>() + "'.");
+            throw engine::InvalidCastException("Unable to cast object of type '" + RuntimeFullTypeName(typeid(*state)) +
+                                               "' to type '" + engine::FullTypeName<T>() + "'.");
         return typed;
     }
 };
@@ -32,8 +31,7 @@ public:
 class StateFactory final : public IStateFactory {
 public:
     using Dependencies = engine::di::Deps<engine::di::Container>;
-    explicit StateFactory(std::shared_ptr<engine::di::Container> container)
-        : _container(std::move(container)) {}
+    explicit StateFactory(std::shared_ptr<engine::di::Container> container) : _container(std::move(container)) {}
 
     using IStateFactory::Create;
     std::shared_ptr<IState> Create(const StateType& type) override { return type.Resolve(*_container); }

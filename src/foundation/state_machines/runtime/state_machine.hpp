@@ -61,8 +61,7 @@ public:
         StateConfiguration& AllowTransition(TTrigger trigger) {
             if (_stateTypeByTrigger.count(trigger))
                 throw engine::ArgumentException("State '" + engine::ShortTypeName<T>() +
-                                                "' is already configured for '" + TriggerText(trigger) +
-                                                "' trigger.");
+                                                "' is already configured for '" + TriggerText(trigger) + "' trigger.");
             _stateTypeByTrigger.emplace(trigger, StateType::Of<T>());
             return *this;
         }
@@ -100,8 +99,7 @@ public:
     StateConfiguration& Configure() {
         auto it = _configurations.find(typeid(T));
         if (it == _configurations.end())
-            it = _configurations.emplace(std::type_index(typeid(T)), StateConfiguration(StateType::Of<T>()))
-                     .first;
+            it = _configurations.emplace(std::type_index(typeid(T)), StateConfiguration(StateType::Of<T>())).first;
         return it->second;
     }
 
@@ -247,8 +245,7 @@ private:
     }
 
     void LogTransition(const StateType& target) {
-        logging::LogDebug(_logger,
-                          "For state machine with trigger type: {0} triggered transition to the state: {1}",
+        logging::LogDebug(_logger, "For state machine with trigger type: {0} triggered transition to the state: {1}",
                           "TTrigger", target.ShortName());
     }
 
@@ -259,14 +256,12 @@ private:
         const std::type_info& currentClass = typeid(*CurrentState);
         auto it = _configurations.find(std::type_index(currentClass));
         if (it == _configurations.end())
-            throw engine::ArgumentException("State Machine '" + MachineName() +
-                                            "' has no configuration for '" +
+            throw engine::ArgumentException("State Machine '" + MachineName() + "' has no configuration for '" +
                                             RuntimeShortTypeName(currentClass) + "' state.");
         StateType target;
         if (!it->second.TryGetTargetStateType(trigger, target))
             throw engine::ArgumentException("State '" + RuntimeShortTypeName(currentClass) +
-                                            "' is not configured for '" + TriggerText(trigger) +
-                                            "' trigger.");
+                                            "' is not configured for '" + TriggerText(trigger) + "' trigger.");
         return target;
     }
 
@@ -340,9 +335,8 @@ private:
     }
 
     static engine::InvalidCastException CastError(const IState& object, const std::string& target) {
-        return engine::InvalidCastException("Unable to cast object of type '" +
-                                            RuntimeFullTypeName(typeid(object)) + "' to type '" + target +
-                                            "'.");
+        return engine::InvalidCastException("Unable to cast object of type '" + RuntimeFullTypeName(typeid(object)) +
+                                            "' to type '" + target + "'.");
     }
 
     std::unordered_map<std::type_index, StateConfiguration> _configurations;

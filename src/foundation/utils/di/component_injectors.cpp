@@ -9,8 +9,7 @@ bool ComponentInjectors::Inject(engine::scene::Component& component, engine::di:
     return true;
 }
 
-void ComponentInjectors::InjectTree(engine::scene::SceneObject& root,
-                                    engine::di::Container& container) const {
+void ComponentInjectors::InjectTree(engine::scene::SceneObject& root, engine::di::Container& container) const {
     // Snapshot first: an Inject method may add components or children.
     std::vector<engine::scene::Component*> components;
     for (const auto& c : root.GetAllComponents()) components.push_back(c.get());

@@ -11,8 +11,7 @@ namespace tessaline::foundation::utils::di {
 class PlainClassFactory {
 public:
     using Dependencies = engine::di::Deps<engine::di::Container>;
-    explicit PlainClassFactory(std::shared_ptr<engine::di::Container> container)
-        : _container(std::move(container)) {
+    explicit PlainClassFactory(std::shared_ptr<engine::di::Container> container) : _container(std::move(container)) {
         if (!_container) throw engine::ArgumentNullException("container");
     }
 

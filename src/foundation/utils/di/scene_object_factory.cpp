@@ -18,16 +18,14 @@ const TemplatePtr& SceneObjectFactory::Require(const TemplatePtr& prototype, con
     return prototype;
 }
 
-SceneObject& SceneObjectFactory::Create(const TemplatePtr& prototype) {
-    return Create(prototype, nullptr);
-}
+SceneObject& SceneObjectFactory::Create(const TemplatePtr& prototype) { return Create(prototype, nullptr); }
 
 SceneObject& SceneObjectFactory::Create(const TemplatePtr& prototype, SceneObject* parent) {
     return InstantiateTemplate(*_container, *Require(prototype, "prototype"), parent);
 }
 
-SceneObject& SceneObjectFactory::Create(const TemplatePtr& prototype, engine::scene::Vector3 position,
-                                        float rotationZ, SceneObject* parent) {
+SceneObject& SceneObjectFactory::Create(const TemplatePtr& prototype, engine::scene::Vector3 position, float rotationZ,
+                                        SceneObject* parent) {
     SceneObject& o = Create(prototype, parent);
     auto& t = o.GetTransform();
     t.SetPosition(position);
@@ -36,9 +34,7 @@ SceneObject& SceneObjectFactory::Create(const TemplatePtr& prototype, engine::sc
     return o;
 }
 
-SceneObject& SceneObjectFactory::Create(const std::string& addressableName) {
-    return Create(addressableName, nullptr);
-}
+SceneObject& SceneObjectFactory::Create(const std::string& addressableName) { return Create(addressableName, nullptr); }
 
 SceneObject& SceneObjectFactory::Create(const std::string& addressableName, SceneObject* parent) {
     TemplatePtr prototype = (*this)[addressableName];

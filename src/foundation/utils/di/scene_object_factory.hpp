@@ -25,8 +25,8 @@ public:
 
     engine::scene::SceneObject& Create(const TemplatePtr& prototype);
     engine::scene::SceneObject& Create(const TemplatePtr& prototype, engine::scene::SceneObject* parent);
-    engine::scene::SceneObject& Create(const TemplatePtr& prototype, engine::scene::Vector3 position,
-                                       float rotationZ, engine::scene::SceneObject* parent);
+    engine::scene::SceneObject& Create(const TemplatePtr& prototype, engine::scene::Vector3 position, float rotationZ,
+                                       engine::scene::SceneObject* parent);
 
     template <class TComponent>
     TComponent& Create(const TemplatePtr& prototype, engine::scene::SceneObject* parent = nullptr) {
@@ -39,8 +39,7 @@ public:
     }
 
     engine::scene::SceneObject& Create(const std::string& addressableName);
-    engine::scene::SceneObject& Create(const std::string& addressableName,
-                                       engine::scene::SceneObject* parent);
+    engine::scene::SceneObject& Create(const std::string& addressableName, engine::scene::SceneObject* parent);
     engine::scene::SceneObject& Create(const std::string& addressableName, engine::scene::Vector3 position,
                                        float rotationZ, engine::scene::SceneObject* parent);
 

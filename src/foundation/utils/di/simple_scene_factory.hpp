@@ -19,17 +19,14 @@ template <class TReturn = void, class TParam = void>
 class SimpleSceneFactory {
 public:
     using Dependencies = engine::di::Deps<engine::di::Container>;
-    explicit SimpleSceneFactory(std::shared_ptr<engine::di::Container> container)
-        : _container(std::move(container)) {
+    explicit SimpleSceneFactory(std::shared_ptr<engine::di::Container> container) : _container(std::move(container)) {
         if (!_container) throw engine::ArgumentNullException("container");
     }
 
     TReturn& Create(const engine::scene::ObjectTemplate& prototype, engine::scene::SceneObject* parent,
                     std::shared_ptr<TParam> additionalParam) {
         auto child = _container->CreateSubContainer();
-        child->template Bind<TParam>()
-            .FromInstance(std::move(additionalParam))
-            .template WhenInjectedInto<TReturn>();
+        child->template Bind<TParam>().FromInstance(std::move(additionalParam)).template WhenInjectedInto<TReturn>();
         return RequireComponent<TReturn>(InstantiateTemplate(*child, prototype, parent), prototype);
     }
 
@@ -41,8 +38,7 @@ template <class TReturn>
 class SimpleSceneFactory<TReturn, void> {
 public:
     using Dependencies = engine::di::Deps<engine::di::Container>;
-    explicit SimpleSceneFactory(std::shared_ptr<engine::di::Container> container)
-        : _container(std::move(container)) {
+    explicit SimpleSceneFactory(std::shared_ptr<engine::di::Container> container) : _container(std::move(container)) {
         if (!_container) throw engine::ArgumentNullException("container");
     }
 
@@ -59,8 +55,7 @@ template <>
 class SimpleSceneFactory<void, void> {
 public:
     using Dependencies = engine::di::Deps<engine::di::Container>;
-    explicit SimpleSceneFactory(std::shared_ptr<engine::di::Container> container)
-        : _container(std::move(container)) {
+    explicit SimpleSceneFactory(std::shared_ptr<engine::di::Container> container) : _container(std::move(container)) {
         if (!_container) throw engine::ArgumentNullException("container");
     }
 

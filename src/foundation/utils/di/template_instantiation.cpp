@@ -17,24 +17,21 @@ engine::scene::SceneObject& InstantiateTemplate(engine::di::Container& container
     auto registry = container.Resolve<engine::scene::ComponentRegistry>();
     auto injectors = container.Resolve<ComponentInjectors>();
     engine::scene::TemplateInstantiator instantiator(*registry);
-    return instantiator.Instantiate(prototype, *scene, parent, [&](engine::scene::SceneObject& root) {
-        injectors->InjectTree(root, container);
-    });
+    return instantiator.Instantiate(prototype, *scene, parent,
+                                    [&](engine::scene::SceneObject& root) { injectors->InjectTree(root, container); });
 }
 
-std::shared_ptr<const engine::scene::ObjectTemplate> TemplateFromAsset(
-    const engine::content::JsonAsset* asset) {
+std::shared_ptr<const engine::scene::ObjectTemplate> TemplateFromAsset(const engine::content::JsonAsset* asset) {
     if (!asset) return nullptr;
     auto document = nlohmann::json::parse(asset->Text(), nullptr, false);
     if (document.is_discarded()) {
-        logging::LogError(logging::LogManager::GetLogger("TemplateInstantiation"),
-                          "template {0} is not valid JSON", asset->Name());
+        logging::LogError(logging::LogManager::GetLogger("TemplateInstantiation"), "template {0} is not valid JSON",
+                          asset->Name());
         return nullptr;
     }
     std::string name = asset->Name();
     if (document.is_object()) {
-        if (auto it = document.find("name"); it != document.end() && it->is_string())
-            name = it->get<std::string>();
+        if (auto it = document.find("name"); it != document.end() && it->is_string()) name = it->get<std::string>();
     }
     return engine::scene::ObjectTemplate::Parse(document, name);
 }

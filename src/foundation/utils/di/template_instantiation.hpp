@@ -22,8 +22,7 @@ T& RequireComponent(engine::scene::SceneObject& instance, const engine::scene::O
 
 // The object template in a loaded JSON asset; the template takes the root node's name (the asset's name when
 // the root has none). nullptr (logged) when the asset is null or not a valid template.
-std::shared_ptr<const engine::scene::ObjectTemplate> TemplateFromAsset(
-    const engine::content::JsonAsset* asset);
+std::shared_ptr<const engine::scene::ObjectTemplate> TemplateFromAsset(const engine::content::JsonAsset* asset);
 
 }  // namespace tessaline::foundation::utils::di
 

@@ -34,8 +34,7 @@ public:
 
     // A null dictionary throws engine::ArgumentNullException naming "dictionary".
     static void Return(std::unique_ptr<Dictionary> dictionary) {
-        if (!dictionary)
-            throw engine::ArgumentNullException("Value cannot be null. (Parameter 'dictionary')");
+        if (!dictionary) throw engine::ArgumentNullException("Value cannot be null. (Parameter 'dictionary')");
         dictionary->clear();
         auto& pool = Pool();
         std::lock_guard lock(pool.mutex);

@@ -40,8 +40,7 @@ std::unique_ptr<std::string> StringBuilderPool::Get() {
 }
 
 void StringBuilderPool::Return(std::unique_ptr<std::string> stringBuilder) {
-    if (!stringBuilder)
-        throw engine::ArgumentNullException("Value cannot be null. (Parameter 'stringBuilder')");
+    if (!stringBuilder) throw engine::ArgumentNullException("Value cannot be null. (Parameter 'stringBuilder')");
     stringBuilder->clear();
     auto& pool = Pool();
     std::lock_guard lock(pool.mutex);

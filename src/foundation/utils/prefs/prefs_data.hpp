@@ -52,9 +52,7 @@ protected:
     virtual bool IsEqual(const T& val) = 0;
 
     // Replaces the observable without reading or writing the store; earlier subscribers are not carried over.
-    void InitProperty(T value) {
-        _property = std::make_unique<engine::signals::Observable<T>>(std::move(value));
-    }
+    void InitProperty(T value) { _property = std::make_unique<engine::signals::Observable<T>>(std::move(value)); }
 
     platform::storage::IKeyValueStore& Store() const { return *_store; }
 

@@ -26,16 +26,13 @@ DateTime PrefsDate::GetSavedValue(const DateTime& defaultValue) {
             if (auto date = DateTime::TryFromBinary(*binary, _clock->LocalZone())) return *date;
         }
         logging::LogWarning(logging::LogManager::GetLogger<PrefsDate>(),
-                            "[PrefsDate] Unreadable date under \"{0}\": \"{1}\"; the default is used", key,
-                            text);
+                            "[PrefsDate] Unreadable date under \"{0}\": \"{1}\"; the default is used", key, text);
     }
     Write(defaultValue);
     return defaultValue;
 }
 
-void PrefsDate::SaveValue() {
-    Write(Value());
-}
+void PrefsDate::SaveValue() { Write(Value()); }
 
 void PrefsDate::Write(const DateTime& value) {
     Store().SetString(key, std::to_string(value.ToBinary(_clock->LocalZone())));

@@ -17,9 +17,8 @@ namespace tessaline::foundation::utils {
 
 class PrefsDate : public PrefsData<platform::time::DateTime> {
 public:
-    PrefsDate(std::shared_ptr<platform::storage::IKeyValueStore> store,
-              std::shared_ptr<platform::time::IClock> clock, std::string key,
-              platform::time::DateTime defaultValue)
+    PrefsDate(std::shared_ptr<platform::storage::IKeyValueStore> store, std::shared_ptr<platform::time::IClock> clock,
+              std::string key, platform::time::DateTime defaultValue)
         : PrefsData(std::move(store), std::move(key), defaultValue), _clock(std::move(clock)) {}
 
 protected:

@@ -15,9 +15,7 @@ std::string PrefsDouble::ToInvariantText(double value) {
 }
 
 std::optional<double> PrefsDouble::ParseInvariant(std::string_view text) {
-    auto isBlank = [](char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-    };
+    auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
     while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
     while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
     bool negative = false;
@@ -31,8 +29,7 @@ std::optional<double> PrefsDouble::ParseInvariant(std::string_view text) {
     char first = text.front();
     if (!(first >= '0' && first <= '9') && first != '.') return std::nullopt;
     double value = 0;
-    auto [end, ec] =
-        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
     if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return negative ? -value : value;
 }

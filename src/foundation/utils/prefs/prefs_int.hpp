@@ -8,8 +8,7 @@ namespace tessaline::foundation::utils {
 
 class PrefsInt : public PrefsData<std::int32_t> {
 public:
-    PrefsInt(std::shared_ptr<platform::storage::IKeyValueStore> store, std::string key,
-             std::int32_t defaultValue)
+    PrefsInt(std::shared_ptr<platform::storage::IKeyValueStore> store, std::string key, std::int32_t defaultValue)
         : PrefsData(std::move(store), std::move(key), defaultValue) {}
 
 protected:

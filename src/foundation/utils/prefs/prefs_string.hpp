@@ -6,8 +6,7 @@ namespace tessaline::foundation::utils {
 
 class PrefsString : public PrefsData<std::string> {
 public:
-    PrefsString(std::shared_ptr<platform::storage::IKeyValueStore> store, std::string key,
-                std::string defaultValue)
+    PrefsString(std::shared_ptr<platform::storage::IKeyValueStore> store, std::string key, std::string defaultValue)
         : PrefsData(std::move(store), std::move(key), std::move(defaultValue)) {}
 
 protected:

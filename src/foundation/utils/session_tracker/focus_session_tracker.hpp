@@ -25,10 +25,8 @@ public:
     // Reads the last number (0 when absent) and begins a focus session.
     void Initialize();
 
-    engine::tasks::Task<void> OnPause(bool isPause,
-                                      engine::tasks::CancellationToken cancellationToken) override;
-    engine::tasks::Task<void> OnFocus(bool isFocus,
-                                      engine::tasks::CancellationToken cancellationToken) override;
+    engine::tasks::Task<void> OnPause(bool isPause, engine::tasks::CancellationToken cancellationToken) override;
+    engine::tasks::Task<void> OnFocus(bool isFocus, engine::tasks::CancellationToken cancellationToken) override;
 
     int FocusSessionNumber() const { return _focusSessionNumber; }
     platform::time::DateTime FocusSessionStartTime() const { return _focusSessionStartTime; }

@@ -2,8 +2,7 @@
 
 namespace tessaline::game::field {
 
-IndicatorService::IndicatorService(
-    std::shared_ptr<app::config::IndicatorConfigProvider> indicatorConfigProvider)
+IndicatorService::IndicatorService(std::shared_ptr<app::config::IndicatorConfigProvider> indicatorConfigProvider)
     : _indicatorConfigProvider(std::move(indicatorConfigProvider)) {}
 
 void IndicatorService::Initialize() {

@@ -20,8 +20,7 @@ public:
     // Copies "open_categories" as it is now and parses every entry's phases.
     void Initialize() override;
     // The first entry for levelId, or null (callers then use no phases).
-    const app::config::OpenCategoriesData* GetIndicatorSettingsByLevelId(
-        const std::string& levelId) const override;
+    const app::config::OpenCategoriesData* GetIndicatorSettingsByLevelId(const std::string& levelId) const override;
 
 private:
     std::shared_ptr<app::config::IndicatorConfigProvider> _indicatorConfigProvider;

@@ -38,12 +38,13 @@ struct TurnScope {
 };
 }  // namespace
 
-void FieldPlay::Inject(
-    std::shared_ptr<engine::signals::SignalBus> signalBus,
-    std::shared_ptr<app::content::GameplayWordConfig> wordConfig, std::shared_ptr<field::IFieldRules> rules,
-    std::shared_ptr<field::IFieldTutorial> tutorial, std::shared_ptr<field::IFieldSave> save,
-    std::shared_ptr<field::IFieldFeatures> features, std::shared_ptr<BoosterGamePlayManager> boosters,
-    std::shared_ptr<field::IPlusButtonService> plusButtonService, std::shared_ptr<field::Lifes> lifes) {
+void FieldPlay::Inject(std::shared_ptr<engine::signals::SignalBus> signalBus,
+                       std::shared_ptr<app::content::GameplayWordConfig> wordConfig,
+                       std::shared_ptr<field::IFieldRules> rules, std::shared_ptr<field::IFieldTutorial> tutorial,
+                       std::shared_ptr<field::IFieldSave> save, std::shared_ptr<field::IFieldFeatures> features,
+                       std::shared_ptr<BoosterGamePlayManager> boosters,
+                       std::shared_ptr<field::IPlusButtonService> plusButtonService,
+                       std::shared_ptr<field::Lifes> lifes) {
     const bool wasEnabled = !_subscriptions.empty();
     if (wasEnabled) OnDisable();
     _signalBus = std::move(signalBus);
@@ -72,8 +73,8 @@ void FieldPlay::OnEnable() {
     _subscriptions.push_back(bus.Subscribe<sig::PlusButtonSignal::PlusButtonClick>([this] { OnPlusButtonClick(); }));
     _subscriptions.push_back(bus.Subscribe<sig::BoosterSignal::BoosterApplied>([this] { OnBoosterApplied(); }));
     _subscriptions.push_back(bus.Subscribe<sig::ShuffleBoosterSignals::ShuffleWords>([this] { OnShuffleWords(); }));
-    _subscriptions.push_back(bus.Subscribe<sig::GameplaySignal::ClearBroomWords>(
-        [this](const sig::GameplaySignal::ClearBroomWords& s) {
+    _subscriptions.push_back(
+        bus.Subscribe<sig::GameplaySignal::ClearBroomWords>([this](const sig::GameplaySignal::ClearBroomWords& s) {
             std::vector<Presenter*> swept;
             for (const auto& p : s.CollectedWordsPresenters)
                 if (auto* tile = AsPresenter(p)) swept.push_back(tile);
@@ -98,17 +99,11 @@ void FieldPlay::OnDisable() {
 
 // ---- helpers
 
-bool FieldPlay::TutorialActive() const {
-    return _tutorial && _tutorial->IsTutorialActive();
-}
+bool FieldPlay::TutorialActive() const { return _tutorial && _tutorial->IsTutorialActive(); }
 
-int FieldPlay::LifeCount() const {
-    return _rules ? _rules->GeneralSettings().life_count : 0;
-}
+int FieldPlay::LifeCount() const { return _rules ? _rules->GeneralSettings().life_count : 0; }
 
-bool FieldPlay::NewTutorial() const {
-    return _rules && _rules->GeneralSettings().new_tutorial;
-}
+bool FieldPlay::NewTutorial() const { return _rules && _rules->GeneralSettings().new_tutorial; }
 
 void FieldPlay::Haptic() const {
     if (_features) _features->Haptic();
@@ -298,7 +293,8 @@ tasks::Task<void> FieldPlay::CheckWordsChain() {
     // A chain whose first tile has no category of the level never merges.
     const int* known = category.empty() ? nullptr : _manager->Categories().Find(category);
     const int total = known ? *known : 0;
-    const int groups = static_cast<int>(std::count_if(chain.begin(), chain.end(), [](const Presenter* t) { return t->GroupState; }));
+    const int groups =
+        static_cast<int>(std::count_if(chain.begin(), chain.end(), [](const Presenter* t) { return t->GroupState; }));
     Haptic();
     if (known && (IsSelectedWordsFromOneCategory(category) || _manager->IsFinished())) {
         Fire<sig::GameplaySignal::SelectionEnded>();
@@ -386,8 +382,8 @@ bool FieldPlay::RoomForBatch() {
     if (!_plusButtonService) return true;
     if (!field || !field->RowsParent()) return false;
     return _plusButtonService->IsEnoughSpaceOnTheField(
-        _manager->LevelInfo().get(),
-        field::MeasureRows(*field->RowsParent(), _manager->CreatedRowsWithWordPresenter()), field->Spacing());
+        _manager->LevelInfo().get(), field::MeasureRows(*field->RowsParent(), _manager->CreatedRowsWithWordPresenter()),
+        field->Spacing());
 }
 
 tasks::Task<void> FieldPlay::CheckMatchingWords() {
@@ -445,7 +441,8 @@ tasks::Task<void> FieldPlay::MovesLeftDecision(tasks::CancellationToken token) {
         }
         co_return;
     }
-    const auto enabled = service->GettingEnabledWordPresenters(service->GettingEnableRows(_manager->CreatedRowsWithWordPresenter()));
+    const auto enabled =
+        service->GettingEnabledWordPresenters(service->GettingEnableRows(_manager->CreatedRowsWithWordPresenter()));
     if (!pairs && !enabled.empty()) {
         _manager->SetFinished(true);
         service->FinishedGame();
@@ -456,11 +453,11 @@ void FieldPlay::CheckForLevelCompletion() {
     if (TutorialActive() || _manager->WordsPlus() > 0) return;
     auto service = _manager->Service();
     if (service &&
-        !service->GettingEnabledWordPresenters(service->GettingEnableRows(_manager->CreatedRowsWithWordPresenter())).empty())
+        !service->GettingEnabledWordPresenters(service->GettingEnableRows(_manager->CreatedRowsWithWordPresenter()))
+             .empty())
         return;
     const auto& level = _manager->LevelInfo();
-    if (level && level->GetLevelType() == LevelType::Default && _features)
-        _features->StoreWinScreenEventInfo();
+    if (level && level->GetLevelType() == LevelType::Default && _features) _features->StoreWinScreenEventInfo();
     Fire(sig::GameplaySignal::LevelCompleted{level});
 }
 
@@ -538,7 +535,8 @@ void FieldPlay::FindNotUsingBoosterWords() {
     _boosters->ApplyBooster(pair);
     const auto color = Color(&app::content::GameplayWordConfig::correctedColor);
     if (_manager->IsNewControlLogic())
-        service->DrawLinesBetweenSelectedWordsNewMechanic(pair, color, _manager->MaxSelectedElementsInChair(), false, true);
+        service->DrawLinesBetweenSelectedWordsNewMechanic(pair, color, _manager->MaxSelectedElementsInChair(), false,
+                                                          true);
     else
         service->DrawLinesBetweenSelectedWords(_boosters->WordsByHintBoosterUsed(), color);
     _manager->SetBoosterIterator(iterator + 1);

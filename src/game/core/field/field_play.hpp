@@ -45,17 +45,15 @@ public:
     using Dependencies =
         engine::di::Deps<engine::signals::SignalBus, app::content::GameplayWordConfig, field::IFieldRules,
                          field::IFieldTutorial, field::IFieldSave, field::IFieldFeatures,
-                         engine::di::Optional<BoosterGamePlayManager>,
-                         engine::di::Optional<field::IPlusButtonService>, engine::di::Optional<field::Lifes>>;
+                         engine::di::Optional<BoosterGamePlayManager>, engine::di::Optional<field::IPlusButtonService>,
+                         engine::di::Optional<field::Lifes>>;
     // boosters: none: one of its own; plusButtonService: none: a batch always has room; lifes: none: lives
     // are not counted.
     void Inject(std::shared_ptr<engine::signals::SignalBus> signalBus,
-                std::shared_ptr<app::content::GameplayWordConfig> wordConfig,
-                std::shared_ptr<field::IFieldRules> rules, std::shared_ptr<field::IFieldTutorial> tutorial,
-                std::shared_ptr<field::IFieldSave> save, std::shared_ptr<field::IFieldFeatures> features,
-                std::shared_ptr<BoosterGamePlayManager> boosters,
-                std::shared_ptr<field::IPlusButtonService> plusButtonService,
-                std::shared_ptr<field::Lifes> lifes);
+                std::shared_ptr<app::content::GameplayWordConfig> wordConfig, std::shared_ptr<field::IFieldRules> rules,
+                std::shared_ptr<field::IFieldTutorial> tutorial, std::shared_ptr<field::IFieldSave> save,
+                std::shared_ptr<field::IFieldFeatures> features, std::shared_ptr<BoosterGamePlayManager> boosters,
+                std::shared_ptr<field::IPlusButtonService> plusButtonService, std::shared_ptr<field::Lifes> lifes);
     // Binds the injected rules to the field (on the same or another object) and listens while enabled.
     void Attach(GamePlayFieldManager& manager);
 

@@ -14,12 +14,10 @@ void LogProgressError(const std::string& text) {
 }
 }  // namespace detail
 
-bool SavedTilesFitLayout(const std::vector<app::save::WordInfo>& saved,
-                         const std::vector<std::string>& layoutWords) {
+bool SavedTilesFitLayout(const std::vector<app::save::WordInfo>& saved, const std::vector<std::string>& layoutWords) {
     if (saved.size() != layoutWords.size()) return false;
     const std::unordered_set<std::string> known(layoutWords.begin(), layoutWords.end());
-    return std::all_of(saved.begin(), saved.end(),
-                       [&](const app::save::WordInfo& e) { return known.count(e.Word); });
+    return std::all_of(saved.begin(), saved.end(), [&](const app::save::WordInfo& e) { return known.count(e.Word); });
 }
 
 bool IsFinishedField(const std::vector<app::save::WordInfo>& tiles) {

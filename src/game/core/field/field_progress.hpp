@@ -34,14 +34,12 @@ void LogProgressError(const std::string& text);
 
 template <class Tile>
 app::save::WordInfo ToWordInfo(const Tile& tile) {
-    return app::save::WordInfo(tile.Word, tile.Category, tile.GroupState, tile.IsDisabled,
-                               tile.CollectedWordsCount, app::save::ColorDTO(tile.CategoryColor),
-                               tile.IsEvent, tile.IsTrashCan);
+    return app::save::WordInfo(tile.Word, tile.Category, tile.GroupState, tile.IsDisabled, tile.CollectedWordsCount,
+                               app::save::ColorDTO(tile.CategoryColor), tile.IsEvent, tile.IsTrashCan);
 }
 
 // The saved words in order; every word of the saved list must be one of layoutWords and the lengths equal.
-bool SavedTilesFitLayout(const std::vector<app::save::WordInfo>& saved,
-                         const std::vector<std::string>& layoutWords);
+bool SavedTilesFitLayout(const std::vector<app::save::WordInfo>& saved, const std::vector<std::string>& layoutWords);
 // A non-empty tile list with every tile out of play: the field of a won level, on which nothing can be played.
 bool IsFinishedField(const std::vector<app::save::WordInfo>& tiles);
 
@@ -53,8 +51,8 @@ public:
     // are used instead).
     using TileSource = std::function<std::vector<Tile*>()>;
 
-    BasicFieldProgress(std::shared_ptr<app::save::User> user,
-                       std::shared_ptr<app::save::ILevelLoaderState> levelLoader, TileSource tiles)
+    BasicFieldProgress(std::shared_ptr<app::save::User> user, std::shared_ptr<app::save::ILevelLoaderState> levelLoader,
+                       TileSource tiles)
         : _user(std::move(user)), _levelLoader(std::move(levelLoader)), _tiles(std::move(tiles)) {
         if (!_tiles) _tiles = [] { return std::vector<Tile*>{}; };
     }
@@ -66,8 +64,7 @@ public:
         using app::signals::GameplaySignal;
         _onSave = bus.Subscribe<GameplaySignal::SaveLevelProgress>(
             [this](const GameplaySignal::SaveLevelProgress& s) { OnSaveLevelProgress(s); });
-        _onSaveDaily =
-            bus.Subscribe<DailyChallengeSignals::SaveLevelWords>([this] { OnSaveLevelWordsForDaily(); });
+        _onSaveDaily = bus.Subscribe<DailyChallengeSignals::SaveLevelWords>([this] { OnSaveLevelWordsForDaily(); });
     }
     void Unsubscribe() {
         _onSave.Unsubscribe();
@@ -104,7 +101,8 @@ public:
         for (const Tile* tile : tiles)
             if (tile) list.push_back(ToWordInfo(*tile));
         if (IsFinishedField(list)) {
-            detail::LogProgressDebug("Every tile of the daily challenge is out of play; the finished field is not stored");
+            detail::LogProgressDebug(
+                "Every tile of the daily challenge is out of play; the finished field is not stored");
             return;
         }
         _user->SetWordDataForShuffleDaily(std::move(list));
@@ -133,8 +131,7 @@ public:
     // Saved words of the default level's progress, in order; empty without a saved list.
     std::vector<std::string> GetWordsFromSave() {
         auto progress = _user->LevelProgress();
-        return progress && progress->WordsData() ? WordsOf(*progress->WordsData())
-                                                 : std::vector<std::string>{};
+        return progress && progress->WordsData() ? WordsOf(*progress->WordsData()) : std::vector<std::string>{};
     }
     std::vector<std::string> GetWordsFromDailySave() {
         auto* day = _user->DailyChallengeData().GetLastSave();
@@ -210,8 +207,7 @@ public:
                 tile->Disabled();
                 if (removeFromPlay) removeFromPlay(tile);
             } else if (entry.GroupState) {
-                co_await tile->GroupView(entry.WordsCount, groupSize ? groupSize(entry.Category) : 0, false,
-                                         false);
+                co_await tile->GroupView(entry.WordsCount, groupSize ? groupSize(entry.Category) : 0, false, false);
             } else {
                 tile->Default();
             }

@@ -49,6 +49,7 @@
 #include "game/core/words/group_state.hpp"
 #include "game/core/words/presenter.hpp"
 #include "game/core/words/quote_word_presenter.hpp"
+#include "tessaline_source_dir.hpp"
 
 namespace tessaline::game {
 
@@ -136,8 +137,7 @@ void BindLeastForms(engine::di::Container& c, FieldScene& field) {
     c.Bind<GamePlayService, IGamePlayService>().FromInstance(field.service);
     c.Bind<app::content::GameplayWordConfig>().FromInstance(field.wordConfig);
     c.Bind<field::IFieldRules>().FromInstance(std::make_shared<field::FixedFieldRules>(field.settings));
-    c.Bind<field::IFieldTutorial>().FromInstance(
-        std::make_shared<field::FixedFieldTutorial>(field.tutorialActive));
+    c.Bind<field::IFieldTutorial>().FromInstance(std::make_shared<field::FixedFieldTutorial>(field.tutorialActive));
     c.Bind<field::IFieldSave>().FromInstance(std::make_shared<field::NoFieldSave>());
     c.Bind<field::IFieldFeatures>().FromInstance(std::make_shared<field::NoFieldFeatures>());
     c.Bind<field::ITileServices>().FromInstance(std::make_shared<field::NoTileServices>());
@@ -183,12 +183,10 @@ std::unique_ptr<FieldScene> BuildFieldScene(engine::scene::Scene& scene, FieldSc
     auto& container = *field->container;
 
     std::string error;
-    auto gameTmpl =
-        engine::scene::ObjectTemplate::LoadFile((content / "resources" / "Game.json").string(), &error);
+    auto gameTmpl = engine::scene::ObjectTemplate::LoadFile((content / "resources" / "Game.json").string(), &error);
     PoolTemplates templates;
     auto load = [&](const char* name) {
-        auto t =
-            engine::scene::ObjectTemplate::LoadFile((content / "templates" / "game" / name).string(), &error);
+        auto t = engine::scene::ObjectTemplate::LoadFile((content / "templates" / "game" / name).string(), &error);
         if (!t) kLog.Error("Template {} unreadable: {}", name, error);
         return t;
     };
@@ -216,23 +214,20 @@ std::unique_ptr<FieldScene> BuildFieldScene(engine::scene::Scene& scene, FieldSc
     field->camera = &cameraObject;
 
     const engine::scene::TemplateInstantiator instantiator(Registry());
-    auto& game =
-        instantiator.Instantiate(*gameTmpl, scene, &canvasObject, [&](engine::scene::SceneObject& root) {
-            if (auto* m = root.GetComponent<GamePlayFieldManager>()) container.Inject(*m);
-            for (auto* l : root.GetComponentsInChildren<LineRendererManager>(true)) container.Inject(*l);
-            for (auto* g : root.GetComponentsInChildren<GameFieldLogic>(true))
-                g->SetSignalBus(field->signalBus);
-            // The plus button follows the field's signals; the player save is the game's to hand in.
-            for (auto* v : root.GetComponentsInChildren<field::PlusButtonView>(true))
-                v->Inject(nullptr, field->signalBus, nullptr, field->service, nullptr);
-            if (options.injectViews) options.injectViews(root);
-        });
+    auto& game = instantiator.Instantiate(*gameTmpl, scene, &canvasObject, [&](engine::scene::SceneObject& root) {
+        if (auto* m = root.GetComponent<GamePlayFieldManager>()) container.Inject(*m);
+        for (auto* l : root.GetComponentsInChildren<LineRendererManager>(true)) container.Inject(*l);
+        for (auto* g : root.GetComponentsInChildren<GameFieldLogic>(true)) g->SetSignalBus(field->signalBus);
+        // The plus button follows the field's signals; the player save is the game's to hand in.
+        for (auto* v : root.GetComponentsInChildren<field::PlusButtonView>(true))
+            v->Inject(nullptr, field->signalBus, nullptr, field->service, nullptr);
+        if (options.injectViews) options.injectViews(root);
+    });
     field->game = &game;
     field->manager = game.GetComponent<GamePlayFieldManager>();
     field->lines = game.GetComponentInChildren<LineRendererManager>(true);
-    templates.instantiate = [&scene, &container](
-                                const engine::scene::ObjectTemplate& t,
-                                engine::scene::SceneObject& parent) -> engine::scene::SceneObject& {
+    templates.instantiate = [&scene, &container](const engine::scene::ObjectTemplate& t,
+                                                 engine::scene::SceneObject& parent) -> engine::scene::SceneObject& {
         return engine::scene::TemplateInstantiator(Registry())
             .Instantiate(t, scene, &parent,
                          [&container](engine::scene::SceneObject& root) { InjectPooled(root, container); });
@@ -245,9 +240,8 @@ std::unique_ptr<FieldScene> BuildFieldScene(engine::scene::Scene& scene, FieldSc
     return field;
 }
 
-engine::scene::SceneObject* BuildFieldSceneForScreenshot(engine::scene::Scene& scene,
-                                                         engine::loop::FrameLoop& loop, int levelIndex,
-                                                         const std::filesystem::path& contentDir) {
+engine::scene::SceneObject* BuildFieldSceneForScreenshot(engine::scene::Scene& scene, engine::loop::FrameLoop& loop,
+                                                         int levelIndex, const std::filesystem::path& contentDir) {
     const auto content = ContentDir(contentDir);
     const auto dir = content / "levels";
     std::string error;
@@ -269,12 +263,12 @@ engine::scene::SceneObject* BuildFieldSceneForScreenshot(engine::scene::Scene& s
             return nullptr;
         }
         auto soLevels = std::make_shared<configs::SOLevels>(*levels);
-        levels::LevelGenerator generator(*settings,
-                                         std::make_shared<levels::PatternGenerator>(
-                                             std::make_shared<configs::SOPatternDatabase>(*patterns)),
-                                         soLevels, std::make_shared<configs::SOWordDatabase>(*words),
-                                         std::make_shared<configs::SOQuotesDatabase>(*quotes),
-                                         std::make_shared<levels::LevelFile>(levels::LevelFile::InMemory()));
+        levels::LevelGenerator generator(
+            *settings,
+            std::make_shared<levels::PatternGenerator>(std::make_shared<configs::SOPatternDatabase>(*patterns)),
+            soLevels, std::make_shared<configs::SOWordDatabase>(*words),
+            std::make_shared<configs::SOQuotesDatabase>(*quotes),
+            std::make_shared<levels::LevelFile>(levels::LevelFile::InMemory()));
         generator.SetRandomSeed(static_cast<std::uint32_t>(levelIndex));
         level = generator.GenerateLevel("screenshot-level-" + std::to_string(levelIndex), false);
     }

@@ -82,8 +82,7 @@ std::unique_ptr<FieldScene> BuildFieldScene(engine::scene::Scene& scene, FieldSc
 // the index is past the authored list) in the scene, runs the frames the set-up needs on `loop` and answers
 // the scene root of the field (null when the level or templates cannot be had). The scene's window size is
 // left to the caller (SaveScreenshot sets it).
-engine::scene::SceneObject* BuildFieldSceneForScreenshot(engine::scene::Scene& scene,
-                                                         engine::loop::FrameLoop& loop, int levelIndex,
-                                                         const std::filesystem::path& contentDir = {});
+engine::scene::SceneObject* BuildFieldSceneForScreenshot(engine::scene::Scene& scene, engine::loop::FrameLoop& loop,
+                                                         int levelIndex, const std::filesystem::path& contentDir = {});
 
 }  // namespace tessaline::game

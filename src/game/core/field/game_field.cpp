@@ -37,16 +37,13 @@ const char* LevelTypeName(levels::LevelType t) {
 void BaseGameField::Deserialize(const nlohmann::json& f, const engine::scene::TemplateContext& ctx) {
     if (auto it = f.find("levelType"); it != f.end() && it->is_number_integer())
         levelType = static_cast<levels::LevelType>(it->get<int>());
-    if (auto p = PathOf(f, "fieldBackground"); !p.empty())
-        fieldBackground = ctx.GetComponent<GameFieldLogic>(p);
+    if (auto p = PathOf(f, "fieldBackground"); !p.empty()) fieldBackground = ctx.GetComponent<GameFieldLogic>(p);
     if (auto p = PathOf(f, "tutorialFieldBackground"); !p.empty())
         tutorialFieldBackground = ctx.GetComponent<GameFieldLogic>(p);
     if (auto p = PathOf(f, "rowsParent"); !p.empty())
         if (auto* o = ctx.GetObject(p)) rowsParent = &o->GetTransform();
-    if (auto p = PathOf(f, "layout"); !p.empty())
-        layout = ctx.GetComponent<engine::ui::VerticalLayoutGroup>(p);
-    if (!layout && rowsParent)
-        layout = rowsParent->GetSceneObject().GetComponent<engine::ui::VerticalLayoutGroup>();
+    if (auto p = PathOf(f, "layout"); !p.empty()) layout = ctx.GetComponent<engine::ui::VerticalLayoutGroup>(p);
+    if (!layout && rowsParent) layout = rowsParent->GetSceneObject().GetComponent<engine::ui::VerticalLayoutGroup>();
 }
 
 void GameFieldHandler::Deserialize(const nlohmann::json& f, const engine::scene::TemplateContext& ctx) {
@@ -79,8 +76,7 @@ void GameFieldLogic::FillFieldByWords(int columnCount, int wordsOnStart) {
     ClearField();
     if (columnCount <= 0) return;
     auto* under = transform ? transform : &GetSceneObject();
-    const int rows =
-        static_cast<int>(std::ceil(static_cast<float>(wordsOnStart) / static_cast<float>(columnCount)));
+    const int rows = static_cast<int>(std::ceil(static_cast<float>(wordsOnStart) / static_cast<float>(columnCount)));
     auto& scene = GetSceneObject().GetScene();
     for (int r = 0; r < rows; ++r) {
         auto& row = scene.CreateObject(columnCount == 3 ? "RowField3" : "RowField", under);
@@ -113,8 +109,6 @@ void GameFieldLogic::OnEnable() {
         });
 }
 
-void GameFieldLogic::OnDisable() {
-    _clearField = {};
-}
+void GameFieldLogic::OnDisable() { _clearField = {}; }
 
 }  // namespace tessaline::game

@@ -23,8 +23,8 @@ bool GameFieldFeatures::DialogsClosed() const {
 // expression is destroyed twice by g++ 12.
 engine::tasks::Task<void> GameFieldFeatures::WaitForGameplayScreen(engine::tasks::CancellationToken token) {
     if (!_screens) return NoFieldFeatures::WaitForGameplayScreen(std::move(token));
-    return engine::tasks::WaitUntil([screens = _screens] { return screens->template IsScreenShown<keys::GameplayUi>(); },
-                                    std::move(token));
+    return engine::tasks::WaitUntil(
+        [screens = _screens] { return screens->template IsScreenShown<keys::GameplayUi>(); }, std::move(token));
 }
 
 void GameFieldFeatures::Haptic() {

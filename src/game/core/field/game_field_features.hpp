@@ -14,9 +14,9 @@ namespace tessaline::game::field {
 
 class GameFieldFeatures : public NoFieldFeatures {
 public:
-    using Dependencies = engine::di::Deps<engine::di::Optional<app::states::IScreenFlow>,
-                                          engine::di::Optional<app::device::IHapticService>,
-                                          IPlusButtonInterstitialTickableService>;
+    using Dependencies =
+        engine::di::Deps<engine::di::Optional<app::states::IScreenFlow>,
+                         engine::di::Optional<app::device::IHapticService>, IPlusButtonInterstitialTickableService>;
     // screens, haptic: none: no popup ever stands beside the field and no feedback is played.
     GameFieldFeatures(std::shared_ptr<app::states::IScreenFlow> screens,
                       std::shared_ptr<app::device::IHapticService> haptic,

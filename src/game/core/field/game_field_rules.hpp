@@ -17,13 +17,9 @@ public:
     GameFieldRules(std::shared_ptr<app::config::GeneralSettingsConfigProvider> general,
                    std::shared_ptr<app::config::ShuffleConfigProvider> shuffle,
                    std::shared_ptr<app::config::InterPlacementConfigProvider> interPlacement)
-        : _general(std::move(general)),
-          _shuffle(std::move(shuffle)),
-          _interPlacement(std::move(interPlacement)) {}
+        : _general(std::move(general)), _shuffle(std::move(shuffle)), _interPlacement(std::move(interPlacement)) {}
 
-    app::config::GeneralSettingsConfig GeneralSettings() const override {
-        return _general->GetConfigInstance();
-    }
+    app::config::GeneralSettingsConfig GeneralSettings() const override { return _general->GetConfigInstance(); }
     bool NewShuffleLogic() const override { return _shuffle->GetConfigInstance().NewShuffleLogic(); }
     bool GameOnPlus() const override { return _interPlacement->GetConfigInstance().GameOnPlus(); }
 

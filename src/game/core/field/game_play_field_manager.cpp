@@ -47,8 +47,7 @@ std::vector<std::string> WordsOf(const std::optional<std::vector<app::save::Word
 
 void GamePlayFieldManager::Deserialize(const nlohmann::json& f, const engine::scene::TemplateContext& ctx) {
     if (auto p = PathOf(f, "scrollRect"); !p.empty()) scrollRect = ctx.GetObject(p);
-    if (auto p = PathOf(f, "gameFieldHandler"); !p.empty())
-        gameFieldHandler = ctx.GetComponent<GameFieldHandler>(p);
+    if (auto p = PathOf(f, "gameFieldHandler"); !p.empty()) gameFieldHandler = ctx.GetComponent<GameFieldHandler>(p);
     if (auto p = PathOf(f, "rowPool"); !p.empty()) rowPool = ctx.GetComponent<RowPool>(p);
     if (auto p = PathOf(f, "wordPool"); !p.empty()) wordPool = ctx.GetComponent<WordPool>(p);
     if (auto it = f.find("offset"); it != f.end() && it->is_number()) offset = it->get<float>();
@@ -56,8 +55,7 @@ void GamePlayFieldManager::Deserialize(const nlohmann::json& f, const engine::sc
     if (auto it = f.find("rectTransform"); it != f.end() && it->is_array())
         for (auto& p : *it)
             if (p.is_string())
-                if (auto* o = ctx.GetObject(p.get<std::string>()))
-                    rectTransform.push_back(&o->GetTransform());
+                if (auto* o = ctx.GetObject(p.get<std::string>())) rectTransform.push_back(&o->GetTransform());
 }
 
 void GamePlayFieldManager::Inject(std::shared_ptr<engine::signals::SignalBus> signalBus,
@@ -87,8 +85,7 @@ void GamePlayFieldManager::OnEnable() {
         r->SetLocalScale(small ? engine::scene::Vector3(Size, Size, Size) : engine::scene::Vector3(1, 1, 1));
     _isNewControlLogic = Settings().new_control_logic;
     if (auto& bus = _signalBus) {
-        _subscriptions.push_back(
-            bus->Subscribe<sig::GameplaySignal::OpenFullField>([this] { OnOpenFullField(); }));
+        _subscriptions.push_back(bus->Subscribe<sig::GameplaySignal::OpenFullField>([this] { OnOpenFullField(); }));
         if (_save) {
             _subscriptions.push_back(bus->Subscribe<sig::GameplaySignal::SaveLevelProgress>(
                 [this] { _save->SaveLevelTiles(_allWordPresenters); }));
@@ -97,8 +94,7 @@ void GamePlayFieldManager::OnEnable() {
         }
         _subscriptions.push_back(bus->Subscribe<sig::GameplaySignal::LevelLoaded>(
             [this](const sig::GameplaySignal::LevelLoaded& s) { OnLevelLoaded(s.LevelInfo); }));
-        _subscriptions.push_back(
-            bus->Subscribe<sig::GameplaySignal::LevelUnloaded>([this] { OnLevelUnloaded(); }));
+        _subscriptions.push_back(bus->Subscribe<sig::GameplaySignal::LevelUnloaded>([this] { OnLevelUnloaded(); }));
         bus->Fire<sig::LineRendererSignal::Clear>();
     }
 }
@@ -108,13 +104,9 @@ std::shared_ptr<IGamePlayFieldHandler> GamePlayFieldManager::Handle() {
     return _handle;
 }
 
-void GamePlayFieldManager::OnDestroy() {
-    _handle.reset();
-}
+void GamePlayFieldManager::OnDestroy() { _handle.reset(); }
 
-void GamePlayFieldManager::OnDisable() {
-    _subscriptions.clear();
-}
+void GamePlayFieldManager::OnDisable() { _subscriptions.clear(); }
 
 // ---- level set-up
 
@@ -152,8 +144,7 @@ engine::tasks::Task<void> GamePlayFieldManager::OnLevelLoadedAsync(levels::Level
                 for (const auto& word : category.Words())
                     if (!_wordToCategoryMap.Contains(word)) _wordToCategoryMap.Set(word, category.Name());
         if (_gamePlayService) _categories = _gamePlayService->GetAllCategoriesFromLevel();
-        if (gameFieldHandler)
-            _activeGameField = gameFieldHandler->SwitchEnvironment(levelInfo->GetLevelType());
+        if (gameFieldHandler) _activeGameField = gameFieldHandler->SwitchEnvironment(levelInfo->GetLevelType());
         SetupTutorialBackground();
         Clear();
         // Clear cancels the running set-up's source; this set-up keeps its own token.
@@ -176,8 +167,7 @@ engine::tasks::Task<void> GamePlayFieldManager::OnLevelLoadedAsync(levels::Level
         if (token.IsCancellationRequested()) co_return;
         if (auto& bus = _signalBus) {
             bus->Fire<sig::GameplaySignal::SendNotifications>();
-            bus->Fire(sig::GameplaySignal::OnGameFieldReady{
-                engine::scene::ObjectPtr<engine::scene::Component>(this)});
+            bus->Fire(sig::GameplaySignal::OnGameFieldReady{engine::scene::ObjectPtr<engine::scene::Component>(this)});
         }
         if (TutorialActive()) {
             if (_tutorial) _tutorial->Initialize(_allWordPresenters, _wordPresenters, ActiveGameField());
@@ -221,8 +211,7 @@ engine::tasks::Task<void> GamePlayFieldManager::HandleDefaultLevel(engine::tasks
     CheckRowHide(true);
 }
 
-engine::tasks::Task<void> GamePlayFieldManager::HandleDailyChallengeLevel(
-    engine::tasks::CancellationToken token) {
+engine::tasks::Task<void> GamePlayFieldManager::HandleDailyChallengeLevel(engine::tasks::CancellationToken token) {
     auto saved = _save ? _save->DailySavedWords() : std::nullopt;
     if (!saved || saved->empty()) {
         GenerateWordsInRows(_levelInfo->WordsOnStart(), false, 0, false);
@@ -236,16 +225,14 @@ engine::tasks::Task<void> GamePlayFieldManager::HandleDailyChallengeLevel(
     (void)token;
 }
 
-engine::tasks::Task<void> GamePlayFieldManager::SetupWordPresenters(
-    const std::vector<app::save::WordInfo>& saved) {
+engine::tasks::Task<void> GamePlayFieldManager::SetupWordPresenters(const std::vector<app::save::WordInfo>& saved) {
     return field::FieldProgress::SetupWordPresenters(
         saved, _allWordPresenters,
         [this](const std::string& category) {
             const int* count = _categories.Find(category);
             return count ? *count : 0;
         },
-        _features && _features->HasActiveEvents(),
-        [this](Presenter* tile) { std::erase(_wordPresenters, tile); });
+        _features && _features->HasActiveEvents(), [this](Presenter* tile) { std::erase(_wordPresenters, tile); });
 }
 
 void GamePlayFieldManager::SetupTutorialBackground() {
@@ -277,8 +264,7 @@ void GamePlayFieldManager::Clear() {
     // Tiles made but never placed in a row.
     if (wordPool)
         for (Presenter* p : _allWordPresenters)
-            if (p->GetSceneObject().GetParent() == wordPool->globalParent)
-                wordPool->ReturnWordPresenterToPool(*p);
+            if (p->GetSceneObject().GetParent() == wordPool->globalParent) wordPool->ReturnWordPresenterToPool(*p);
     _createdRows.clear();
     _createdRowsWithWordPresenter.clear();
     _wordPresenters.clear();
@@ -318,8 +304,7 @@ std::vector<std::string> GamePlayFieldManager::SelectWords() {
         case LevelType::Default: {
             const bool fromSettings = _tutorial && _tutorial->IsTutorialFromSettings();
             auto progress = Progress();
-            seed = _levelInfo->GetSeed(fromSettings ? 0
-                                                    : (progress ? progress->SeedId() : _levelInfo->SeedId()));
+            seed = _levelInfo->GetSeed(fromSettings ? 0 : (progress ? progress->SeedId() : _levelInfo->SeedId()));
             if (progress && !TutorialActive()) saved = WordsOf(progress->WordsData());
             break;
         }
@@ -341,8 +326,8 @@ void GamePlayFieldManager::GenerateWordsInRows(int wordsCountVisibility, bool pl
     FillWordsList(words);
     const int columns = ColumnGrid();
     if (words.empty() || columns <= 0) return;
-    const int rowCount = static_cast<int>(
-        std::ceil(static_cast<float>(_allWordPresenters.size()) / static_cast<float>(columns)));
+    const int rowCount =
+        static_cast<int>(std::ceil(static_cast<float>(_allWordPresenters.size()) / static_cast<float>(columns)));
     const int visibleRows = std::min(wordsCountVisibility / columns, rowCount);
     if (_createdRows.empty() && _createdRowsWithWordPresenter.empty()) {
         for (int index = 0; index < rowCount; ++index) {
@@ -394,8 +379,7 @@ Presenter& GamePlayFieldManager::CreateWordPresenter(const std::string& word, co
     return wordPool->GetWordPresenterTutorialFromPool();
 }
 
-void GamePlayFieldManager::SetupWordPresenter(Presenter& tile, const std::string& word,
-                                              const std::string& category) {
+void GamePlayFieldManager::SetupWordPresenter(Presenter& tile, const std::string& word, const std::string& category) {
     tile.GetSceneObject().SetActive(true);
     const bool quote = Contains(word, kQuoteWordMarker) || Contains(word, kQuoteBubbleMarker);
     tile.Initialize(WordInit(word, category, _levelInfo->GetLevelType(),
@@ -418,8 +402,7 @@ Row& GamePlayFieldManager::CreateRow() {
 
 void GamePlayFieldManager::SetupWordsWithCategory() {
     auto progress = HasLevelProgress() ? Progress() : nullptr;
-    const bool savedTiles =
-        progress && progress->WordsData() && _levelInfo->GetLevelType() == LevelType::Default;
+    const bool savedTiles = progress && progress->WordsData() && _levelInfo->GetLevelType() == LevelType::Default;
     for (Presenter* tile : _wordPresenters) {
         if (tile->Category.empty()) continue;
         auto* list = _wordsWithCategory.Find(tile->Category);
@@ -458,8 +441,7 @@ void GamePlayFieldManager::ActivateRowsWithAnimation(int phase, bool loadLevelPr
         std::min(_createdRows.size(), static_cast<size_t>(std::max(_levelInfo->WordsPerPlus() / columns, 0)));
     std::vector<Presenter*> batch;
     for (size_t i = 0; i < batchRows; ++i)
-        batch.insert(batch.end(), _createdRows[i]->WordPresenters().begin(),
-                     _createdRows[i]->WordPresenters().end());
+        batch.insert(batch.end(), _createdRows[i]->WordPresenters().begin(), _createdRows[i]->WordPresenters().end());
     for (Row* r : _createdRows) {
         r->GetSceneObject().SetActive(true);
         r->Clear();
@@ -468,8 +450,8 @@ void GamePlayFieldManager::ActivateRowsWithAnimation(int phase, bool loadLevelPr
     SetUpEventWords(batch, true, loadLevelProgress, phase);
 }
 
-void GamePlayFieldManager::SetUpEventWords(const std::vector<Presenter*>& tiles, bool plus,
-                                           bool loadLevelProgress, int phase) {
+void GamePlayFieldManager::SetUpEventWords(const std::vector<Presenter*>& tiles, bool plus, bool loadLevelProgress,
+                                           int phase) {
     if (!_features || !_features->CanPlaceResources()) return;
     if (!_levelInfo || _levelInfo->GetLevelType() != LevelType::Default || TutorialActive()) return;
     const std::string icon = _features->LevelResourceIcon();
@@ -497,22 +479,20 @@ void GamePlayFieldManager::CheckRowHide(bool onLoadedSave) {
     OnWordConnected();
 }
 
-void GamePlayFieldManager::OnWordConnected() {
-    UpdatePlusButtonView(true);
-}
+void GamePlayFieldManager::OnWordConnected() { UpdatePlusButtonView(true); }
 
 void GamePlayFieldManager::UpdatePlusButtonView(bool connected) {
     if (!_plusButtonService || !_levelInfo) return;
     IGameField* field = ActiveGameField();
     if (connected) {
         if (!field || !field->RowsParent()) return;
-        _plusButtonService->OnWordsConnected(
-            _levelInfo.get(), field::MeasureRows(*field->RowsParent(), _createdRowsWithWordPresenter),
-            _wordsPlus, field->Spacing());
+        _plusButtonService->OnWordsConnected(_levelInfo.get(),
+                                             field::MeasureRows(*field->RowsParent(), _createdRowsWithWordPresenter),
+                                             _wordsPlus, field->Spacing());
     } else {
-        _plusButtonService->UpdatedFieldSizeAndView(
-            _levelInfo.get(), field::MeasureRows(GetTransform(), _createdRowsWithWordPresenter), _wordsPlus,
-            field ? field->Spacing() : 0.f);
+        _plusButtonService->UpdatedFieldSizeAndView(_levelInfo.get(),
+                                                    field::MeasureRows(GetTransform(), _createdRowsWithWordPresenter),
+                                                    _wordsPlus, field ? field->Spacing() : 0.f);
     }
 }
 

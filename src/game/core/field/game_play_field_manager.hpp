@@ -59,9 +59,9 @@ public:
     WordPool* wordPool = nullptr;
     float offset = 701;
 
-    using Dependencies = engine::di::Deps<engine::signals::SignalBus, IGamePlayService, field::IFieldRules,
-                                          field::IFieldTutorial, field::IFieldSave, field::IFieldFeatures,
-                                          engine::di::Optional<field::IPlusButtonService>>;
+    using Dependencies =
+        engine::di::Deps<engine::signals::SignalBus, IGamePlayService, field::IFieldRules, field::IFieldTutorial,
+                         field::IFieldSave, field::IFieldFeatures, engine::di::Optional<field::IPlusButtonService>>;
 
     void Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) override;
     // plusButtonService: none: the plus-button view is not told of the field's size.
@@ -72,9 +72,7 @@ public:
                 std::shared_ptr<field::IPlusButtonService> plusButtonService);
 
     // IGamePlayFieldHandler
-    const std::vector<Row*>& CreatedRowsWithWordPresenter() const override {
-        return _createdRowsWithWordPresenter;
-    }
+    const std::vector<Row*>& CreatedRowsWithWordPresenter() const override { return _createdRowsWithWordPresenter; }
     void BlockInteractions(bool on) override { _isBlockAfterSelected = on; }
 
     IGameField* ActiveGameField();
@@ -156,9 +154,7 @@ private:
     void UpdatePlusButtonView(bool connected);
     bool TutorialActive() const { return _tutorial && _tutorial->IsTutorialActive(); }
     bool HasLevelProgress() const { return _save && _save->HasLevelProgress(); }
-    std::shared_ptr<app::save::LevelProgress> Progress() const {
-        return _save ? _save->LevelProgress() : nullptr;
-    }
+    std::shared_ptr<app::save::LevelProgress> Progress() const { return _save ? _save->LevelProgress() : nullptr; }
     app::config::GeneralSettingsConfig Settings() const {
         return _rules ? _rules->GeneralSettings() : app::config::GeneralSettingsConfig{};
     }

@@ -34,13 +34,10 @@ bool Has(const std::vector<Presenter*>& list, const Presenter* p) {
 }
 bool IsTrash(const std::string& category) {
     std::string lower = category;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
     return lower.find("trashcategory") != std::string::npos;
 }
-bool ActiveRow(const Row* r) {
-    return r && r->GetSceneObject().IsActiveInHierarchy() && r->IsEnabled();
-}
+bool ActiveRow(const Row* r) { return r && r->GetSceneObject().IsActiveInHierarchy() && r->IsEnabled(); }
 
 // Bounds of a hit shape, or false when the shape has no cheap bound (always probed).
 bool ShapeBounds(const Collider2D* c, float out[4]) {
@@ -142,14 +139,12 @@ app::save::OrderedMap<Color> GamePlayService::GetGroupedCategoriesAndColors() {
     for (Row* r : _rows) {
         if (!ActiveRow(r)) continue;
         for (Presenter* p : r->WordPresenters())
-            if (!p->IsDisabled && p->GroupState && !out.Contains(p->Category))
-                out.Set(p->Category, p->CategoryColor);
+            if (!p->IsDisabled && p->GroupState && !out.Contains(p->Category)) out.Set(p->Category, p->CategoryColor);
     }
     return out;
 }
 
-void GamePlayService::FinalizeSetup(const std::vector<Row*>& rows,
-                                    const WordsWithCategory& wordsWithCategory) {
+void GamePlayService::FinalizeSetup(const std::vector<Row*>& rows, const WordsWithCategory& wordsWithCategory) {
     std::vector<Color> palette;
     auto progress = Progress();
     const auto saved = progress ? progress->WordsColorData() : app::save::OrderedMap<Color>();
@@ -171,9 +166,7 @@ void GamePlayService::FinalizeSetup(const std::vector<Row*>& rows,
 
 // ---- geometry
 
-Vector3 GamePlayService::ToScreen(Vector3 world) const {
-    return _camera ? _camera->WorldToScreenPoint(world) : world;
-}
+Vector3 GamePlayService::ToScreen(Vector3 world) const { return _camera ? _camera->WorldToScreenPoint(world) : world; }
 
 float GamePlayService::ScreenDistance(Vector3 a, Vector3 b) const {
     const Vector3 sa = ToScreen(a), sb = ToScreen(b);
@@ -209,8 +202,7 @@ std::vector<Vector3> GamePlayService::GetRandomPointsOnLine(Vector3 start, Vecto
     std::vector<Vector3> out;
     out.reserve(SamplesOnLine);
     const Vector3 d = end - start;
-    for (int i = 0; i < SamplesOnLine; ++i)
-        out.push_back(start + d * (static_cast<float>(i) / (SamplesOnLine - 1)));
+    for (int i = 0; i < SamplesOnLine; ++i) out.push_back(start + d * (static_cast<float>(i) / (SamplesOnLine - 1)));
     return out;
 }
 
@@ -240,8 +232,7 @@ std::vector<AllDistanceBetweenWords> GamePlayService::GetAllDistanceBetweenWords
     for (const auto& p : pa)
         for (const auto& q : pb)
             links.emplace_back(id++, ScreenDistance(p.position, q.position),
-                               std::vector<Vector3>{p.position, q.position},
-                               std::vector<std::string>{p.name, q.name});
+                               std::vector<Vector3>{p.position, q.position}, std::vector<std::string>{p.name, q.name});
     return links;
 }
 
@@ -264,8 +255,7 @@ std::vector<AllDistanceBetweenWords>& GamePlayService::FindWordsUnderLineWithCir
             for (int k = 0; k < n; ++k) {
                 if (!buffer[k]) continue;
                 Presenter* owner = GetCachedPresenter(buffer[k]);
-                if (owner && !Has(link.WordPresenters(), owner) && !Has(excluded, owner))
-                    link.AddWordPresenter(owner);
+                if (owner && !Has(link.WordPresenters(), owner) && !Has(excluded, owner)) link.AddWordPresenter(owner);
             }
         }
     }
@@ -302,8 +292,7 @@ std::vector<std::vector<Presenter*>> GroupByCategory(const std::vector<Presenter
 }
 }  // namespace
 
-void GamePlayService::FindAllMatchingWordsReference(const std::vector<Presenter*>& tiles,
-                                                    bool newControlLogic) {
+void GamePlayService::FindAllMatchingWordsReference(const std::vector<Presenter*>& tiles, bool newControlLogic) {
     _allMatchingWords = MatchingWordsMap();
     for (const auto& list : GroupByCategory(tiles)) {
         for (size_t i = 0; i + 1 < list.size(); ++i)
@@ -313,8 +302,7 @@ void GamePlayService::FindAllMatchingWordsReference(const std::vector<Presenter*
                 if (!newControlLogic) {
                     _shortestDistanceBetweenWords = GetShortestDistanceBetweenWords(a, b);
                     if (_shortestDistanceBetweenWords.empty()) continue;
-                    if (!FindWordsUnderLine(_shortestDistanceBetweenWords[0],
-                                            _shortestDistanceBetweenWords[1], {a, b})
+                    if (!FindWordsUnderLine(_shortestDistanceBetweenWords[0], _shortestDistanceBetweenWords[1], {a, b})
                              .empty())
                         continue;
                 } else {
@@ -324,8 +312,7 @@ void GamePlayService::FindAllMatchingWordsReference(const std::vector<Presenter*
                     auto links = GetAllDistanceBetweenWordsNewMechanic(a, b);
                     FindWordsUnderLineWithCircle(links, _firstSecondWordsList);
                     for (auto& l : links)
-                        (l.WordPresenters().empty() ? _withoutWordsOnDistance : _containsWordsOnDistance)
-                            .push_back(l);
+                        (l.WordPresenters().empty() ? _withoutWordsOnDistance : _containsWordsOnDistance).push_back(l);
                     if (_withoutWordsOnDistance.empty()) continue;
                 }
                 _allMatchingWords.Add(a->Word + b->Word, {a, b});
@@ -372,8 +359,7 @@ void GamePlayService::FindAllMatchingWords(const std::vector<Presenter*>& tiles,
     auto segmentDistance = [](Vector2 p, Vector2 q, Vector2 a, Vector2 b) {
         const float d1 = g::Cross(q - p, a - p), d2 = g::Cross(q - p, b - p);
         const float d3 = g::Cross(b - a, p - a), d4 = g::Cross(b - a, q - a);
-        if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0)))
-            return 0.f;
+        if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0))) return 0.f;
         return std::min(std::min(g::DistanceToSegment(a, p, q), g::DistanceToSegment(b, p, q)),
                         std::min(g::DistanceToSegment(p, a, b), g::DistanceToSegment(q, a, b)));
     };
@@ -409,8 +395,7 @@ void GamePlayService::FindAllMatchingWords(const std::vector<Presenter*>& tiles,
                 // The same points as GetRandomPointsOnLine, without a list per link.
                 const Vector3 d = q - p;
                 for (int i = 0; i < SamplesOnLine; ++i)
-                    samples[static_cast<size_t>(i)] =
-                        (p + d * (static_cast<float>(i) / (SamplesOnLine - 1))).XY();
+                    samples[static_cast<size_t>(i)] = (p + d * (static_cast<float>(i) / (SamplesOnLine - 1))).XY();
                 sampled = true;
             }
             if (!s.capsule) {
@@ -428,8 +413,7 @@ void GamePlayService::FindAllMatchingWords(const std::vector<Presenter*>& tiles,
             for (int k = 0; k < 2 * SamplesOnLine; ++k) {
                 const int i = first + ((k & 1) ? -(k + 1) / 2 : k / 2);
                 if (i < 0 || i >= SamplesOnLine) continue;
-                if (g::DistanceToSegment(samples[static_cast<size_t>(i)], s.a, s.b) <= s.r + Radius)
-                    return false;
+                if (g::DistanceToSegment(samples[static_cast<size_t>(i)], s.a, s.b) <= s.r + Radius) return false;
             }
             return true;
         };
@@ -510,8 +494,7 @@ void GamePlayService::DrawLineBetweenWords(Vector3 screenPoint, Color color) {
     const Vector3 world =
         _camera ? _camera->ScreenToWorldPoint(Vector3(screenPoint.x, screenPoint.y, 1.f)) : screenPoint;
     _context.signalBus->Fire(sig::LineRendererSignal::SetParameters{sig::Point2{world.x, world.y}});
-    _context.signalBus->Fire(
-        sig::LineRendererSignal::SetColor{sig::ColorRgba{color.r, color.g, color.b, color.a}});
+    _context.signalBus->Fire(sig::LineRendererSignal::SetColor{sig::ColorRgba{color.r, color.g, color.b, color.a}});
 }
 
 void GamePlayService::DrawLineBetweenWords(Vector3 firstWorld, Vector3 lastWorld, Color color) {
@@ -529,9 +512,8 @@ void GamePlayService::DrawLinesBetweenSelectedWords(const std::vector<Presenter*
     if (!pair.empty()) DrawLineBetweenWords(pair.front(), pair.back(), color);
 }
 
-WordsUnderLine GamePlayService::FindWordsUnderLine(Vector3 start, Vector3 end,
-                                                   const std::vector<Presenter*>& chain, int max,
-                                                   Presenter* first, Presenter* second) {
+WordsUnderLine GamePlayService::FindWordsUnderLine(Vector3 start, Vector3 end, const std::vector<Presenter*>& chain,
+                                                   int max, Presenter* first, Presenter* second) {
     std::vector<Presenter*> found;
     for (const auto& s : GetRandomPointsOnLine(start, end)) {
         Presenter* p = PointProbe(s.XY());
@@ -546,8 +528,8 @@ WordsUnderLine GamePlayService::FindWordsUnderLine(Vector3 start, Vector3 end,
     return WordsUnderLine{false, std::move(found)};
 }
 
-std::vector<Presenter*> GamePlayService::DrawLinesBetweenSelectedWords(std::vector<Presenter*> chain,
-                                                                       Color color, int max) {
+std::vector<Presenter*> GamePlayService::DrawLinesBetweenSelectedWords(std::vector<Presenter*> chain, Color color,
+                                                                       int max) {
     if (chain.empty()) return chain;
     if (chain.size() == 1) {
         chain[0]->Selected();
@@ -566,8 +548,7 @@ std::vector<Presenter*> GamePlayService::DrawLinesBetweenSelectedWords(std::vect
             chain = scan.Words;
             auto again = GetShortestDistanceBetweenWords(chain[0], chain[1]);
             if (!again.empty())
-                inserted =
-                    FindWordsUnderLine(again.front(), again.back(), chain, max, chain[0], chain[1]).Words;
+                inserted = FindWordsUnderLine(again.front(), again.back(), chain, max, chain[0], chain[1]).Words;
         } else {
             inserted = std::move(scan.Words);
         }
@@ -588,8 +569,9 @@ void GamePlayService::DrawBestLink(Presenter* a, Presenter* b, Color color) {
         DrawLineBetweenWords(best->Points().front(), best->Points().back(), color);
 }
 
-std::vector<Presenter*> GamePlayService::DrawLinesBetweenSelectedWordsNewMechanic(
-    const std::vector<Presenter*>& chain, Color color, int max, bool tutorialHand, bool isBooster) {
+std::vector<Presenter*> GamePlayService::DrawLinesBetweenSelectedWordsNewMechanic(const std::vector<Presenter*>& chain,
+                                                                                  Color color, int max,
+                                                                                  bool tutorialHand, bool isBooster) {
     if (_context.signalBus) _context.signalBus->Fire<sig::LineRendererSignal::Clear>();
     if (chain.size() == 1) {
         if (chain[0]->CurrentState != WordState::Selected && !tutorialHand) chain[0]->Selected();

@@ -69,16 +69,13 @@ public:
     void FindAllMatchingWords(const std::vector<Presenter*>& tiles, bool newControlLogic) override;
     std::vector<std::string> GettingEnabledCategories() override;
     app::save::OrderedMap<engine::scene::Color> GetGroupedCategoriesAndColors() override;
-    std::vector<Presenter*> DrawLinesBetweenSelectedWords(std::vector<Presenter*> chain,
-                                                          engine::scene::Color color,
+    std::vector<Presenter*> DrawLinesBetweenSelectedWords(std::vector<Presenter*> chain, engine::scene::Color color,
                                                           int maxSelectedElementsInChair) override;
     std::vector<Presenter*> DrawLinesBetweenSelectedWordsNewMechanic(const std::vector<Presenter*>& chain,
                                                                      engine::scene::Color color,
-                                                                     int maxSelectedElementsInChair,
-                                                                     bool tutorialHand,
+                                                                     int maxSelectedElementsInChair, bool tutorialHand,
                                                                      bool isBooster) override;
-    void DrawLinesBetweenSelectedWords(const std::vector<Presenter*>& chain,
-                                       engine::scene::Color color) override;
+    void DrawLinesBetweenSelectedWords(const std::vector<Presenter*>& chain, engine::scene::Color color) override;
     app::save::OrderedMap<std::vector<Presenter*>> FindAllMatchingWords(const std::vector<Presenter*>& tiles,
                                                                         float maxMatchingDistance) override;
     app::save::OrderedMap<std::vector<std::vector<Presenter*>>> FindAllMatchingWordsByCategories(
@@ -95,10 +92,9 @@ public:
                                                                      engine::scene::Vector3 end);
     std::vector<Presenter*> FindWordsUnderLine(engine::scene::Vector3 start, engine::scene::Vector3 end,
                                                const std::vector<Presenter*>& excluded);
-    std::vector<AllDistanceBetweenWords> GetAllDistanceBetweenWordsNewMechanic(Presenter* first,
-                                                                               Presenter* second);
-    std::vector<AllDistanceBetweenWords>& FindWordsUnderLineWithCircle(
-        std::vector<AllDistanceBetweenWords>& links, const std::vector<Presenter*>& excluded);
+    std::vector<AllDistanceBetweenWords> GetAllDistanceBetweenWordsNewMechanic(Presenter* first, Presenter* second);
+    std::vector<AllDistanceBetweenWords>& FindWordsUnderLineWithCircle(std::vector<AllDistanceBetweenWords>& links,
+                                                                       const std::vector<Presenter*>& excluded);
     const AllDistanceBetweenWords* GetShortestDistanceBetweenWordsNewMechanic(
         const std::vector<AllDistanceBetweenWords>& links, std::vector<size_t>* order = nullptr);
     Presenter* GetCachedPresenter(engine::physics2d::Collider2D* shape);

@@ -19,8 +19,7 @@ public:
 };
 
 // The handle of the field a payload names (GameplaySignal.OnGameFieldReady); null when it is gone.
-inline IGamePlayFieldHandler* FieldHandlerOf(
-    const engine::scene::ObjectPtr<engine::scene::Component>& field) {
+inline IGamePlayFieldHandler* FieldHandlerOf(const engine::scene::ObjectPtr<engine::scene::Component>& field) {
     return dynamic_cast<IGamePlayFieldHandler*>(field.Get());
 }
 

@@ -66,15 +66,15 @@ public:
     virtual std::vector<Presenter*> DrawLinesBetweenSelectedWords(std::vector<Presenter*> chain,
                                                                   engine::scene::Color color,
                                                                   int maxSelectedElementsInChair) = 0;
-    virtual std::vector<Presenter*> DrawLinesBetweenSelectedWordsNewMechanic(
-        const std::vector<Presenter*>& chain, engine::scene::Color color, int maxSelectedElementsInChair,
-        bool tutorialHand, bool isBooster) = 0;
+    virtual std::vector<Presenter*> DrawLinesBetweenSelectedWordsNewMechanic(const std::vector<Presenter*>& chain,
+                                                                             engine::scene::Color color,
+                                                                             int maxSelectedElementsInChair,
+                                                                             bool tutorialHand, bool isBooster) = 0;
     // Draws the chain's last link only.
-    virtual void DrawLinesBetweenSelectedWords(const std::vector<Presenter*>& chain,
-                                               engine::scene::Color color) = 0;
+    virtual void DrawLinesBetweenSelectedWords(const std::vector<Presenter*>& chain, engine::scene::Color color) = 0;
     // Nearby words of each word (the tile itself included).
-    virtual app::save::OrderedMap<std::vector<Presenter*>> FindAllMatchingWords(
-        const std::vector<Presenter*>& tiles, float maxMatchingDistance) = 0;
+    virtual app::save::OrderedMap<std::vector<Presenter*>> FindAllMatchingWords(const std::vector<Presenter*>& tiles,
+                                                                                float maxMatchingDistance) = 0;
     virtual app::save::OrderedMap<std::vector<std::vector<Presenter*>>> FindAllMatchingWordsByCategories(
         const std::vector<Presenter*>& tiles, const std::vector<std::string>& categories) = 0;
     virtual void FinalizeSetup(const std::vector<Row*>& createdRowsWithWordPresenter,

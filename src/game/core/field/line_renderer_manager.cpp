@@ -25,9 +25,7 @@ LineRenderer& LineRendererPool::CreateNewObject() {
     return line;
 }
 
-void LineRendererPool::SetupSettings(LineRenderer& line) {
-    line.SetWidth(Width);
-}
+void LineRendererPool::SetupSettings(LineRenderer& line) { line.SetWidth(Width); }
 
 LineRenderer& LineRendererPool::GetLineRendererFromPool() {
     for (auto* l : _usingObjects)
@@ -75,10 +73,9 @@ void LineRendererManager::OnEnable() {
         _pool.ReturnLineRenderersToPool();
         _lineRenderers.clear();
     }));
+    _subscriptions.push_back(_signalBus->Subscribe<sig::LineRendererSignal::ClearTutorialLines>(clearTutorial));
     _subscriptions.push_back(
-        _signalBus->Subscribe<sig::LineRendererSignal::ClearTutorialLines>(clearTutorial));
-    _subscriptions.push_back(_signalBus->Subscribe<sig::LineRendererSignal::SetColor>(
-        [this](const sig::LineRendererSignal::SetColor& s) {
+        _signalBus->Subscribe<sig::LineRendererSignal::SetColor>([this](const sig::LineRendererSignal::SetColor& s) {
             for (auto* l : _lineRenderers) l->SetColor({s.Color.r, s.Color.g, s.Color.b, s.Color.a});
         }));
     _subscriptions.push_back(_signalBus->Subscribe<sig::LineRendererSignal::SetParameters>(
@@ -103,8 +100,6 @@ void LineRendererManager::OnEnable() {
     }
 }
 
-void LineRendererManager::OnDisable() {
-    _subscriptions.clear();
-}
+void LineRendererManager::OnDisable() { _subscriptions.clear(); }
 
 }  // namespace tessaline::game

@@ -57,8 +57,7 @@ bool LinkGrid::ForEachNear(engine::scene::Vector2 p, engine::scene::Vector2 q, F
             ya = p.y;
             yb = q.y;
         } else {
-            const float xa = std::max(p.x, _originX + c * _cell),
-                        xb = std::min(q.x, _originX + (c + 1) * _cell);
+            const float xa = std::max(p.x, _originX + c * _cell), xb = std::min(q.x, _originX + (c + 1) * _cell);
             ya = p.y + (q.y - p.y) * ((xa - p.x) / dx);
             yb = p.y + (q.y - p.y) * ((xb - p.x) / dx);
         }

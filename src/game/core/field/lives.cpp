@@ -44,9 +44,7 @@ Lifes::Lifes(std::shared_ptr<engine::signals::SignalBus> signalBus, std::shared_
         [this](const GameplaySignal::TurnProcessed& s) { OnTurnProcessed(s); });
 }
 
-Lifes::~Lifes() {
-    Dispose();
-}
+Lifes::~Lifes() { Dispose(); }
 
 void Lifes::Dispose() {
     _onLevelLoaded.Unsubscribe();
@@ -54,17 +52,11 @@ void Lifes::Dispose() {
     _onTurnProcessed.Unsubscribe();
 }
 
-bool Lifes::TutorialActive() const {
-    return !_user->IsTutorialFinished() || _user->IsTutorialFromSettings();
-}
+bool Lifes::TutorialActive() const { return !_user->IsTutorialFinished() || _user->IsTutorialFromSettings(); }
 
-void Lifes::FireNoLivesLeft() {
-    _signalBus->Fire(GameplaySignal::NoLivesLeft{});
-}
+void Lifes::FireNoLivesLeft() { _signalBus->Fire(GameplaySignal::NoLivesLeft{}); }
 
-void Lifes::GrantLifes(int count) {
-    _lifes.SetValue(std::max(0, score::SaturatingAdd(_lifes.Value(), count)));
-}
+void Lifes::GrantLifes(int count) { _lifes.SetValue(std::max(0, score::SaturatingAdd(_lifes.Value(), count))); }
 
 void Lifes::OnLevelLoaded(const GameplaySignal::LevelLoaded& signal) {
     if (!signal.LevelInfo) {
@@ -75,8 +67,7 @@ void Lifes::OnLevelLoaded(const GameplaySignal::LevelLoaded& signal) {
     const LevelType type = signal.LevelInfo->levelType;
     switch (type) {
         case LevelType::BonusLevel:
-            _lifes.SetValue(
-                std::max(0, _bonusLevelsSettingsConfigProvider->GetConfigInstance().MistakesLimit()));
+            _lifes.SetValue(std::max(0, _bonusLevelsSettingsConfigProvider->GetConfigInstance().MistakesLimit()));
             return;
         case LevelType::DailyChallenge: {
             int lives = _dailySettingsConfigProvider->GetConfigInstance().Lifes();

@@ -18,9 +18,9 @@ namespace tessaline::game::field {
 
 class Lifes {
 public:
-    using Dependencies = engine::di::Deps<
-        engine::signals::SignalBus, app::save::User, app::config::GeneralSettingsConfigProvider,
-        app::config::BonusLevelsSettingsConfigProvider, app::config::DailySettingsConfigProvider>;
+    using Dependencies =
+        engine::di::Deps<engine::signals::SignalBus, app::save::User, app::config::GeneralSettingsConfigProvider,
+                         app::config::BonusLevelsSettingsConfigProvider, app::config::DailySettingsConfigProvider>;
 
     Lifes(std::shared_ptr<engine::signals::SignalBus> signalBus, std::shared_ptr<app::save::User> user,
           std::shared_ptr<app::config::GeneralSettingsConfigProvider> generalSettings,

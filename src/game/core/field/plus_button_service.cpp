@@ -37,8 +37,7 @@ bool PlusButtonService::TutorialActive() const {
     return !_user->IsTutorialFinished() || _user->IsTutorialFromSettings();
 }
 
-bool PlusButtonService::IsEnoughSpaceOnTheField(const levels::LevelInfo* level, const FieldRows& rows,
-                                                float spacing) {
+bool PlusButtonService::IsEnoughSpaceOnTheField(const levels::LevelInfo* level, const FieldRows& rows, float spacing) {
     if (!level) return false;
     const float active = static_cast<float>(rows.activeRows);
     const float free = rows.parentHeight - active * RowHeight - active * spacing;
@@ -63,12 +62,11 @@ bool PlusButtonService::IsPossibleAddWordsAutoTest(const levels::LevelInfo* leve
 }
 
 void PlusButtonService::UpdateView(int wordsPlus) {
-    _signalBus->Fire(
-        PlusButtonSignal::PlusButtonUpdateView{_size >= _sizeOnPlus && wordsPlus > 0, wordsPlus});
+    _signalBus->Fire(PlusButtonSignal::PlusButtonUpdateView{_size >= _sizeOnPlus && wordsPlus > 0, wordsPlus});
 }
 
-void PlusButtonService::OnPlusButtonClick(const levels::LevelInfo* level, const FieldRows& rows,
-                                          int wordsPlus, float spacing) {
+void PlusButtonService::OnPlusButtonClick(const levels::LevelInfo* level, const FieldRows& rows, int wordsPlus,
+                                          float spacing) {
     if (TutorialActive()) {
         _signalBus->Fire(TutorialSignals::StepCompleted{});
         return;
@@ -84,24 +82,22 @@ void PlusButtonService::OnWordsConnected(const levels::LevelInfo* level, const F
     UpdateView(wordsPlus);
 }
 
-bool PlusButtonService::UpdatedFieldSizeAndView(const levels::LevelInfo* level, const FieldRows& rows,
-                                                int wordsPlus, float spacing) {
+bool PlusButtonService::UpdatedFieldSizeAndView(const levels::LevelInfo* level, const FieldRows& rows, int wordsPlus,
+                                                float spacing) {
     const bool room = IsEnoughSpaceOnTheField(level, rows, spacing);
     UpdateView(wordsPlus);
     return room;
 }
 
 PlusButtonInterstitialTickableService::PlusButtonInterstitialTickableService(
-    std::shared_ptr<app::config::GeneralSettingsConfigProvider> settings,
-    std::shared_ptr<platform::time::IClock> clock)
+    std::shared_ptr<app::config::GeneralSettingsConfigProvider> settings, std::shared_ptr<platform::time::IClock> clock)
     : _generalSettingsConfigProvider(std::move(settings)), _clock(std::move(clock)) {}
 
 bool PlusButtonInterstitialTickableService::IsReady() {
     const auto now = _clock->LocalNow();
     const double elapsed = std::floor((now - _lastAdShowTime).TotalSeconds());
     const bool ready =
-        !_answered ||
-        elapsed >= _generalSettingsConfigProvider->GetConfigInstance().PlusButtonInterstitialInterval();
+        !_answered || elapsed >= _generalSettingsConfigProvider->GetConfigInstance().PlusButtonInterstitialInterval();
     if (ready) {
         _lastAdShowTime = now;
         _answered = true;

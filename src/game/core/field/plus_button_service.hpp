@@ -48,8 +48,7 @@ public:
     // missing.
     virtual bool IsPossibleAddWordsAutoTest(const levels::LevelInfo* level, const FieldRows& rows,
                                             std::optional<float> rowTemplateHeight) = 0;
-    virtual bool IsEnoughSpaceOnTheField(const levels::LevelInfo* level, const FieldRows& rows,
-                                         float spacing) = 0;
+    virtual bool IsEnoughSpaceOnTheField(const levels::LevelInfo* level, const FieldRows& rows, float spacing) = 0;
     // After a batch was revealed; wordsPlus is the number of batches the level still has.
     virtual void OnPlusButtonClick(const levels::LevelInfo* level, const FieldRows& rows, int wordsPlus,
                                    float spacing) = 0;
@@ -68,18 +67,15 @@ public:
     static constexpr int RowHeight = 100;
 
     using Dependencies = engine::di::Deps<engine::signals::SignalBus, app::save::User>;
-    PlusButtonService(std::shared_ptr<engine::signals::SignalBus> signalBus,
-                      std::shared_ptr<app::save::User> user);
+    PlusButtonService(std::shared_ptr<engine::signals::SignalBus> signalBus, std::shared_ptr<app::save::User> user);
 
     bool IsEnabledPlusButton() const override { return _isEnabledPlusButton; }
     bool IsPossibleAddWordsAutoTest(const levels::LevelInfo* level, const FieldRows& rows,
                                     std::optional<float> rowTemplateHeight) override;
-    bool IsEnoughSpaceOnTheField(const levels::LevelInfo* level, const FieldRows& rows,
-                                 float spacing) override;
+    bool IsEnoughSpaceOnTheField(const levels::LevelInfo* level, const FieldRows& rows, float spacing) override;
     void OnPlusButtonClick(const levels::LevelInfo* level, const FieldRows& rows, int wordsPlus,
                            float spacing) override;
-    void OnWordsConnected(const levels::LevelInfo* level, const FieldRows& rows, int wordsPlus,
-                          float spacing) override;
+    void OnWordsConnected(const levels::LevelInfo* level, const FieldRows& rows, int wordsPlus, float spacing) override;
     bool UpdatedFieldSizeAndView(const levels::LevelInfo* level, const FieldRows& rows, int wordsPlus,
                                  float spacing) override;
 
@@ -108,9 +104,8 @@ public:
 class PlusButtonInterstitialTickableService final : public IPlusButtonInterstitialTickableService {
 public:
     using Dependencies = engine::di::Deps<app::config::GeneralSettingsConfigProvider, platform::time::IClock>;
-    PlusButtonInterstitialTickableService(
-        std::shared_ptr<app::config::GeneralSettingsConfigProvider> settings,
-        std::shared_ptr<platform::time::IClock> clock);
+    PlusButtonInterstitialTickableService(std::shared_ptr<app::config::GeneralSettingsConfigProvider> settings,
+                                          std::shared_ptr<platform::time::IClock> clock);
     bool IsReady() override;
 
 private:

@@ -40,8 +40,7 @@ void PlusButtonView::Deserialize(const nlohmann::json& f, const engine::scene::T
     if (auto it = f.find("plusCount"); it != f.end() && it->is_array())
         for (const auto& p : *it)
             if (p.is_string())
-                if (auto* t = ctx.GetComponent<engine::ui::Text>(p.get<std::string>()))
-                    plusCount.push_back(t);
+                if (auto* t = ctx.GetComponent<engine::ui::Text>(p.get<std::string>())) plusCount.push_back(t);
     enableState = ObjectAt(f, "enableState", ctx);
     disableState = ObjectAt(f, "disableState", ctx);
     enableStateTutorial = ComponentAt<engine::ui::Button>(f, "enableStateTutorial", ctx);
@@ -82,10 +81,9 @@ void PlusButtonView::OnEnable() {
         _signalBus->Subscribe<GameplaySignal::NoMoreGroups>([this] { SetNoMoreGroupsHint(true); }));
 
     if (enableStateTutorial)
-        _tutorialListener = enableStateTutorial->onClick.AddListener(
-            [this] { _signalBus->Fire(PlusButtonSignal::PlusButtonClick{}); });
-    if (addWordsButton)
-        _buttonListener = addWordsButton->onClick.AddListener([this] { AddWords().Forget(); });
+        _tutorialListener =
+            enableStateTutorial->onClick.AddListener([this] { _signalBus->Fire(PlusButtonSignal::PlusButtonClick{}); });
+    if (addWordsButton) _buttonListener = addWordsButton->onClick.AddListener([this] { AddWords().Forget(); });
 
     if (enableStateTutorial) Show(&enableStateTutorial->GetSceneObject(), false);
     Show(disableStateTutorial, false);
@@ -96,8 +94,7 @@ void PlusButtonView::OnEnable() {
 void PlusButtonView::OnDisable() {
     _subscriptions.clear();
     if (addWordsButton) addWordsButton->onClick.RemoveAllListeners();
-    if (enableStateTutorial && _tutorialListener)
-        enableStateTutorial->onClick.RemoveListener(_tutorialListener);
+    if (enableStateTutorial && _tutorialListener) enableStateTutorial->onClick.RemoveListener(_tutorialListener);
     _buttonListener = _tutorialListener = 0;
 }
 
@@ -168,8 +165,7 @@ engine::tasks::Task<void> PlusButtonView::AddWords() {
     } else {
         // The field reveals the batch while the click is delivered and announces it.
         bool revealed = false;
-        auto added =
-            _signalBus->Subscribe<PlusButtonSignal::AddWordOnPlusButton>([&revealed] { revealed = true; });
+        auto added = _signalBus->Subscribe<PlusButtonSignal::AddWordOnPlusButton>([&revealed] { revealed = true; });
         _signalBus->Fire(PlusButtonSignal::PlusButtonClick{});
         added.Unsubscribe();
         if (life.expired()) co_return;

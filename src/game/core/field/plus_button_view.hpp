@@ -37,8 +37,8 @@ public:
     static constexpr int DelayForCheck = 500;
     static constexpr int DelayReserve = 1000;
 
-    using Dependencies = engine::di::Deps<app::save::User, engine::signals::SignalBus,
-                                          app::save::ILevelLoaderState, IGamePlayService, IPlusButtonService>;
+    using Dependencies = engine::di::Deps<app::save::User, engine::signals::SignalBus, app::save::ILevelLoaderState,
+                                          IGamePlayService, IPlusButtonService>;
 
     // Authored.
     engine::ui::Button* addWordsButton = nullptr;
@@ -59,9 +59,7 @@ public:
                 std::shared_ptr<IGamePlayService> gamePlayService,
                 std::shared_ptr<IPlusButtonService> plusButtonService);
     // The gameplay screen's no-more-groups hint (HintNoMoreGroupsView.SetState); empty: there is none.
-    void SetNoMoreGroupsHint(std::function<void(bool)> setState) {
-        _setNoMoreGroupsHint = std::move(setState);
-    }
+    void SetNoMoreGroupsHint(std::function<void(bool)> setState) { _setNoMoreGroupsHint = std::move(setState); }
 
     // _isDisabled := !state.
     void UpdateState(bool state) { _isDisabled = !state; }

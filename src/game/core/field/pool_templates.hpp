@@ -13,8 +13,7 @@ struct PoolTemplates {
     std::shared_ptr<const engine::scene::ObjectTemplate> row, rowTutorial;
     std::shared_ptr<const engine::scene::ObjectTemplate> word, wordTutorial, quoteWord, garbageWord;
     // Builds one instance of a template under a parent.
-    std::function<engine::scene::SceneObject&(const engine::scene::ObjectTemplate&,
-                                              engine::scene::SceneObject&)>
+    std::function<engine::scene::SceneObject&(const engine::scene::ObjectTemplate&, engine::scene::SceneObject&)>
         instantiate;
 };
 

@@ -44,8 +44,7 @@ void RowPool::Configure(PoolTemplates templates) {
 
 Row& RowPool::Make(bool tutorial) {
     const auto& tmpl = tutorial ? _templates.rowTutorial : _templates.row;
-    if (!tmpl || !_templates.instantiate)
-        throw engine::InvalidOperationException("RowPool has no row template");
+    if (!tmpl || !_templates.instantiate) throw engine::InvalidOperationException("RowPool has no row template");
     SceneObject& o = _templates.instantiate(*tmpl, tutorial ? *parentTutorial : *parent);
     Row* row = o.GetComponent<Row>();
     if (!row) row = &o.AddComponent<Row>();
@@ -61,12 +60,8 @@ Row& RowPool::Borrow(bool tutorial) {
     return Make(tutorial);
 }
 
-Row& RowPool::GetRowFromPool() {
-    return Borrow(false);
-}
-Row& RowPool::GetRowTutorialFromPool() {
-    return Borrow(true);
-}
+Row& RowPool::GetRowFromPool() { return Borrow(false); }
+Row& RowPool::GetRowTutorialFromPool() { return Borrow(true); }
 
 void RowPool::Return(Row& row) {
     row.GetSceneObject().SetActive(false);
@@ -75,12 +70,8 @@ void RowPool::Return(Row& row) {
     row.GetSceneObject().SetParent(tutorial ? parentTutorial : parent);
 }
 
-void RowPool::ReturnRowToPool(Row& row) {
-    Return(row);
-}
-void RowPool::ReturnRowTutorialToPool(Row& row) {
-    Return(row);
-}
+void RowPool::ReturnRowToPool(Row& row) { Return(row); }
+void RowPool::ReturnRowTutorialToPool(Row& row) { Return(row); }
 
 // ---- WordPool
 
@@ -114,13 +105,9 @@ std::vector<Presenter*>& WordPool::List(Kind kind) {
     }
     return _pooledObjects;
 }
-const std::vector<Presenter*>& WordPool::List(Kind kind) const {
-    return const_cast<WordPool*>(this)->List(kind);
-}
+const std::vector<Presenter*>& WordPool::List(Kind kind) const { return const_cast<WordPool*>(this)->List(kind); }
 
-SceneObject& WordPool::Parking(Kind kind) const {
-    return kind == Kind::Tutorial ? *parentTutorial : *parent;
-}
+SceneObject& WordPool::Parking(Kind kind) const { return kind == Kind::Tutorial ? *parentTutorial : *parent; }
 
 WordPool::Kind WordPool::KindOf(const Presenter& tile) const {
     auto it = _kinds.find(&tile);
@@ -143,12 +130,10 @@ Presenter& WordPool::Make(Kind kind, SceneObject& under) {
             tmpl = &_templates.garbageWord;
             break;
     }
-    if (!*tmpl || !_templates.instantiate)
-        throw engine::InvalidOperationException("WordPool has no tile template");
+    if (!*tmpl || !_templates.instantiate) throw engine::InvalidOperationException("WordPool has no tile template");
     SceneObject& o = _templates.instantiate(**tmpl, under);
     Presenter* p = o.GetComponent<Presenter>();
-    if (!p)
-        throw engine::InvalidOperationException("Tile template " + (*tmpl)->GetName() + " has no Presenter");
+    if (!p) throw engine::InvalidOperationException("Tile template " + (*tmpl)->GetName() + " has no Presenter");
     List(kind).push_back(p);
     _kinds[p] = kind;
     return *p;
@@ -179,11 +164,7 @@ void WordPool::Return(Presenter& tile) {
     tile.GetSceneObject().SetParent(&Parking(KindOf(tile)));
 }
 
-void WordPool::ReturnWordPresenterToPool(Presenter& tile) {
-    Return(tile);
-}
-void WordPool::ReturnWordPresenterTutorialToPool(Presenter& tile) {
-    Return(tile);
-}
+void WordPool::ReturnWordPresenterToPool(Presenter& tile) { Return(tile); }
+void WordPool::ReturnWordPresenterTutorialToPool(Presenter& tile) { Return(tile); }
 
 }  // namespace tessaline::game

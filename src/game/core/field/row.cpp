@@ -17,9 +17,7 @@ void Row::AddedWordPresenter(const std::vector<Presenter*>& tiles) {
     _wordPresenters.insert(_wordPresenters.end(), tiles.begin(), tiles.end());
 }
 
-void Row::Clear() {
-    GetTransform().SetLocalScale({1, 1, 1});
-}
+void Row::Clear() { GetTransform().SetLocalScale({1, 1, 1}); }
 
 void Row::PlayEnablingWordsAnimation() {
     for (auto* t : _wordPresenters) {

@@ -27,9 +27,7 @@ public:
     void ReturnRowToPool(Row& row);
     void ReturnRowTutorialToPool(Row& row);
 
-    size_t Count(bool tutorial) const {
-        return tutorial ? _pooledTutorialObjects.size() : _pooledObjects.size();
-    }
+    size_t Count(bool tutorial) const { return tutorial ? _pooledTutorialObjects.size() : _pooledObjects.size(); }
 
 private:
     Row& Make(bool tutorial);

@@ -6,8 +6,8 @@
 namespace tessaline::game::field {
 
 UserFieldSave::UserFieldSave(std::shared_ptr<app::save::User> user,
-                             std::shared_ptr<app::save::ILevelLoaderState> levelState,
-                             std::shared_ptr<Lifes> lifes, std::shared_ptr<levels::ILevelLoader> levelLoader)
+                             std::shared_ptr<app::save::ILevelLoaderState> levelState, std::shared_ptr<Lifes> lifes,
+                             std::shared_ptr<levels::ILevelLoader> levelLoader)
     : _user(std::move(user)),
       _lifes(std::move(lifes)),
       _levelLoader(std::move(levelLoader)),

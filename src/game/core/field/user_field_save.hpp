@@ -20,18 +20,14 @@ class Lifes;
 
 class UserFieldSave : public IFieldSave {
 public:
-    using Dependencies =
-        engine::di::Deps<app::save::User, app::save::ILevelLoaderState, engine::di::Optional<Lifes>,
-                         engine::di::Optional<levels::ILevelLoader>>;
+    using Dependencies = engine::di::Deps<app::save::User, app::save::ILevelLoaderState, engine::di::Optional<Lifes>,
+                                          engine::di::Optional<levels::ILevelLoader>>;
     // lifes: none: the shuffle leaves the stored lives alone; levelLoader: none: ReloadLevel does nothing.
-    UserFieldSave(std::shared_ptr<app::save::User> user,
-                  std::shared_ptr<app::save::ILevelLoaderState> levelState, std::shared_ptr<Lifes> lifes,
-                  std::shared_ptr<levels::ILevelLoader> levelLoader);
+    UserFieldSave(std::shared_ptr<app::save::User> user, std::shared_ptr<app::save::ILevelLoaderState> levelState,
+                  std::shared_ptr<Lifes> lifes, std::shared_ptr<levels::ILevelLoader> levelLoader);
 
     bool HasLevelProgress() const override { return _user->HasLevelProgress(); }
-    std::shared_ptr<app::save::LevelProgress> LevelProgress() const override {
-        return _user->LevelProgress();
-    }
+    std::shared_ptr<app::save::LevelProgress> LevelProgress() const override { return _user->LevelProgress(); }
     std::vector<std::string> SavedWords(const std::vector<std::string>& layoutWords) override {
         return _progress.GetWordsFromSave(layoutWords);
     }

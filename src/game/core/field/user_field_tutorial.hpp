@@ -14,9 +14,7 @@ public:
     using Dependencies = engine::di::Deps<app::save::User>;
     explicit UserFieldTutorial(std::shared_ptr<app::save::User> user) : _user(std::move(user)) {}
 
-    bool IsTutorialActive() const override {
-        return !_user->IsTutorialFinished() || _user->IsTutorialFromSettings();
-    }
+    bool IsTutorialActive() const override { return !_user->IsTutorialFinished() || _user->IsTutorialFromSettings(); }
     bool IsTutorialFromSettings() const override { return _user->IsTutorialFromSettings(); }
     void Initialize(const std::vector<Presenter*>&, const std::vector<Presenter*>&, IGameField*) override {}
     void SkipGroupPanelView() override {}

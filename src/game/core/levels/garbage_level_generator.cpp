@@ -61,12 +61,13 @@ LevelInfoPtr GarbageLevelGenerator::GenerateLevel(const std::string& levelId, bo
     PreparePatterns();
     PopulateWordSetByCategory();
     if (_wordSetByCategory.Size() < categoryGroupSettings.size()) {
-        Log().Error("Word Database contains fewer categories than required. Add categories more categories to Word "
-                    "Database.");
+        Log().Error(
+            "Word Database contains fewer categories than required. Add categories more categories to Word "
+            "Database.");
         return nullptr;
     }
-    auto firstTrash = std::find_if(categoryGroupSettings.begin(), categoryGroupSettings.end(),
-                                   [](const auto& r) { return r.trash; });
+    auto firstTrash =
+        std::find_if(categoryGroupSettings.begin(), categoryGroupSettings.end(), [](const auto& r) { return r.trash; });
     for (auto row = categoryGroupSettings.begin(); row != categoryGroupSettings.end(); ++row) {
         if (row->trash) continue;
         int n = _patternGenerator->GetGroupCount(first, row->group);
@@ -75,9 +76,10 @@ LevelInfoPtr GarbageLevelGenerator::GenerateLevel(const std::string& levelId, bo
         if (!pick.empty()) pick.front().first = pick.front().second;
         if (row->category.empty()) {
             if (pick.empty()) {
-                Log().Error("Previous pattern group settings used all categories with words {}. Add more "
-                            "categories with words count => {}",
-                            n, n);
+                Log().Error(
+                    "Previous pattern group settings used all categories with words {}. Add more "
+                    "categories with words count => {}",
+                    n, n);
                 return nullptr;
             }
             _categoryGroup.emplace_back(row->group, pick.front().second);
@@ -98,11 +100,12 @@ LevelInfoPtr GarbageLevelGenerator::GenerateLevel(const std::string& levelId, bo
 }
 
 void GarbageLevelGenerator::SetupGarbageCategory(int seedId) {
-    auto t = std::find_if(categoryGroupSettings.begin(), categoryGroupSettings.end(),
-                          [](const auto& r) { return r.trash; });
+    auto t =
+        std::find_if(categoryGroupSettings.begin(), categoryGroupSettings.end(), [](const auto& r) { return r.trash; });
     if (t == categoryGroupSettings.end()) {
-        Log().Error("Check bool value in Category Group Settings in Trash Level Generator. Does not contain any "
-                    "trash group = true");
+        Log().Error(
+            "Check bool value in Category Group Settings in Trash Level Generator. Does not contain any "
+            "trash group = true");
         return;
     }
     int n = _patternGenerator->GetGroupCount(seedId, t->group);
@@ -110,15 +113,17 @@ void GarbageLevelGenerator::SetupGarbageCategory(int seedId) {
     if (!t->category.empty()) {
         const auto* words = _wordSetByCategory.Find(t->category);
         if (!words) {
-            Log().Error("Word database not contains category {}. Check Category Group Settings in Trash Level "
-                        "Generator",
-                        t->category);
+            Log().Error(
+                "Word database not contains category {}. Check Category Group Settings in Trash Level "
+                "Generator",
+                t->category);
             return;
         }
         if (static_cast<int>(words->size()) < n) {
-            Log().Error("Found category not contains needed words count {}. Exception in a getting random unique "
-                        "category",
-                        t->category);
+            Log().Error(
+                "Found category not contains needed words count {}. Exception in a getting random unique "
+                "category",
+                t->category);
             return;
         }
         trashWords = *words;
@@ -175,8 +180,9 @@ bool GarbageLevelGenerator::CheckWordsGroup(const std::vector<WordGroup>& groups
 bool GarbageLevelGenerator::CheckEmptyOrIncorrectWordsGroup(const std::vector<WordGroup>& groups,
                                                             const LevelInfo& level) {
     for (const auto& g : groups) {
-        bool found = std::any_of(level.wordGroups.begin(), level.wordGroups.end(),
-                                 [&](const WordGroup& lg) { return Lower(lg.wordGroupName) == Lower(g.wordGroupName); });
+        bool found = std::any_of(level.wordGroups.begin(), level.wordGroups.end(), [&](const WordGroup& lg) {
+            return Lower(lg.wordGroupName) == Lower(g.wordGroupName);
+        });
         if (!found) return true;
     }
     return false;
@@ -192,15 +198,17 @@ bool GarbageLevelGenerator::CheckWordsCountInNewWordGroups(const LevelInfo& leve
     return false;
 }
 
-std::vector<WordGroup> GarbageLevelGenerator::GetNewWordGroups(const LevelInfo& level, const std::vector<Group>& groups) {
+std::vector<WordGroup> GarbageLevelGenerator::GetNewWordGroups(const LevelInfo& level,
+                                                               const std::vector<Group>& groups) {
     PopulateWordSetByCategory();
     std::vector<WordGroup> out;
     for (const auto& g : groups) {
         const auto* group = _categoryWithGroup.Find(g.category);
-        auto words = GetWordsByCategory(g.category, level.seedId, _patternGenerator->GetGroupCount(level.seedId, g.wordGroupName));
-        out.emplace_back(g.wordGroupName, std::vector<Category>{Category(group ? *group : std::string(),
-                                                                         DifficultyText(g.category), g.category,
-                                                                         std::move(words))});
+        auto words = GetWordsByCategory(g.category, level.seedId,
+                                        _patternGenerator->GetGroupCount(level.seedId, g.wordGroupName));
+        out.emplace_back(g.wordGroupName,
+                         std::vector<Category>{Category(group ? *group : std::string(), DifficultyText(g.category),
+                                                        g.category, std::move(words))});
     }
     return out;
 }

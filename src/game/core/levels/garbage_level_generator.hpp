@@ -28,8 +28,9 @@ public:
 
     // Reads "categoryGroupSettings" rows with "trash" from the same settings document as the level generator.
     GarbageLevelGenerator(LevelGeneratorSettings settings, std::vector<TrashGroupCategorySettings> rows,
-                          std::shared_ptr<PatternGenerator> patternGenerator, std::shared_ptr<configs::SOLevels> soLevels,
-                          std::shared_ptr<configs::SOWordDatabase> words, std::shared_ptr<ILevelStore> levelStore);
+                          std::shared_ptr<PatternGenerator> patternGenerator,
+                          std::shared_ptr<configs::SOLevels> soLevels, std::shared_ptr<configs::SOWordDatabase> words,
+                          std::shared_ptr<ILevelStore> levelStore);
     static std::vector<TrashGroupCategorySettings> RowsFromJson(const nlohmann::ordered_json& j);
 
     LevelInfoPtr GenerateRandomLevel(const std::string& levelId, bool editor) override {

@@ -92,8 +92,7 @@ struct Checker {
                     continue;
                 }
                 auto [it, fresh] = owner.emplace(Lower(w), c.name);
-                if (!fresh)
-                    Fail("word database: the word '{}' is in both '{}' and '{}'", w, it->second, c.name);
+                if (!fresh) Fail("word database: the word '{}' is in both '{}' and '{}'", w, it->second, c.name);
                 auto t = texts.find(Lower(w));
                 if (t == texts.end() || !t->is_string() || t->get<std::string>().empty())
                     Fail("localisation: no English text for the word '{}' (key '{}') of '{}'", w, Lower(w), c.name);
@@ -142,7 +141,8 @@ struct Checker {
         for (const auto& w : quote->words)
             if (w.find('{') == std::string::npos) expected.push_back(w + "QuoteWord" + std::to_string(quote->id));
         expected.push_back(quote->quote + "QuoteBubble" + std::to_string(quote->id));
-        if (c.words != expected) Fail("{}: quote category '{}' does not hold the quote's words and bubble", where, c.name);
+        if (c.words != expected)
+            Fail("{}: quote category '{}' does not hold the quote's words and bubble", where, c.name);
     }
 
     void Level(const std::string& list, std::size_t index, const LevelInfo& l, LevelType type, bool tutorial) {
@@ -150,12 +150,14 @@ struct Checker {
         if (l.levelType != type) Fail("{}: levelType {} in the wrong list", where, static_cast<int>(l.levelType));
         if (l.isGenerated) Fail("{}: an authored level is marked generated", where);
         if (auto problem = CheckLevelPlayable(l)) return Fail("{}: {}", where, *problem);
-        if (!tutorial && l.columnGrid != 4) Fail("{}: columnGrid {} (4 for every level but the tutorial)", where, l.columnGrid);
+        if (!tutorial && l.columnGrid != 4)
+            Fail("{}: columnGrid {} (4 for every level but the tutorial)", where, l.columnGrid);
         long long total = 0, largest = 0;
         std::set<std::string> levelWords;
         std::set<std::string> groupsUsed;
         for (const auto& g : l.wordGroups) {
-            if (g.categories.size() != 1) Fail("{}: group '{}' holds {} categories", where, g.wordGroupName, g.categories.size());
+            if (g.categories.size() != 1)
+                Fail("{}: group '{}' holds {} categories", where, g.wordGroupName, g.categories.size());
             for (const auto& c : g.categories) {
                 total += static_cast<long long>(c.words.size());
                 largest = std::max(largest, static_cast<long long>(c.words.size()));
@@ -182,13 +184,14 @@ struct Checker {
             }
         }
         if (l.maxSelectedElementsInChair < largest)
-            Fail("{}: chain limit {} is below the largest category ({} words)", where, l.maxSelectedElementsInChair, largest);
+            Fail("{}: chain limit {} is below the largest category ({} words)", where, l.maxSelectedElementsInChair,
+                 largest);
         if (l.wordsOnStart % l.columnGrid != 0 || (l.wordsPerPlus > 0 && l.wordsPerPlus % l.columnGrid != 0))
-            Fail("{}: wordsOnStart {} and wordsPerPlus {} must be whole rows of {}", where, l.wordsOnStart, l.wordsPerPlus,
-                 l.columnGrid);
+            Fail("{}: wordsOnStart {} and wordsPerPlus {} must be whole rows of {}", where, l.wordsOnStart,
+                 l.wordsPerPlus, l.columnGrid);
         if (RevealedWords(l.wordsOnStart, l.wordsPlus, l.wordsPerPlus) != total)
-            Fail("{}: wordsOnStart {} + wordsPlus {} x wordsPerPlus {} does not reveal all {} words", where, l.wordsOnStart,
-                 l.wordsPlus, l.wordsPerPlus, total);
+            Fail("{}: wordsOnStart {} + wordsPlus {} x wordsPerPlus {} does not reveal all {} words", where,
+                 l.wordsOnStart, l.wordsPlus, l.wordsPerPlus, total);
     }
 
     void Levels(const configs::SOLevels& db) {
@@ -206,35 +209,38 @@ struct Checker {
         list("dailyChallengeLevels", db.dailyChallengeLevels, LevelType::DailyChallenge, report.dailyLevels);
         list("bonusLevels", db.bonusLevels, LevelType::BonusLevel, report.bonusLevels);
         for (const char* id : {kTutorialLevelId, kNewTutorialLevelId})
-            if (std::none_of(db.defaultLevels.begin(), db.defaultLevels.end(), [&](const auto& l) { return l->id == id; }))
+            if (std::none_of(db.defaultLevels.begin(), db.defaultLevels.end(),
+                             [&](const auto& l) { return l->id == id; }))
                 Fail("defaultLevels: the tutorial level {} is missing", id);
         if (!db.defaultLevels.empty() && db.defaultLevels.front()->id != kTutorialLevelId &&
             db.defaultLevels.front()->id != kNewTutorialLevelId)
             Fail("defaultLevels: the first level is not a tutorial level");
-        if (report.defaultLevels < 41) Fail("defaultLevels: {} levels, at least 40 past the tutorial are needed", report.defaultLevels);
+        if (report.defaultLevels < 41)
+            Fail("defaultLevels: {} levels, at least 40 past the tutorial are needed", report.defaultLevels);
         if (report.dailyLevels < 31) Fail("dailyChallengeLevels: {} levels, 31 are needed", report.dailyLevels);
         if (report.bonusLevels < 6) Fail("bonusLevels: {} levels, 6 are needed", report.bonusLevels);
     }
 
     // The generator settings as written: every number an integer in a sane range, every row member of its type.
     void GeneratorMembers(const std::string& name, const ojson& j) {
-        for (const char* key : {"maxSelectedElementsInChair", "wordsPerPlus", "wordsPlus", "wordsOnStart", "columnsGrid",
-                                "levelType", "maxDifficulty"}) {
+        for (const char* key : {"maxSelectedElementsInChair", "wordsPerPlus", "wordsPlus", "wordsOnStart",
+                                "columnsGrid", "levelType", "maxDifficulty"}) {
             auto it = j.find(key);
             if (it == j.end()) continue;
             if (!it->is_number_integer()) {
                 Fail("{}: \"{}\" is {}, not an integer", name, key, it->type_name());
                 continue;
             }
-            const bool sane = it->is_number_unsigned() ? it->get<std::uint64_t>() <= kMaxGeneratorNumber
-                                                       : it->get<std::int64_t>() >= 0 &&
-                                                             it->get<std::int64_t>() <= kMaxGeneratorNumber;
+            const bool sane = it->is_number_unsigned()
+                                  ? it->get<std::uint64_t>() <= kMaxGeneratorNumber
+                                  : it->get<std::int64_t>() >= 0 && it->get<std::int64_t>() <= kMaxGeneratorNumber;
             if (!sane) Fail("{}: \"{}\" is {}, not 0 to {}", name, key, it->dump(), kMaxGeneratorNumber);
         }
         if (auto it = j.find("randomSeedUsed"); it != j.end() && !it->is_boolean())
             Fail("{}: \"randomSeedUsed\" is {}, not a boolean", name, it->type_name());
         if (auto it = j.find("patterns"); it != j.end()) {
-            if (!it->is_array()) Fail("{}: \"patterns\" is {}, not an array", name, it->type_name());
+            if (!it->is_array())
+                Fail("{}: \"patterns\" is {}, not an array", name, it->type_name());
             else
                 for (std::size_t i = 0; i < it->size(); ++i)
                     if (!(*it)[i].is_number_integer())
@@ -265,9 +271,9 @@ struct Checker {
                     auto it = r.find(m.key);
                     if (it == r.end()) continue;
                     const bool ok = m.boolean ? it->is_boolean()
-                                              : it->is_string() || (std::string_view(m.key) != "group" &&
-                                                                    std::string_view(m.key) != "category" &&
-                                                                    it->is_number_integer());
+                                              : it->is_string() ||
+                                                    (std::string_view(m.key) != "group" &&
+                                                     std::string_view(m.key) != "category" && it->is_number_integer());
                     if (!ok)
                         Fail("{}: {}[{}].{} is {}, not {}", name, list, i, m.key, it->type_name(),
                              m.boolean ? "a boolean" : "a text");
@@ -304,7 +310,8 @@ struct Checker {
             }
             std::map<std::string, long long> other;
             for (const auto& c : p->second->_wordsList) ++other[c];
-            if (other != counts) Fail("{}: pattern {} sizes its groups unlike the first pattern {}", name, id, s.patterns.front());
+            if (other != counts)
+                Fail("{}: pattern {} sizes its groups unlike the first pattern {}", name, id, s.patterns.front());
         }
         std::set<std::string> rows(rowGroups.begin(), rowGroups.end());
         for (const auto& [group, n] : counts)
@@ -314,12 +321,13 @@ struct Checker {
         const long long cells = static_cast<long long>(first->second->_wordsList.size());
         if (s.columnsGrid != 4 || cells % s.columnsGrid != 0) Fail("{}: {} cells do not fill rows of 4", name, cells);
         if (RevealedWords(s.wordsOnStart, s.wordsPlus, s.wordsPerPlus) != cells)
-            Fail("{}: wordsOnStart {} + wordsPlus {} x wordsPerPlus {} does not reveal all {} cells", name, s.wordsOnStart,
-                 s.wordsPlus, s.wordsPerPlus, cells);
+            Fail("{}: wordsOnStart {} + wordsPlus {} x wordsPerPlus {} does not reveal all {} cells", name,
+                 s.wordsOnStart, s.wordsPlus, s.wordsPerPlus, cells);
         for (const auto& [group, category] : fixed) {
             if (category.empty()) continue;
             auto c = categories.find(category);
-            if (c == categories.end()) Fail("{}: fixed category '{}' is not in the word database", name, category);
+            if (c == categories.end())
+                Fail("{}: fixed category '{}' is not in the word database", name, category);
             else if (static_cast<long long>(c->second->words.size()) < counts[group])
                 Fail("{}: fixed category '{}' has fewer words than group '{}' has cells", name, category, group);
         }
@@ -344,8 +352,10 @@ struct Checker {
 ojson ReadDefaultTable(const std::filesystem::path& folder, LevelContentReport& report) {
     std::string error;
     std::string table = "Strings";
-    if (auto locales = configs::ReadLevelContentJson(folder / "locales.json", &error); locales && locales->is_object()) {
-        if (auto t = locales->find("defaultTable"); t != locales->end() && t->is_string()) table = t->get<std::string>();
+    if (auto locales = configs::ReadLevelContentJson(folder / "locales.json", &error);
+        locales && locales->is_object()) {
+        if (auto t = locales->find("defaultTable"); t != locales->end() && t->is_string())
+            table = t->get<std::string>();
     } else {
         report.errors.push_back("localisation: locales.json: " + (error.empty() ? "not an object" : error));
     }
@@ -439,20 +449,17 @@ LevelContentReport ValidateLevelContentUnguarded(const std::filesystem::path& di
     };
     memberTypes("levels.json", {"defaultLevels", "dailyChallengeLevels", "bonusLevels"},
                 [](const ojson& r, std::string* why, auto* p) { return LevelInfoFromJson(r, why, p).has_value(); });
-    memberTypes("word_database.json", {"wordDatabaseFromJson"}, [](const ojson& r, std::string* why, auto* p) {
-        return CategoryFromJson(r, why, p).has_value();
-    });
-    memberTypes("pattern_database.json", {"patternDatabaseFromJson"}, [](const ojson& r, std::string* why, auto* p) {
-        return PatternInfoFromJson(r, why, p).has_value();
-    });
-    memberTypes("quotes_database.json", {"quoteDatabaseFromXML"}, [](const ojson& r, std::string* why, auto* p) {
-        return QuoteDataFromJson(r, why, p).has_value();
-    });
+    memberTypes("word_database.json", {"wordDatabaseFromJson"},
+                [](const ojson& r, std::string* why, auto* p) { return CategoryFromJson(r, why, p).has_value(); });
+    memberTypes("pattern_database.json", {"patternDatabaseFromJson"},
+                [](const ojson& r, std::string* why, auto* p) { return PatternInfoFromJson(r, why, p).has_value(); });
+    memberTypes("quotes_database.json", {"quoteDatabaseFromXML"},
+                [](const ojson& r, std::string* why, auto* p) { return QuoteDataFromJson(r, why, p).has_value(); });
     CheckDefaultSequence(dir, *levels, report);
 
-    auto generators = std::vector<std::filesystem::path>{levelsDir / "level_generator.json",
-                                                         levelsDir / "bonus_level_generator.json",
-                                                         levelsDir / "trash_level_generator.json"};
+    auto generators =
+        std::vector<std::filesystem::path>{levelsDir / "level_generator.json", levelsDir / "bonus_level_generator.json",
+                                           levelsDir / "trash_level_generator.json"};
     std::error_code ec;
     for (const auto& e : std::filesystem::directory_iterator(levelsDir / "generator_profiles", ec))
         if (e.path().extension() == ".json") generators.push_back(e.path());

@@ -18,8 +18,10 @@ const LevelLog& Log() {
 }  // namespace
 
 LevelFile::LevelFile(std::filesystem::path dataFolder) {
-    if (dataFolder.empty()) _memory = true;
-    else _path = dataFolder / kFileName;
+    if (dataFolder.empty())
+        _memory = true;
+    else
+        _path = dataFolder / kFileName;
 }
 
 bool LevelFile::Exists() const {
@@ -94,9 +96,12 @@ LevelInfoPtr LevelFile::Find(const std::string& id) {
 bool LevelFile::Put(const LevelInfoPtr& record) {
     if (!record) return false;
     auto levels = _lastWritten ? *_lastWritten : Read().value_or(std::vector<LevelInfoPtr>{});
-    auto same = std::find_if(levels.begin(), levels.end(), [&](const LevelInfoPtr& l) { return l && l->id == record->id; });
-    if (same != levels.end()) *same = record;
-    else levels.push_back(record);
+    auto same =
+        std::find_if(levels.begin(), levels.end(), [&](const LevelInfoPtr& l) { return l && l->id == record->id; });
+    if (same != levels.end())
+        *same = record;
+    else
+        levels.push_back(record);
     return Write(levels);
 }
 

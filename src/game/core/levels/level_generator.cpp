@@ -27,8 +27,10 @@ void ReadInt(const ojson& j, const char* key, int& out) {
 }
 void ReadText(const ojson& j, const char* key, std::string& out) {
     if (auto it = j.find(key); it != j.end()) {
-        if (it->is_string()) out = it->get<std::string>();
-        else if (it->is_number_integer()) out = std::to_string(it->get<long long>());
+        if (it->is_string())
+            out = it->get<std::string>();
+        else if (it->is_number_integer())
+            out = std::to_string(it->get<long long>());
     }
 }
 
@@ -92,7 +94,8 @@ std::optional<LevelGeneratorSettings> LevelGeneratorSettings::LoadFile(const std
 LevelGenerator::LevelGenerator(LevelGeneratorSettings settings, std::shared_ptr<PatternGenerator> patternGenerator,
                                std::shared_ptr<configs::SOLevels> soLevels,
                                std::shared_ptr<configs::SOWordDatabase> words,
-                               std::shared_ptr<configs::SOQuotesDatabase> quotes, std::shared_ptr<ILevelStore> levelStore)
+                               std::shared_ptr<configs::SOQuotesDatabase> quotes,
+                               std::shared_ptr<ILevelStore> levelStore)
     : _settings(std::move(settings)),
       _patternGenerator(std::move(patternGenerator)),
       _soLevels(std::move(soLevels)),
@@ -113,8 +116,10 @@ void LevelGenerator::PopulateWordSetByCategory() {
     _categoriesByGroup.Clear();
     if (!_soWordDatabase) return;
     for (const auto& c : _soWordDatabase->wordDatabaseFromJson) {
-        if (auto* list = _wordSetByCategory.Find(c.name)) list->insert(list->end(), c.words.begin(), c.words.end());
-        else _wordSetByCategory.Set(c.name, c.words);
+        if (auto* list = _wordSetByCategory.Find(c.name))
+            list->insert(list->end(), c.words.begin(), c.words.end());
+        else
+            _wordSetByCategory.Set(c.name, c.words);
         std::int16_t d = 0;
         const auto* b = c.difficulty.data();
         const auto* e = b + c.difficulty.size();
@@ -130,8 +135,10 @@ void LevelGenerator::PopulateWordSetByCategory() {
         _categoryWithGroup.Set(c.name, c.group);
     }
     for (const auto& [category, group] : _categoryWithGroup) {
-        if (auto* list = _categoriesByGroup.Find(group)) list->push_back(category);
-        else _categoriesByGroup.Set(group, {category});
+        if (auto* list = _categoriesByGroup.Find(group))
+            list->push_back(category);
+        else
+            _categoriesByGroup.Set(group, {category});
     }
 }
 
@@ -243,9 +250,10 @@ bool LevelGenerator::PickRow(const std::string& group, const std::string& fixedC
     auto pick = GetRandomUniqueCategoryWithRightWordsCount(n);
     if (fixedCategory.empty()) {
         if (pick.empty() || pick.front().second.empty()) {
-            Log().Error("Previous pattern group settings used all categories with words {}. Add more categories "
-                        "with words count => {}",
-                        n, n);
+            Log().Error(
+                "Previous pattern group settings used all categories with words {}. Add more categories "
+                "with words count => {}",
+                n, n);
             return false;
         }
         _categoryGroup.emplace_back(group, pick.front().second);
@@ -264,7 +272,8 @@ bool LevelGenerator::FinishRecord(LevelInfo& record, int first, bool editor, Lev
             std::vector<std::string> words;
             for (const auto& w : q.words) words.push_back(w + "QuoteWord" + c.QuoteId);
             words.push_back(q.quote + "QuoteBubble" + c.QuoteId);
-            _wordGroups.emplace_back(c.group, std::vector<Category>{Category("quote", "0", c.category, std::move(words))});
+            _wordGroups.emplace_back(c.group,
+                                     std::vector<Category>{Category("quote", "0", c.category, std::move(words))});
             continue;
         }
         auto words = GetWordsByCategory(c.category, first, GetWordCountInGroup(first, c.group));
@@ -314,8 +323,9 @@ LevelInfoPtr LevelGenerator::GenerateLevel(const std::string& levelId, bool edit
     PreparePatterns();
     PopulateWordSetByCategory();
     if (_wordSetByCategory.Size() < _settings.categoryGroupSettings.size()) {
-        Log().Error("Word Database contains fewer categories than required. Add categories more categories to Word "
-                    "Database.");
+        Log().Error(
+            "Word Database contains fewer categories than required. Add categories more categories to Word "
+            "Database.");
         return nullptr;
     }
     for (const auto& s : _settings.categoryGroupSettings)

@@ -125,10 +125,17 @@ LevelInfoPtr LevelLoader::FallbackLevel(const std::string& id, int levelIndex) {
 LevelInfoPtr LevelLoader::GetLevelByType(LevelType type, const std::string& levelID) {
     const std::vector<LevelInfoPtr>* list = nullptr;
     switch (type) {
-        case LevelType::Default: list = _soLevels ? &_soLevels->defaultLevels : nullptr; break;
-        case LevelType::DailyChallenge: list = _soLevels ? &_soLevels->dailyChallengeLevels : nullptr; break;
-        case LevelType::BonusLevel: list = _soLevels ? &_soLevels->bonusLevels : nullptr; break;
-        default: ThrowUnknownType(type);
+        case LevelType::Default:
+            list = _soLevels ? &_soLevels->defaultLevels : nullptr;
+            break;
+        case LevelType::DailyChallenge:
+            list = _soLevels ? &_soLevels->dailyChallengeLevels : nullptr;
+            break;
+        case LevelType::BonusLevel:
+            list = _soLevels ? &_soLevels->bonusLevels : nullptr;
+            break;
+        default:
+            ThrowUnknownType(type);
     }
     if (!list) return nullptr;
     for (const auto& l : *list)
@@ -157,7 +164,8 @@ std::string LevelLoader::GetLevelId(LevelType type, int levelIndex) {
                 Log().Error("Negative default level index {}", levelIndex);
                 return {};
             }
-            auto seq = _soLevels->GetDefaultLevelSequence(_settings ? _settings->DefaultLevelSequence() : std::string());
+            auto seq =
+                _soLevels->GetDefaultLevelSequence(_settings ? _settings->DefaultLevelSequence() : std::string());
             if (static_cast<std::size_t>(levelIndex) < seq.size()) {
                 _isGenerated = false;
                 return seq[static_cast<std::size_t>(levelIndex)];

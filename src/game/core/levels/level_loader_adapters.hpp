@@ -30,7 +30,10 @@ public:
                                 std::shared_ptr<app::config::DailySettingsConfigProvider> daily,
                                 std::shared_ptr<app::config::BonusLevelsSettingsConfigProvider> bonus,
                                 std::shared_ptr<app::config::GeneralSettingsConfigProvider> general)
-        : _sequence(std::move(sequence)), _daily(std::move(daily)), _bonus(std::move(bonus)), _general(std::move(general)) {}
+        : _sequence(std::move(sequence)),
+          _daily(std::move(daily)),
+          _bonus(std::move(bonus)),
+          _general(std::move(general)) {}
     std::string DefaultLevelSequence() const override { return _sequence->GetConfigInstance().sequence; }
     std::string DailyLevelOrder() const override { return _daily->GetConfigInstance().level_order; }
     std::string BonusLevelsOrder() const override { return _bonus->GetConfigInstance().levels_order; }
@@ -46,7 +49,8 @@ private:
 // GameplaySignal.LevelLoaded / LevelUnloaded on the signal bus.
 class SignalBusLevelSignals : public ILevelSignals {
 public:
-    explicit SignalBusLevelSignals(std::shared_ptr<engine::signals::SignalBus> signalBus) : _signalBus(std::move(signalBus)) {}
+    explicit SignalBusLevelSignals(std::shared_ptr<engine::signals::SignalBus> signalBus)
+        : _signalBus(std::move(signalBus)) {}
     void LevelLoaded(const LevelInfoPtr& level) override {
         _signalBus->Fire(app::signals::GameplaySignal::LevelLoaded{level});
     }

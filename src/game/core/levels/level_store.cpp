@@ -33,15 +33,13 @@ void LevelStore::ImportLevelFile(const std::filesystem::path& dataFolder) {
     for (const auto& level : *records)
         if (level) rows.emplace_back(level->id, LevelInfoToJson(*level).dump());
     if (!_table->PutAll(rows) || !_table->IsPersistent()) {
-        Log().Error(
-            "The {} records of {} could not be stored in {}; the file is kept and read again next time",
-            rows.size(), file.Path().string(), _table->Path().string());
+        Log().Error("The {} records of {} could not be stored in {}; the file is kept and read again next time",
+                    rows.size(), file.Path().string(), _table->Path().string());
         return;
     }
     std::error_code ec;
     std::filesystem::remove(file.Path(), ec);
-    Log().Info("Moved {} level records from {} into {}{}", rows.size(), file.Path().string(),
-               _table->Path().string(),
+    Log().Info("Moved {} level records from {} into {}{}", rows.size(), file.Path().string(), _table->Path().string(),
                ec ? " (the old file could not be removed: " + ec.message() + ")" : "");
 }
 
@@ -79,12 +77,8 @@ bool LevelStore::Put(const LevelInfoPtr& record) {
     return false;
 }
 
-std::int64_t LevelStore::Count() const {
-    return _table ? _table->Count() : static_cast<std::int64_t>(_memory.size());
-}
+std::int64_t LevelStore::Count() const { return _table ? _table->Count() : static_cast<std::int64_t>(_memory.size()); }
 
-bool LevelStore::IsPersistent() const {
-    return _table && _table->IsPersistent();
-}
+bool LevelStore::IsPersistent() const { return _table && _table->IsPersistent(); }
 
 }  // namespace tessaline::levels

@@ -36,9 +36,7 @@ public:
 
     explicit LevelStore(std::filesystem::path dataFolder);
     ~LevelStore() override;
-    static std::shared_ptr<LevelStore> InMemory() {
-        return std::make_shared<LevelStore>(std::filesystem::path{});
-    }
+    static std::shared_ptr<LevelStore> InMemory() { return std::make_shared<LevelStore>(std::filesystem::path{}); }
 
     LevelInfoPtr Find(const std::string& id) override;
     // A record equal to the stored one is not written again.

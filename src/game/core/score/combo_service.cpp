@@ -8,8 +8,7 @@ using app::signals::GameplaySignal;
 using app::signals::ScoreComboSignals;
 using levels::LevelType;
 
-ComboService::ComboService(std::shared_ptr<engine::signals::SignalBus> signalBus,
-                           std::shared_ptr<app::save::User> user,
+ComboService::ComboService(std::shared_ptr<engine::signals::SignalBus> signalBus, std::shared_ptr<app::save::User> user,
                            std::shared_ptr<app::config::ScoreAndComboConfigProvider> config,
                            std::shared_ptr<app::save::ILevelLoaderState> levelLoader)
     : _signalBus(std::move(signalBus)),
@@ -17,9 +16,7 @@ ComboService::ComboService(std::shared_ptr<engine::signals::SignalBus> signalBus
       _config(std::move(config)),
       _levelLoader(std::move(levelLoader)) {}
 
-ComboService::~ComboService() {
-    Dispose();
-}
+ComboService::~ComboService() { Dispose(); }
 
 void ComboService::Initialize() {
     Dispose();
@@ -27,14 +24,12 @@ void ComboService::Initialize() {
         [this](const ScoreComboSignals::AllSelectedWords& s) {
             UpdateCurrentChainScore(static_cast<int>(s.SelectedWordPresenters.size()));
         });
-    _onIncorrect =
-        _signalBus->Subscribe<GameplaySignal::IncorrectWordSelected>([this] { _currentChainScore = 0; });
-    _onAllCorrect = _signalBus->Subscribe<GameplaySignal::AllCorrectWordsSelected>(
-        [this] { OnAllCorrectWordsSelected(); });
-    _onBroom = _signalBus->Subscribe<GameplaySignal::ClearBroomWords>(
-        [this](const GameplaySignal::ClearBroomWords& s) {
-            UpdateCurrentChainScore(static_cast<int>(s.CollectedWordsPresenters.size()) + 1);
-        });
+    _onIncorrect = _signalBus->Subscribe<GameplaySignal::IncorrectWordSelected>([this] { _currentChainScore = 0; });
+    _onAllCorrect =
+        _signalBus->Subscribe<GameplaySignal::AllCorrectWordsSelected>([this] { OnAllCorrectWordsSelected(); });
+    _onBroom = _signalBus->Subscribe<GameplaySignal::ClearBroomWords>([this](const GameplaySignal::ClearBroomWords& s) {
+        UpdateCurrentChainScore(static_cast<int>(s.CollectedWordsPresenters.size()) + 1);
+    });
 }
 
 void ComboService::Dispose() {

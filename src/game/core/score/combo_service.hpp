@@ -18,9 +18,8 @@ namespace tessaline::game::score {
 
 class ComboService final : public app::services::score::IComboService {
 public:
-    using Dependencies =
-        engine::di::Deps<engine::signals::SignalBus, app::save::User,
-                         app::config::ScoreAndComboConfigProvider, app::save::ILevelLoaderState>;
+    using Dependencies = engine::di::Deps<engine::signals::SignalBus, app::save::User,
+                                          app::config::ScoreAndComboConfigProvider, app::save::ILevelLoaderState>;
 
     ComboService(std::shared_ptr<engine::signals::SignalBus> signalBus, std::shared_ptr<app::save::User> user,
                  std::shared_ptr<app::config::ScoreAndComboConfigProvider> config,

@@ -20,14 +20,11 @@ int ChainPrice(int wordCount, int basePoints) {
     const std::int64_t w = wordCount;
     const std::int64_t factor = wordCount < MinWordsForCombo ? 1 : w - 1;
     // Three factors of int range fit in 96 bits only; clamp the first product before the last one.
-    const std::int64_t partial =
-        std::clamp<std::int64_t>(w * factor, -(std::int64_t(1) << 31), std::int64_t(1) << 31);
+    const std::int64_t partial = std::clamp<std::int64_t>(w * factor, -(std::int64_t(1) << 31), std::int64_t(1) << 31);
     return Saturate(partial * basePoints);
 }
 
-int SaturatingAdd(int a, int b) {
-    return Saturate(std::int64_t(a) + std::int64_t(b));
-}
+int SaturatingAdd(int a, int b) { return Saturate(std::int64_t(a) + std::int64_t(b)); }
 
 StartFinisDateTime GetWeekRange(const DateTime& today) {
     const DateTime date = today.Date();
@@ -40,8 +37,7 @@ StartFinisDateTime GetWeekRange(const DateTime& today) {
 StartFinisDateTime GetMonthRange(const DateTime& today) {
     const DateTime date = today.Date();
     const DateTime start(date.Year(), date.Month(), 1, date.Kind());
-    const DateTime finish(date.Year(), date.Month(), DateTime::DaysInMonth(date.Year(), date.Month()),
-                          date.Kind());
+    const DateTime finish(date.Year(), date.Month(), DateTime::DaysInMonth(date.Year(), date.Month()), date.Kind());
     return {start, finish};
 }
 

@@ -7,8 +7,7 @@ using app::services::score::ScoreViewData;
 using app::signals::GameplaySignal;
 using levels::LevelType;
 
-ScoreService::ScoreService(std::shared_ptr<app::save::User> user,
-                           std::shared_ptr<engine::signals::SignalBus> signalBus,
+ScoreService::ScoreService(std::shared_ptr<app::save::User> user, std::shared_ptr<engine::signals::SignalBus> signalBus,
                            std::shared_ptr<app::content::ComboSettings> comboSettings,
                            std::shared_ptr<app::config::ScoreAndComboConfigProvider> config,
                            std::shared_ptr<platform::time::IClock> clock)
@@ -18,17 +17,14 @@ ScoreService::ScoreService(std::shared_ptr<app::save::User> user,
       _config(std::move(config)),
       _clock(std::move(clock)) {}
 
-ScoreService::~ScoreService() {
-    Dispose();
-}
+ScoreService::~ScoreService() { Dispose(); }
 
 void ScoreService::Initialize() {
     Dispose();
     _onCompleted = _signalBus->Subscribe<GameplaySignal::LevelCompleted>([this] { OnLevelCompleted(); });
     _onLoaded = _signalBus->Subscribe<GameplaySignal::LevelLoaded>(
         [this](const GameplaySignal::LevelLoaded& s) { OnLevelLoaded(s); });
-    _onIncorrect =
-        _signalBus->Subscribe<GameplaySignal::IncorrectWordSelected>([this] { OnIncorrectWordSelected(); });
+    _onIncorrect = _signalBus->Subscribe<GameplaySignal::IncorrectWordSelected>([this] { OnIncorrectWordSelected(); });
     _onAllCorrect = _signalBus->Subscribe<GameplaySignal::AllCorrectWordsSelected>(
         [this](const GameplaySignal::AllCorrectWordsSelected& s) { OnAllCorrectWordsSelected(s); });
 }
@@ -40,9 +36,7 @@ void ScoreService::Dispose() {
     _onAllCorrect.Unsubscribe();
 }
 
-bool ScoreService::TutorialActive() const {
-    return !_user->IsTutorialFinished() || _user->IsTutorialFromSettings();
-}
+bool ScoreService::TutorialActive() const { return !_user->IsTutorialFinished() || _user->IsTutorialFromSettings(); }
 
 int ScoreService::ScoreValue() {
     auto& data = _user->ScoreData();
@@ -78,9 +72,7 @@ ScoreViewData ScoreService::MonthlyScore() {
     return {_monthlyNewState, entry ? entry->score : 0};
 }
 
-ScoreViewData ScoreService::AllTimeScore() {
-    return {_allTimeNewState, _user->ScoreData().AllTimeScore()};
-}
+ScoreViewData ScoreService::AllTimeScore() { return {_allTimeNewState, _user->ScoreData().AllTimeScore()}; }
 
 void ScoreService::OnLevelLoaded(const GameplaySignal::LevelLoaded& signal) {
     if (TutorialActive()) return;

@@ -21,9 +21,8 @@ namespace tessaline::game::score {
 class ScoreService final : public app::services::score::IScoreService {
 public:
     using ScoreViewData = app::services::score::ScoreViewData;
-    using Dependencies =
-        engine::di::Deps<app::save::User, engine::signals::SignalBus, app::content::ComboSettings,
-                         app::config::ScoreAndComboConfigProvider, platform::time::IClock>;
+    using Dependencies = engine::di::Deps<app::save::User, engine::signals::SignalBus, app::content::ComboSettings,
+                                          app::config::ScoreAndComboConfigProvider, platform::time::IClock>;
 
     ScoreService(std::shared_ptr<app::save::User> user, std::shared_ptr<engine::signals::SignalBus> signalBus,
                  std::shared_ptr<app::content::ComboSettings> comboSettings,

@@ -11,11 +11,9 @@
 namespace tessaline::game::views {
 
 namespace {
-engine::ui::Image* ImageAt(const nlohmann::json& f, const char* key,
-                           const engine::scene::TemplateContext& ctx) {
+engine::ui::Image* ImageAt(const nlohmann::json& f, const char* key, const engine::scene::TemplateContext& ctx) {
     auto it = f.find(key);
-    return it != f.end() && it->is_string() ? ctx.GetComponent<engine::ui::Image>(it->get<std::string>())
-                                            : nullptr;
+    return it != f.end() && it->is_string() ? ctx.GetComponent<engine::ui::Image>(it->get<std::string>()) : nullptr;
 }
 int UniformDraw(int n) {
     static std::mt19937 random{std::random_device{}()};
@@ -43,9 +41,7 @@ void Background::OnEnable() {
     SetUpColors();
 }
 
-void Background::OnDisable() {
-    _levelCompleted = {};
-}
+void Background::OnDisable() { _levelCompleted = {}; }
 
 void Background::SetUpColors() {
     if (!_settings) return;

@@ -30,13 +30,9 @@ void FpsTracker::Awake() {
     refreshRate = std::max(refreshRate, std::numeric_limits<float>::min());
 }
 
-void FpsTracker::Start() {
-    Count();
-}
+void FpsTracker::Start() { Count(); }
 
-void FpsTracker::Update() {
-    Count();
-}
+void FpsTracker::Update() { Count(); }
 
 void FpsTracker::Count() {
     if (timeCache < refreshRate) {

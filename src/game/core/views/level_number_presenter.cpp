@@ -42,14 +42,11 @@ void LevelNumberPresenter::OnDisable() {
     _localeChanged = {};
 }
 
-void LevelNumberPresenter::Start() {
-    SetLevelNumber().Forget();
-}
+void LevelNumberPresenter::Start() { SetLevelNumber().Forget(); }
 
 engine::tasks::Task<std::string> LevelNumberPresenter::LookUp(std::string key) {
     if (_lookup) co_return co_await _lookup(std::move(key));
-    co_return co_await foundation::localization::LocalizationEntryExtensions::GetLocalizedString(
-        std::move(key));
+    co_return co_await foundation::localization::LocalizationEntryExtensions::GetLocalizedString(std::move(key));
 }
 
 engine::tasks::Task<void> LevelNumberPresenter::SetLevelNumber() {

@@ -28,9 +28,7 @@ public:
     void Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) override;
     void Inject(std::shared_ptr<app::save::User> user, std::shared_ptr<engine::signals::SignalBus> signalBus);
     // Text of a key of the default string table; empty: the current localisation settings.
-    void SetLookup(std::function<engine::tasks::Task<std::string>(std::string)> lookup) {
-        _lookup = std::move(lookup);
-    }
+    void SetLookup(std::function<engine::tasks::Task<std::string>(std::string)> lookup) { _lookup = std::move(lookup); }
 
     engine::tasks::Task<void> SetLevelNumber();
 

@@ -26,8 +26,8 @@ void Paginator::Awake() {
     auto& scene = GetSceneObject().GetScene();
     const auto& look = circlePrototype->GetTransform();
     for (size_t i = 0; i < pages.size(); ++i) {
-        auto& dot = scene.CreateObject(circlePrototype->GetSceneObject().GetName() + std::to_string(i),
-                                       &GetSceneObject());
+        auto& dot =
+            scene.CreateObject(circlePrototype->GetSceneObject().GetName() + std::to_string(i), &GetSceneObject());
         dot.GetTransform().SetSizeDelta(look.GetSizeDelta());
         auto& image = dot.AddComponent<engine::ui::Image>();
         image.color = circlePrototype->color;
@@ -40,9 +40,7 @@ void Paginator::Awake() {
     circlePrototype->GetSceneObject().SetActive(false);
 }
 
-void Paginator::Start() {
-    Refresh();
-}
+void Paginator::Start() { Refresh(); }
 
 void Paginator::Refresh() {
     for (auto* c : circles) c->color = inactive;

@@ -19,9 +19,8 @@ void RotateForever::Start() {
     auto* rect = &GetTransform();
     const float start = rect->GetLocalRotationZ();
     const float turn = speed > 0 ? -360.f : 360.f;
-    _spin = engine::tween::TweenManager::Current().FromTo<float>(
-        [rect](const float& z) { rect->SetLocalRotationZ(z); }, start, start + turn,
-        360.f / std::fabs(speed));
+    _spin = engine::tween::TweenManager::Current().FromTo<float>([rect](const float& z) { rect->SetLocalRotationZ(z); },
+                                                                 start, start + turn, 360.f / std::fabs(speed));
     _spin->SetEase(engine::tween::Ease::Linear)
         .SetLoops(-1, engine::tween::LoopType::Restart)
         .SetLink(std::weak_ptr<const void>(GetLifeToken()));

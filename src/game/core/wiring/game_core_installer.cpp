@@ -60,8 +60,8 @@ levels::LevelContent LoadContent(const std::filesystem::path& contentRoot) {
     std::string error;
     if (auto content = levels::LevelContent::Load(contentRoot, &error)) return std::move(*content);
     // No authored levels: every load is then logged as having nothing to play, and nothing is written.
-    spdlog::error("[GameCoreInstaller] The level content in {} cannot be used: {}",
-                  (contentRoot / "levels").string(), error);
+    spdlog::error("[GameCoreInstaller] The level content in {} cannot be used: {}", (contentRoot / "levels").string(),
+                  error);
     levels::LevelContent empty;
     empty.soLevels = std::make_shared<configs::SOLevels>();
     empty.soWordDatabase = std::make_shared<configs::SOWordDatabase>();
@@ -71,20 +71,19 @@ levels::LevelContent LoadContent(const std::filesystem::path& contentRoot) {
 }
 
 // The trash-level generator's settings and rows; defaults and no rows when the file cannot be used.
-std::shared_ptr<levels::GarbageLevelGenerator> MakeGarbageGenerator(
-    const std::filesystem::path& contentRoot, std::shared_ptr<levels::PatternGenerator> patterns,
-    std::shared_ptr<configs::SOLevels> soLevels, std::shared_ptr<configs::SOWordDatabase> words) {
+std::shared_ptr<levels::GarbageLevelGenerator> MakeGarbageGenerator(const std::filesystem::path& contentRoot,
+                                                                    std::shared_ptr<levels::PatternGenerator> patterns,
+                                                                    std::shared_ptr<configs::SOLevels> soLevels,
+                                                                    std::shared_ptr<configs::SOWordDatabase> words) {
     const auto file = contentRoot / "levels" / "trash_level_generator.json";
     std::string error;
     auto settings = levels::LevelGeneratorSettings::LoadFile(file, &error);
     std::vector<levels::TrashGroupCategorySettings> rows;
     if (settings) {
         if (auto text = platform::files::ReadFile(file))
-            rows = levels::GarbageLevelGenerator::RowsFromJson(
-                nlohmann::ordered_json::parse(*text, nullptr, false));
+            rows = levels::GarbageLevelGenerator::RowsFromJson(nlohmann::ordered_json::parse(*text, nullptr, false));
     } else {
-        spdlog::error("[GameCoreInstaller] The trash level settings {} cannot be used: {}", file.string(),
-                      error);
+        spdlog::error("[GameCoreInstaller] The trash level settings {} cannot be used: {}", file.string(), error);
         settings.emplace();
     }
     // Kept in memory: the authoring generator never writes the player's level file.
@@ -110,8 +109,7 @@ void GameCoreInstaller::InstallBindings(di::Container& c) {
     // The generators, one instance each, the loader's among them.
     c.Bind<levels::PatternGenerator>()
         .FromMethod([](di::InjectContext& ctx) {
-            return std::make_shared<levels::PatternGenerator>(
-                ctx.container.Resolve<configs::SOPatternDatabase>());
+            return std::make_shared<levels::PatternGenerator>(ctx.container.Resolve<configs::SOPatternDatabase>());
         })
         .AsSingle();
     // It stores its levels in "levels.sqlite" in the data folder.
@@ -141,8 +139,7 @@ void GameCoreInstaller::InstallBindings(di::Container& c) {
             if (usable) generator = k.Resolve<levels::LevelGenerator>();
             auto settings = std::make_shared<levels::ProviderLevelLoaderSettings>(
                 k.Resolve<cfg::LevelSequenceConfigProvider>(), k.Resolve<cfg::DailySettingsConfigProvider>(),
-                k.Resolve<cfg::BonusLevelsSettingsConfigProvider>(),
-                k.Resolve<cfg::GeneralSettingsConfigProvider>());
+                k.Resolve<cfg::BonusLevelsSettingsConfigProvider>(), k.Resolve<cfg::GeneralSettingsConfigProvider>());
             return std::make_shared<levels::LevelLoader>(
                 std::move(soLevels),
                 std::make_shared<levels::SignalBusLevelSignals>(k.Resolve<engine::signals::SignalBus>()),
@@ -158,12 +155,8 @@ void GameCoreInstaller::InstallBindings(di::Container& c) {
         .AsSingle();
 
     // The rules of play: score, combo, indicator, lives, boosters and the plus button.
-    c.Bind<score::ScoreService, app::services::score::IScoreService>()
-        .To<score::ScoreService>()
-        .AsSingle();
-    c.Bind<score::ComboService, app::services::score::IComboService>()
-        .To<score::ComboService>()
-        .AsSingle();
+    c.Bind<score::ScoreService, app::services::score::IScoreService>().To<score::ScoreService>().AsSingle();
+    c.Bind<score::ComboService, app::services::score::IComboService>().To<score::ComboService>().AsSingle();
     c.Bind<field::IndicatorService, app::services::indicator::IndicatorService>()
         .To<field::IndicatorService>()
         .AsSingle();

@@ -24,8 +24,7 @@ struct FlowLayoutSettings {
 
 // Placement of items of the given sizes; the returned height is the lowest item's bottom edge from the top.
 std::vector<FlowItemPlacement> FlowLayoutPlace(const std::vector<engine::scene::Vector2>& sizes,
-                                               const FlowLayoutSettings& settings,
-                                               float* contentBottom = nullptr);
+                                               const FlowLayoutSettings& settings, float* contentBottom = nullptr);
 
 class FlowLayoutGroup : public engine::ui::LayoutGroup {
 public:

@@ -32,8 +32,7 @@ void GarbageWordPresenter::Initialize(const WordInit& init) {
     if (canvasGroup) {
         auto* group = canvasGroup;
         engine::tween::TweenManager::Current()
-            .To<float>([group] { return group->alpha; }, [group](const float& a) { group->alpha = a; }, 1.f,
-                       1.f)
+            .To<float>([group] { return group->alpha; }, [group](const float& a) { group->alpha = a; }, 1.f, 1.f)
             ->SetLink(std::weak_ptr<const void>(GetLifeToken()));
     }
     _collectedWordsCount = 0;
@@ -53,8 +52,7 @@ void GarbageWordPresenter::SetBackground() {
     }
 }
 
-engine::tasks::Task<void> GarbageWordPresenter::GroupView(int collected, int total, bool playSFX,
-                                                          bool broom) {
+engine::tasks::Task<void> GarbageWordPresenter::GroupView(int collected, int total, bool playSFX, bool broom) {
     SetBackground();
     _collectedWordsCount = collected;
     _wordsGroupCount = IsTrashCan ? total : total + 1;

@@ -36,9 +36,7 @@ void GroupState::PlayGroupClip() {
     if (animation && !groupAnimationClip.empty()) animation->Play(groupAnimationClip);
 }
 
-Presenter* GroupState::Owner() const {
-    return GetSceneObject().GetComponentInParent<Presenter>();
-}
+Presenter* GroupState::Owner() const { return GetSceneObject().GetComponentInParent<Presenter>(); }
 
 void GroupState::PlaySound(const std::string& id, float volume) const {
     auto* owner = Owner();
@@ -47,9 +45,7 @@ void GroupState::PlaySound(const std::string& id, float volume) const {
 
 void GroupState::Initialize(const GroupInfo& info) {
     if (groupIcon) groupIcon->sprite = info.CategoryIcon;
-    if (text)
-        text->SetText(std::to_string(info.CollectedWordsCount) + Slash +
-                      std::to_string(info.WordsGroupCount));
+    if (text) text->SetText(std::to_string(info.CollectedWordsCount) + Slash + std::to_string(info.WordsGroupCount));
     PlayGroupClip();
     if (info.CollectedWordsCount != info.WordsGroupCount && info.PlaySfx) PlaySound(wordsGroupMerged, 1.f);
 }
@@ -63,24 +59,12 @@ void GroupStateView::SetColor(WordState state) {
     if (groupIcon) groupIcon->color = c.TextColor;
 }
 
-void GroupStateView::Selected() {
-    SetColor(WordState::Selected), ShowBody(true);
-}
-void GroupStateView::Completed() {
-    SetColor(WordState::Completed), ShowBody(true);
-}
-void GroupStateView::Default() {
-    SetColor(WordState::Default), ShowBody(true);
-}
-void GroupStateView::Incorrect() {
-    SetColor(WordState::Incorrect), ShowBody(true);
-}
-void GroupStateView::Booster() {
-    SetColor(WordState::Booster), ShowBody(true);
-}
-void GroupStateView::Disabled() {
-    SetColor(WordState::Disabled), ShowBody(false);
-}
+void GroupStateView::Selected() { SetColor(WordState::Selected), ShowBody(true); }
+void GroupStateView::Completed() { SetColor(WordState::Completed), ShowBody(true); }
+void GroupStateView::Default() { SetColor(WordState::Default), ShowBody(true); }
+void GroupStateView::Incorrect() { SetColor(WordState::Incorrect), ShowBody(true); }
+void GroupStateView::Booster() { SetColor(WordState::Booster), ShowBody(true); }
+void GroupStateView::Disabled() { SetColor(WordState::Disabled), ShowBody(false); }
 
 void GarbageGroupStateView::Deserialize(const nlohmann::json& f, const engine::scene::TemplateContext& ctx) {
     GroupStateView::Deserialize(f, ctx);
@@ -96,8 +80,7 @@ void GarbageGroupStateView::Initialize(const GroupInfo& info) {
     if (garbageGroup) garbageGroup->SetActive(!trashCan);
     if (garbage) garbage->SetActive(trashCan);
     if (backGroundImage) backGroundImage->sprite = trashCan ? backGroundTrashCanImage : backGroundTrashImage;
-    const std::string counts =
-        std::to_string(info.CollectedWordsCount) + Slash + std::to_string(info.WordsGroupCount);
+    const std::string counts = std::to_string(info.CollectedWordsCount) + Slash + std::to_string(info.WordsGroupCount);
     if (trashCan) {
         if (garbageGroupText) garbageGroupText->SetText(counts);
     } else if (text) {

@@ -48,8 +48,7 @@ T* ComponentAt(const nlohmann::json& fields, const char* key, const engine::scen
     return ctx.GetComponent<T>(it->get<std::string>());
 }
 
-SceneObject* ObjectAt(const nlohmann::json& fields, const char* key,
-                      const engine::scene::TemplateContext& ctx) {
+SceneObject* ObjectAt(const nlohmann::json& fields, const char* key, const engine::scene::TemplateContext& ctx) {
     auto it = fields.find(key);
     if (it == fields.end() || !it->is_string()) return nullptr;
     return ctx.GetObject(it->get<std::string>());
@@ -68,22 +67,18 @@ std::vector<SceneObject*> ObjectsAt(const nlohmann::json& fields, const char* ke
 
 void ReadSize(const nlohmann::json& fields, const char* key, engine::scene::Vector2& out) {
     auto it = fields.find(key);
-    if (it != fields.end() && it->is_array() && it->size() == 2 && (*it)[0].is_number() &&
-        (*it)[1].is_number())
+    if (it != fields.end() && it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number())
         out = {(*it)[0].get<float>(), (*it)[1].get<float>()};
 }
 
 std::string ToLowerAscii(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
 }  // namespace
 
-Presenter* AsPresenter(const sig::PresenterPtr& tile) {
-    return dynamic_cast<Presenter*>(tile.Get());
-}
+Presenter* AsPresenter(const sig::PresenterPtr& tile) { return dynamic_cast<Presenter*>(tile.Get()); }
 
 sig::PresenterList ToPresenterList(const std::vector<Presenter*>& tiles) {
     return sig::PresenterList(tiles.begin(), tiles.end());
@@ -107,18 +102,15 @@ void Presenter::Deserialize(const nlohmann::json& f, const engine::scene::Templa
     outlineView = ObjectAt(f, "outlineView", ctx);
     eventResourceComponent = ComponentAt<EventResourceComponent>(f, "eventResourceComponent", ctx);
     animation = ComponentAt<engine::anim::AnimationComponent>(f, "animation", ctx);
-    if (auto it = f.find("animationClip"); it != f.end() && it->is_string())
-        animationClip = it->get<std::string>();
-    if (auto it = f.find("animationDuration"); it != f.end() && it->is_number())
-        animationDuration = it->get<float>();
+    if (auto it = f.find("animationClip"); it != f.end() && it->is_string()) animationClip = it->get<std::string>();
+    if (auto it = f.find("animationDuration"); it != f.end() && it->is_number()) animationDuration = it->get<float>();
     if (!capsuleCollider2D && collider)
         capsuleCollider2D = collider->GetComponent<engine::physics2d::CapsuleCollider2D>();
 }
 
 void Presenter::Inject(std::shared_ptr<engine::signals::SignalBus> signalBus,
                        std::shared_ptr<app::content::GameplayWordConfig> wordConfig,
-                       std::shared_ptr<field::IFieldRules> rules,
-                       std::shared_ptr<field::IFieldTutorial> tutorial,
+                       std::shared_ptr<field::IFieldRules> rules, std::shared_ptr<field::IFieldTutorial> tutorial,
                        std::shared_ptr<field::IFieldSave> save, std::shared_ptr<field::ITileServices> tiles) {
     _services = PresenterServices{std::move(signalBus), std::move(wordConfig), std::move(rules),
                                   std::move(tutorial),  std::move(save),       std::move(tiles)};
@@ -128,9 +120,7 @@ const app::content::GameplayWordConfig& Presenter::WordConfig() const {
     return _services.GameplayWordConfig ? *_services.GameplayWordConfig : FallbackWordConfig();
 }
 
-const std::string& Presenter::LocalizedWord() const {
-    return _label;
-}
+const std::string& Presenter::LocalizedWord() const { return _label; }
 
 std::vector<AnchorPoint> Presenter::PointsFor(bool newControlLogic) const {
     const auto& list = newControlLogic ? pointsNewControlMechanic : points;
@@ -143,9 +133,7 @@ std::vector<AnchorPoint> Presenter::PointsFor(bool newControlLogic) const {
     return out;
 }
 
-std::vector<AnchorPoint> Presenter::Points() const {
-    return PointsFor(_services.NewControlLogic());
-}
+std::vector<AnchorPoint> Presenter::Points() const { return PointsFor(_services.NewControlLogic()); }
 
 ColorState Presenter::GetPresenterColors(WordState state) const {
     const auto& c = WordConfig();
@@ -236,8 +224,8 @@ void Presenter::CompleteFades() {
 
 namespace {
 engine::tween::TweenPtr Fade(engine::scene::Color* color, float from, float to, float seconds) {
-    return engine::tween::TweenManager::Current().FromTo<float>([color](const float& a) { color->a = a; },
-                                                                from, to, seconds);
+    return engine::tween::TweenManager::Current().FromTo<float>([color](const float& a) { color->a = a; }, from, to,
+                                                                seconds);
 }
 }  // namespace
 
@@ -321,12 +309,9 @@ engine::tasks::Task<void> Presenter::Incorrect() {
     Default();
 }
 
-void Presenter::PlayIncorrectAnimation() {
-    Show(heartBrokenAnimation, true);
-}
+void Presenter::PlayIncorrectAnimation() { Show(heartBrokenAnimation, true); }
 
-engine::tasks::Task<void> Presenter::GroupView(int collectedWordsCount, int wordsGroupCount, bool playSFX,
-                                               bool) {
+engine::tasks::Task<void> Presenter::GroupView(int collectedWordsCount, int wordsGroupCount, bool playSFX, bool) {
     GroupInfo info{collectedWordsCount, wordsGroupCount, _services.GetGroupIcon(Category), playSFX};
     if (groupStateView) groupStateView->Initialize(info);
     Group(collectedWordsCount, wordsGroupCount).Forget();
@@ -415,9 +400,7 @@ void Presenter::Clear() {
     if (eventResourceComponent) eventResourceComponent->Clear();
 }
 
-void Presenter::SetTrashCan() {
-    IsTrashCan = GroupState = true;
-}
+void Presenter::SetTrashCan() { IsTrashCan = GroupState = true; }
 
 void Presenter::SetColliderState(bool on) {
     if (collider)
@@ -426,9 +409,7 @@ void Presenter::SetColliderState(bool on) {
         capsuleCollider2D->SetEnabled(on);
 }
 
-void Presenter::SetOutlineState(bool on) {
-    Show(outlineView, on);
-}
+void Presenter::SetOutlineState(bool on) { Show(outlineView, on); }
 
 void Presenter::SetUpEventView() {
     IsEvent = true;
@@ -446,10 +427,9 @@ void Presenter::OnEnable() {
         _hideHeart = _services.SignalBus->Subscribe<sig::GameplaySignal::HideHeartAnimation>(
             [this] { Show(heartBrokenAnimation, false); });
     if (auto* settings = engine::localization::LocalizationSettings::Instance())
-        _localeChanged =
-            settings->SubscribeSelectedLocaleChanged([this](const engine::localization::Locale&) {
-                if (!_labelKey.empty()) RefreshLabel();
-            });
+        _localeChanged = settings->SubscribeSelectedLocaleChanged([this](const engine::localization::Locale&) {
+            if (!_labelKey.empty()) RefreshLabel();
+        });
 }
 
 void Presenter::OnDisable() {

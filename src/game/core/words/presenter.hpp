@@ -78,9 +78,9 @@ public:
         engine::di::Deps<engine::signals::SignalBus, app::content::GameplayWordConfig, field::IFieldRules,
                          field::IFieldTutorial, field::IFieldSave, field::ITileServices>;
     void Inject(std::shared_ptr<engine::signals::SignalBus> signalBus,
-                std::shared_ptr<app::content::GameplayWordConfig> wordConfig,
-                std::shared_ptr<field::IFieldRules> rules, std::shared_ptr<field::IFieldTutorial> tutorial,
-                std::shared_ptr<field::IFieldSave> save, std::shared_ptr<field::ITileServices> tiles);
+                std::shared_ptr<app::content::GameplayWordConfig> wordConfig, std::shared_ptr<field::IFieldRules> rules,
+                std::shared_ptr<field::IFieldTutorial> tutorial, std::shared_ptr<field::IFieldSave> save,
+                std::shared_ptr<field::ITileServices> tiles);
     const PresenterServices& Services() const { return _services; }
 
     // Properties.
@@ -114,8 +114,7 @@ public:
 
     // Virtual operations.
     virtual void Initialize(const WordInit& init);
-    virtual engine::tasks::Task<void> GroupView(int collectedWordsCount, int wordsGroupCount, bool playSFX,
-                                                bool broom);
+    virtual engine::tasks::Task<void> GroupView(int collectedWordsCount, int wordsGroupCount, bool playSFX, bool broom);
     virtual void Disabled();
     virtual void Clear();
     virtual void SetState(WordState state);

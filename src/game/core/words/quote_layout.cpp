@@ -59,14 +59,12 @@ bool QuoteLayout::MergeQuoteLayout(const QuoteLayout& other) {
 
 std::optional<QuoteTileText> ParseQuoteTileText(const std::string& tileText) {
     size_t digits = 0;
-    while (digits < tileText.size() &&
-           std::isdigit(static_cast<unsigned char>(tileText[tileText.size() - 1 - digits])))
+    while (digits < tileText.size() && std::isdigit(static_cast<unsigned char>(tileText[tileText.size() - 1 - digits])))
         ++digits;
     if (digits == 0) return std::nullopt;
     QuoteTileText out;
     const char* first = tileText.data() + tileText.size() - digits;
-    if (std::from_chars(first, tileText.data() + tileText.size(), out.QuoteId).ec != std::errc())
-        return std::nullopt;
+    if (std::from_chars(first, tileText.data() + tileText.size(), out.QuoteId).ec != std::errc()) return std::nullopt;
     std::string rest = tileText.substr(0, tileText.size() - digits);
     if (EndsWith(rest, kQuoteBubbleMarker)) {
         out.IsBubble = true;

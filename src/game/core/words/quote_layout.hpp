@@ -12,10 +12,7 @@ namespace tessaline::game {
 class QuoteWord {
 public:
     QuoteWord(int index, std::string word, bool predefined, bool quoteBubble)
-        : _index(index),
-          _word(std::move(word)),
-          _revealed(predefined && quoteBubble),
-          _predefined(predefined) {}
+        : _index(index), _word(std::move(word)), _revealed(predefined && quoteBubble), _predefined(predefined) {}
     int Index() const { return _index; }
     const std::string& Word() const { return _word; }
     bool Revealed() const { return _revealed; }

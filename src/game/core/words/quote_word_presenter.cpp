@@ -66,8 +66,7 @@ void QuoteWordPresenter::SetState(WordState state) {
         Show(generalWordState, false);
         if (quoteGroupView) {
             quoteGroupView->GetSceneObject().SetActive(true);
-            quoteGroupView->InitializeQuoteView(GetQuoteIcon ? GetQuoteIcon(_layout.QuoteName())
-                                                             : std::string());
+            quoteGroupView->InitializeQuoteView(GetQuoteIcon ? GetQuoteIcon(_layout.QuoteName()) : std::string());
         }
         return;
     }

@@ -28,8 +28,7 @@ const char* WordStateName(WordState state) {
 
 std::string RemoveAll(std::string text, const std::string& part) {
     if (part.empty()) return text;
-    for (auto pos = text.find(part); pos != std::string::npos; pos = text.find(part, pos))
-        text.erase(pos, part.size());
+    for (auto pos = text.find(part); pos != std::string::npos; pos = text.find(part, pos)) text.erase(pos, part.size());
     return text;
 }
 

@@ -31,12 +31,8 @@ struct WordInit {
     game::WordPresenterType WordPresenterType = WordPresenterType::DefaultBubble;
 
     WordInit() = default;
-    WordInit(std::string word, std::string category, levels::LevelType levelType,
-             game::WordPresenterType type)
-        : Word(std::move(word)),
-          Category(std::move(category)),
-          LevelType(levelType),
-          WordPresenterType(type) {}
+    WordInit(std::string word, std::string category, levels::LevelType levelType, game::WordPresenterType type)
+        : Word(std::move(word)), Category(std::move(category)), LevelType(levelType), WordPresenterType(type) {}
 };
 
 struct ColorState {
@@ -58,9 +54,7 @@ inline constexpr const char* kTrashCategory = "trashCategory";
 inline constexpr const char* kQuoteWordMarker = "QuoteWord";
 inline constexpr const char* kQuoteBubbleMarker = "QuoteBubble";
 
-inline bool Contains(const std::string& text, const char* part) {
-    return text.find(part) != std::string::npos;
-}
+inline bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 // Every occurrence of part removed.
 std::string RemoveAll(std::string text, const std::string& part);
 

@@ -29,8 +29,7 @@ public:
                               std::shared_ptr<foundation::utils::di::ComponentInjectors> injectors)
         : _registry(std::move(registry)), _injectors(std::move(injectors)) {}
     void Initialize() override {
-        if (_registry && _injectors)
-            presentation::RegisterGamePresentationComponents(*_registry, *_injectors);
+        if (_registry && _injectors) presentation::RegisterGamePresentationComponents(*_registry, *_injectors);
     }
 
 private:
@@ -45,9 +44,7 @@ public:
     FieldBroom(std::shared_ptr<engine::signals::SignalBus> bus, std::shared_ptr<app::save::User> user)
         : _bus(std::move(bus)), _user(std::move(user)) {
         _ready = _bus->Subscribe<app::signals::GameplaySignal::OnGameFieldReady>(
-            [this](const app::signals::GameplaySignal::OnGameFieldReady& s) {
-                _field = s.GamePlayFieldManager;
-            });
+            [this](const app::signals::GameplaySignal::OnGameFieldReady& s) { _field = s.GamePlayFieldManager; });
     }
 
     bool IsCanBroomBoosterUsing() override {
@@ -87,9 +84,7 @@ private:
 
 void GamePresentationInstaller::InstallBindings(di::Container& c) {
     c.Bind<GamePresentationRegistrar, di::IInitializable>().To<GamePresentationRegistrar>().AsSingle();
-    c.Bind<TutorialGamePlayManager, di::IInitializable, di::IDisposable>()
-        .To<TutorialGamePlayManager>()
-        .AsSingle();
+    c.Bind<TutorialGamePlayManager, di::IInitializable, di::IDisposable>().To<TutorialGamePlayManager>().AsSingle();
     c.Bind<TutorialSequenceFactory>().To<TutorialSequenceFactory>().AsSingle();
     c.Bind<TutorialStepFactory>().To<TutorialStepFactory>().AsSingle();
     c.Bind<TutorialVersion3Manager>().To<TutorialVersion3Manager>().AsSingle();

@@ -11,8 +11,7 @@ engine::tasks::Task<DependencyStatus> AppAnalyticsSdk::CheckAndFixDependenciesAs
     co_return status == "Available" ? DependencyStatus::Available : DependencyStatus::UnavailableOther;
 }
 
-void AppAnalyticsSdk::LogEvent(const std::string& name, const nlohmann::ordered_json& parameters,
-                               int destinations) {
+void AppAnalyticsSdk::LogEvent(const std::string& name, const nlohmann::ordered_json& parameters, int destinations) {
     nlohmann::json fields;
     fields["name"] = name;
     fields["parameters"] = nlohmann::json::parse(parameters.dump());

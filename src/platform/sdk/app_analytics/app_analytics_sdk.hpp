@@ -17,7 +17,9 @@ public:
     // Completes on a later frame.
     virtual engine::tasks::Task<DependencyStatus> CheckAndFixDependenciesAsync();
     virtual void SetLogLevelErrorsOnly() { Record("SetLogLevel", {{"level", "error"}}); }
-    virtual void SetCrashlyticsCollectionEnabled(bool enabled) { Record("SetCrashlyticsCollectionEnabled", {{"enabled", enabled}}); }
+    virtual void SetCrashlyticsCollectionEnabled(bool enabled) {
+        Record("SetCrashlyticsCollectionEnabled", {{"enabled", enabled}});
+    }
     virtual void SetUserId(const std::string& id) { Record("SetUserId", {{"id", id}}); }
     // Parameters keep their order.
     virtual void LogEvent(const std::string& name, const nlohmann::ordered_json& parameters, int destinations);

@@ -14,9 +14,7 @@ public:
         Record("Start");
     }
     virtual bool IsStarted() const { return started_; }
-    virtual std::string GetAppsFlyerId() const {
-        return Setting<std::string>("device_id", "0000000000000-0000000");
-    }
+    virtual std::string GetAppsFlyerId() const { return Setting<std::string>("device_id", "0000000000000-0000000"); }
 
 private:
     bool started_ = false;

@@ -24,8 +24,7 @@ protected:
 TEST_F(CategoryChipPhasesTest, PhasesParseFromCommasAndBlanks) {
     Entries({{"a", "1,2 , 3"}, {"b", ""}, {"c", "2,x,  4"}, {"d", "  7 "}});
     service.Initialize();
-    const std::pair<const char*, std::vector<int>> cases[] = {
-        {"a", {1, 2, 3}}, {"b", {}}, {"c", {2, 4}}, {"d", {7}}};
+    const std::pair<const char*, std::vector<int>> cases[] = {{"a", {1, 2, 3}}, {"b", {}}, {"c", {2, 4}}, {"d", {7}}};
     for (const auto& [id, phases] : cases) {
         const auto* entry = service.GetIndicatorSettingsByLevelId(id);
         ASSERT_NE(entry, nullptr) << id;

@@ -11,9 +11,7 @@
 namespace tessaline::game::test {
 namespace {
 
-std::string T(int i) {
-    return "t" + std::to_string(i);
-}
+std::string T(int i) { return "t" + std::to_string(i); }
 
 // 16 tiles t0..t15 in field order (row i div 4); category "x" holds `pair`, "y" the rest.
 levels::LevelInfoPtr Grid(std::vector<int> pair) {
@@ -57,10 +55,9 @@ TEST_P(ConnectablePairsTest, AThirdTileOnTheLinkBlocksThePair) {
         EXPECT_EQ(Service().AllMatchingWords().Contains(T(c.a) + T(c.b)), expected);
         // The literal scan agrees.
         const auto fast = PairKeys();
-        Service().FindAllMatchingWordsReference(
-            Service().GettingEnabledWordPresenters(
-                Service().GettingEnableRows(Manager().CreatedRowsWithWordPresenter())),
-            newLogic);
+        Service().FindAllMatchingWordsReference(Service().GettingEnabledWordPresenters(Service().GettingEnableRows(
+                                                    Manager().CreatedRowsWithWordPresenter())),
+                                                newLogic);
         EXPECT_EQ(PairKeys(), fast);
     }
 }
@@ -81,9 +78,7 @@ TEST_P(ConnectablePairsTest, PairsAreListedOnceInInputOrderAndEqualKeysKeepTheFi
 }
 
 INSTANTIATE_TEST_SUITE_P(BothControlLogics, ConnectablePairsTest, ::testing::Values(false, true),
-                         [](const auto& info) {
-                             return info.param ? std::string("New") : std::string("Old");
-                         });
+                         [](const auto& info) { return info.param ? std::string("New") : std::string("Old"); });
 
 class PairSearchEquivalenceTest : public FieldFixture {};
 
@@ -117,8 +112,8 @@ TEST_F(PairSearchEquivalenceTest, TheQuickSearchFindsExactlyTheLiteralScansPairs
 TEST_F(PairSearchEquivalenceTest, GeneratedLevelsOpenedInFullAgree) {
     const auto& shipped = levels::test::Shipped::Get();
     auto generator = std::make_shared<levels::LevelGenerator>(
-        shipped.generator, std::make_shared<levels::PatternGenerator>(shipped.patterns), shipped.levels,
-        shipped.words, shipped.quotes, std::make_shared<levels::LevelFile>(levels::LevelFile::InMemory()));
+        shipped.generator, std::make_shared<levels::PatternGenerator>(shipped.patterns), shipped.levels, shipped.words,
+        shipped.quotes, std::make_shared<levels::LevelFile>(levels::LevelFile::InMemory()));
     generator->SetRandomSeed(3);
     Build(true);
     for (int i = 0; i < 3; ++i) {
@@ -142,8 +137,8 @@ protected:
     void SetUpLine(bool newLogic) {
         Build(newLogic);
         points = 0;
-        subs.push_back(field->signalBus->Subscribe<app::signals::LineRendererSignal::SetParameters>(
-            [this] { ++points; }));
+        subs.push_back(
+            field->signalBus->Subscribe<app::signals::LineRendererSignal::SetParameters>([this] { ++points; }));
         Load(Grid({0, 1, 2, 3}));
     }
     int points = 0;
@@ -195,8 +190,8 @@ TEST_F(SelectionLineTest, NewLogicInsertsTheTilesOfTheShortestLinkAndCutsToTheLi
 
 TEST_F(SelectionLineTest, NewLogicLeavesTheHintedPairsLookAlone) {
     SetUpLine(true);
-    auto chain = Service().DrawLinesBetweenSelectedWordsNewMechanic({Tile("t4"), Tile("t5")}, {0, 1, 0, 1},
-                                                                    10, false, true);
+    auto chain =
+        Service().DrawLinesBetweenSelectedWordsNewMechanic({Tile("t4"), Tile("t5")}, {0, 1, 0, 1}, 10, false, true);
     EXPECT_EQ(chain.size(), 2u);
     EXPECT_EQ(Tile("t4")->CurrentState, WordState::Default);
     EXPECT_EQ(Tile("t5")->CurrentState, WordState::Default);

@@ -31,8 +31,7 @@ TEST_F(FieldLayoutTest, SixteenWordsShowTheLastTwoRowsAndQueueTheOthers) {
     const auto& rows = m.CreatedRowsWithWordPresenter();
     // Tile i sits in row i div 4, in field order.
     for (size_t r = 0; r < rows.size(); ++r)
-        for (size_t c = 0; c < 4; ++c)
-            EXPECT_EQ(rows[r]->WordPresenters()[c], m.AllWordPresenters()[r * 4 + c]);
+        for (size_t c = 0; c < 4; ++c) EXPECT_EQ(rows[r]->WordPresenters()[c], m.AllWordPresenters()[r * 4 + c]);
     EXPECT_FALSE(rows[0]->GetSceneObject().IsActiveSelf());
     EXPECT_FALSE(rows[1]->GetSceneObject().IsActiveSelf());
     EXPECT_TRUE(rows[2]->GetSceneObject().IsActiveSelf());
@@ -140,8 +139,7 @@ TEST_F(FieldLayoutTest, ASecondLoadReturnsEveryTileToItsOwnPoolAndReusesThem) {
     auto* pool = Manager().wordPool;
     const size_t plain = pool->Count(WordPool::Kind::Plain), tutorial = pool->Count(WordPool::Kind::Tutorial);
     // A 3-column (tutorial kind) level, then a normal one, then the tutorial one again.
-    auto tutorialLevel =
-        MakeLevel({{"fruit", {"apple", "pear", "plum"}}, {"tree", {"oak", "ash", "elm"}}}, 3, 6);
+    auto tutorialLevel = MakeLevel({{"fruit", {"apple", "pear", "plum"}}, {"tree", {"oak", "ash", "elm"}}}, 3, 6);
     Load(tutorialLevel);
     for (auto* t : Manager().AllWordPresenters()) EXPECT_EQ(pool->KindOf(*t), WordPool::Kind::Tutorial);
     Load(MakeLevel(FourByFour(), 4, 16));
@@ -217,8 +215,8 @@ TEST_F(FieldLayoutTest, AuthoredAndGeneratedLevelsLayOutCompletely) {
     for (size_t i = 0; i < shipped.levels->defaultLevels.size() && i < 6; ++i)
         levels.push_back(std::make_shared<levels::LevelInfo>(*shipped.levels->defaultLevels[i]));
     auto generator = std::make_shared<levels::LevelGenerator>(
-        shipped.generator, std::make_shared<levels::PatternGenerator>(shipped.patterns), shipped.levels,
-        shipped.words, shipped.quotes, std::make_shared<levels::LevelFile>(levels::LevelFile::InMemory()));
+        shipped.generator, std::make_shared<levels::PatternGenerator>(shipped.patterns), shipped.levels, shipped.words,
+        shipped.quotes, std::make_shared<levels::LevelFile>(levels::LevelFile::InMemory()));
     generator->SetRandomSeed(7);
     for (int i = 0; i < 3; ++i)
         if (auto g = generator->GenerateLevel("generated-" + std::to_string(i), false)) levels.push_back(g);
@@ -237,8 +235,8 @@ TEST_F(FieldLayoutTest, AuthoredAndGeneratedLevelsLayOutCompletely) {
         EXPECT_EQ(m.CreatedRowsWithWordPresenter().size() - m.CreatedRows().size(), visible);
         for (auto* t : m.AllWordPresenters()) EXPECT_FALSE(t->Category.empty()) << t->Word;
         // Visible tiles do not overlap: their hit shapes' centres are apart by more than the probe.
-        auto tiles = Service().GettingEnabledWordPresenters(
-            Service().GettingEnableRows(m.CreatedRowsWithWordPresenter()));
+        auto tiles =
+            Service().GettingEnabledWordPresenters(Service().GettingEnableRows(m.CreatedRowsWithWordPresenter()));
         for (size_t i = 0; i < tiles.size(); ++i)
             for (size_t j = i + 1; j < tiles.size(); ++j)
                 EXPECT_GT(engine::scene::Vector2::Distance(tiles[i]->capsuleCollider2D->GetWorldCentre(),

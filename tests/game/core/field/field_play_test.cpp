@@ -32,7 +32,8 @@ protected:
     }
     // Two categories of four words on two rows, no batches.
     levels::LevelInfoPtr TwoRows() {
-        return MakePlayLevel("two-rows", {{"Fruits", {"apple", "pear", "plum", "fig"}}, {"Tools", {"saw", "drill", "axe", "file"}}},
+        return MakePlayLevel("two-rows",
+                             {{"Fruits", {"apple", "pear", "plum", "fig"}}, {"Tools", {"saw", "drill", "axe", "file"}}},
                              4, 8, 4);
     }
 };
@@ -148,8 +149,9 @@ TEST_F(FieldPlayTest, ReturningToAnEarlierTileCutsTheChainBack) {
 
 TEST_F(FieldPlayTest, TheChainStopsAtTheLevelsLimit) {
     Build();
-    Load(MakePlayLevel("limit", {{"Fruits", {"apple", "pear", "plum", "fig"}}, {"Tools", {"saw", "drill", "axe", "file"}}},
-                       4, 8, 4, {}, 3));
+    Load(MakePlayLevel("limit",
+                       {{"Fruits", {"apple", "pear", "plum", "fig"}}, {"Tools", {"saw", "drill", "axe", "file"}}}, 4, 8,
+                       4, {}, 3));
     engine::input::ScriptedPointer pointer(engine::input::PointerInput::For(scene));
     pointer.Press(engine::ui::GetScreenCenter(Tile("apple")->GetSceneObject()));
     driver.RunFrames(1);
@@ -289,8 +291,8 @@ TEST_F(FieldPlayTest, HintsWalkThroughThePairsAndATouchWithdrawsThem) {
 
 TEST_F(FieldPlayTest, BroomSweepsTheTrashIntoTheTrashCanOnTheSchedule) {
     Build();
-    Load(MakePlayLevel("trash", {{kTrashCategory, {"rag", "tin", "peel", "binTrashCan"}}, {"A", {"a1", "a2", "a3", "a4"}}},
-                       4, 8, 4));
+    Load(MakePlayLevel(
+        "trash", {{kTrashCategory, {"rag", "tin", "peel", "binTrashCan"}}, {"A", {"a1", "a2", "a3", "a4"}}}, 4, 8, 4));
     ASSERT_TRUE(Tile("binTrashCan")->IsTrashCan);
     BroomSweep broom(*Manager(), {bus, nullptr, {}});
     ASSERT_FALSE(broom.IsCanBroomBoosterUsing());
@@ -319,8 +321,9 @@ TEST_F(FieldPlayTest, BroomSweepsTheTrashIntoTheTrashCanOnTheSchedule) {
 
 TEST_F(FieldPlayTest, BroomCheckWithTheTrashCanStillHiddenMarksNothing) {
     Build();
-    Load(MakePlayLevel("hidden-can", {{kTrashCategory, {"rag", "tin", "peel", "binTrashCan"}}, {"A", {"a1", "a2", "a3", "a4"}}},
-                       4, 4, 4, {"peel", "binTrashCan", "a3", "a4", "rag", "tin", "a1", "a2"}));
+    Load(MakePlayLevel("hidden-can",
+                       {{kTrashCategory, {"rag", "tin", "peel", "binTrashCan"}}, {"A", {"a1", "a2", "a3", "a4"}}}, 4, 4,
+                       4, {"peel", "binTrashCan", "a3", "a4", "rag", "tin", "a1", "a2"}));
     BroomSweep broom(*Manager(), {bus, nullptr, {}});
     EXPECT_TRUE(broom.IsCanBroomBoosterUsing());
     for (const char* w : {"rag", "tin"}) {
@@ -332,8 +335,8 @@ TEST_F(FieldPlayTest, BroomCheckWithTheTrashCanStillHiddenMarksNothing) {
 
 TEST_F(FieldPlayTest, LeavingTheLevelMidSweepEndsTheSweepAndReleasesThePauseButton) {
     Build();
-    Load(MakePlayLevel("trash", {{kTrashCategory, {"rag", "tin", "binTrashCan"}}, {"A", {"a1", "a2", "a3", "a4", "a5"}}},
-                       4, 8, 4));
+    Load(MakePlayLevel(
+        "trash", {{kTrashCategory, {"rag", "tin", "binTrashCan"}}, {"A", {"a1", "a2", "a3", "a4", "a5"}}}, 4, 8, 4));
     auto boosters = std::shared_ptr<BoosterGamePlayManager>(&play->Boosters(), [](BoosterGamePlayManager*) {});
     BroomSweep broom(*Manager(), {bus, boosters, {}});
     ASSERT_FALSE(broom.IsCanBroomBoosterUsing());
@@ -375,8 +378,9 @@ TEST_F(FieldPlayTest, ShuffleRegroupsTheSavedOrder) {
 TEST_F(FieldPlayTest, ALevelLeftHalfWayResumesWithTheSameTilesGroupsLivesAndPluses) {
     Build();
     // Shown first: a1 a2 b1 c1; the batch holds a3 b2 c2 d1.
-    auto level = MakePlayLevel("resume", {{"A", {"a1", "a2", "a3"}}, {"B", {"b1", "b2"}}, {"C", {"c1", "c2"}}, {"D", {"d1"}}},
-                               4, 4, 4, {"a3", "b2", "c2", "d1", "a1", "a2", "b1", "c1"});
+    auto level =
+        MakePlayLevel("resume", {{"A", {"a1", "a2", "a3"}}, {"B", {"b1", "b2"}}, {"C", {"c1", "c2"}}, {"D", {"d1"}}}, 4,
+                      4, 4, {"a3", "b2", "c2", "d1", "a1", "a2", "b1", "c1"});
     Load(level);
     bus->Fire<sig::PlusButtonSignal::PlusButtonClick>();
     Settle();

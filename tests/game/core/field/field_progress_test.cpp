@@ -35,8 +35,7 @@ struct FakeTile {
         co_await engine::tasks::NextFrame();  // the badge animates before the next tile
         GroupState = true;
         CollectedWordsCount = collected;
-        look = "group " + std::to_string(collected) + "/" + std::to_string(total) +
-               (playSfx || broom ? " !" : "");
+        look = "group " + std::to_string(collected) + "/" + std::to_string(total) + (playSfx || broom ? " !" : "");
     }
 };
 
@@ -66,8 +65,7 @@ protected:
         t[1] = {"pear", "Fruits", false, true, false, false, 0, red};
         t[2] = {"plum", "Fruits", false, true, false, false, 0, red};
         t[3] = {"fig", "Fruits", false, false, true, false, 0, red};
-        t[4] = {
-            "binTrashCan", "trashCategory", true, false, false, true, 0, engine::scene::Color(0, 0, 1, 1)};
+        t[4] = {"binTrashCan", "trashCategory", true, false, false, true, 0, engine::scene::Color(0, 0, 1, 1)};
         t[5] = {"oak", "Trees", false, false, false, false, 0, engine::scene::Color(0, 1, 0, 1)};
         return t;
     }
@@ -77,8 +75,7 @@ protected:
         return out;
     }
     // Fresh tiles built from saved words, as the rows build them.
-    static std::vector<FakeTile> FreshTiles(const std::vector<std::string>& words,
-                                            const std::vector<WordInfo>& saved) {
+    static std::vector<FakeTile> FreshTiles(const std::vector<std::string>& words, const std::vector<WordInfo>& saved) {
         std::vector<FakeTile> out;
         for (std::size_t i = 0; i < words.size(); ++i) {
             FakeTile t;
@@ -95,10 +92,10 @@ protected:
 };
 
 TEST_F(FieldProgressTest, LevelLeftHalfWayResumesWithTilesGroupsLivesAndPluses) {
-    auto lifes = std::make_unique<Lifes>(
-        bus, user, std::make_shared<app::config::GeneralSettingsConfigProvider>(settings),
-        std::make_shared<app::config::BonusLevelsSettingsConfigProvider>(settings),
-        std::make_shared<app::config::DailySettingsConfigProvider>(settings));
+    auto lifes =
+        std::make_unique<Lifes>(bus, user, std::make_shared<app::config::GeneralSettingsConfigProvider>(settings),
+                                std::make_shared<app::config::BonusLevelsSettingsConfigProvider>(settings),
+                                std::make_shared<app::config::DailySettingsConfigProvider>(settings));
     auto field = PlayedField();
     auto progress = MakeProgress(field, user);
     bus->Fire(GameplaySignal::LevelLoaded{level});
@@ -146,10 +143,10 @@ TEST_F(FieldProgressTest, LevelLeftHalfWayResumesWithTilesGroupsLivesAndPluses) 
     EXPECT_EQ(*record->WordsColorData().Find("Trees"), engine::scene::Color(0, 1, 0, 1));
 
     // The lives come back at load.
-    auto lifesAgain = std::make_unique<Lifes>(
-        bus, reloaded, std::make_shared<app::config::GeneralSettingsConfigProvider>(settings),
-        std::make_shared<app::config::BonusLevelsSettingsConfigProvider>(settings),
-        std::make_shared<app::config::DailySettingsConfigProvider>(settings));
+    auto lifesAgain =
+        std::make_unique<Lifes>(bus, reloaded, std::make_shared<app::config::GeneralSettingsConfigProvider>(settings),
+                                std::make_shared<app::config::BonusLevelsSettingsConfigProvider>(settings),
+                                std::make_shared<app::config::DailySettingsConfigProvider>(settings));
     bus->Fire(GameplaySignal::LevelLoaded{level});
     EXPECT_EQ(lifesAgain->Count().Value(), 2);
 }
@@ -192,8 +189,7 @@ TEST_F(FieldProgressTest, ShuffleSaveStoresTilesButKeepsTheStoredLives) {
 }
 
 TEST_F(FieldProgressTest, DailyChallengeSavesIntoItsDayRecordAndBonusSavesNothing) {
-    user->DailyChallengeData().UpdateChallengeData("daily-1", clock->Today(),
-                                                   app::save::DayChallengeState::Available);
+    user->DailyChallengeData().UpdateChallengeData("daily-1", clock->Today(), app::save::DayChallengeState::Available);
     auto field = PlayedField();
     auto progress = MakeProgress(field, user);
     LoadOfType(LevelType::DailyChallenge);
@@ -261,8 +257,7 @@ TEST_F(FieldProgressTest, AFinishedFieldIsNeitherStoredNorResumed) {
     EXPECT_FALSE(reloaded->HasLevelProgress() && reloaded->LevelProgress()->WordsData());
 
     // The day record likewise keeps its last playable tiles.
-    user->DailyChallengeData().UpdateChallengeData("daily-1", clock->Today(),
-                                                   app::save::DayChallengeState::Available);
+    user->DailyChallengeData().UpdateChallengeData("daily-1", clock->Today(), app::save::DayChallengeState::Available);
     LoadOfType(LevelType::DailyChallenge);
     field = PlayedField();
     TurnEnded();
@@ -286,8 +281,8 @@ protected:
     FieldProgressOnTheFieldTest() {
         loader->ids[1] = "hand-made";
         user->SetLevelIndex(1);
-        level = test::MakeLevel(
-            {{"fruit", {"apple", "pear", "plum", "fig"}}, {"tree", {"oak", "ash", "elm", "yew"}}}, 4, 8);
+        level = test::MakeLevel({{"fruit", {"apple", "pear", "plum", "fig"}}, {"tree", {"oak", "ash", "elm", "yew"}}},
+                                4, 8);
         loader->loaded = level;
     }
     void BuildField() {
@@ -301,8 +296,7 @@ protected:
         options.signalBus = bus;
         // The field's save over the player save (the field writes its tiles into it).
         options.bind = [this](engine::di::Container& c) {
-            c.Bind<IFieldSave>().FromInstance(
-                std::make_shared<UserFieldSave>(user, loader, nullptr, nullptr));
+            c.Bind<IFieldSave>().FromInstance(std::make_shared<UserFieldSave>(user, loader, nullptr, nullptr));
         };
         field = BuildFieldScene(scene, options);
         ASSERT_NE(field, nullptr);

@@ -22,9 +22,9 @@ namespace tessaline::game::test {
 
 // A level of one word group: each category with its words; the seed lists the words in `order`
 // (default: category by category).
-inline levels::LevelInfoPtr MakeLevel(
-    const std::vector<std::pair<std::string, std::vector<std::string>>>& categories, int columns,
-    int wordsOnStart, int wordsPerPlus = 4, std::vector<std::string> order = {}) {
+inline levels::LevelInfoPtr MakeLevel(const std::vector<std::pair<std::string, std::vector<std::string>>>& categories,
+                                      int columns, int wordsOnStart, int wordsPerPlus = 4,
+                                      std::vector<std::string> order = {}) {
     auto level = std::make_shared<levels::LevelInfo>("hand-made");
     std::vector<levels::Category> cats;
     // A trash-can key ("lidTrashCan") is listed in its category without the marker.
@@ -36,10 +36,9 @@ inline levels::LevelInfoPtr MakeLevel(
     if (order.empty())
         for (const auto& [name, words] : categories) order.insert(order.end(), words.begin(), words.end());
     const int total = static_cast<int>(order.size());
-    const int plus =
-        wordsPerPlus > 0 ? std::max(0, (total - wordsOnStart + wordsPerPlus - 1) / wordsPerPlus) : 0;
-    level->LevelInfoInitialize({levels::WordGroup("group", cats)}, wordsPerPlus, plus, wordsOnStart, columns,
-                               10, 1, levels::LevelType::Default);
+    const int plus = wordsPerPlus > 0 ? std::max(0, (total - wordsOnStart + wordsPerPlus - 1) / wordsPerPlus) : 0;
+    level->LevelInfoInitialize({levels::WordGroup("group", cats)}, wordsPerPlus, plus, wordsOnStart, columns, 10, 1,
+                               levels::LevelType::Default);
     level->AddSeed(levels::Seed(1, order));
     return level;
 }

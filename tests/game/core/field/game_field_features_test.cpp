@@ -31,8 +31,7 @@ struct AlwaysReady : IPlusButtonInterstitialTickableService {
 
 class GameFieldFeaturesTest : public ::testing::Test {
 protected:
-    std::shared_ptr<app::states::RecordingScreenFlow> screens =
-        std::make_shared<app::states::RecordingScreenFlow>();
+    std::shared_ptr<app::states::RecordingScreenFlow> screens = std::make_shared<app::states::RecordingScreenFlow>();
     std::shared_ptr<RecordingHaptic> haptic = std::make_shared<RecordingHaptic>();
     GameFieldFeatures features{screens, haptic, std::make_shared<AlwaysReady>()};
     tessaline::testing::EngineDriver driver;

@@ -55,8 +55,7 @@ TEST(LinkGridTest, VisitsEveryBoxASegmentTouchesExactlyOnce) {
             return true;
         }));
         for (size_t k = 0; k < boxes.size(); ++k) {
-            if (Touches(boxes[k], p, q))
-                EXPECT_EQ(visited.count(k), 1u) << k << " from " << p.x << "," << p.y;
+            if (Touches(boxes[k], p, q)) EXPECT_EQ(visited.count(k), 1u) << k << " from " << p.x << "," << p.y;
             EXPECT_LE(visited.count(k), 1u);
         }
     }

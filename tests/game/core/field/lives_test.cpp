@@ -16,16 +16,14 @@ protected:
         Live().general_settings.life_count = 3;
         Live().daily_levels_settings.lifes = 5;
         Live().bonus_levels_settings.mistakes_limit = 2;
-        lifes = std::make_unique<Lifes>(
-            bus, user, std::make_shared<app::config::GeneralSettingsConfigProvider>(settings),
-            std::make_shared<app::config::BonusLevelsSettingsConfigProvider>(settings),
-            std::make_shared<app::config::DailySettingsConfigProvider>(settings));
+        lifes =
+            std::make_unique<Lifes>(bus, user, std::make_shared<app::config::GeneralSettingsConfigProvider>(settings),
+                                    std::make_shared<app::config::BonusLevelsSettingsConfigProvider>(settings),
+                                    std::make_shared<app::config::DailySettingsConfigProvider>(settings));
         noLives = &Record<GameplaySignal::NoLivesLeft>();
     }
     void Load(const levels::LevelInfoPtr& level) { bus->Fire(GameplaySignal::LevelLoaded{level}); }
-    void WrongChain(LevelType type = LevelType::Default) {
-        bus->Fire(GameplaySignal::TurnProcessed{false, type});
-    }
+    void WrongChain(LevelType type = LevelType::Default) { bus->Fire(GameplaySignal::TurnProcessed{false, type}); }
     int Count() const { return lifes->Count().Value(); }
     // A daily record for today with `used` lives spent.
     void DayWithUsedLives(int used) {

@@ -18,9 +18,7 @@ protected:
         views = &Record<PlusButtonSignal::PlusButtonUpdateView>();
         steps = &Record<TutorialSignals::StepCompleted>();
     }
-    static FieldRows Rows(float height, int active, int all = -1) {
-        return {height, all < 0 ? active : all, active};
-    }
+    static FieldRows Rows(float height, int active, int all = -1) { return {height, all < 0 ? active : all, active}; }
 
     PlusButtonService service{bus, user};
     levels::LevelInfoPtr level;
@@ -45,9 +43,8 @@ TEST_F(PlusButtonServiceTest, RoomRuleComparesFreeHeightWithTheBatchRows) {
     };
     for (const auto& c : cases) {
         level->wordsPerPlus = c.wordsPerPlus;
-        EXPECT_EQ(
-            service.IsEnoughSpaceOnTheField(level.get(), Rows(c.height, c.activeRows, c.activeRows + 2), 20),
-            c.room)
+        EXPECT_EQ(service.IsEnoughSpaceOnTheField(level.get(), Rows(c.height, c.activeRows, c.activeRows + 2), 20),
+                  c.room)
             << c.height << "/" << c.activeRows;
         EXPECT_EQ(service.IsEnabledPlusButton(), c.room);
         EXPECT_FLOAT_EQ(service.Size(), c.free);
@@ -95,8 +92,8 @@ TEST_F(PlusButtonServiceTest, AutoTesterRoomUsesTheRowTemplateHeight) {
 
 TEST_F(PlusButtonServiceTest, InterstitialIsReadyOncePerInterval) {
     Live().general_settings.plus_button_interstitial_interval = 60;
-    PlusButtonInterstitialTickableService gate(
-        std::make_shared<app::config::GeneralSettingsConfigProvider>(settings), clock);
+    PlusButtonInterstitialTickableService gate(std::make_shared<app::config::GeneralSettingsConfigProvider>(settings),
+                                               clock);
     EXPECT_TRUE(gate.IsReady());
     clock->Advance(TimeSpan::FromSeconds(30));
     EXPECT_FALSE(gate.IsReady());

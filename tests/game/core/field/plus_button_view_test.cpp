@@ -34,8 +34,7 @@ public:
         return c;
     }
     std::vector<Presenter*> DrawLinesBetweenSelectedWordsNewMechanic(const std::vector<Presenter*>& c,
-                                                                     engine::scene::Color, int, bool,
-                                                                     bool) override {
+                                                                     engine::scene::Color, int, bool, bool) override {
         return c;
     }
     void DrawLinesBetweenSelectedWords(const std::vector<Presenter*>&, engine::scene::Color) override {}
@@ -179,8 +178,7 @@ TEST_F(PlusButtonViewTest, NoMoreGroupsHintFollowsTheConnectablePairsAfterHalfAS
 }
 
 TEST_F(PlusButtonViewTest, TutorialHandShowsTheTutorialButtonAtItsStep) {
-    std::vector<TutorialSignals::PlusButtonPositions>& positions =
-        Record<TutorialSignals::PlusButtonPositions>();
+    std::vector<TutorialSignals::PlusButtonPositions>& positions = Record<TutorialSignals::PlusButtonPositions>();
     Enable();
     auto& tutorialButton = view->enableStateTutorial->GetSceneObject();
     bus->Fire(TutorialSignals::ShowHand(3));

@@ -25,9 +25,11 @@ struct TrashRun {
     explicit TrashRun(std::vector<TrashGroupCategorySettings> rows) {
         const auto& s = Shipped::Get();
         std::string e;
-        auto settings = *LevelGeneratorSettings::LoadFile(test::ShippedContent() / "levels" / "trash_level_generator.json", &e);
-        generator = std::make_shared<GarbageLevelGenerator>(settings, std::move(rows), std::make_shared<PatternGenerator>(s.patterns),
-                                                            s.levels, s.words, std::make_shared<LevelFile>(LevelFile::InMemory()));
+        auto settings =
+            *LevelGeneratorSettings::LoadFile(test::ShippedContent() / "levels" / "trash_level_generator.json", &e);
+        generator = std::make_shared<GarbageLevelGenerator>(
+            settings, std::move(rows), std::make_shared<PatternGenerator>(s.patterns), s.levels, s.words,
+            std::make_shared<LevelFile>(LevelFile::InMemory()));
     }
 };
 

@@ -124,8 +124,8 @@ TEST(LevelContentValidator, ABrokenCopyFailsWithTheReason) {
         EXPECT_FALSE(report.Ok()) << c.reason;
         bool found = false;
         for (const auto& e : report.errors) found |= e.find(c.reason) != std::string::npos;
-        EXPECT_TRUE(found) << "expected a reason with '" << c.reason << "', got: "
-                           << (report.errors.empty() ? std::string("nothing") : report.errors.front());
+        EXPECT_TRUE(found) << "expected a reason with '" << c.reason
+                           << "', got: " << (report.errors.empty() ? std::string("nothing") : report.errors.front());
     }
 }
 

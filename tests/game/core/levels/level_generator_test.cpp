@@ -109,7 +109,8 @@ std::vector<Profile> Profiles() {
     static const std::vector<std::string> names{"p16", "p20", "p20x5", "p24", "p24x6", "p28", "p32"};
     for (const auto& n : names) {
         std::string e;
-        auto s = LevelGeneratorSettings::LoadFile(test::ShippedContent() / "levels" / "generator_profiles" / (n + ".json"), &e);
+        auto s = LevelGeneratorSettings::LoadFile(
+            test::ShippedContent() / "levels" / "generator_profiles" / (n + ".json"), &e);
         EXPECT_TRUE(s) << n << ": " << e;
         if (s) out.push_back({n.c_str(), *s});
     }
@@ -126,7 +127,8 @@ TEST(LevelGenerator, GeneratedLevelsFollowEveryRuleOverManySeeds) {
             auto level = generator->GenerateRandomLevel(id, false);
             ASSERT_NE(level, nullptr) << profile.name << " seed " << seed;
             EXPECT_EQ(level->id, id);
-            ExpectFollowsTheRules(*level, profile.settings, std::string(profile.name) + " seed " + std::to_string(seed));
+            ExpectFollowsTheRules(*level, profile.settings,
+                                  std::string(profile.name) + " seed " + std::to_string(seed));
             for (const auto& c : level->Categories()) categoriesSeen.insert(c);
         }
     }
@@ -210,8 +212,9 @@ TEST(LevelGenerator, CandidatesPassEveryFilter) {
     EXPECT_EQ(chosen, (std::set<std::string>{"Good1", "Good2"}));
 
     // A category sharing a word with the first row's, or from its database group, never joins it.
-    auto sharing = tiny.With(Words({Category("G1", "1", "One", {"a", "b"}), Category("G1", "1", "SameGroup", {"x", "y"}),
-                                    Category("G2", "1", "SharesWord", {"a", "z"})}));
+    auto sharing =
+        tiny.With(Words({Category("G1", "1", "One", {"a", "b"}), Category("G1", "1", "SameGroup", {"x", "y"}),
+                         Category("G2", "1", "SharesWord", {"a", "z"})}));
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
         sharing->SetRandomSeed(seed);
         auto level = sharing->GenerateRandomLevel("t", false);
@@ -246,7 +249,8 @@ TEST(LevelGenerator, AFixedRowStillUsesUpARandomPick) {
 
 TEST(LevelGenerator, BonusRowsTakeAQuoteOnlyWhenItFillsTheGroup) {
     auto quotes = std::make_shared<configs::SOQuotesDatabase>();
-    quotes->quoteDatabaseFromXML = {QuoteData(12, "One {of} two three four", 5, {"One", "{of}", "two", "three", "four"})};
+    quotes->quoteDatabaseFromXML = {
+        QuoteData(12, "One {of} two three four", 5, {"One", "{of}", "two", "three", "four"})};
     auto patterns = std::make_shared<configs::SOPatternDatabase>();
     auto row = [](int id, int quoteCells) {
         std::vector<std::string> cells(static_cast<std::size_t>(quoteCells), "Q");
@@ -259,15 +263,18 @@ TEST(LevelGenerator, BonusRowsTakeAQuoteOnlyWhenItFillsTheGroup) {
     s.wordsOnStart = 8;
     s.levelType = LevelType::BonusLevel;
     s.categoryGroupBonusSettings = {{"Q", "12", ""}, {"A", "", ""}, {"B", "", ""}};
-    auto words = Words({Category("G1", "1", "Cats", {"c1", "c2", "c3"}), Category("G2", "1", "Dogs", {"d1", "d2", "d3"})});
+    auto words =
+        Words({Category("G1", "1", "Cats", {"c1", "c2", "c3"}), Category("G2", "1", "Dogs", {"d1", "d2", "d3"})});
 
     s.patterns = {6};  // 6 quote cells for 4 words + bubble: the row is left out, the seed comes out short
-    auto unfit = std::make_shared<LevelGenerator>(s, std::make_shared<PatternGenerator>(patterns), nullptr, words, quotes, nullptr);
+    auto unfit = std::make_shared<LevelGenerator>(s, std::make_shared<PatternGenerator>(patterns), nullptr, words,
+                                                  quotes, nullptr);
     EXPECT_EQ(unfit->GenerateRandomLevel("b", false), nullptr);
 
     patterns->patternDatabaseFromJson = {PatternInfoJson(5, 3, {}, {"Q", "Q", "Q", "Q", "Q", "A", "B", "A"}, 2, 4)};
     s.patterns = {5};
-    auto fit = std::make_shared<LevelGenerator>(s, std::make_shared<PatternGenerator>(patterns), nullptr, words, quotes, nullptr);
+    auto fit = std::make_shared<LevelGenerator>(s, std::make_shared<PatternGenerator>(patterns), nullptr, words, quotes,
+                                                nullptr);
     auto level = fit->GenerateRandomLevel("b", false);
     ASSERT_NE(level, nullptr);
     const auto& quote = level->wordGroups.front().categories.front();

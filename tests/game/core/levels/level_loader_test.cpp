@@ -54,15 +54,18 @@ struct AppRun {
     std::shared_ptr<FakeUser> user = std::make_shared<FakeUser>();
     std::shared_ptr<FakeSettings> settings = std::make_shared<FakeSettings>();
     std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
-    std::shared_ptr<platform::storage::MemoryKeyValueStore> store = std::make_shared<platform::storage::MemoryKeyValueStore>();
+    std::shared_ptr<platform::storage::MemoryKeyValueStore> store =
+        std::make_shared<platform::storage::MemoryKeyValueStore>();
     std::shared_ptr<LevelGenerator> generator;
     std::shared_ptr<LevelLoader> loader;
 
-    explicit AppRun(const std::filesystem::path& data, std::optional<LevelGeneratorSettings> generatorSettings = std::nullopt,
-                 std::shared_ptr<configs::SOLevels> authored = nullptr, std::function<void(AppRun&)> before = {}) {
+    explicit AppRun(const std::filesystem::path& data,
+                    std::optional<LevelGeneratorSettings> generatorSettings = std::nullopt,
+                    std::shared_ptr<configs::SOLevels> authored = nullptr, std::function<void(AppRun&)> before = {}) {
         const auto& s = Shipped::Get();
-        levels = authored ? authored : std::make_shared<configs::SOLevels>(*configs::SOLevels::LoadFile(
-                                           test::ShippedContent() / "levels" / "levels.json"));
+        levels = authored ? authored
+                          : std::make_shared<configs::SOLevels>(
+                                *configs::SOLevels::LoadFile(test::ShippedContent() / "levels" / "levels.json"));
         generator = std::make_shared<LevelGenerator>(generatorSettings.value_or(s.generator),
                                                      std::make_shared<PatternGenerator>(s.patterns), levels, s.words,
                                                      s.quotes, std::make_shared<LevelStore>(data));
@@ -286,7 +289,8 @@ TEST(LevelLoader, BonusLevelsByIdWithTheirSeed) {
     const auto& bonus = run.levels->bonusLevels;
     run.loader->LoadBonusLevel(bonus[2]->id);
     EXPECT_EQ(run.loader->LevelInfo(), bonus[2]);
-    EXPECT_EQ(bonus[2]->seedIdBonusLevel, bonus[2]->seeds.size() > 1 ? bonus[2]->seeds[1].seedId : bonus[2]->seeds[0].seedId);
+    EXPECT_EQ(bonus[2]->seedIdBonusLevel,
+              bonus[2]->seeds.size() > 1 ? bonus[2]->seeds[1].seedId : bonus[2]->seeds[0].seedId);
     run.loader->LoadBonusLevel("unknown");
     EXPECT_EQ(run.loader->LevelInfo(), bonus[0]);
     EXPECT_EQ(bonus[0]->seedIdBonusLevel, 0) << "the fallback does not move the seed";

@@ -13,6 +13,7 @@
 #include "app/content/quote_database.hpp"
 #include "app/content/word_database.hpp"
 #include "game/core/levels/level_generator.hpp"
+#include "tessaline_source_dir.hpp"
 
 namespace tessaline::levels::test {
 
@@ -51,10 +52,12 @@ struct Shipped {
             auto dir = ShippedContent() / "levels";
             std::string e;
             x.levels = std::make_shared<configs::SOLevels>(*configs::SOLevels::LoadFile(dir / "levels.json", &e));
-            x.words = std::make_shared<configs::SOWordDatabase>(*configs::SOWordDatabase::LoadFile(dir / "word_database.json", &e));
-            x.patterns =
-                std::make_shared<configs::SOPatternDatabase>(*configs::SOPatternDatabase::LoadFile(dir / "pattern_database.json", &e));
-            x.quotes = std::make_shared<configs::SOQuotesDatabase>(*configs::SOQuotesDatabase::LoadFile(dir / "quotes_database.json", &e));
+            x.words = std::make_shared<configs::SOWordDatabase>(
+                *configs::SOWordDatabase::LoadFile(dir / "word_database.json", &e));
+            x.patterns = std::make_shared<configs::SOPatternDatabase>(
+                *configs::SOPatternDatabase::LoadFile(dir / "pattern_database.json", &e));
+            x.quotes = std::make_shared<configs::SOQuotesDatabase>(
+                *configs::SOQuotesDatabase::LoadFile(dir / "quotes_database.json", &e));
             x.generator = *LevelGeneratorSettings::LoadFile(dir / "level_generator.json", &e);
             x.bonusGenerator = *LevelGeneratorSettings::LoadFile(dir / "bonus_level_generator.json", &e);
             return x;

@@ -30,7 +30,8 @@ TEST(PatternGenerator, GridsFollowTheRowOrderAndCountsComeFromCells) {
 }
 
 TEST(PatternGenerator, SkipsARowWhoseCellsDoNotFillItsGrid) {
-    PatternGenerator p(Database({PatternInfoJson(1, 1, {}, {"A", "A", "A"}, 2, 2), PatternInfoJson(2, 2, {}, k4x2, 4, 2)}));
+    PatternGenerator p(
+        Database({PatternInfoJson(1, 1, {}, {"A", "A", "A"}, 2, 2), PatternInfoJson(2, 2, {}, k4x2, 4, 2)}));
     p.SetPatternsByJson();
     ASSERT_EQ(p.LevelsPatterns().size(), 1u);
     EXPECT_EQ(p.LevelsPatterns()[0].Id, 2);
@@ -53,7 +54,8 @@ TEST(PatternGenerator, ConvertInMatrixAddsAnAuthoredPattern) {
 
 std::vector<WordGroup> Groups(std::vector<std::pair<std::string, std::vector<std::string>>> g) {
     std::vector<WordGroup> out;
-    for (auto& [name, words] : g) out.emplace_back(name, std::vector<Category>{Category("g", "1", name + "cat", words)});
+    for (auto& [name, words] : g)
+        out.emplace_back(name, std::vector<Category>{Category("g", "1", name + "cat", words)});
     return out;
 }
 
@@ -69,10 +71,12 @@ TEST(SeedGenerator, ShortCategoriesUnknownGroupsAndSharedWordsGiveAShortSeed) {
         std::vector<std::pair<std::string, std::vector<std::string>>> groups;
         std::vector<std::string> expected;
     } cases[] = {
-        {"category too short", {{"A", {"a1", "a2"}}, {"B", {"b1", "b2", "b3"}}, {"C", {"c1", "c2"}}},
+        {"category too short",
+         {{"A", {"a1", "a2"}}, {"B", {"b1", "b2", "b3"}}, {"C", {"c1", "c2"}}},
          {"a1", "a2", "b1", "b2", "b3", "c1", "c2"}},
         {"no group C", {{"A", {"a1", "a2", "a3"}}, {"B", {"b1", "b2", "b3"}}}, {"a1", "a2", "b1", "b2", "a3", "b3"}},
-        {"word in two groups", {{"A", {"x", "a2", "a3"}}, {"B", {"x", "b2", "b3"}}, {"C", {"c1", "c2"}}},
+        {"word in two groups",
+         {{"A", {"x", "a2", "a3"}}, {"B", {"x", "b2", "b3"}}, {"C", {"c1", "c2"}}},
          {"x", "a2", "b2", "b3", "a3", "c1", "c2"}},
     };
     for (const auto& c : cases) EXPECT_EQ(SeedGenerator::Generate(Groups(c.groups), k4x2), c.expected) << c.what;

@@ -31,9 +31,7 @@ public:
         signals.saveLevelProgress = [bus = bus](app::save::LevelProgress& p) {
             bus->Fire(app::signals::GameplaySignal::SaveLevelProgress{&p});
         };
-        signals.saveLevelWords = [bus = bus] {
-            bus->Fire(app::signals::DailyChallengeSignals::SaveLevelWords{});
-        };
+        signals.saveLevelWords = [bus = bus] { bus->Fire(app::signals::DailyChallengeSignals::SaveLevelWords{}); };
         made->SetSignals(std::move(signals));
         return made;
     }
@@ -64,9 +62,7 @@ public:
         return *list;
     }
 
-    static app::signals::PresenterList Tiles(int n) {
-        return app::signals::PresenterList(static_cast<std::size_t>(n));
-    }
+    static app::signals::PresenterList Tiles(int n) { return app::signals::PresenterList(static_cast<std::size_t>(n)); }
 
     std::shared_ptr<engine::signals::SignalBus> bus = std::make_shared<engine::signals::SignalBus>();
     std::shared_ptr<platform::time::ManualClock> clock = std::make_shared<platform::time::ManualClock>();

@@ -20,9 +20,8 @@ TEST(ChainPrice, FollowsLengthTimesLengthLessOneFromThreeTiles) {
     struct Case {
         int words, base, price;
     };
-    for (const Case c :
-         {Case{1, 1, 1}, Case{2, 1, 2}, Case{3, 1, 6}, Case{4, 1, 12}, Case{5, 1, 20}, Case{6, 1, 30},
-          Case{2, 10, 20}, Case{3, 10, 60}, Case{0, 10, 0}, Case{100000, 100000, 2147483647}})
+    for (const Case c : {Case{1, 1, 1}, Case{2, 1, 2}, Case{3, 1, 6}, Case{4, 1, 12}, Case{5, 1, 20}, Case{6, 1, 30},
+                         Case{2, 10, 20}, Case{3, 10, 60}, Case{0, 10, 0}, Case{100000, 100000, 2147483647}})
         EXPECT_EQ(ChainPrice(c.words, c.base), c.price) << c.words << " x " << c.base;
 }
 
@@ -57,8 +56,7 @@ protected:
         combo = std::make_shared<ComboService>(
             bus, user, std::make_shared<app::config::ScoreAndComboConfigProvider>(settings), loader);
         scores = std::make_shared<ScoreService>(
-            user, bus, comboSettings, std::make_shared<app::config::ScoreAndComboConfigProvider>(settings),
-            clock);
+            user, bus, comboSettings, std::make_shared<app::config::ScoreAndComboConfigProvider>(settings), clock);
         scores->Initialize();
         combo->Initialize();
     }
@@ -76,8 +74,7 @@ protected:
     }
     app::save::ScoreData& Data() { return user->ScoreData(); }
 
-    std::shared_ptr<app::content::ComboSettings> comboSettings =
-        std::make_shared<app::content::ComboSettings>();
+    std::shared_ptr<app::content::ComboSettings> comboSettings = std::make_shared<app::content::ComboSettings>();
     std::shared_ptr<ComboService> combo;
     std::shared_ptr<ScoreService> scores;
 };

@@ -46,8 +46,7 @@ TEST_F(ViewsTest, GridHasARowPerColumnCountOfStartWordsAndUsesTheThreeColumnLook
         int columns, words, rows;
         const char* rowName;
     };
-    for (const Case c :
-         {Case{4, 10, 3, "RowField"}, Case{3, 10, 4, "RowField3"}, Case{4, 16, 4, "RowField"}}) {
+    for (const Case c : {Case{4, 10, 3, "RowField"}, Case{3, 10, 4, "RowField3"}, Case{4, 16, 4, "RowField"}}) {
         SCOPED_TRACE(c.columns);
         auto& grid = scene.CreateObject("Grid").AddComponent<GameFieldLogic>();
         grid.FillFieldByWords(c.columns, 2);  // replaced by the next fill
@@ -91,8 +90,7 @@ protected:
     }
     static app::content::BackgroundColors Pair(float v) { return {Color(v, 0, 0, 1), Color(0, v, 0, 1)}; }
 
-    std::shared_ptr<app::content::BackgroundSettings> settings =
-        std::make_shared<app::content::BackgroundSettings>();
+    std::shared_ptr<app::content::BackgroundSettings> settings = std::make_shared<app::content::BackgroundSettings>();
     std::shared_ptr<platform::storage::MemoryKeyValueStore> kv =
         std::make_shared<platform::storage::MemoryKeyValueStore>();
     std::shared_ptr<platform::storage::IKeyValueStore> store = kv;
@@ -245,9 +243,8 @@ TEST_F(ViewsTest, PlatformTextFollowsThePlatformAndKeepsTheAuthoredTextElsewhere
         RuntimePlatform platform;
         const char* text;
     };
-    for (const Case c :
-         {Case{RuntimePlatform::Android, "Google Play"}, Case{RuntimePlatform::IPhone, "App Store"},
-          Case{RuntimePlatform::Desktop, "authored"}}) {
+    for (const Case c : {Case{RuntimePlatform::Android, "Google Play"}, Case{RuntimePlatform::IPhone, "App Store"},
+                         Case{RuntimePlatform::Desktop, "authored"}}) {
         auto& object = scene.CreateObject("Text");
         auto& label = object.AddComponent<engine::ui::Text>();
         label.SetText("authored");

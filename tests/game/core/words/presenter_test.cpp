@@ -36,9 +36,9 @@ protected:
             c.Bind<field::ITileServices>().FromInstance(tiles);
         };
         Build(false);
-        Load(MakeLevel({{"fruit", {"apple", "pear", "plum", "fig"}},
-                        {"trashCategory", {"sock", "can", "cup", "lidTrashCan"}}},
-                       4, 8));
+        Load(MakeLevel(
+            {{"fruit", {"apple", "pear", "plum", "fig"}}, {"trashCategory", {"sock", "can", "cup", "lidTrashCan"}}}, 4,
+            8));
     }
     std::shared_ptr<RecordingSave> save = std::make_shared<RecordingSave>();
     std::shared_ptr<RecordingSounds> tiles = std::make_shared<RecordingSounds>();
@@ -335,7 +335,7 @@ TEST_F(PresenterLabelTest, LabelsFollowTheTableAndTheSelectedLanguage) {
     };
     const Case cases[] = {
         {"APPLE", levels::LevelType::Default, "Apple", "Pomme"},
-        {"lidTrashCan", levels::LevelType::Default, "Lid", "Lid"},  // no French entry: the fallback language
+        {"lidTrashCan", levels::LevelType::Default, "Lid", "Lid"},    // no French entry: the fallback language
         {"Plum", levels::LevelType::DailyChallenge, "Plum", "Plum"},  // in no table: the key
         {"apple", levels::LevelType::BonusLevel, "apple", "apple"},   // the stored word, no lookup
     };
@@ -350,8 +350,7 @@ TEST_F(PresenterLabelTest, LabelsFollowTheTableAndTheSelectedLanguage) {
         EXPECT_EQ(t->text->GetText(), c.english) << c.word;
     }
     settings->SetSelectedLocale(*settings->GetLocale("fr"));
-    for (size_t i = 0; i < tiles.size(); ++i)
-        EXPECT_EQ(tiles[i]->text->GetText(), cases[i].french) << cases[i].word;
+    for (size_t i = 0; i < tiles.size(); ++i) EXPECT_EQ(tiles[i]->text->GetText(), cases[i].french) << cases[i].word;
 }
 
 }  // namespace

@@ -12,7 +12,8 @@ BoosterGamePlayManager::BoosterGamePlayManager(std::shared_ptr<engine::signals::
 
 void BoosterGamePlayManager::Initialize() {
     if (_signalBus)
-        _onBroomApplied = _signalBus->Subscribe<sig::BroomBoosterSignal::BoosterApplied>([this] { OnBroomBoosterApplied(); });
+        _onBroomApplied =
+            _signalBus->Subscribe<sig::BroomBoosterSignal::BoosterApplied>([this] { OnBroomBoosterApplied(); });
 }
 
 void BoosterGamePlayManager::Dispose() { _onBroomApplied.Unsubscribe(); }
