@@ -3,7 +3,6 @@
 #include "app/bootstrap/startup_ports.hpp"
 #include "composition/game_object_templates.hpp"
 #include "engine/di/container.hpp"
-#include "game/core/field/game_play_field_manager.hpp"
 
 namespace tessaline::composition {
 
@@ -15,11 +14,6 @@ void CompositionInstaller::InstallBindings(di::Container& c) {
             return std::make_shared<GameObjectTemplates>(ctx.container, root);
         })
         .AsSingle();
-    c.Bind<game::IGamePlayFieldHandler>().FromMethod(
-        [](di::InjectContext& ctx) -> std::shared_ptr<game::IGamePlayFieldHandler> {
-            auto* manager = ctx.container.Resolve<GameObjectTemplates>()->Manager();
-            return manager ? manager->Handle() : nullptr;
-        });
 }
 
 }  // namespace tessaline::composition

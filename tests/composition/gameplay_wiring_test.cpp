@@ -31,6 +31,7 @@
 #include "game/core/score/score_service.hpp"
 #include "game/core/views/level_number_presenter.hpp"
 #include "game/core/words/presenter.hpp"
+#include "services/ads/placeholder_ads.hpp"
 #include "support/app/app_context_fixture.hpp"
 #include "support/game/field_moves.hpp"
 #include "support/game/pointer_drag.hpp"
@@ -172,7 +173,16 @@ TEST_F(FullGamePlayTest, TheRulesAreBoundAndTheGameObjectCarriesTheFieldAndItsRu
               nullptr);
     // One gameplay service: the field's and the container's, over the running scene.
     EXPECT_EQ(Manager().Service(), service);
-    EXPECT_EQ(c.Resolve<game::IGamePlayFieldHandler>().get(), static_cast<game::IGamePlayFieldHandler*>(&Manager()));
+    EXPECT_EQ(c.Resolve<GameObjectTemplates>()->Manager(), &Manager());
+    // The field is a scene object: the container serves no handle to it.
+    EXPECT_FALSE(c.HasBinding<game::IGamePlayFieldHandler>());
+    // The level loaded under the field asked the game's ads front for the banner.
+    auto ads =
+        std::dynamic_pointer_cast<services::ads::PlaceholderAds>(c.Resolve<app::services::ads::AdsServiceDecorator>());
+    ASSERT_NE(ads, nullptr);
+    EXPECT_EQ(std::static_pointer_cast<app::services::ads::IBannerAds>(ads),
+              c.Resolve<app::services::ads::IBannerAds>());
+    EXPECT_GT(ads->bannerRequests, 0);
     EXPECT_EQ(game->Field()->game->GetComponent<game::FieldPlay>(), game->Play());
     EXPECT_EQ(&game->Play()->Boosters(), c.Resolve<game::BoosterGamePlayManager>().get());
     EXPECT_EQ(&game->Field()->game->GetScene(), &Scene());

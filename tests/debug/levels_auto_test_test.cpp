@@ -10,6 +10,7 @@
 #include "app/states/app_state_machine.hpp"
 #include "app/states/level_play_states.hpp"
 #include "app/states/menu_states.hpp"
+#include "composition/game_object_templates.hpp"
 #include "debug/levels_auto_test.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/ui/button.hpp"
@@ -40,8 +41,7 @@ protected:
         user = app.Container().Resolve<app::save::User>();
         ASSERT_TRUE(app.Driver().RunUntil([&] { return machine->IsCurrent<app::states::MainMenuState>(); }, 900));
         machine->Enter<app::states::GameplayState>();
-        manager =
-            dynamic_cast<game::GamePlayFieldManager*>(app.Container().Resolve<game::IGamePlayFieldHandler>().get());
+        manager = app.Container().Resolve<composition::GameObjectTemplates>()->Manager();
         ASSERT_NE(manager, nullptr);
         ASSERT_TRUE(app.Driver().RunUntil(
             [&] {

@@ -1,6 +1,6 @@
 #pragma once
 // What the level loader needs of its neighbours, as small interfaces: the player save, the remote settings it
-// reads, the banner, the level signals and the daily manager. The composition root adapts the real services.
+// reads, the level signals and the daily manager. The composition root adapts the real services.
 #include <optional>
 #include <string>
 
@@ -31,12 +31,6 @@ public:
     virtual std::string DailyLevelOrder() const = 0;       // daily settings "level_order"
     virtual std::string BonusLevelsOrder() const = 0;      // bonus settings "levels_order"
     virtual bool NewTutorial() const = 0;                  // "general_settings"."new_tutorial"
-};
-
-class ILevelBanner {
-public:
-    virtual ~ILevelBanner() = default;
-    virtual void ShowBanner() = 0;
 };
 
 // GameplaySignal.LevelLoaded / LevelUnloaded.

@@ -222,8 +222,11 @@ engine::tasks::Task<void> ContentEventResourceLoader::LoadRegularEvent(std::stri
     const bool loaded = co_await TryLoadEventResources(eventId);
     if (!*alive) co_return;
     if (loaded && IsOnline() && !_currentEventsResources.count(eventId)) {
-        co_await engine::tasks::WaitUntil(
-            [this, alive, eventId] { return !*alive || _currentEventsResources.count(eventId) > 0; });
+        // Named, not a temporary in the co_await: g++ 12 destroys such temporaries twice.
+        std::function<bool()> downloaded = [this, alive, eventId] {
+            return !*alive || _currentEventsResources.count(eventId) > 0;
+        };
+        co_await engine::tasks::WaitUntil(std::move(downloaded));
         if (!*alive) co_return;
     }
     _currentEventContentDownloading = false;

@@ -55,7 +55,8 @@ void ServicesInstaller::InstallBindings(di::Container& c) {
 
     // InstallIAP
     c.Bind<ads_contracts::IIAPManager>().To<ads::LeastIAPManager>().AsSingle();
-    c.Bind<ads_contracts::AdsServiceDecorator, di::IInitializable, di::IDisposable, ads::PlaceholderAds>()
+    c.Bind<ads_contracts::AdsServiceDecorator, ads_contracts::IBannerAds, di::IInitializable, di::IDisposable,
+           ads::PlaceholderAds>()
         .To<ads::PlaceholderAds>()
         .AsSingle();
     c.Bind<ads::AdsEventServices, di::IInitializable, di::IDisposable, ads_contracts::IAdsEventsProvider>()

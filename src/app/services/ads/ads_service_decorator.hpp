@@ -1,5 +1,5 @@
 #pragma once
-// The game's ads front: the banner of the level loader, the interstitials of the level states and the
+// The game's ads front: the banner (also bound alone for the level loader), the interstitials of the level states and the
 // screens, the rewarded videos of the boosters and the loss screens. Bound under its class and the lifecycle
 // contracts, single; usable for ads once Init ran. Main thread only.
 //
@@ -10,6 +10,7 @@
 
 #include "app/levels/i_level_loader.hpp"
 #include "app/save/user.hpp"
+#include "app/services/ads/i_banner_ads.hpp"
 #include "app/services/ads/interstitial_placement.hpp"
 #include "engine/di/disposable.hpp"
 #include "engine/di/initializable.hpp"
@@ -18,15 +19,12 @@
 
 namespace tessaline::app::services::ads {
 
-class AdsServiceDecorator : public engine::di::IInitializable, public engine::di::IDisposable {
+class AdsServiceDecorator : public IBannerAds, public engine::di::IInitializable, public engine::di::IDisposable {
 public:
     ~AdsServiceDecorator() override = default;
 
     // Keeps the player save and the level loader; applies the purchase state and the remote ad settings.
     virtual void Init(std::shared_ptr<save::User> user, std::shared_ptr<levels::ILevelLoader> levelLoader) = 0;
-    // Shows the banner unless ads were removed.
-    virtual void ShowBanner() = 0;
-
     // Whether a rewarded video, respectively an interstitial, is loaded; the booster buttons poll these.
     virtual bool RewardedReady() const = 0;
     virtual bool InterReady() const = 0;

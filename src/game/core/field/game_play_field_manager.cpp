@@ -99,13 +99,6 @@ void GamePlayFieldManager::OnEnable() {
     }
 }
 
-std::shared_ptr<IGamePlayFieldHandler> GamePlayFieldManager::Handle() {
-    if (!_handle) _handle = std::shared_ptr<IGamePlayFieldHandler>(this, [](IGamePlayFieldHandler*) {});
-    return _handle;
-}
-
-void GamePlayFieldManager::OnDestroy() { _handle.reset(); }
-
 void GamePlayFieldManager::OnDisable() { _subscriptions.clear(); }
 
 // ---- level set-up

@@ -76,10 +76,6 @@ public:
     void BlockInteractions(bool on) override { _isBlockAfterSelected = on; }
 
     IGameField* ActiveGameField();
-    // The handle the container serves under IGamePlayFieldHandler (signals carry the component itself). It
-    // owns nothing: weak references to it expire when this component is destroyed, while a kept copy must not
-    // be used past that.
-    std::shared_ptr<IGamePlayFieldHandler> Handle();
 
     // Level set-up.
     void OnLevelLoaded(const levels::LevelInfoPtr& levelInfo);
@@ -127,7 +123,6 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
-    void OnDestroy() override;
 
 private:
     engine::tasks::Task<void> OnLevelLoadedAsync(levels::LevelInfoPtr levelInfo,
@@ -187,7 +182,6 @@ private:
     engine::tasks::CancellationTokenSource _levelCancellation;
     bool _setupRunning = false;
     std::vector<engine::signals::Subscription> _subscriptions;
-    std::shared_ptr<IGamePlayFieldHandler> _handle;
 };
 
 }  // namespace tessaline::game

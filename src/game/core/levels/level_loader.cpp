@@ -20,7 +20,8 @@ const LevelLog& Log() {
 }  // namespace
 
 LevelLoader::LevelLoader(std::shared_ptr<configs::SOLevels> soLevels, std::shared_ptr<ILevelSignals> signalBus,
-                         std::shared_ptr<LevelGenerator> levelGenerator, std::shared_ptr<ILevelBanner> adsService,
+                         std::shared_ptr<LevelGenerator> levelGenerator,
+                         std::shared_ptr<app::services::ads::IBannerAds> adsService,
                          std::shared_ptr<ILevelLoaderSettings> settings,
                          std::shared_ptr<platform::storage::IKeyValueStore> keyValueStore)
     : _soLevels(std::move(soLevels)),
@@ -37,7 +38,7 @@ void LevelLoader::UnloadLevel() {
 
 void LevelLoader::LoadLevel(int levelIndex) {
     if (_keyValueStore) _keyValueStore->SetInt(kLastLevelPosKey, levelIndex);
-    if (_adsService) _adsService->ShowBanner();
+    if (auto ads = _adsService.lock()) ads->ShowBanner();
     if (_user && !_user->HasLevelProgress()) _user->SetUpAnimationPlayedState(false);
     _levelInfo = GetLevel(levelIndex);
     if (!_levelInfo) {
@@ -51,7 +52,7 @@ void LevelLoader::LoadLevel(int levelIndex) {
 }
 
 void LevelLoader::LoadBonusLevel(const std::string& levelID) {
-    if (_adsService) _adsService->ShowBanner();
+    if (auto ads = _adsService.lock()) ads->ShowBanner();
     if (_user) _user->SetUpAnimationPlayedState(false);
     _levelInfo = GetLevelByType(LevelType::BonusLevel, levelID);
     if (_levelInfo) {
@@ -68,7 +69,7 @@ void LevelLoader::LoadBonusLevel(const std::string& levelID) {
 
 void LevelLoader::LoadDailyChallengeLevel(IDailyChallengeLevelSource& manager) {
     if (_user) _user->SetUpAnimationPlayedState(false);
-    if (_adsService) _adsService->ShowBanner();
+    if (auto ads = _adsService.lock()) ads->ShowBanner();
     _levelInfo = manager.GetDailyChallengeLevel();
     if (!_levelInfo) {
         Log().Error("The daily manager gave no level; nothing loaded");

@@ -37,25 +37,6 @@ namespace cfg = app::config;
 
 namespace {
 
-// The banner through the ads front, found on first use and held weakly: the front keeps the level loader.
-// The container is the one holding the loader's binding, which outlives the loader.
-class AdsLevelBanner : public levels::ILevelBanner {
-public:
-    explicit AdsLevelBanner(di::Container& container) : _container(container) {}
-    void ShowBanner() override {
-        auto ads = _ads.lock();
-        if (!ads) {
-            ads = _container.Resolve<app::services::ads::AdsServiceDecorator>();
-            _ads = ads;
-        }
-        if (ads) ads->ShowBanner();
-    }
-
-private:
-    di::Container& _container;
-    std::weak_ptr<app::services::ads::AdsServiceDecorator> _ads;
-};
-
 levels::LevelContent LoadContent(const std::filesystem::path& contentRoot) {
     std::string error;
     if (auto content = levels::LevelContent::Load(contentRoot, &error)) return std::move(*content);
@@ -143,7 +124,7 @@ void GameCoreInstaller::InstallBindings(di::Container& c) {
             return std::make_shared<levels::LevelLoader>(
                 std::move(soLevels),
                 std::make_shared<levels::SignalBusLevelSignals>(k.Resolve<engine::signals::SignalBus>()),
-                std::move(generator), std::make_shared<AdsLevelBanner>(c), std::move(settings),
+                std::move(generator), k.Resolve<app::services::ads::IBannerAds>(), std::move(settings),
                 k.Resolve<platform::storage::IKeyValueStore>());
         })
         .AsSingle();

@@ -1,0 +1,13 @@
+#pragma once
+// The banner under the play field. Main thread only.
+
+namespace tessaline::app::services::ads {
+
+class IBannerAds {
+public:
+    virtual ~IBannerAds() = default;
+    // Shows the banner unless ads were removed.
+    virtual void ShowBanner() = 0;
+};
+
+}  // namespace tessaline::app::services::ads
