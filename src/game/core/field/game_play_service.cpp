@@ -64,8 +64,7 @@ GamePlayService::GamePlayService(GamePlayServiceContext context) : _context(std:
 
 void GamePlayService::SetScene(engine::scene::Scene& scene) {
     _scene = &scene;
-    _pairAnswers.clear();
-    _pairShapes.clear();
+    ForgetPairAnswers();
     _camera = engine::ui::Camera::GetMain(scene);
 }
 
@@ -420,6 +419,8 @@ void GamePlayService::FindAllMatchingWords(const std::vector<Presenter*>& tiles,
     };
 
     Collider2D* blocker = nullptr;
+    // The shape that blocked the previous link: the links of a pair run side by side, so it is tried first.
+    size_t lastBlocker = shapes.size();
     auto linkIsClean = [&](Vector3 p, Vector3 q, Presenter* a, Presenter* b) {
         // False when the shape has a probe of the link within reach.
         auto clear = [&](size_t shape) {
@@ -437,9 +438,11 @@ void GamePlayService::FindAllMatchingWords(const std::vector<Presenter*>& tiles,
                 if (!hit) return true;
             }
             blocker = s.collider;
+            lastBlocker = shape;
             return false;
         };
         blocker = nullptr;
+        if (lastBlocker < shapes.size() && !clear(lastBlocker)) return false;
         for (size_t shape : unbounded)
             if (!clear(shape)) return false;
         return grid.ForEachNear(p.XY(), q.XY(), [&](size_t k) { return clear(gridded[k]); });

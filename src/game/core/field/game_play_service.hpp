@@ -95,6 +95,11 @@ public:
         std::vector<std::pair<Presenter*, Presenter*>> searched;
     };
     const PairSearchStats& LastPairSearch() const { return _pairStats; }
+    // Drops the kept pair answers: the next quick search searches every pair.
+    void ForgetPairAnswers() {
+        _pairAnswers.clear();
+        _pairShapes.clear();
+    }
 
     // Geometry, public for the field tests.
     std::vector<engine::scene::Vector3> GetShortestDistanceBetweenWords(Presenter* previous, Presenter* next);
