@@ -1,5 +1,6 @@
 // Connectable-pair search on a full field of 64 or 128 tiles (8 or 16 categories of 8, shuffled) under the
-// new control logic: the quick search the field uses after every turn against the literal scan of every
+// new control logic: the quick search the field uses after every turn, searching every pair and after a
+// turn that changed one tile (its answers kept from the search before), against the literal scan of every
 // probe; and the geometry the search leans on, the 31-probe capsule test, as a scan and as a sample range.
 #include <algorithm>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "game/core/field/field_scene.hpp"
 #include "game/core/field/game_play_field_manager.hpp"
 #include "game/core/field/game_play_service.hpp"
+#include "game/core/words/presenter.hpp"
 
 namespace {
 
@@ -65,6 +67,7 @@ FullField& Field(int tiles = 64) {
 void BM_FindAllMatchingWords_NewLogic(benchmark::State& state) {
     auto& f = Field(static_cast<int>(state.range(0)));
     for (auto _ : state) {
+        f.field->service->ForgetPairAnswers();
         f.field->service->FindAllMatchingWords(f.tiles, true);
         benchmark::DoNotOptimize(f.field->service->AllMatchingWords().Size());
     }
@@ -72,6 +75,25 @@ void BM_FindAllMatchingWords_NewLogic(benchmark::State& state) {
     state.counters["pairs"] = static_cast<double>(f.field->service->AllMatchingWords().Size());
 }
 BENCHMARK(BM_FindAllMatchingWords_NewLogic)->Arg(64)->Arg(128)->Unit(benchmark::kMicrosecond);
+
+// A turn: one tile's hit shape goes (or comes back), then the search, which keeps the answers the change
+// cannot reach.
+void BM_FindAllMatchingWords_NewLogicAfterATurn(benchmark::State& state) {
+    auto& f = Field(static_cast<int>(state.range(0)));
+    f.field->service->FindAllMatchingWords(f.tiles, true);
+    size_t turn = 0, searched = 0;
+    for (auto _ : state) {
+        auto* tile = f.tiles[(turn / 2 * 7) % f.tiles.size()];
+        tile->SetColliderState(turn % 2 == 1);
+        ++turn;
+        f.field->service->FindAllMatchingWords(f.tiles, true);
+        searched += f.field->service->LastPairSearch().searched.size();
+        benchmark::DoNotOptimize(f.field->service->AllMatchingWords().Size());
+    }
+    if (turn % 2 == 1) f.tiles[((turn - 1) / 2 * 7) % f.tiles.size()]->SetColliderState(true);
+    state.counters["pairs_searched"] = static_cast<double>(searched) / static_cast<double>(std::max<size_t>(turn, 1));
+}
+BENCHMARK(BM_FindAllMatchingWords_NewLogicAfterATurn)->Arg(64)->Arg(128)->Unit(benchmark::kMicrosecond);
 
 void BM_FindAllMatchingWords_NewLogicLiteralScan(benchmark::State& state) {
     auto& f = Field(static_cast<int>(state.range(0)));
@@ -81,7 +103,7 @@ void BM_FindAllMatchingWords_NewLogicLiteralScan(benchmark::State& state) {
     }
     state.counters["pairs"] = static_cast<double>(f.field->service->AllMatchingWords().Size());
 }
-BENCHMARK(BM_FindAllMatchingWords_NewLogicLiteralScan)->Arg(64)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FindAllMatchingWords_NewLogicLiteralScan)->Arg(64)->Arg(128)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_FindAllMatchingWords_OldLogic(benchmark::State& state) {
     auto& f = Field();

@@ -1,8 +1,16 @@
-// One full player save: the User document with a year of daily scores and a default level in progress,
-// serialised to indented JSON and stored under "user" (set and flush), on the memory store and on SQLite.
+// The player save: the User document with a year of daily scores and a default level in progress, serialised
+// to indented JSON and stored under "user". Every iteration changes a member first, so every write stores new
+// bytes. Measured: the write at the end of a frame (one committed WAL transaction, whatever number of saves
+// the frame made), the write with a checkpoint (a won level, a pause, quit; and every save when no frame loop
+// holds the writes), and beside them a raw SQLite upsert of a text of the same size in the same WAL setting.
+// The per-iteration p50/p99 are counters (microseconds).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -45,7 +53,8 @@ private:
     std::filesystem::path _path;
 };
 
-std::unique_ptr<User> MakeUser(std::shared_ptr<platform::storage::IKeyValueStore> store) {
+// days: daily scores kept (a year, or a month of play); weeks and months to match.
+std::unique_ptr<User> MakeUser(std::shared_ptr<platform::storage::IKeyValueStore> store, int days) {
     static auto settings = [] {
         auto s = std::make_shared<app::config::RemoteSegmentationService>(std::filesystem::path());
         auto text = platform::files::ReadFile(std::filesystem::path(TESSALINE_SOURCE_DIR) /
@@ -78,9 +87,10 @@ std::unique_ptr<User> MakeUser(std::shared_ptr<platform::storage::IKeyValueStore
     user->SetIsTutorialFinished(true);
     DateTime day(2026, 1, 1);
     auto& scores = user->ScoreData();
-    for (int i = 0; i < 365; ++i) scores.SetupNewTodayScore(day.AddDays(i), 100 + i);
-    for (int i = 0; i < 52; ++i) scores.SetupNewWeeklyScore(day.AddDays(7 * i), day.AddDays(7 * i + 6), 500 + i);
-    for (int i = 0; i < 12; ++i) scores.SetupNewMonthlyScore(day.AddMonths(i), day.AddMonths(i + 1), 2000 + i);
+    for (int i = 0; i < days; ++i) scores.SetupNewTodayScore(day.AddDays(i), 100 + i);
+    for (int i = 0; i < days / 7; ++i) scores.SetupNewWeeklyScore(day.AddDays(7 * i), day.AddDays(7 * i + 6), 500 + i);
+    for (int i = 0; i < std::max(1, days / 30); ++i)
+        scores.SetupNewMonthlyScore(day.AddMonths(i), day.AddMonths(i + 1), 2000 + i);
     user->SetPreviousLevelInfo(level);
     std::vector<app::save::WordInfo> tiles;
     app::save::LevelProgress::WordsByCategory byCategory;
@@ -99,7 +109,7 @@ std::unique_ptr<User> MakeUser(std::shared_ptr<platform::storage::IKeyValueStore
 }
 
 void BM_UserSerialize(benchmark::State& state) {
-    auto user = MakeUser(std::make_shared<platform::storage::MemoryKeyValueStore>());
+    auto user = MakeUser(std::make_shared<platform::storage::MemoryKeyValueStore>(), static_cast<int>(state.range(0)));
     std::size_t bytes = 0;
     for (auto _ : state) {
         std::string text = user->ToJsonText();
@@ -108,19 +118,93 @@ void BM_UserSerialize(benchmark::State& state) {
     }
     state.counters["document_bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_UserSerialize)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UserSerialize)->ArgName("days")->Arg(30)->Arg(365)->Unit(benchmark::kMicrosecond);
+
+// Times each iteration of body() and reports the 50th and 99th percentiles.
+template <class Body>
+void Timed(benchmark::State& state, Body&& body) {
+    std::vector<double> us;
+    us.reserve(1 << 16);
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        body();
+        us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(us.begin(), us.end());
+    auto at = [&](double q) {
+        return us.empty() ? 0.0 : us[std::min(us.size() - 1, static_cast<size_t>(q * us.size()))];
+    };
+    state.counters["p50_us"] = at(0.50);
+    state.counters["p99_us"] = at(0.99);
+}
+
+// A new value for a member every call, so the document's bytes change.
+void Change(User& user) {
+    static int n = 0;
+    user.SetPreviousRateView(++n);
+}
 
 void BM_UserSaveMemoryStore(benchmark::State& state) {
-    auto user = MakeUser(std::make_shared<platform::storage::MemoryKeyValueStore>());
-    for (auto _ : state) user->Save();
+    auto user = MakeUser(std::make_shared<platform::storage::MemoryKeyValueStore>(), static_cast<int>(state.range(0)));
+    Timed(state, [&] { Change(*user); });
 }
-BENCHMARK(BM_UserSaveMemoryStore)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UserSaveMemoryStore)->ArgName("days")->Arg(30)->Arg(365)->Unit(benchmark::kMicrosecond);
 
-void BM_UserSaveSqliteStore(benchmark::State& state) {
+// The frame-end write: range(1) saves in the frame, then one write.
+void BM_UserFrameEndWriteSqlite(benchmark::State& state) {
     Folder folder;
-    auto user = MakeUser(std::make_shared<platform::storage::SqliteKeyValueStore>(folder.Prefs()));
-    for (auto _ : state) user->Save();
+    auto user = MakeUser(std::make_shared<platform::storage::SqliteKeyValueStore>(folder.Prefs()),
+                         static_cast<int>(state.range(0)));
+    user->SetWritesDeferred(true);
+    const int saves = static_cast<int>(state.range(1));
+    Timed(state, [&] {
+        for (int i = 0; i < saves; ++i) Change(*user);
+        user->WritePending();
+    });
+    state.counters["document_bytes"] = static_cast<double>(user->ToJsonText().size());
 }
-BENCHMARK(BM_UserSaveSqliteStore)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UserFrameEndWriteSqlite)
+    ->ArgNames({"days", "saves"})
+    ->Args({30, 1})
+    ->Args({30, 4})
+    ->Args({365, 1})
+    ->Args({365, 4})
+    ->Unit(benchmark::kMicrosecond);
+
+// The write with a checkpoint (before, every save took this path).
+void BM_UserSaveAndCheckpointSqlite(benchmark::State& state) {
+    Folder folder;
+    auto user = MakeUser(std::make_shared<platform::storage::SqliteKeyValueStore>(folder.Prefs()),
+                         static_cast<int>(state.range(0)));
+    Timed(state, [&] { Change(*user); });
+}
+BENCHMARK(BM_UserSaveAndCheckpointSqlite)->ArgName("days")->Arg(30)->Arg(365)->Unit(benchmark::kMicrosecond);
+
+// The baseline: a bare prepared upsert of the document's bytes (one changed each time) on a WAL database with
+// synchronous=NORMAL; no serialising.
+void BM_RawSqliteUpsertSameSize(benchmark::State& state) {
+    Folder folder;
+    auto user = MakeUser(std::make_shared<platform::storage::MemoryKeyValueStore>(), static_cast<int>(state.range(0)));
+    std::string text = user->ToJsonText();
+    sqlite3* db = nullptr;
+    sqlite3_open(folder.Prefs().c_str(), &db);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; CREATE TABLE kv(key TEXT PRIMARY KEY, value)",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_prepare_v2(
+        db, "INSERT INTO kv(key, value) VALUES('user', ?1) ON CONFLICT(key) DO UPDATE SET value = excluded.value", -1,
+        &upsert, nullptr);
+    int n = 0;
+    Timed(state, [&] {
+        text[0] = static_cast<char>('a' + ++n % 26);
+        sqlite3_bind_text(upsert, 1, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+        sqlite3_step(upsert);
+        sqlite3_reset(upsert);
+    });
+    sqlite3_finalize(upsert);
+    sqlite3_close(db);
+    state.counters["document_bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_RawSqliteUpsertSameSize)->ArgName("days")->Arg(30)->Arg(365)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

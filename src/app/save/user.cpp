@@ -63,8 +63,26 @@ std::string User::ToJsonText() const {
 }
 
 void User::Save() {
-    _store->SetString(kUserKey, ToJsonText());
-    if (!_store->Flush()) DataLogError(kCategory, "The player save could not be made durable");
+    _dirty = true;
+    if (!_writesDeferred) Checkpoint();
+}
+
+bool User::WritePending() {
+    if (!_dirty) return false;
+    _dirty = false;
+    std::string text = ToJsonText();
+    // A store read is a cached copy; an unchanged document costs no transaction.
+    if (_store->HasKey(kUserKey) && _store->GetString(kUserKey, kNotATextMarker) == text) return false;
+    _store->SetString(kUserKey, text);
+    return true;
+}
+
+bool User::Checkpoint() {
+    WritePending();
+    _checkpointDue = false;
+    if (_store->Flush()) return true;
+    DataLogError(kCategory, "The player save could not be made durable");
+    return false;
 }
 
 void User::Load() {
@@ -205,6 +223,7 @@ void User::CompleteLevel() {
     level_progress.reset();
     broom_booster_using = 0;
     EventData().ClearLevelResourcesInfo();
+    _checkpointDue = true;
     Save();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // The player save: one document under the key "user" of the key-value store, read once at construction and
-// written whole (indented JSON, then a store flush) by nearly every operation.
+// written whole (indented JSON). Operations mark it changed (Save); with deferred writes (the game, through
+// UserSaveSchedule) it is written once at the end of the frame, else at once with a store flush.
 //
 // Loading never throws. A stored value that is not a text, a text that is not a JSON object and an object with no
 // member the record knows are each logged, kept aside (numbered copies under "user_unreadable", see
@@ -80,8 +81,21 @@ public:
          std::shared_ptr<config::TrashCategoryConfigProvider> trashCategoryConfigProvider,
          std::shared_ptr<config::HapticConfigProvider> hapticConfigProvider, UserSignals signals = {});
 
-    // Writes the whole document under "user" and flushes the store.
+    // Marks the document changed. With deferred writes it is written by the next WritePending (the end of the
+    // frame); without, it is written and the store flushed at once.
     void Save();
+    void MarkDirty() { Save(); }
+    bool IsDirty() const { return _dirty; }
+    // Writes the document under "user" when it was marked since the last write and its text differs from the
+    // stored one: one committed transaction, kept by a killed process. True when it wrote.
+    bool WritePending();
+    // WritePending, then the store's flush (kept through a power loss). False when the flush failed.
+    bool Checkpoint();
+    // True when a change asks for a checkpoint at the next frame end (a won level); Checkpoint clears it.
+    bool CheckpointDue() const { return _checkpointDue; }
+    // Deferred writes on or off; what is pending when they go off waits for the next Save or Checkpoint.
+    void SetWritesDeferred(bool deferred) { _writesDeferred = deferred; }
+    bool WritesDeferred() const { return _writesDeferred; }
     // Fills this record from the stored document, when there is one.
     void Load();
     void Dispose() { _signals = {}; }
@@ -320,6 +334,9 @@ private:
     bool level_should_be_reset = false;
 
     // Never written.
+    bool _dirty = false;
+    bool _writesDeferred = false;
+    bool _checkpointDue = false;
     int _cachedLevelIndex = -1;
     std::string _cachedLevelId;
     mutable std::size_t _lastTextSize = 0;  // size of the last document text, to reserve the next one

@@ -16,6 +16,7 @@
 #include "app/device/localization_service.hpp"
 #include "app/device/system_language.hpp"
 #include "app/save/user.hpp"
+#include "app/save/user_save_schedule.hpp"
 #include "app/states/app_state_machine.hpp"
 #include "app/states/tickable_manager.hpp"
 #include "app/utils/plain_class_factory.hpp"
@@ -100,6 +101,14 @@ void ProjectStartServicesInstaller::InstallBindings(di::Container& c) {
         .AsSingle();
     // The player save has Dispose but not the container's disposable contract; this gives it the call.
     c.Bind<UserDisposer, di::IDisposable>().To<UserDisposer>().AsSingle();
+    // Saves are written once a frame in the running game; without a frame loop they write at once.
+    c.Bind<save::UserSaveSchedule, di::IDisposable>()
+        .FromMethod([](di::InjectContext& ctx) {
+            return std::make_shared<save::UserSaveSchedule>(ctx.container.Resolve<save::User>(),
+                                                            engine::loop::FrameLoop::Current());
+        })
+        .AsSingle()
+        .NonLazy();
     c.Bind<save::UserSignalBinding>().ToSelf().AsSingle().NonLazy();
     c.Bind<states::StateFactory<states::BaseGameState>>().ToSelf().AsSingle();
     c.Bind<states::AppStateMachine, di::IInitializable>().To<states::AppStateMachine>().AsSingle();

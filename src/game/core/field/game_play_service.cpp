@@ -64,6 +64,7 @@ GamePlayService::GamePlayService(GamePlayServiceContext context) : _context(std:
 
 void GamePlayService::SetScene(engine::scene::Scene& scene) {
     _scene = &scene;
+    ForgetPairAnswers();
     _camera = engine::ui::Camera::GetMain(scene);
 }
 
@@ -326,6 +327,7 @@ void GamePlayService::FindAllMatchingWords(const std::vector<Presenter*>& tiles,
         return;
     }
     _allMatchingWords = MatchingWordsMap();
+    _pairStats = {};
     // Every enabled hit shape with its owner tile and bounds, once per search.
     struct Shape {
         Collider2D* collider;
@@ -348,10 +350,14 @@ void GamePlayService::FindAllMatchingWords(const std::vector<Presenter*>& tiles,
         }
         shapes.push_back(s);
     }
-    std::unordered_map<Presenter*, std::vector<AnchorPoint>> anchors;
-    auto anchorsOf = [&](Presenter* p) -> const std::vector<AnchorPoint>& {
+    std::unordered_map<Presenter*, std::vector<Vector3>> anchors;
+    auto anchorsOf = [&](Presenter* p) -> const std::vector<Vector3>& {
         auto it = anchors.find(p);
-        if (it == anchors.end()) it = anchors.emplace(p, p->Points()).first;
+        if (it == anchors.end()) {
+            std::vector<Vector3> positions;
+            for (const auto& point : p->Points()) positions.push_back(point.position);
+            it = anchors.emplace(p, std::move(positions)).first;
+        }
         return it->second;
     };
     namespace g = engine::physics2d::geometry;
@@ -364,10 +370,15 @@ void GamePlayService::FindAllMatchingWords(const std::vector<Presenter*>& tiles,
                         std::min(g::DistanceToSegment(p, a, b), g::DistanceToSegment(q, a, b)));
     };
     constexpr float slack = 1e-3f;
+    // Whether a capsule can have a probe of the link p-q within reach (false: certainly not).
+    auto mayReach = [&](Vector2 p, Vector2 q, Vector2 a, Vector2 b, float r) {
+        return segmentDistance(p, q, a, b) <= r + Radius + slack;
+    };
     // Capsules in a grid by their bounds grown by the probe's reach: a link meets only the capsules of the
     // cells it crosses. Other shapes have no cheap bound and are probed for every link.
     std::vector<size_t> unbounded, gridded;
     std::vector<LinkGrid::Box> boxes;
+    std::vector<PairShape> capsules;
     for (size_t i = 0; i < shapes.size(); ++i) {
         const Shape& s = shapes[i];
         if (!s.capsule) {
@@ -377,50 +388,83 @@ void GamePlayService::FindAllMatchingWords(const std::vector<Presenter*>& tiles,
         const float grow = Radius + slack;
         boxes.push_back({s.bounds[0] - grow, s.bounds[1] - grow, s.bounds[2] + grow, s.bounds[3] + grow});
         gridded.push_back(i);
+        capsules.push_back({s.collider, s.owner, s.a, s.b, s.r});
     }
     LinkGrid grid;
     grid.Build(std::move(boxes));
-    std::array<Vector2, SamplesOnLine> samples{};
+
+    // The capsules that differ from the last search (each version, old and new); the kept answers hold
+    // only while no shape without a bound takes part.
+    const bool keepAnswers = unbounded.empty();
+    auto byCollider = [](const PairShape& x, const PairShape& y) {
+        return std::less<Collider2D*>()(x.collider, y.collider);
+    };
+    std::sort(capsules.begin(), capsules.end(), byCollider);
+    std::vector<PairShape> changed;
+    if (!keepAnswers) {
+        _pairAnswers.clear();
+    } else {
+        std::set_symmetric_difference(capsules.begin(), capsules.end(), _pairShapes.begin(), _pairShapes.end(),
+                                      std::back_inserter(changed), [](const PairShape& x, const PairShape& y) {
+                                          if (x.collider != y.collider)
+                                              return std::less<Collider2D*>()(x.collider, y.collider);
+                                          return std::tie(x.owner, x.a.x, x.a.y, x.b.x, x.b.y, x.r) <
+                                                 std::tie(y.owner, y.a.x, y.a.y, y.b.x, y.b.y, y.r);
+                                      });
+    }
+    auto isChanged = [&](Collider2D* c) {
+        for (const auto& s : changed)
+            if (s.collider == c) return true;
+        return false;
+    };
+
+    Collider2D* blocker = nullptr;
+    // The shape that blocked the previous link: the links of a pair run side by side, so it is tried first.
+    size_t lastBlocker = shapes.size();
     auto linkIsClean = [&](Vector3 p, Vector3 q, Presenter* a, Presenter* b) {
-        bool sampled = false;
-        // False when the shape has a sample of the link within reach.
+        // False when the shape has a probe of the link within reach.
         auto clear = [&](size_t shape) {
             const Shape& s = shapes[shape];
             if (s.owner == a || s.owner == b) return true;
             if (s.capsule) {
-                // No sample of the link can come within reach of the shape.
-                if (segmentDistance(p.XY(), q.XY(), s.a, s.b) > s.r + Radius + slack) return true;
-            }
-            if (!sampled) {
-                // The same points as GetRandomPointsOnLine, without a list per link.
+                if (!mayReach(p.XY(), q.XY(), s.a, s.b, s.r)) return true;
+                if (!g::AnySampleNearSegment(p.XY(), q.XY(), SamplesOnLine, s.a, s.b, s.r + Radius)) return true;
+            } else {
                 const Vector3 d = q - p;
-                for (int i = 0; i < SamplesOnLine; ++i)
-                    samples[static_cast<size_t>(i)] = (p + d * (static_cast<float>(i) / (SamplesOnLine - 1))).XY();
-                sampled = true;
+                bool hit = false;
+                for (int i = 0; i < SamplesOnLine && !hit; ++i)
+                    hit =
+                        s.collider->OverlapCircle((p + d * (static_cast<float>(i) / (SamplesOnLine - 1))).XY(), Radius);
+                if (!hit) return true;
             }
-            if (!s.capsule) {
-                for (const auto& pt : samples)
-                    if (s.collider->OverlapCircle(pt, Radius)) return false;
-                return true;
-            }
-            // Any sample may hit; start from the one nearest the shape, where a hit is likeliest. The
-            // capsule's own overlap test, on its shape taken once per search.
-            const Vector2 d = q.XY() - p.XY();
-            const float len2 = d.Dot(d);
-            const Vector2 centre = (s.a + s.b) * 0.5f;
-            const float t = len2 > 0 ? std::clamp((centre - p.XY()).Dot(d) / len2, 0.f, 1.f) : 0.f;
-            const int first = static_cast<int>(std::lround(t * (SamplesOnLine - 1)));
-            for (int k = 0; k < 2 * SamplesOnLine; ++k) {
-                const int i = first + ((k & 1) ? -(k + 1) / 2 : k / 2);
-                if (i < 0 || i >= SamplesOnLine) continue;
-                if (g::DistanceToSegment(samples[static_cast<size_t>(i)], s.a, s.b) <= s.r + Radius) return false;
-            }
-            return true;
+            blocker = s.collider;
+            lastBlocker = shape;
+            return false;
         };
+        blocker = nullptr;
+        if (lastBlocker < shapes.size() && !clear(lastBlocker)) return false;
         for (size_t shape : unbounded)
             if (!clear(shape)) return false;
         return grid.ForEachNear(p.XY(), q.XY(), [&](size_t k) { return clear(gridded[k]); });
     };
+
+    // Whether the kept answer of a-b still holds.
+    auto stillHolds = [&](const PairAnswer& answer, Presenter* a, Presenter* b, const std::vector<Vector3>& pa,
+                          const std::vector<Vector3>& pb) {
+        if (answer.anchorsA != pa || answer.anchorsB != pb) return false;
+        if (!answer.clean) {
+            for (Collider2D* c : answer.blockers)
+                if (isChanged(c)) return false;
+            return true;
+        }
+        const size_t nb = pb.size();
+        const Vector2 p = pa[answer.cleanLink / nb].XY(), q = pb[answer.cleanLink % nb].XY();
+        for (const auto& s : changed)
+            if (s.owner != a && s.owner != b && mayReach(p, q, s.a, s.b, s.r)) return false;
+        return true;
+    };
+
+    decltype(_pairAnswers) answers;
     for (const auto& list : GroupByCategory(tiles)) {
         for (size_t i = 0; i + 1 < list.size(); ++i)
             for (size_t j = i + 1; j < list.size(); ++j) {
@@ -428,18 +472,36 @@ void GamePlayService::FindAllMatchingWords(const std::vector<Presenter*>& tiles,
                 Presenter* b = list[j];
                 std::string key = a->Word + b->Word;
                 if (_allMatchingWords.Contains(key)) continue;
-                bool clean = false;
-                for (const auto& p : anchorsOf(a)) {
-                    for (const auto& q : anchorsOf(b))
-                        if (linkIsClean(p.position, q.position, a, b)) {
-                            clean = true;
-                            break;
+                const auto& pa = anchorsOf(a);
+                const auto& pb = anchorsOf(b);
+                const auto pair = std::make_pair(a, b);
+                PairAnswer answer;
+                auto kept = _pairAnswers.find(pair);
+                if (keepAnswers && kept != _pairAnswers.end() && stillHolds(kept->second, a, b, pa, pb)) {
+                    answer = std::move(kept->second);
+                    ++_pairStats.kept;
+                } else {
+                    _pairStats.searched.push_back(pair);
+                    answer.anchorsA = pa;
+                    answer.anchorsB = pb;
+                    for (size_t x = 0; x < pa.size() && !answer.clean; ++x)
+                        for (size_t y = 0; y < pb.size(); ++y) {
+                            if (linkIsClean(pa[x], pb[y], a, b)) {
+                                answer.clean = true;
+                                answer.cleanLink = x * pb.size() + y;
+                                answer.blockers.clear();
+                                break;
+                            }
+                            answer.blockers.push_back(blocker);
                         }
-                    if (clean) break;
                 }
+                const bool clean = answer.clean;
+                if (keepAnswers) answers.insert_or_assign(pair, std::move(answer));
                 if (clean) _allMatchingWords.Add(std::move(key), {a, b});
             }
     }
+    _pairAnswers = std::move(answers);
+    _pairShapes = keepAnswers ? std::move(capsules) : std::vector<PairShape>();
 }
 
 app::save::OrderedMap<std::vector<Presenter*>> GamePlayService::FindAllMatchingWords(

@@ -10,7 +10,11 @@
 // FindAllMatchingWords under the new logic only needs to know whether some anchor link of a pair is clean, so
 // it stops at the first clean link and the first foreign tile, and probes only the shapes whose bounds reach
 // the link; FindAllMatchingWordsReference is the literal scan that keeps every probe, and both give the same
-// map (up to the 10-shape buffer of a single probe, which field layouts never fill).
+// map (up to the 10-shape buffer of a single probe, which field layouts never fill). The quick search keeps
+// each pair's answer for the next search: a clean pair with the link found clean, a blocked pair with the
+// shape that blocks each link. A pair is searched again only when its tiles' anchors moved, a changed shape
+// (added, removed, moved or passed to another tile) comes within reach of its clean link, or the shape
+// blocking one of its links changed. Fields with hit shapes other than capsules are searched whole.
 // Main loop only.
 #include <functional>
 #include <memory>
@@ -85,6 +89,17 @@ public:
 
     // The literal search (every probe of every link); same result as FindAllMatchingWords.
     void FindAllMatchingWordsReference(const std::vector<Presenter*>& tiles, bool newControlLogic);
+    // What the last quick search (new logic) did: pairs answered from the previous search and pairs searched.
+    struct PairSearchStats {
+        size_t kept = 0;
+        std::vector<std::pair<Presenter*, Presenter*>> searched;
+    };
+    const PairSearchStats& LastPairSearch() const { return _pairStats; }
+    // Drops the kept pair answers: the next quick search searches every pair.
+    void ForgetPairAnswers() {
+        _pairAnswers.clear();
+        _pairShapes.clear();
+    }
 
     // Geometry, public for the field tests.
     std::vector<engine::scene::Vector3> GetShortestDistanceBetweenWords(Presenter* previous, Presenter* next);
@@ -123,6 +138,29 @@ private:
     std::vector<Presenter*> _firstSecondWordsList;
     MatchingWordsMap _allMatchingWords;
     engine::signals::Subscription _skipTutorial;
+
+    // The pair answers kept between quick searches (see above).
+    struct PairShape {
+        engine::physics2d::Collider2D* collider;
+        Presenter* owner;
+        engine::scene::Vector2 a, b;  // capsule core, world
+        float r;
+        bool operator==(const PairShape&) const = default;
+    };
+    struct PairAnswer {
+        std::vector<engine::scene::Vector3> anchorsA, anchorsB;
+        bool clean = false;
+        size_t cleanLink = 0;                                  // index a * anchorsB + b, when clean
+        std::vector<engine::physics2d::Collider2D*> blockers;  // per link, when blocked
+    };
+    struct PresenterPairHash {
+        size_t operator()(const std::pair<Presenter*, Presenter*>& p) const noexcept {
+            return std::hash<Presenter*>()(p.first) * 31u ^ std::hash<Presenter*>()(p.second);
+        }
+    };
+    std::vector<PairShape> _pairShapes;  // the capsules of the last quick search, by collider
+    std::unordered_map<std::pair<Presenter*, Presenter*>, PairAnswer, PresenterPairHash> _pairAnswers;
+    PairSearchStats _pairStats;
 };
 
 }  // namespace tessaline::game

@@ -9,10 +9,6 @@ namespace {
 constexpr int kMaxCellsPerAxis = 256;
 }
 
-int LinkGrid::CellX(float x) const { return static_cast<int>(std::floor((x - _originX) / _cell)); }
-
-int LinkGrid::CellY(float y) const { return static_cast<int>(std::floor((y - _originY) / _cell)); }
-
 void LinkGrid::Build(std::vector<Box> boxes, float cellSize) {
     _boxes = std::move(boxes);
     _nx = _ny = 0;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/physics2d/geometry.hpp"
 #include "engine/scene/math_types.hpp"
 
 namespace tessaline::game {
@@ -27,8 +28,8 @@ public:
     size_t BoxCount() const { return _boxes.size(); }
 
 private:
-    int CellX(float x) const;
-    int CellY(float y) const;
+    int CellX(float x) const { return engine::physics2d::geometry::CellIndex(x, _originX, _cell); }
+    int CellY(float y) const { return engine::physics2d::geometry::CellIndex(y, _originY, _cell); }
 
     std::vector<Box> _boxes;
     float _originX = 0, _originY = 0, _cell = 1;

@@ -1,9 +1,11 @@
 // Connectable pairs and the selection line on the real field: hand-made 4 x 4 layouts where a third tile
 // may lie on the link, under both control logics.
 #include <algorithm>
+#include <functional>
 #include <random>
 
 #include "../levels/level_test_support.hpp"
+#include "engine/physics2d/geometry.hpp"
 #include "engine/ui/layout_rebuilder.hpp"
 #include "field_test_support.hpp"
 #include "game/core/field/line_renderer_manager.hpp"
@@ -129,6 +131,85 @@ TEST_F(PairSearchEquivalenceTest, GeneratedLevelsOpenedInFullAgree) {
         const MatchingWordsMap fast = Service().AllMatchingWords();
         Service().FindAllMatchingWordsReference(tiles, true);
         EXPECT_EQ(fast, Service().AllMatchingWords());
+    }
+}
+
+// The quick search keeps each pair's answer for the next search and searches again only the pairs a changed
+// tile can reach; the answers always equal the literal scan's.
+class PairAnswersKeptTest : public FieldFixture {
+protected:
+    std::vector<Presenter*> InPlay() {
+        return Service().GettingEnabledWordPresenters(
+            Service().GettingEnableRows(Manager().CreatedRowsWithWordPresenter()));
+    }
+    // Searches the tiles in play and checks the answer against the literal scan.
+    void Search() {
+        const auto tiles = InPlay();
+        Service().FindAllMatchingWords(tiles, true);
+        const MatchingWordsMap fast = Service().AllMatchingWords();
+        const auto stats = Service().LastPairSearch();
+        Service().FindAllMatchingWordsReference(tiles, true);
+        EXPECT_EQ(fast, Service().AllMatchingWords());
+        Service().SetAllMatchingWords(fast);
+        searched.clear();
+        for (const auto& [a, b] : stats.searched) searched.push_back(a->Word + "-" + b->Word);
+        kept = stats.kept;
+    }
+    bool Searched(const std::string& a, const std::string& b) const {
+        return std::find(searched.begin(), searched.end(), a + "-" + b) != searched.end();
+    }
+    // Whether some link between the anchors of a and b passes within probe reach of the capsule.
+    static bool Meets(Presenter* a, Presenter* b, engine::scene::Vector2 ca, engine::scene::Vector2 cb, float r) {
+        namespace g = engine::physics2d::geometry;
+        const float reach = r + GamePlayService::Radius + 1e-3f;
+        for (const auto& p : a->Points())
+            for (const auto& q : b->Points()) {
+                const auto u = p.position.XY(), v = q.position.XY();
+                const float d1 = g::Cross(v - u, ca - u), d2 = g::Cross(v - u, cb - u);
+                const float d3 = g::Cross(cb - ca, u - ca), d4 = g::Cross(cb - ca, v - ca);
+                const bool cross = ((d1 > 0) != (d2 > 0)) && ((d3 > 0) != (d4 > 0));
+                const float d = std::min({g::DistanceToSegment(ca, u, v), g::DistanceToSegment(cb, u, v),
+                                          g::DistanceToSegment(u, ca, cb), g::DistanceToSegment(v, ca, cb)});
+                if (cross || d <= reach) return true;
+            }
+        return false;
+    }
+    std::vector<std::string> searched;
+    size_t kept = 0;
+};
+
+TEST_F(PairAnswersKeptTest, AChangedTileMakesOnlyThePairsItReachesSearchedAgain) {
+    Build(true);
+    // t0 and t2 pair across t1; the other tiles form a second category with pairs all over the field.
+    Load(Grid({0, 2}));
+    // The field searched once it was laid out; nothing has changed since.
+    Search();
+    EXPECT_TRUE(searched.empty());
+    EXPECT_GT(kept, 0u);
+    EXPECT_FALSE(Service().AllMatchingWords().Contains("t0t2"));
+
+    Presenter* t1 = Tile("t1");
+    engine::scene::Vector2 ca, cb;
+    float r = 0;
+    t1->CapsuleCollider2D()->GetWorldShape(ca, cb, r);
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        bool pairClean;
+    } steps[] = {
+        {"t1 leaves play", [&] { t1->Disabled(); }, true},
+        {"t1's hit shape comes back", [&] { t1->SetColliderState(true); }, false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        Search();
+        EXPECT_TRUE(Searched("t0", "t2"));
+        EXPECT_EQ(Service().AllMatchingWords().Contains("t0t2"), step.pairClean);
+        EXPECT_FALSE(Searched("t12", "t13")) << "a pair far from t1";
+        EXPECT_GT(kept, 0u);
+        for (const auto& [a, b] : Service().LastPairSearch().searched)
+            EXPECT_TRUE(Meets(a, b, ca, cb, r)) << a->Word << "-" << b->Word << " does not reach t1";
     }
 }
 
