@@ -21,7 +21,11 @@ int main(int argc, char** argv) {
     cli.add_flag("--headless", options.headless, "Run without a window (fixed 1/60 s frames, as fast as possible)");
     cli.add_option("--data-dir", options.dataDir, "Persistent data folder");
     cli.add_option("--frames", options.frames, "Stop after N frames");
-    cli.add_option("--log-level", options.logLevel, "trace, debug, info, warning, error, critical, off");
+    cli.add_option("--log-level", options.logLevel,
+                   "trace, debug, info, warning, error, critical, off (default: Current.log takes every level, "
+                   "the console info and above)");
+    cli.add_flag("--debug-tools", options.debugTools,
+                 "Switch the debug tools on (the level auto-tester's button); always on in a debug build");
     cli.add_option("--content", options.contentRoot, "Content folder (default: the source tree's content/)");
     cli.add_flag("--stats", options.stats, "Print start-up and frame figures");
     cli.add_option("--screenshot", options.screenshot, "Headless: write the last frame to this PNG file");

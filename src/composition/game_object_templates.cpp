@@ -3,6 +3,7 @@
 #include "app/save/user.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "app/states/i_screen_flow.hpp"
+#include "debug/debug_tools.hpp"
 #include "debug/levels_auto_test.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/signals/signal_bus.hpp"
@@ -47,7 +48,8 @@ game::GamePlayFieldManager* GameObjectTemplates::Manager() const { return _field
 
 void GameObjectTemplates::Instantiate(const std::string& resourcePath) {
     if (resourcePath != "Game") {
-        foundation::logging::LogDebug(Log(), "Instantiated built-in template {0}", resourcePath);
+        foundation::logging::LogWarning(Log(), "No built-in template {0} in this game; nothing was instantiated",
+                                        resourcePath);
         return;
     }
     if (_field) {
@@ -98,8 +100,11 @@ void GameObjectTemplates::BuildGame() {
         _container.Inject(*fade);
         _field->canvas->AttachComponent(std::move(fade));
     }
-    // The level auto-tester's small corner button beside the field.
-    if (_field->manager) debug::AttachLevelsAutoTest(*_field->canvas, *_field->manager, _container);
+    // The level auto-tester's small corner button beside the field, with the debug tools only (it clears the
+    // player's level progress).
+    auto debugTools = _container.TryResolve<debug::DebugTools>();
+    if (_field->manager && debugTools && debugTools->enabled)
+        debug::AttachLevelsAutoTest(*_field->canvas, *_field->manager, _container);
 
     // The rules sit on the "Game" object: authored there, or added when the template does not carry them.
     _play = _field->game->GetComponent<game::FieldPlay>();

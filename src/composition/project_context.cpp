@@ -41,7 +41,7 @@ ProjectContext::ProjectContext(app::bootstrap::ContextInstances instances)
     c.Install<screens::wiring::ScreensInstaller>();
     c.Install<features::wiring::FeaturesInstaller>(instances.contentRoot);
     c.Install<services::wiring::ServicesInstaller>();
-    c.Install<debug::wiring::DebugInstaller>();
+    c.Install<debug::wiring::DebugInstaller>(instances.debugTools);
     c.Install<CompositionInstaller>(instances.contentRoot);
 }
 

@@ -37,6 +37,12 @@ struct PresentationInstances {
     std::shared_ptr<const engine::scene::ObjectTemplate> uiRoot;
 };
 
+#ifdef NDEBUG
+inline constexpr bool kDebugBuild = false;
+#else
+inline constexpr bool kDebugBuild = true;
+#endif
+
 struct ContextInstances {
     std::shared_ptr<platform::storage::IKeyValueStore> store;
     std::shared_ptr<platform::time::IClock> clock;
@@ -48,6 +54,7 @@ struct ContextInstances {
     std::optional<std::filesystem::path> dataDir;  // the persistent folder; none: no cache and no files
     std::filesystem::path contentRoot;             // the content folder, also when its catalog is unusable
     bool headless = false;                         // no window: no audio device either
+    bool debugTools = kDebugBuild;                 // the testers' tools (debug build, or --debug-tools)
 };
 
 class IApplicationContext {

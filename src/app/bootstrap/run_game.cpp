@@ -87,7 +87,8 @@ int RunGame(const GameOptions& options) {
         std::fprintf(stderr, "cannot use the data folder %s\n", platform::files::DataFolder::Resolve(dataDir).c_str());
         return 1;
     }
-    auto level = ParseLogLevel(options.logLevel);
+    const bool levelGiven = !options.logLevel.empty();
+    auto level = levelGiven ? ParseLogLevel(options.logLevel) : std::optional<LogLevel>(LogLevel::Trace);
     if (!level) {
         std::fprintf(stderr, "unknown log level '%s'\n", options.logLevel.c_str());
         return 2;
@@ -95,6 +96,7 @@ int RunGame(const GameOptions& options) {
     StopSignals stopSignals;
     LogManager::Initialize(*folder);
     LogManager::SetMinimumLevel(*level);
+    LogManager::SetConsoleMinimumLevel(levelGiven ? *level : LogLevel::Information);
     auto log = LogManager::GetLogger("Tessaline");
     LogInformation(log, "Tessaline starting ({0}), data folder {1}", options.headless ? "headless" : "window",
                    folder->Root().string());
@@ -153,6 +155,7 @@ int RunGame(const GameOptions& options) {
     instances.contentRoot = contentRoot;
     instances.presentation = presentation.Instances();
     instances.headless = options.headless;
+    instances.debugTools = options.debugTools || kDebugBuild;
     auto store = instances.store;
 
     int exitCode = 0;

@@ -21,9 +21,12 @@ struct GameOptions {
     std::string dataDir;  // empty: the default persistent folder
     bool headless = false;
     long long frames = 0;  // > 0: stop after this many frames
-    std::string logLevel = "info";
+    // Empty: the file takes every level (Trace) and the console shows Information and above; a level: both
+    // start at that level.
+    std::string logLevel;
     std::filesystem::path contentRoot;  // empty: <source>/content
     bool stats = false;                 // print the time to the main menu and the per-frame figures
+    bool debugTools = false;            // switch the debug tools on in a release build
     std::string screenshot;             // headless: write the last frame to this PNG
     std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
     // Window mode: the platform event source (SDL); null headless.

@@ -64,12 +64,13 @@ public:
     virtual void Instantiate(const std::string& resourcePath) = 0;
 };
 
-// Least form: the templates are authored with the scene subsystem; the request is logged.
+// Least form: no templates; the request is logged as not carried out.
 class LeastObjectTemplates : public IObjectTemplates {
 public:
     void Instantiate(const std::string& resourcePath) override {
-        foundation::logging::LogDebug(foundation::logging::LogManager::GetLogger("ObjectTemplates"),
-                                      "Instantiated built-in template {0}", resourcePath);
+        foundation::logging::LogWarning(foundation::logging::LogManager::GetLogger("ObjectTemplates"),
+                                        "No built-in template {0} in this game; nothing was instantiated",
+                                        resourcePath);
     }
 };
 

@@ -1,5 +1,8 @@
 #include "app/config/remote_segmentation_service.hpp"
 
+#include <optional>
+#include <vector>
+
 #include "app/save/data_log.hpp"
 #include "engine/core/exceptions.hpp"
 #include "platform/crypto/compression.hpp"
@@ -19,6 +22,64 @@ std::string JoinProblems(const save::JsonReader& r) {
     std::string s;
     for (const auto& p : r.Problems()) s += (s.empty() ? "" : "; ") + p;
     return s;
+}
+
+// Removes the null members of the objects in `j` (at any depth), each with a warning: a null in a remote body
+// leaves the member's current value.
+// Removes the null members of the objects in `j` (at any depth) and names them in `dropped`: a null in a
+// remote body leaves the member's current value.
+void DropNullMembers(save::Json& j, const std::string& path, std::vector<std::string>& dropped) {
+    if (j.is_array()) {
+        for (std::size_t i = 0; i < j.size(); ++i) DropNullMembers(j[i], path + "[" + std::to_string(i) + "]", dropped);
+        return;
+    }
+    if (!j.is_object()) return;
+    for (auto it = j.begin(); it != j.end();) {
+        const std::string member = path + "." + it.key();
+        if (it->is_null()) {
+            dropped.push_back(member + ": null");
+            it = j.erase(it);
+        } else {
+            DropNullMembers(*it, member, dropped);
+            ++it;
+        }
+    }
+}
+
+// Removes the member or element a reader problem names ("configs.a.b[2].c: what"); false when the path does
+// not lead to it.
+bool RemoveProblemMember(save::Json& root, const std::string& problem) {
+    const std::string path = problem.substr(0, problem.find(": "));
+    save::Json* parent = nullptr;
+    save::Json* at = &root;
+    std::string key;
+    std::optional<std::size_t> index;
+    std::size_t pos = 0;
+    while (pos < path.size()) {
+        parent = at;
+        index.reset();
+        if (path[pos] == '.') ++pos;
+        if (path[pos] == '[') {
+            const std::size_t close = path.find(']', pos);
+            if (close == std::string::npos || !at->is_array()) return false;
+            index = std::stoul(path.substr(pos + 1, close - pos - 1));
+            if (*index >= at->size()) return false;
+            at = &(*at)[*index];
+            pos = close + 1;
+        } else {
+            const std::size_t end = path.find_first_of(".[", pos);
+            key = path.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+            if (!at->is_object() || !at->contains(key)) return false;
+            at = &(*at)[key];
+            pos = end == std::string::npos ? path.size() : end;
+        }
+    }
+    if (!parent) return false;
+    if (index)
+        parent->erase(*index);
+    else
+        parent->erase(key);
+    return true;
 }
 }  // namespace
 
@@ -75,7 +136,7 @@ void RemoteSegmentationService::Initialize(std::shared_ptr<RemoteSettingsRoot> d
             problem = "The cached configuration is unreadable (" + cacheError + ")";
         } else if (cached && !cached->empty()) {
             std::string error;
-            if (Apply(*cached, adapter, &error)) return;
+            if (Apply(*cached, adapter, &error, true, nullptr)) return;
             problem = "The cached configuration was rejected (" + error + ")";
         } else {
             save::DataLog(save::DataLogLevel::Information, kCategory,
@@ -100,7 +161,8 @@ void RemoteSegmentationService::Initialize(std::shared_ptr<RemoteSettingsRoot> d
 }
 
 bool RemoteSegmentationService::Build(const std::string& text, ConfigAdapter<RemoteSettingsRoot>& adapter,
-                                      RemoteConfigs& configs, AbTest& abTest, std::string* error) {
+                                      RemoteConfigs& configs, AbTest& abTest, std::string* error, bool strict,
+                                      std::string* cleaned) {
     save::Json j = save::Json::parse(text, nullptr, false);
     if (j.is_discarded()) {
         SetError(error, "the text is not JSON");
@@ -111,6 +173,7 @@ bool RemoteSegmentationService::Build(const std::string& text, ConfigAdapter<Rem
         return false;
     }
     save::JsonReader reader;
+    std::vector<std::string> dropped;
     if (auto data = j.find("data"); data != j.end()) {
         if (!data->is_object()) {
             SetError(error, data->is_null() ? "Data is null" : "\"data\" is not an object");
@@ -121,18 +184,25 @@ bool RemoteSegmentationService::Build(const std::string& text, ConfigAdapter<Rem
                 SetError(error, c->is_null() ? "RemoteConfigs is null" : "\"configs\" is not an object");
                 return false;
             }
+            if (!strict) DropNullMembers(*c, "configs", dropped);
             save::JsonReader::Scope scope(reader, "configs");
             save::FillFromJson(*c, configs, reader);
         }
         if (auto ab = data->find("abTest"); ab != data->end() && !ab->is_null()) {
+            if (!strict) DropNullMembers(*ab, "abTest", dropped);
             save::JsonReader::Scope scope(reader, "abTest");
             save::FillFromJson(*ab, abTest, reader);
         }
     }
-    if (!reader.Ok()) {
+    if (strict && !reader.Ok()) {
         SetError(error, JoinProblems(reader));
         return false;
     }
+    // A null or a value of the wrong type is not read: that member keeps its current value and the rest of the
+    // text applies; the text without those members is what may be cached.
+    dropped.insert(dropped.end(), reader.Problems().begin(), reader.Problems().end());
+    for (const auto& problem : dropped)
+        save::DataLogWarning(kCategory, std::string(kTag) + " " + problem + "; its current value is kept");
     RemoteSettingsRoot scratch;
     scratch.data = std::make_shared<Data<RemoteConfigs>>();
     scratch.data->configs = std::shared_ptr<RemoteConfigs>(&configs, [](RemoteConfigs*) {});
@@ -143,29 +213,43 @@ bool RemoteSegmentationService::Build(const std::string& text, ConfigAdapter<Rem
         SetError(error, engine::DescribeException(e));
         return false;
     }
+    if (cleaned) {
+        cleaned->clear();
+        if (!reader.Ok()) {
+            auto& data = j["data"];
+            for (auto it = reader.Problems().rbegin(); it != reader.Problems().rend(); ++it)
+                RemoveProblemMember(data, *it);
+        }
+        if (!dropped.empty()) *cleaned = j.dump();
+    }
     return true;
 }
 
 bool RemoteSegmentationService::Validate(const std::string& text, ConfigAdapter<RemoteSettingsRoot>& adapter,
                                          std::string* error) {
+    return Check(text, adapter, error, nullptr);
+}
+
+bool RemoteSegmentationService::Check(const std::string& text, ConfigAdapter<RemoteSettingsRoot>& adapter,
+                                      std::string* error, std::string* cleaned) {
     if (!_root) {
         SetError(error, "not initialised");
         return false;
     }
     RemoteConfigs configs = *_root->data->configs;
     AbTest abTest = *_root->data->abTest;
-    return Build(text, adapter, configs, abTest, error);
+    return Build(text, adapter, configs, abTest, error, false, cleaned);
 }
 
 bool RemoteSegmentationService::Apply(const std::string& text, ConfigAdapter<RemoteSettingsRoot>& adapter,
-                                      std::string* error) {
+                                      std::string* error, bool strict, std::string* cleaned) {
     if (!_root) {
         SetError(error, "not initialised");
         return false;
     }
     RemoteConfigs configs = *_root->data->configs;
     AbTest abTest = *_root->data->abTest;
-    if (!Build(text, adapter, configs, abTest, error)) return false;
+    if (!Build(text, adapter, configs, abTest, error, strict, cleaned)) return false;
     *_root->data->configs = std::move(configs);
     *_root->data->abTest = std::move(abTest);
     return true;
@@ -173,8 +257,13 @@ bool RemoteSegmentationService::Apply(const std::string& text, ConfigAdapter<Rem
 
 bool RemoteSegmentationService::ApplyText(const std::string& text, ConfigAdapter<RemoteSettingsRoot>& adapter,
                                           std::string* error) {
+    return ApplyBody(text, adapter, error, nullptr);
+}
+
+bool RemoteSegmentationService::ApplyBody(const std::string& text, ConfigAdapter<RemoteSettingsRoot>& adapter,
+                                          std::string* error, std::string* cleaned) {
     std::string why;
-    if (!Apply(text, adapter, &why)) {
+    if (!Apply(text, adapter, &why, false, cleaned)) {
         save::DataLogError(kCategory, std::string(kTag) + " Configuration rejected: " + why);
         SetError(error, why);
         return false;
@@ -184,17 +273,19 @@ bool RemoteSegmentationService::ApplyText(const std::string& text, ConfigAdapter
 
 bool RemoteSegmentationService::AcceptFetchedBody(const std::string& body, ConfigAdapter<RemoteSettingsRoot>& adapter,
                                                   bool apply, std::string* error) {
+    std::string cleaned;
     if (apply) {
-        if (!ApplyText(body, adapter, error)) return false;
+        if (!ApplyBody(body, adapter, error, &cleaned)) return false;
     } else {
         std::string why;
-        if (!Validate(body, adapter, &why)) {
+        if (!Check(body, adapter, &why, &cleaned)) {
             save::DataLogError(kCategory, std::string(kTag) + " Fetched configuration rejected: " + why);
             SetError(error, why);
             return false;
         }
     }
-    return WriteCache(body);
+    // The cache holds what applied: the body without the members that kept their values.
+    return WriteCache(cleaned.empty() ? body : cleaned);
 }
 
 bool RemoteSegmentationService::WriteCache(const std::string& text) {

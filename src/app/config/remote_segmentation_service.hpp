@@ -6,7 +6,9 @@
 //
 // Every text is applied all or nothing: it is parsed and read over a copy of the live document, type-checked and
 // adapted there, and only a copy that passed every step is assigned into the live records (the root, its data
-// and its RemoteConfigs keep their identity). A cache that does not pass, or cannot be read for any reason (damage,
+// and its RemoteConfigs keep their identity). In a remote body a member of the wrong type or null is no reason
+// to refuse it: that member keeps its current value (logged as a warning), the rest applies, and the body is
+// cached without it. The cache itself is read strictly. A cache that does not pass, or cannot be read for any reason (damage,
 // the size cap, memory), is logged and deleted, the defaults are used and stored as the cache, and start-up goes on.
 
 #include <cstddef>
@@ -42,11 +44,13 @@ public:
     void Initialize(std::shared_ptr<RemoteSettingsRoot> defaults, ConfigAdapter<RemoteSettingsRoot>& adapter);
 
     // Writes a configuration text over the live document, all or nothing. False (reason in `error`, logged)
-    // when the text is not JSON, has a value of the wrong type, or does not adapt.
+    // when the text is not JSON, its "data" or "configs" is not an object, or it does not adapt; a wrong-typed
+    // or null member keeps its current value with a warning.
     bool ApplyText(const std::string& text, ConfigAdapter<RemoteSettingsRoot>& adapter, std::string* error = nullptr);
     // Checks the text on a copy as ApplyText does, without touching the live document.
     bool Validate(const std::string& text, ConfigAdapter<RemoteSettingsRoot>& adapter, std::string* error = nullptr);
-    // A fetched body: applied when `apply`, then cached, but only when it passed the checks.
+    // A fetched body: applied when `apply`, then cached (without the members that kept their values), but only
+    // when it passed the checks.
     bool AcceptFetchedBody(const std::string& body, ConfigAdapter<RemoteSettingsRoot>& adapter, bool apply,
                            std::string* error = nullptr);
 
@@ -62,9 +66,17 @@ public:
     const std::filesystem::path& CacheFile() const { return _cacheFile; }
 
 private:
-    bool Apply(const std::string& text, ConfigAdapter<RemoteSettingsRoot>& adapter, std::string* error);
+    // strict: any null or wrong-typed member refuses the text (the cache, which only ever holds checked
+    // texts); otherwise those members keep their values and `cleaned` (when given) receives the text without
+    // them, or stays empty when nothing was left out.
+    bool Apply(const std::string& text, ConfigAdapter<RemoteSettingsRoot>& adapter, std::string* error, bool strict,
+               std::string* cleaned);
+    bool ApplyBody(const std::string& text, ConfigAdapter<RemoteSettingsRoot>& adapter, std::string* error,
+                   std::string* cleaned);
+    bool Check(const std::string& text, ConfigAdapter<RemoteSettingsRoot>& adapter, std::string* error,
+               std::string* cleaned);
     bool Build(const std::string& text, ConfigAdapter<RemoteSettingsRoot>& adapter, RemoteConfigs& configs,
-               AbTest& abTest, std::string* error);
+               AbTest& abTest, std::string* error, bool strict, std::string* cleaned);
 
     std::filesystem::path _cacheFile;
     std::shared_ptr<RemoteSettingsRoot> _root;

@@ -8,8 +8,9 @@ namespace logging = foundation::logging;
 using platform::sdk::haptics::HapticPreset;
 
 namespace {
-std::shared_ptr<IHapticService>& Handle() {
-    static std::shared_ptr<IHapticService> handle;
+// Weak: the handle never keeps the service (and the player save it holds) beyond its context.
+std::weak_ptr<IHapticService>& Handle() {
+    static std::weak_ptr<IHapticService> handle;
     return handle;
 }
 }  // namespace
@@ -31,14 +32,14 @@ void HapticService::Initialize() {
         _sdk->Initialize();
         _sdkInitialized = true;
     }
-    if (Handle()) return;
+    if (!Handle().expired()) return;
     auto self = weak_from_this().lock();
     if (!self) {
         logging::LogWarning(logging::LogManager::GetLogger<HapticService>(),
                             "HapticService is not owned by a shared_ptr; the shared handle stays empty.");
         return;
     }
-    Handle() = std::move(self);
+    Handle() = self;
 }
 
 bool HapticService::SettingsVibrateState() { return _user && _user->HapticState(); }
@@ -54,7 +55,7 @@ void HapticService::SetHapticState(bool state) {
     if (_user) _user->SetHapticState(state);
 }
 
-std::shared_ptr<IHapticService> HapticService::Instance() { return Handle(); }
+std::shared_ptr<IHapticService> HapticService::Instance() { return Handle().lock(); }
 void HapticService::ClearInstance() { Handle().reset(); }
 
 }  // namespace tessaline::app::device

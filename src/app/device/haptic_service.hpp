@@ -1,7 +1,8 @@
 #pragma once
 // Vibration presets, played when the player's haptic switch (User::HapticState) and the live
 // haptic_config.enable are both on; both are read on every Play. HapticService::Instance() is the one
-// process-wide handle, set by the first Initialize().
+// process-wide handle, set by the first Initialize() while no service is set; it does not own the service, so
+// it empties when the service's context goes.
 #include <memory>
 
 #include "app/bootstrap/startup_ports.hpp"
@@ -45,14 +46,14 @@ public:
     HapticService(std::shared_ptr<save::User> user, std::shared_ptr<config::HapticConfigProvider> config,
                   std::shared_ptr<platform::sdk::haptics::HapticsSdk> sdk);
 
-    // Sets Instance() to this service unless a handle is already set (the service must be owned by a
+    // Sets Instance() to this service unless a live one is already set (the service must be owned by a
     // shared_ptr). Initialises the preset library once.
     void Initialize() override;
     bool SettingsVibrateState() override;
     void Play(HapticType hapticType) override;
     void SetHapticState(bool state) override;
 
-    // Null until the first Initialize().
+    // Null until the first Initialize(), and once that service is gone.
     static std::shared_ptr<IHapticService> Instance();
     // Drops the handle (process shutdown and tests).
     static void ClearInstance();

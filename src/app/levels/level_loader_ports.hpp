@@ -21,6 +21,9 @@ public:
     // The stored progress's "level_id" when it belongs to the current default level and holds a tile list
     // ("words_data"); nullopt otherwise.
     virtual std::optional<std::string> LevelIdOfProgressWithTiles() const = 0;
+    // Before the level's load is announced: drops the stored progress of the level when its saved tiles do
+    // not fit the level's layout, so every listener of the load reads the progress the field lays out from.
+    virtual void DiscardUnfitProgress(const LevelInfo&) {}
 };
 
 // Remote settings read by the loader, asked anew at each call.

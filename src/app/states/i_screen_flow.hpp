@@ -1,7 +1,8 @@
 #pragma once
 // What the application states, the start-up service and the gameplay layers ask of the screen service, by
-// screen key (app/content/screen_keys.hpp): show, hide, hide all, whether a screen is shown, and moving a
-// shown screen beneath the others of its layer. One shown screen per key. Main thread only.
+// screen key (app/content/screen_keys.hpp): show, hide, hide all, whether a screen is shown, whether any
+// dialog (popup) is shown, and moving a shown screen beneath the others of its layer. One shown screen per
+// key. Main thread only.
 //
 //   screens.ShowScreen<screen_keys::GameplayUi>(true);
 //   co_await screens.HideScreenAsync<screen_keys::LoadingScreen>();
@@ -20,6 +21,8 @@ public:
     virtual engine::tasks::Task<void> HideScreenAsync(ScreenKey screen, bool animate = true) = 0;
     virtual void HideAllScreens(bool animate = true) = 0;
     virtual bool IsScreenShown(ScreenKey screen) const = 0;
+    // True while any shown screen is a dialog (a popup over the others).
+    virtual bool IsDialogShown() const = 0;
     virtual void SetAsFirstSibling(ScreenKey screen) = 0;
 
     // Started without waiting; an error goes to the unobserved-error handler.

@@ -103,6 +103,7 @@ void GameplayState::OnLevelCompleted(const GS::LevelCompleted&) {
     if (_eventService) _eventService->TryCollectResourcesForStage(false);
     if (_analytics) _analytics->FinishLevelEvent();
     // The won level's progress goes and the next index is stored in one save; LevelIndex() moves on below.
+    _tutorialReplayWon = _user->IsTutorialFinished() && _user->IsTutorialFromSettings();
     if (_user->LevelIndex() != 0 && !_user->IsTutorialFromSettings()) _user->CompleteLevel();
     AfterDelay(kWinPauseMs, [this] { OnLevelCompletedAction(); }).Forget();
 }
@@ -114,9 +115,12 @@ void GameplayState::OnLevelCompletedAction() { OnLevelCompletedActionAsync().For
 
 engine::tasks::Task<void> GameplayState::OnLevelCompletedActionAsync() {
     co_await engine::tasks::Delay(AnimationCompleteDelay);
-    if (_bonusLevelManager) _bonusLevelManager->OnDefaultLevelFinished();
-    const int newIndex = _user->LevelIndex() + 1;
-    _user->SetLevelIndex(newIndex);
+    const bool replay =
+        std::exchange(_tutorialReplayWon, false) || (_user->IsTutorialFinished() && _user->IsTutorialFromSettings());
+    // A replayed tutorial moves neither the level index nor the bonus cadence.
+    if (_bonusLevelManager && !replay) _bonusLevelManager->OnDefaultLevelFinished();
+    const int newIndex = replay ? _user->LevelIndex() : _user->LevelIndex() + 1;
+    if (!replay) _user->SetLevelIndex(newIndex);
     _levelLoader->UnloadLevel();
     if (StateMachine) StateMachine->Enter<LevelCompleteState>();
     if (_popupOrderService) _popupOrderService->TryToShowPopups().Forget();

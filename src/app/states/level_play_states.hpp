@@ -98,6 +98,8 @@ private:
     std::shared_ptr<IBonusLevelPlay> _bonusLevelManager;
     std::shared_ptr<ILevelPlayEvents> _eventService;
     std::shared_ptr<IPopupOrderService> _popupOrderService;
+    // The won level was the tutorial replayed from the settings: the level road stays where it was.
+    bool _tutorialReplayWon = false;
 };
 
 class DailyChallengeState : public LevelPlayStateBase {

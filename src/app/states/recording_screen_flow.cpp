@@ -1,5 +1,7 @@
 #include "app/states/recording_screen_flow.hpp"
 
+#include <string_view>
+
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_manager.hpp"
 
@@ -9,6 +11,14 @@ namespace {
 std::string Suffix(bool animate) { return animate ? "" : " instant"; }
 auto Log() { return foundation::logging::LogManager::GetLogger<RecordingScreenFlow>(); }
 }  // namespace
+
+bool RecordingScreenFlow::IsDialogShown() const {
+    constexpr std::string_view kDialog = "Dialog";
+    for (const auto& name : _shown)
+        if (name.size() >= kDialog.size() && name.compare(name.size() - kDialog.size(), kDialog.size(), kDialog) == 0)
+            return true;
+    return false;
+}
 
 engine::tasks::Task<void> RecordingScreenFlow::ShowScreenAsync(ScreenKey key, bool animate) {
     const std::string screen(key.Name());

@@ -21,6 +21,8 @@ public:
     engine::tasks::Task<void> HideScreenAsync(ScreenKey screen, bool animate = true) override;
     void HideAllScreens(bool animate = true) override;
     bool IsScreenShown(ScreenKey screen) const override { return _shown.count(std::string(screen.Name())) > 0; }
+    // Without screen classes a dialog is known by its key's name: one that ends in "Dialog".
+    bool IsDialogShown() const override;
     void SetAsFirstSibling(ScreenKey screen) override { calls.push_back("first " + std::string(screen.Name())); }
 
     // The names of the shown screens.

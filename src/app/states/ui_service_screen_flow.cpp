@@ -2,6 +2,7 @@
 
 #include "engine/core/exceptions.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "foundation/ui_core/ui_dialog.hpp"
 
 namespace tessaline::app::states {
 
@@ -44,6 +45,12 @@ engine::tasks::Task<void> UiServiceScreenFlow::HideScreenAsync(ScreenKey screen,
 bool UiServiceScreenFlow::IsScreenShown(ScreenKey screen) const {
     auto type = Find(screen);
     return type && _uiService->IsScreenShownByType(type->type);
+}
+
+bool UiServiceScreenFlow::IsDialogShown() const {
+    for (const auto& [type, screen] : _uiService->ShownScreens())
+        if (dynamic_cast<const foundation::ui_core::UIDialog*>(screen.Get())) return true;
+    return false;
 }
 
 void UiServiceScreenFlow::SetAsFirstSibling(ScreenKey screen) {

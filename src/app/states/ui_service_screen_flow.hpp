@@ -25,6 +25,8 @@ public:
     engine::tasks::Task<void> HideScreenAsync(ScreenKey screen, bool animate = true) override;
     void HideAllScreens(bool animate = true) override { _uiService->HideAllScreens(animate); }
     bool IsScreenShown(ScreenKey screen) const override;
+    // A shown screen of a dialog class (foundation::ui_core::UIDialog).
+    bool IsDialogShown() const override;
     void SetAsFirstSibling(ScreenKey screen) override;
 
     std::optional<foundation::ui_core::ScreenType> Find(ScreenKey screen) const;

@@ -1,5 +1,6 @@
 #include "debug/wiring/debug_installer.hpp"
 
+#include "debug/debug_tools.hpp"
 #include "debug/game_debugger.hpp"
 #include "engine/di/container.hpp"
 
@@ -7,6 +8,7 @@ namespace tessaline::debug::wiring {
 
 void DebugInstaller::InstallBindings(engine::di::Container& c) {
     c.Bind<GameDebugger, engine::di::IDisposable>().To<GameDebugger>().AsSingle();
+    c.Bind<DebugTools>().FromInstance(std::make_shared<DebugTools>(DebugTools{_debugTools}));
 }
 
 }  // namespace tessaline::debug::wiring

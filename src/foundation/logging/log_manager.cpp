@@ -148,6 +148,16 @@ void LogManager::SetMinimumLevel(LogLevel level) {
     if (routed) spdlog::default_logger()->set_level(ToSpdlog(level));
 }
 
+void LogManager::SetConsoleMinimumLevel(LogLevel level) {
+    auto& s = State();
+    std::shared_ptr<LoggerFactory> factory;
+    {
+        std::lock_guard lock(s.mutex);
+        factory = EnsureFactory(s, {});
+    }
+    factory->SetConsoleMinimumLevel(level);
+}
+
 LogLevel LogManager::MinimumLevel() {
     auto& s = State();
     std::lock_guard lock(s.mutex);

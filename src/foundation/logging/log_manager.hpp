@@ -58,6 +58,8 @@ public:
     static std::filesystem::path PathToLogs();
     static void SetMinimumLevel(LogLevel level);
     static LogLevel MinimumLevel();
+    // What of the passing messages the console shows (the file takes all of them).
+    static void SetConsoleMinimumLevel(LogLevel level);
 
     // The quit handler: flushes and closes the file (blocking). Idempotent.
     static void Close();

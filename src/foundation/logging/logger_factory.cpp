@@ -68,11 +68,14 @@ public:
     }
     void SetMinimumLevel(LogLevel level) { _minimumLevel.store(static_cast<int>(level)); }
     LogLevel MinimumLevel() const { return static_cast<LogLevel>(_minimumLevel.load()); }
+    void SetConsoleMinimumLevel(LogLevel level) { _consoleMinimumLevel.store(static_cast<int>(level)); }
+    LogLevel ConsoleMinimumLevel() const { return static_cast<LogLevel>(_consoleMinimumLevel.load()); }
 
     void Write(LogLevel level, std::string message, const std::exception_ptr& exception) {
         if (!Passes(level)) return;
         std::string exceptionText = exception ? ExceptionText(exception) : std::string();
-        _consoleSink.Write(level, message, exceptionText, exception != nullptr);
+        if (static_cast<int>(level) >= _consoleMinimumLevel.load(std::memory_order_relaxed))
+            _consoleSink.Write(level, message, exceptionText, exception != nullptr);
         std::shared_ptr<FileLogSink> file;
         {
             std::lock_guard lock(_mutex);
@@ -90,6 +93,7 @@ private:
     std::shared_ptr<IConsole> _console;
     ConsoleLogSink _consoleSink{_console};
     std::atomic<int> _minimumLevel;
+    std::atomic<int> _consoleMinimumLevel{static_cast<int>(LogLevel::Trace)};
     std::uintmax_t _rotateAboveBytes;
     mutable std::mutex _mutex;
     std::shared_ptr<FileLogSink> _file;
@@ -174,6 +178,8 @@ std::shared_ptr<ILogger> LoggerFactory::CreateLogger(std::string_view category) 
 
 void LoggerFactory::SetMinimumLevel(LogLevel level) { _core->SetMinimumLevel(level); }
 LogLevel LoggerFactory::MinimumLevel() const { return _core->MinimumLevel(); }
+void LoggerFactory::SetConsoleMinimumLevel(LogLevel level) { _core->SetConsoleMinimumLevel(level); }
+LogLevel LoggerFactory::ConsoleMinimumLevel() const { return _core->ConsoleMinimumLevel(); }
 
 void LoggerFactory::Dispose() { _core->Close(); }
 bool LoggerFactory::IsDisposed() const { return _core->IsClosed(); }

@@ -55,6 +55,9 @@ public:
 
     void SetMinimumLevel(LogLevel level);
     LogLevel MinimumLevel() const;
+    // The console's own filter on top of the minimum level (Trace at first: the console shows what passes).
+    void SetConsoleMinimumLevel(LogLevel level);
+    LogLevel ConsoleMinimumLevel() const;
 
     // Writes and flushes everything queued for the file, then closes it. Blocks; idempotent.
     void Dispose();

@@ -134,6 +134,8 @@ void RecordingLevelAnalytics::SecondChanceShowEvent() { Record("g_second_chance_
 
 void RecordingLevelAnalytics::SecondChanceActionEvent() { Record("g_second_chance_action", LevelParameters()); }
 
+void RecordingLevelAnalytics::RowsAddedEvent() { Record("g_rows_added", LevelParameters()); }
+
 void RecordingLevelAnalytics::g_shuffle_show(const ShuffleParams& params) {
     nlohmann::ordered_json p;
     p["level_order"] = params.levelOrder;

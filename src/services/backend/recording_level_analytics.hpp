@@ -48,6 +48,7 @@ public:
     void ContinueGame(const std::string& levelId) override;
     void SecondChanceShowEvent() override;
     void SecondChanceActionEvent() override;
+    void RowsAddedEvent() override;
     void g_shuffle_show(const ShuffleParams& params) override;
     void g_shuffle_action(const ShuffleParams& params, ShuffleAction action) override;
     void s_change_haptic(bool hapticNew, int levelOrder) override;

@@ -57,6 +57,34 @@ TEST(RunGame, HeadlessRunLogsTheStepsInOrderSendsAppLoginAndEntersTheMainMenu) {
     EXPECT_NE(ReadAll(data.Path() / "sdk" / "app_analytics.jsonl").find(R"("name":"app_login")"), std::string::npos);
 }
 
+// The log file takes every level unless --log-level raises it; the start-up does not claim built-in templates
+// it did not make.
+TEST(RunGame, TheLogFileTakesDebugLinesUnlessTheLevelIsRaised) {
+    struct Case {
+        std::string logLevel;
+        bool debugLines;
+        bool infoLines;
+    } cases[] = {{"", true, true}, {"info", false, true}, {"warning", false, false}};
+    for (const auto& c : cases) {
+        testing::ScratchFolder data;
+        GameOptions options;
+        options.dataDir = data.Path().string();
+        options.headless = true;
+        options.frames = 120;
+        options.logLevel = c.logLevel;
+        options.context = composition::ProjectContext::Create;
+        ASSERT_EQ(RunGame(options), 0) << c.logLevel;
+        const std::string log = ReadAll(data.Path() / "Current.log");
+        EXPECT_EQ(log.find("Application installing started!") != std::string::npos, c.debugLines) << c.logLevel;
+        EXPECT_EQ(log.find("Tessaline starting") != std::string::npos, c.infoLines) << c.logLevel;
+        EXPECT_EQ(log.find("Instantiated built-in template CustomIAPListener"), std::string::npos);
+        if (c.infoLines)
+            EXPECT_NE(log.find("No built-in template CustomIAPListener in this game; nothing was instantiated"),
+                      std::string::npos)
+                << c.logLevel;
+    }
+}
+
 // Sends the given signal to the process when polled for the n-th time (phase 1 of frame n).
 class SignalAtFrame : public engine::loop::IPlatformEventSource {
 public:

@@ -236,12 +236,47 @@ TEST_F(RemoteSettingsTest, RejectedTextLeavesLiveSettingsUntouched) {
     EXPECT_EQ(calendar.calendar_events.at(0).StartDate(), startBefore);
 }
 
+// A wrong-typed or null member keeps its current value with a warning; the rest of the body applies.
+TEST_F(RemoteSettingsTest, AWrongTypedOrNullMemberKeepsItsValueAndTheRestApplies) {
+    struct Case {
+        const char* name;
+        const char* lifeCount;  // the JSON of general_settings.life_count
+    } cases[] = {{"text", R"("seven")"}, {"list", "[]"}, {"object", "{}"}, {"null", "null"}, {"bool", "true"}};
+    for (const auto& c : cases) {
+        auto service = MakeService();
+        service->Initialize(DefaultsRoot(), _adapter);
+        GeneralSettingsConfigProvider general(service);
+        HintDataConfigProvider hint(service);
+        const int lives = general.GetConfigInstance().LifeCount();
+        LogCapture log;
+        std::string error;
+        const std::string body = std::string(R"({"data":{"configs":{"general_settings":{"life_count":)") + c.lifeCount +
+                                 R"(},"hint":{"reveal_word_group_hint_initial":9}}}})";
+        EXPECT_TRUE(service->ApplyText(body, _adapter, &error)) << c.name << ": " << error;
+        EXPECT_EQ(general.GetConfigInstance().LifeCount(), lives) << c.name;
+        EXPECT_EQ(hint.GetConfigInstance().RevealWordGroupHintInitial(), 9) << c.name;
+        EXPECT_EQ(log.Count("warning", "life_count"), 1) << c.name;
+        // A fetched body of that kind is cached without the bad member, and the next launch reads it.
+        EXPECT_TRUE(service->AcceptFetchedBody(body, _adapter, false)) << c.name;
+        EXPECT_EQ(
+            Json::parse(*service->ReadCache()),
+            Json::parse(R"({"data":{"configs":{"general_settings":{},"hint":{"reveal_word_group_hint_initial":9}}}})"))
+            << c.name;
+        auto next = MakeService();
+        next->Initialize(DefaultsRoot(), _adapter);
+        EXPECT_EQ(HintDataConfigProvider(next).GetConfigInstance().RevealWordGroupHintInitial(), 9) << c.name;
+        EXPECT_EQ(GeneralSettingsConfigProvider(next).GetConfigInstance().LifeCount(), lives) << c.name;
+    }
+}
+
 TEST_F(RemoteSettingsTest, FetchedBodyIsCachedOnlyWhenItPasses) {
     auto service = MakeService();
     service->Initialize(DefaultsRoot(), _adapter);
     std::string cachedBefore = *service->ReadCache();
-    EXPECT_FALSE(service->AcceptFetchedBody(R"({"data":{"configs":{"hint":{"reveal_word_group_hint_initial":[]}}}})",
-                                            _adapter, false));
+    EXPECT_FALSE(service->AcceptFetchedBody(
+        R"({"data":{"configs":{"event_system_calendar":{"calendar_events":[
+            {"event_id":"b","start_date":"2028-01-01","end_date":"soon","event_type":"x"}]}}}})",
+        _adapter, false));
     EXPECT_EQ(*service->ReadCache(), cachedBefore);
     // Not applied (start-up went on without it) but cached for the next launch.
     std::string body = R"({"data":{"configs":{"hint":{"reveal_word_group_hint_initial":11}}}})";

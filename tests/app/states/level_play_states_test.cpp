@@ -114,6 +114,7 @@ public:
     void ContinueGame(const std::string&) override {}
     void SecondChanceShowEvent() override {}
     void SecondChanceActionEvent() override {}
+    void RowsAddedEvent() override {}
     bool HasEventInfo() const override { return hasEvent; }
     bool StartPopupShowed() const override { return startPopupShowed; }
     void TryCollectResourcesForStage(bool multiplied) override {

@@ -40,6 +40,7 @@ void AppContextFixture::Build() {
     instances.dataDir = data.Path();
     instances.contentRoot = content;
     instances.headless = true;
+    instances.debugTools = debugTools;
     _context = std::make_unique<composition::ProjectContext>(std::move(instances));
 }
 

@@ -69,6 +69,8 @@ public:
     // True: the real scene and screen service (the game's screen classes, headless) instead of the recording
     // screen flow; Screens() is then unusable.
     bool withPresentation = false;
+    // The debug tools' switch of the context (as a debug build has it unless set before Build).
+    bool debugTools = app::bootstrap::kDebugBuild;
     app::wiring::Presentation* Presentation() { return _presentation.get(); }
 
 private:

@@ -28,6 +28,8 @@ public:
     virtual void SecondChanceShowEvent() = 0;
     // "g_second_chance_action".
     virtual void SecondChanceActionEvent() = 0;
+    // "g_rows_added": one plus-button batch revealed on the loaded level.
+    virtual void RowsAddedEvent() = 0;
 };
 
 }  // namespace tessaline::app::services::analytics

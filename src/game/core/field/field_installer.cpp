@@ -3,7 +3,7 @@
 #include "engine/di/container.hpp"
 #include "game/core/field/game_field_features.hpp"
 #include "game/core/field/game_field_rules.hpp"
-#include "game/core/field/i_tile_services.hpp"
+#include "game/core/field/game_tile_services.hpp"
 #include "game/core/field/lives.hpp"
 #include "game/core/field/user_field_save.hpp"
 #include "game/core/field/user_field_tutorial.hpp"
@@ -16,7 +16,7 @@ void FieldInstaller::InstallBindings(engine::di::Container& c) {
     c.Bind<IFieldRules>().To<GameFieldRules>().AsSingle();
     c.Bind<IFieldTutorial>().To<UserFieldTutorial>().AsSingle();
     c.Bind<IFieldFeatures>().To<GameFieldFeatures>().AsSingle();
-    c.Bind<ITileServices>().To<NoTileServices>().AsSingle();
+    c.Bind<ITileServices>().To<GameTileServices>().AsSingle();
 }
 
 }  // namespace tessaline::game::field

@@ -44,7 +44,8 @@ void FieldPlay::Inject(std::shared_ptr<engine::signals::SignalBus> signalBus,
                        std::shared_ptr<field::IFieldSave> save, std::shared_ptr<field::IFieldFeatures> features,
                        std::shared_ptr<BoosterGamePlayManager> boosters,
                        std::shared_ptr<field::IPlusButtonService> plusButtonService,
-                       std::shared_ptr<field::Lifes> lifes) {
+                       std::shared_ptr<field::Lifes> lifes,
+                       std::shared_ptr<foundation::app_events::IApplicationEventsListenerCollector> applicationEvents) {
     const bool wasEnabled = !_subscriptions.empty();
     if (wasEnabled) OnDisable();
     _signalBus = std::move(signalBus);
@@ -56,6 +57,7 @@ void FieldPlay::Inject(std::shared_ptr<engine::signals::SignalBus> signalBus,
     _boosters = boosters ? std::move(boosters) : std::make_shared<BoosterGamePlayManager>(_signalBus);
     _plusButtonService = std::move(plusButtonService);
     _lifes = std::move(lifes);
+    _applicationEvents = std::move(applicationEvents);
     if (IsActiveAndEnabled()) OnEnable();
 }
 
@@ -70,6 +72,10 @@ void FieldPlay::OnEnable() {
     if (!_manager || !_signalBus || !_boosters || !_subscriptions.empty()) return;
     auto& bus = *_signalBus;
     _boosters->Initialize();
+    if (_applicationEvents && !_listening) {
+        _applicationEvents->AddListener(this, foundation::app_events::ListenerPriorityLevel::Normal);
+        _listening = true;
+    }
     _subscriptions.push_back(bus.Subscribe<sig::PlusButtonSignal::PlusButtonClick>([this] { OnPlusButtonClick(); }));
     _subscriptions.push_back(bus.Subscribe<sig::BoosterSignal::BoosterApplied>([this] { OnBoosterApplied(); }));
     _subscriptions.push_back(bus.Subscribe<sig::ShuffleBoosterSignals::ShuffleWords>([this] { OnShuffleWords(); }));
@@ -92,6 +98,8 @@ void FieldPlay::OnEnable() {
 }
 
 void FieldPlay::OnDisable() {
+    if (_listening && _applicationEvents) _applicationEvents->RemoveListener(this);
+    _listening = false;
     _subscriptions.clear();
     if (_boosters) _boosters->Dispose();
     _cancellationTokenSource.Cancel();
@@ -234,6 +242,11 @@ void FieldPlay::CheckOnceSelect(Presenter* tile) {
 
 void FieldPlay::OnPause(bool isPause) {
     if (!isPause && _manager && !_manager->SelectedWords().empty()) StartTask(CheckWordsOnUnselect());
+}
+
+tasks::Task<void> FieldPlay::OnPause(bool isPause, tasks::CancellationToken) {
+    OnPause(isPause);
+    return tasks::CompletedTask();
 }
 
 // ---- release, matching and groups

@@ -22,6 +22,8 @@
 #include "engine/signals/subscription.hpp"
 #include "engine/tasks/cancellation.hpp"
 #include "engine/tasks/task.hpp"
+#include "foundation/app_events/i_application_events_listener.hpp"
+#include "foundation/app_events/i_application_events_listener_collector.hpp"
 #include "game/core/field/boosters/booster_game_play_manager.hpp"
 #include "game/core/field/i_field_features.hpp"
 #include "game/core/field/i_field_rules.hpp"
@@ -37,7 +39,7 @@ class IPlusButtonService;
 class Lifes;
 }  // namespace field
 
-class FieldPlay : public engine::scene::Component {
+class FieldPlay : public engine::scene::Component, public foundation::app_events::IApplicationEventsListener {
 public:
     static constexpr int Delay = 500;
     static constexpr int DelaySmall = 10;
@@ -46,14 +48,17 @@ public:
         engine::di::Deps<engine::signals::SignalBus, app::content::GameplayWordConfig, field::IFieldRules,
                          field::IFieldTutorial, field::IFieldSave, field::IFieldFeatures,
                          engine::di::Optional<BoosterGamePlayManager>, engine::di::Optional<field::IPlusButtonService>,
-                         engine::di::Optional<field::Lifes>>;
+                         engine::di::Optional<field::Lifes>,
+                         engine::di::Optional<foundation::app_events::IApplicationEventsListenerCollector>>;
     // boosters: none: one of its own; plusButtonService: none: a batch always has room; lifes: none: lives
-    // are not counted.
+    // are not counted; applicationEvents: none: the field hears no pause notices. While enabled the field is
+    // registered with the application events (priority Normal).
     void Inject(std::shared_ptr<engine::signals::SignalBus> signalBus,
                 std::shared_ptr<app::content::GameplayWordConfig> wordConfig, std::shared_ptr<field::IFieldRules> rules,
                 std::shared_ptr<field::IFieldTutorial> tutorial, std::shared_ptr<field::IFieldSave> save,
                 std::shared_ptr<field::IFieldFeatures> features, std::shared_ptr<BoosterGamePlayManager> boosters,
-                std::shared_ptr<field::IPlusButtonService> plusButtonService, std::shared_ptr<field::Lifes> lifes);
+                std::shared_ptr<field::IPlusButtonService> plusButtonService, std::shared_ptr<field::Lifes> lifes,
+                std::shared_ptr<foundation::app_events::IApplicationEventsListenerCollector> applicationEvents);
     // Binds the injected rules to the field (on the same or another object) and listens while enabled.
     void Attach(GamePlayFieldManager& manager);
 
@@ -67,6 +72,7 @@ public:
     void CheckOnceSelect(Presenter* tile);
     // The application pause hook: a chain in progress is released when the application comes back.
     void OnPause(bool isPause);
+    engine::tasks::Task<void> OnPause(bool isPause, engine::tasks::CancellationToken cancellationToken) override;
 
     engine::tasks::Task<void> CheckWordsOnUnselect();
     engine::tasks::Task<void> ProcessWordsCollection(int collected, int total);
@@ -123,6 +129,8 @@ private:
     std::shared_ptr<BoosterGamePlayManager> _boosters;
     std::shared_ptr<field::IPlusButtonService> _plusButtonService;
     std::shared_ptr<field::Lifes> _lifes;
+    std::shared_ptr<foundation::app_events::IApplicationEventsListenerCollector> _applicationEvents;
+    bool _listening = false;
     Presenter* _selectedWordLast = nullptr;
     engine::tasks::CancellationTokenSource _cancellationTokenSource;
     std::vector<engine::signals::Subscription> _subscriptions;

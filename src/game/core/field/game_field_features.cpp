@@ -9,14 +9,20 @@ namespace keys = app::content::screen_keys;
 
 GameFieldFeatures::GameFieldFeatures(std::shared_ptr<app::states::IScreenFlow> screens,
                                      std::shared_ptr<app::device::IHapticService> haptic,
-                                     std::shared_ptr<IPlusButtonInterstitialTickableService> interstitial)
-    : _screens(std::move(screens)), _haptic(std::move(haptic)), _interstitial(std::move(interstitial)) {}
+                                     std::shared_ptr<IPlusButtonInterstitialTickableService> interstitial,
+                                     std::shared_ptr<app::services::ads::AdsServiceDecorator> ads,
+                                     std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> analytics)
+    : _screens(std::move(screens)),
+      _haptic(std::move(haptic)),
+      _interstitial(std::move(interstitial)),
+      _ads(std::move(ads)),
+      _analytics(std::move(analytics)) {}
 
 bool GameFieldFeatures::DialogsClosed() const {
     if (!_screens) return true;
-    // The screens beside which the field takes no input.
-    return !_screens->IsScreenShown<keys::NoMoreMovesScreen>() && !_screens->IsScreenShown<keys::FailScreen>() &&
-           !_screens->IsScreenShown<keys::PauseDialog>();
+    // Any popup over the field, and the loss screens beside it, take the input.
+    return !_screens->IsDialogShown() && !_screens->IsScreenShown<keys::NoMoreMovesScreen>() &&
+           !_screens->IsScreenShown<keys::FailScreen>();
 }
 
 // Not a coroutine: the predicate owns a copy of the screen flow, and a capturing temporary inside a co_await
@@ -25,6 +31,18 @@ engine::tasks::Task<void> GameFieldFeatures::WaitForGameplayScreen(engine::tasks
     if (!_screens) return NoFieldFeatures::WaitForGameplayScreen(std::move(token));
     return engine::tasks::WaitUntil(
         [screens = _screens] { return screens->template IsScreenShown<keys::GameplayUi>(); }, std::move(token));
+}
+
+engine::tasks::Task<void> GameFieldFeatures::ShowPlusInterstitial() {
+    auto ads = _ads;
+    if (!ads) co_return;
+    // Named, not a temporary inside co_await: g++ 12 destroys such temporaries twice.
+    auto shown = ads->ShowInterstitialAsync(app::services::ads::InterstitialPlacement::GameOnPlus, true);
+    (void)co_await std::move(shown);
+}
+
+void GameFieldFeatures::RowsAddedEvent() {
+    if (_analytics) _analytics->RowsAddedEvent();
 }
 
 void GameFieldFeatures::Haptic() {

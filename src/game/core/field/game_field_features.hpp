@@ -1,10 +1,13 @@
 #pragma once
 // GameFieldFeatures: the field's features in the running game: the screens beside the field (screen flow),
-// the haptic feedback and the plus-button interstitial's interval gate. The plus interstitial itself and the
-// seasonal event are not part of the game yet: no ad is shown and no event runs. Main loop only.
+// the haptic feedback, the plus-button interstitial (its interval gate and the ad, placement GameOnPlus) and
+// the batch report ("g_rows_added"). The seasonal event is not part of the game yet: no event runs. Main
+// loop only.
 #include <memory>
 
 #include "app/device/haptic_service.hpp"
+#include "app/services/ads/ads_service_decorator.hpp"
+#include "app/services/analytics/i_analytics_by_level_type_service.hpp"
 #include "app/states/i_screen_flow.hpp"
 #include "engine/di/deps.hpp"
 #include "game/core/field/i_field_features.hpp"
@@ -16,21 +19,30 @@ class GameFieldFeatures : public NoFieldFeatures {
 public:
     using Dependencies =
         engine::di::Deps<engine::di::Optional<app::states::IScreenFlow>,
-                         engine::di::Optional<app::device::IHapticService>, IPlusButtonInterstitialTickableService>;
-    // screens, haptic: none: no popup ever stands beside the field and no feedback is played.
+                         engine::di::Optional<app::device::IHapticService>, IPlusButtonInterstitialTickableService,
+                         engine::di::Optional<app::services::ads::AdsServiceDecorator>,
+                         engine::di::Optional<app::services::analytics::IAnalyticsByLevelTypeService>>;
+    // screens, haptic: none: no popup ever stands beside the field and no feedback is played; ads,
+    // analytics: none: no interstitial and no report.
     GameFieldFeatures(std::shared_ptr<app::states::IScreenFlow> screens,
                       std::shared_ptr<app::device::IHapticService> haptic,
-                      std::shared_ptr<IPlusButtonInterstitialTickableService> interstitial);
+                      std::shared_ptr<IPlusButtonInterstitialTickableService> interstitial,
+                      std::shared_ptr<app::services::ads::AdsServiceDecorator> ads = nullptr,
+                      std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> analytics = nullptr);
 
     bool DialogsClosed() const override;
     engine::tasks::Task<void> WaitForGameplayScreen(engine::tasks::CancellationToken token) override;
     void Haptic() override;
     bool InterstitialIsReady() override { return _interstitial->IsReady(); }
+    engine::tasks::Task<void> ShowPlusInterstitial() override;
+    void RowsAddedEvent() override;
 
 private:
     std::shared_ptr<app::states::IScreenFlow> _screens;
     std::shared_ptr<app::device::IHapticService> _haptic;
     std::shared_ptr<IPlusButtonInterstitialTickableService> _interstitial;
+    std::shared_ptr<app::services::ads::AdsServiceDecorator> _ads;
+    std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> _analytics;
 };
 
 }  // namespace tessaline::game::field

@@ -199,7 +199,10 @@ engine::tasks::Task<void> GamePlayFieldManager::HandleDefaultLevel(engine::tasks
         co_await SetupWordPresenters(*progress->WordsData());
         if (token.IsCancellationRequested()) co_return;
     }
-    if (progress) progress->IncrementAttempts();
+    // Every build counts, a fresh one too (the record is made for it); a tutorial replayed from the settings
+    // is not an attempt at the player's level.
+    if (!fromSettings && _save)
+        if (auto record = _save->LevelProgress()) record->IncrementAttempts();
     if (_features) _features->TryToShowGameplayTutorial(_allWordPresenters);
     CheckRowHide(true);
 }

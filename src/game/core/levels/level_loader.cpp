@@ -48,6 +48,7 @@ void LevelLoader::LoadLevel(int levelIndex) {
     // The record the level is laid out from is kept, so that progress on it resumes against it even after
     // the authored levels change (generated ones are stored when they are made).
     if (_levelGenerator && levelIndex != 0 && !_levelInfo->isGenerated) _levelGenerator->Store().Put(_levelInfo);
+    if (_user) _user->DiscardUnfitProgress(*_levelInfo);
     if (_signalBus) _signalBus->LevelLoaded(_levelInfo);
 }
 

@@ -1,5 +1,7 @@
 #include "game/core/levels/level_loader_adapters.hpp"
 
+#include "game/core/field/field_progress.hpp"
+
 namespace tessaline::levels {
 
 bool UserLevelLoaderAdapter::HasLevelProgress() const {
@@ -23,6 +25,25 @@ std::optional<std::string> UserLevelLoaderAdapter::LevelIdOfProgressWithTiles() 
     auto progress = user->LevelProgress();
     if (!progress || !progress->WordsData() || !progress->LevelId()) return std::nullopt;
     return *progress->LevelId();
+}
+
+void UserLevelLoaderAdapter::DiscardUnfitProgress(const LevelInfo& level) {
+    auto user = _user.lock();
+    if (!user || level.levelType != LevelType::Default) return;
+    if (!user->IsTutorialFinished() || user->IsTutorialFromSettings() || !user->HasLevelProgress()) return;
+    auto progress = user->LevelProgress();
+    if (!progress || !progress->WordsData()) return;
+    const Seed* seed = level.GetSeed(progress->SeedId());
+    const auto layoutWords = seed ? seed->Words() : std::vector<std::string>{};
+    const char* why = nullptr;
+    if (game::field::IsFinishedField(*progress->WordsData()))
+        why = "are a finished field (every tile out of play)";
+    else if (!game::field::SavedTilesFitLayout(*progress->WordsData(), layoutWords))
+        why = "do not fit its layout";
+    if (!why) return;
+    game::field::detail::LogProgressError("Saved tiles of level " + progress->LevelId().value_or("") + " " + why +
+                                          "; the saved progress is discarded");
+    user->ClearLevelProgress();
 }
 
 }  // namespace tessaline::levels

@@ -19,6 +19,9 @@ public:
     void SetUpAnimationPlayedState(bool value) override;
     bool IsTutorialFinished() const override;
     std::optional<std::string> LevelIdOfProgressWithTiles() const override;
+    // Outside the tutorial: the progress of the current default level is cleared when its tiles are a finished
+    // field or do not fit the words of the seed they were laid out from (logged).
+    void DiscardUnfitProgress(const LevelInfo& level) override;
 
 private:
     std::weak_ptr<app::save::User> _user;

@@ -7,6 +7,7 @@
 #include "engine/scene/component_registry.hpp"
 #include "engine/signals/signal_bus.hpp"
 #include "foundation/utils/di/component_injectors.hpp"
+#include "game/core/field/boosters/booster_game_play_manager.hpp"
 #include "game/core/field/broom_sweep.hpp"
 #include "game/core/field/game_play_field_manager.hpp"
 #include "game/presentation/game_presentation_components.hpp"
@@ -40,9 +41,10 @@ private:
 // The broom sweep over the running game's field (the one last reported ready), made when first asked.
 class FieldBroom final : public presentation::IBroomBoosterField {
 public:
-    using Dependencies = di::Deps<engine::signals::SignalBus, app::save::User>;
-    FieldBroom(std::shared_ptr<engine::signals::SignalBus> bus, std::shared_ptr<app::save::User> user)
-        : _bus(std::move(bus)), _user(std::move(user)) {
+    using Dependencies = di::Deps<engine::signals::SignalBus, app::save::User, game::BoosterGamePlayManager>;
+    FieldBroom(std::shared_ptr<engine::signals::SignalBus> bus, std::shared_ptr<app::save::User> user,
+               std::shared_ptr<game::BoosterGamePlayManager> boosters)
+        : _bus(std::move(bus)), _user(std::move(user)), _boosters(std::move(boosters)) {
         _ready = _bus->Subscribe<app::signals::GameplaySignal::OnGameFieldReady>(
             [this](const app::signals::GameplaySignal::OnGameFieldReady& s) { _field = s.GamePlayFieldManager; });
     }
@@ -62,6 +64,7 @@ private:
         if (!_sweep || _manager != manager) {
             game::BroomSweepContext context;
             context.signalBus = _bus;
+            context.boosters = _boosters;
             std::weak_ptr<app::save::User> user = _user;
             context.onBroomBoosterApplied = [user] {
                 if (auto u = user.lock()) u->OnBroomBoosterApplied();
@@ -74,6 +77,7 @@ private:
 
     std::shared_ptr<engine::signals::SignalBus> _bus;
     std::shared_ptr<app::save::User> _user;
+    std::shared_ptr<game::BoosterGamePlayManager> _boosters;
     engine::signals::Subscription _ready;
     engine::scene::ObjectPtr<engine::scene::Component> _field;
     game::GamePlayFieldManager* _manager = nullptr;
