@@ -22,6 +22,7 @@
 #include "game/core/field/game_play_field_manager.hpp"
 #include "game/core/field/plus_button_view.hpp"
 #include "game/core/words/presenter.hpp"
+#include "game/presentation/booster_button.hpp"
 #include "services/ads/placeholder_ads.hpp"
 
 namespace tessaline::debug {
@@ -41,6 +42,9 @@ constexpr int kWinScreenFrames = 30;
 constexpr int kScreenShowFrames = 60;
 constexpr int kMaxRetries = 5;
 constexpr int kMaxPlusPresses = 200;
+constexpr int kBroomPresses = 3;     // per sweep: the stock may first come from a rewarded video
+constexpr int kMaxFailedSweeps = 2;  // then the trash is joined by hand
+constexpr const char* kTrashCategory = "trashCategory";
 
 class Session {
 public:
@@ -79,6 +83,7 @@ public:
         int idleFrames = 0;
         int plusPresses = 0;
         int retries = 0;
+        int failedSweeps = 0;
         // Links that were dragged without effect; left out of the next searches until the field changes.
         std::map<std::pair<game::Presenter*, game::Presenter*>, int> failed;
         while (frames < _options.maxFramesPerLevel) {
@@ -104,6 +109,7 @@ public:
             auto* field = Field();
             SolverChain chain;
             std::size_t before = 0;
+            bool sweep = false;
             if (field && _ctx.levelLoader->HasLevelLoaded() && !SetupRunning() && !TurnRunning()) {
                 const auto tiles = _ctx.gamePlayService->GettingEnabledWordPresenters(ShownRows(*field));
                 before = tiles.size();
@@ -117,13 +123,23 @@ public:
                             return it != failed.end() && it->second >= kFailedDragsBeforeSkip;
                         });
                     chain = LevelSolver::LongestChain(pairs, _options.maxChainLength);
-                    if (chain.tiles.empty()) chain = FromFieldMatches(failed);
+                    // The trash goes into its can with the broom once nothing else is left to join.
+                    sweep = chain.tiles.empty() && failedSweeps < kMaxFailedSweeps && CanSweep(tiles);
+                    if (chain.tiles.empty() && !sweep) chain = FromFieldMatches(failed);
                     // A chain that failed once is tried from its other end.
                     if (chain.tiles.size() >= 2 && failed.count(std::minmax(chain.tiles[0], chain.tiles[1])))
                         std::reverse(chain.tiles.begin(), chain.tiles.end());
                 }
             }
-            if (!chain.tiles.empty()) {
+            if (sweep) {
+                if (Sweep(*field))
+                    ++r.sweeps;
+                else
+                    ++failedSweeps;
+                failed.clear();
+                idleFrames = 0;
+                frames += SettleTurn();
+            } else if (!chain.tiles.empty()) {
                 Drag(chain.tiles);
                 frames += static_cast<int>(chain.tiles.size() + 1) * _options.framesPerPointerStep;
                 ++r.chains;
@@ -222,6 +238,58 @@ private:
                         return SolverChain{category, {tiles[i], tiles[j]}};
                 }
         return {};
+    }
+
+    // A trash can and a trash word besides it are in play.
+    static bool CanSweep(const std::vector<game::Presenter*>& tiles) {
+        bool can = false, word = false;
+        for (const auto* t : tiles) {
+            if (!t || t->IsDisabled || t->Category != kTrashCategory) continue;
+            (t->IsTrashCan ? can : word) = true;
+        }
+        return can && word;
+    }
+    bool TrashWordsInPlay(game::IGamePlayFieldHandler& field) const {
+        for (const auto* t : _ctx.gamePlayService->GettingEnabledWordPresenters(ShownRows(field)))
+            if (t && t->Category == kTrashCategory && !t->IsTrashCan) return true;
+        return false;
+    }
+
+    // Presses the broom button as a player does (watching the rewarded video first when no broom is left)
+    // and waits for the sweep to land. False when no sweep started.
+    bool Sweep(game::IGamePlayFieldHandler& field) {
+        game::presentation::BroomBoosterButton* broom = nullptr;
+        for (auto* b : _ctx.scene->FindObjectsOfType<game::presentation::BroomBoosterButton>())
+            if (b->GetSceneObject().IsActiveInHierarchy() && b->button) broom = b;
+        if (!broom || !_ctx.user) {
+            foundation::logging::LogWarning(Log(), "Autoplay: a trash level without a broom button");
+            return false;
+        }
+        const int usesBefore = _ctx.user->BroomBoosterUsing();
+        auto ads = _ctx.ads;
+        for (int press = 0; press < kBroomPresses; ++press) {
+            RunUntil([&] { return broom->button->IsInteractable() && !broom->LoadingStarted; }, kScreenShowFrames);
+            // With no broom left the button offers a rewarded video for more: the video counts as loaded, and is
+            // watched to its end.
+            const bool video = _ctx.user->GetBroomBoosterCount() <= 0;
+            const bool wasReady = ads && ads->rewardedReady;
+            if (video && ads) ads->rewardedReady = true;
+            Click(broom->button->GetSceneObject());
+            RunUntil(
+                [&] {
+                    CloseRewardedVideo();
+                    return _ctx.user->BroomBoosterUsing() > usesBefore ||
+                           (video && _ctx.user->GetBroomBoosterCount() > 0 && broom->button->IsInteractable() &&
+                            !broom->LoadingStarted);
+                },
+                60 * 12);
+            if (ads) ads->rewardedReady = wasReady;
+            if (_ctx.user->BroomBoosterUsing() <= usesBefore) continue;
+            RunUntil([&] { return !TrashWordsInPlay(field) && !TurnRunning(); }, 60 * 5);
+            return true;
+        }
+        foundation::logging::LogWarning(Log(), "Autoplay: the broom did not sweep");
+        return false;
     }
 
     // The rows in play (the field keeps hidden ones for later batches).
@@ -345,12 +413,14 @@ AutoplayContext MakeAutoplayContext(engine::di::Container& container, engine::lo
     ctx.screens = container.Resolve<app::states::IScreenFlow>();
     ctx.signalBus = container.Resolve<engine::signals::SignalBus>();
     ctx.user = container.TryResolve<app::save::User>();
+    ctx.ads = container.TryResolve<services::ads::PlaceholderAds>();
     return ctx;
 }
 
 std::string FormatAutoplayLine(const AutoplayLevelResult& r) {
-    return fmt::format("level {} id={} result={} chains={} time={:.2f}s", r.levelNumber, r.id.empty() ? "-" : r.id,
-                       r.result, r.chains, r.seconds);
+    return fmt::format("level {} id={} result={} chains={}{} time={:.2f}s", r.levelNumber, r.id.empty() ? "-" : r.id,
+                       r.result, r.chains, r.sweeps > 0 ? fmt::format(" sweeps={}", r.sweeps) : std::string(),
+                       r.seconds);
 }
 
 std::vector<AutoplayLevelResult> RunAutoplay(const AutoplayContext& context, const AutoplayOptions& options,

@@ -3,7 +3,9 @@
 // GameplayState when needed, waits for the field, asks the solver for a chain and drags the scene's pointer
 // over the chain's tiles (press on the first, a move onto each next one, release), until the level is won,
 // lost (fail or no-more-moves screen) or stuck. One line per level:
-//   "level <n> id=<id> result=<win|fail|no_moves|stuck|no_level|quit> chains=<k> time=<seconds>s"
+//   "level <n> id=<id> result=<win|fail|no_moves|stuck|no_level|quit> chains=<k>[ sweeps=<b>] time=<seconds>s"
+// On a trash level the trash words are swept into the trash can with the broom button once no other chain is
+// left (b counts the sweeps, shown when there were any); when the broom cannot sweep, they are joined by hand.
 // then a summary line. Main thread; runs frames of the given loop itself, and stops once the loop's quit
 // notice was delivered (the window closed, a termination signal): no frame runs after that one.
 #include <functional>
@@ -22,6 +24,7 @@
 #include "engine/signals/signal_bus.hpp"
 #include "game/core/field/i_game_play_field_handler.hpp"
 #include "game/core/field/i_game_play_service.hpp"
+#include "services/ads/placeholder_ads.hpp"
 
 namespace tessaline::debug {
 
@@ -34,6 +37,8 @@ struct AutoplayContext {
     std::shared_ptr<app::states::IScreenFlow> screens;
     std::shared_ptr<engine::signals::SignalBus> signalBus;
     std::shared_ptr<app::save::User> user;  // optional: the level number printed
+    // Optional: the placeholder ads, whose rewarded video counts as loaded while the broom offers one.
+    std::shared_ptr<services::ads::PlaceholderAds> ads;
     // The play field; none: the handle of the last GameplaySignal.OnGameFieldReady is used.
     std::function<game::IGamePlayFieldHandler*()> field;
 };
@@ -55,6 +60,7 @@ struct AutoplayLevelResult {
     std::string result;
     int chains = 0;
     double seconds = 0.0;
+    int sweeps = 0;  // broom sweeps
 };
 
 // Plays options.levels levels; the results in order. Exit code for the executable: 0 when every level was won

@@ -8,6 +8,7 @@
 #include "app/save/user.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "app/states/level_play_states.hpp"
+#include "app/states/menu_states.hpp"
 #include "debug/autoplay.hpp"
 #include "services/ads/placeholder_ads.hpp"
 #include "support/app/app_context_fixture.hpp"
@@ -79,6 +80,53 @@ TEST(Autoplay, ShuffleThroughARewardedVideoWhenNoFreeShuffleIsLeft) {
     EXPECT_NE(std::find(ads->requests.begin(), ads->requests.end(), "rewarded:shuffleWords"), ads->requests.end());
     EXPECT_EQ(ads->Overlay(), nullptr);
     app.Driver().RunFor(1500);
+}
+
+// The first trash level of the sequence is won with the broom: with the starting stock, and with none left
+// through the rewarded video that refills it.
+TEST(Autoplay, SweepsATrashLevelWithTheBroom) {
+    for (const bool stockLeft : {true, false}) {
+        SCOPED_TRACE(stockLeft ? "with a broom" : "without a broom");
+        testing::AppContextFixture app;
+        app.withPresentation = true;
+        app.Start();
+        auto context = MakeAutoplayContext(app.Container(), app.Driver().Loop(), app.Presentation()->Scene());
+        auto user = app.Container().Resolve<app::save::User>();
+        // The loader knows the authored levels once the start-up has run.
+        app.Driver().RunUntil(
+            [&] {
+                return context.stateMachine->IsCurrent<app::states::MainMenuState>() ||
+                       context.screens->IsScreenShown<keys::TutorialScreen>();
+            },
+            60 * 60);
+        int trashIndex = 0;
+        for (int i = 1; i < 60 && !trashIndex; ++i) {
+            auto level = context.levelLoader->GetLevel(i);
+            ASSERT_NE(level, nullptr) << i;
+            const auto categories = level->Categories();
+            if (std::find(categories.begin(), categories.end(), "trashCategory") != categories.end()) trashIndex = i;
+        }
+        ASSERT_GT(trashIndex, 0) << "no trash level among the first 60";
+        user->SetLevelIndex(trashIndex);  // the autoplay skips the new player's tutorial
+        if (!stockLeft) user->ChangeBroomBoosterCount(-user->GetBroomBoosterCount());
+
+        std::ostringstream out;
+        const auto results = RunAutoplay(context, AutoplayOptions{}, out);
+        ASSERT_EQ(results.size(), 1u) << out.str();
+        EXPECT_EQ(results[0].result, "win") << out.str();
+        EXPECT_EQ(results[0].levelNumber, trashIndex);
+        EXPECT_GE(results[0].sweeps, 1) << out.str();
+        EXPECT_NE(out.str().find(" sweeps="), std::string::npos) << out.str();
+        auto ads = app.Container().Resolve<services::ads::PlaceholderAds>();
+        ASSERT_TRUE(ads);
+        const bool video = std::find(ads->requests.begin(), ads->requests.end(), "rewarded:broom_booster_using") !=
+                           ads->requests.end();
+        if (!stockLeft)
+            EXPECT_TRUE(video);
+        else if (results[0].sweeps == 1)
+            EXPECT_FALSE(video) << "the starting broom needs no video";
+        app.Driver().RunFor(1500);
+    }
 }
 
 // A quit (the window's close) ends the autoplay: the frame that delivers the notice is the last one it runs,

@@ -60,6 +60,7 @@ LevelInfoPtr GarbageLevelGenerator::GenerateLevel(const std::string& levelId, bo
     int first = _settings.patterns.front();
     PreparePatterns();
     PopulateWordSetByCategory();
+    StartLevelDraws(levelId);
     if (_wordSetByCategory.Size() < categoryGroupSettings.size()) {
         Log().Error(
             "Word Database contains fewer categories than required. Add categories more categories to Word "
@@ -132,11 +133,17 @@ void GarbageLevelGenerator::SetupGarbageCategory(int seedId) {
         std::unordered_set<std::string> used;
         for (const auto& [key, category] : _usedCategoriesWithGroup) used.insert(category);
         for (const auto& c : _categoryGroup) used.insert(c.category);
+        const std::vector<std::string> onLevel(used.begin(), used.end());
+        std::unordered_set<std::string> levelGroups;
+        for (const auto& c : onLevel)
+            if (const auto* g = _categoryWithGroup.Find(c)) levelGroups.insert(*g);
         std::vector<std::string> candidates;
         for (const auto& [category, words] : _wordSetByCategory) {
             const auto* group = _categoryWithGroup.Find(category);
+            // A trash word may not look as if it belonged to a category of the level: none comes from a database
+            // group of the level or from a category excluded beside one of it.
             if (static_cast<int>(words.size()) >= n && group && representative[*group] == category &&
-                !used.count(category))
+                !used.count(category) && !levelGroups.count(*group) && !_exclusions.ExcludedWithAny(category, onLevel))
                 candidates.push_back(category);
         }
         std::shuffle(candidates.begin(), candidates.end(), _rng);

@@ -20,13 +20,16 @@ std::optional<LevelContent> LevelContent::Load(const std::filesystem::path& cont
     c.soPatternDatabase = std::make_shared<configs::SOPatternDatabase>(std::move(*patterns));
     c.soQuotesDatabase = std::make_shared<configs::SOQuotesDatabase>(std::move(*quotes));
     c.generatorSettings = std::move(*settings);
+    c.categoryExclusions = CategoryExclusions::LoadFileLogged(dir / CategoryExclusions::kFileName);
     return c;
 }
 
 std::shared_ptr<LevelGenerator> LevelContent::MakeGenerator(const std::filesystem::path& dataFolder) const {
-    return std::make_shared<LevelGenerator>(generatorSettings, std::make_shared<PatternGenerator>(soPatternDatabase),
-                                            soLevels, soWordDatabase, soQuotesDatabase,
-                                            std::make_shared<LevelStore>(dataFolder));
+    auto generator = std::make_shared<LevelGenerator>(
+        generatorSettings, std::make_shared<PatternGenerator>(soPatternDatabase), soLevels, soWordDatabase,
+        soQuotesDatabase, std::make_shared<LevelStore>(dataFolder));
+    generator->SetCategoryExclusions(categoryExclusions);
+    return generator;
 }
 
 }  // namespace tessaline::levels

@@ -16,13 +16,16 @@ struct LevelContent {
     std::shared_ptr<configs::SOPatternDatabase> soPatternDatabase;
     std::shared_ptr<configs::SOQuotesDatabase> soQuotesDatabase;
     LevelGeneratorSettings generatorSettings;
+    // Read from levels/category_exclusions.json; a missing or malformed table is logged and read as far as it
+    // goes (no pairs when nothing can be read).
+    CategoryExclusions categoryExclusions;
 
     // Reads contentDir/levels/{levels, word_database, pattern_database, quotes_database, level_generator}.json;
     // nullopt and the reason when one of them cannot be used.
     static std::optional<LevelContent> Load(const std::filesystem::path& contentDir, std::string* error = nullptr);
 
-    // The default-level generator storing its levels in the level store of dataFolder (in memory when it is
-    // empty).
+    // The default-level generator, with the category exclusions, storing its levels in the level store of
+    // dataFolder (in memory when it is empty).
     std::shared_ptr<LevelGenerator> MakeGenerator(const std::filesystem::path& dataFolder) const;
 };
 

@@ -14,6 +14,7 @@
 #include "app/content/quote_database.hpp"
 #include "app/content/word_database.hpp"
 #include "app/utils/string_extensions.hpp"
+#include "game/core/levels/category_exclusions.hpp"
 #include "game/core/levels/level_generator.hpp"
 #include "game/core/levels/level_ids.hpp"
 #include "game/core/levels/pattern_generator.hpp"
@@ -51,11 +52,17 @@ bool EndsWithId(const std::string& word, const std::string& marker, int id, std:
     return true;
 }
 
+constexpr const char* kTrashCategory = "trashCategory";
+constexpr const char* kTrashCanMarker = "TrashCan";
+
 struct Checker {
     LevelContentReport& report;
     std::unordered_map<std::string, const Category*> categories;
     std::map<int, const PatternInfoJson*> patterns;
     std::map<int, const QuoteData*> quotes;
+    std::unordered_map<std::string, std::string> wordOwner;  // lower-case word -> its database category
+    CategoryExclusions exclusions;
+    std::set<std::string> trashLevels;  // ids of default levels with a trash category
 
     template <class... A>
     void Fail(fmt::format_string<A...> f, A&&... a) {
@@ -63,7 +70,7 @@ struct Checker {
     }
 
     void Words(const configs::SOWordDatabase& db, const ojson& texts, const ojson& chipTexts) {
-        std::unordered_map<std::string, std::string> owner;  // lower-case word -> category
+        auto& owner = wordOwner;
         for (const auto& c : db.wordDatabaseFromJson) {
             ++report.categories;
             if (c.name.empty()) {
@@ -145,6 +152,75 @@ struct Checker {
             Fail("{}: quote category '{}' does not hold the quote's words and bubble", where, c.name);
     }
 
+    // The trash category of a level: words of the database that belong to no category of the level (nor to one
+    // a player could take for one of them), each placed once in every seed, one of them the trash can.
+    void TrashCategory(const std::string& where, const LevelInfo& l, const Category& trash, LevelType type,
+                       const std::vector<std::string>& levelCategories) {
+        if (type == LevelType::BonusLevel) Fail("{}: a trash category in a bonus level", where);
+        if (trash.group != kTrashCategory || trash.difficulty != "0")
+            Fail("{}: the trash category has group/difficulty '{}'/'{}', not 'trashCategory'/'0'", where, trash.group,
+                 trash.difficulty);
+        if (trash.words.size() < 2)
+            Fail("{}: the trash category holds {} word(s); a trash can and a word to sweep are needed", where,
+                 trash.words.size());
+        for (const auto& w : trash.words) {
+            auto owner = wordOwner.find(Lower(w));
+            if (owner == wordOwner.end()) {
+                Fail("{}: the trash word '{}' is no word of the word database", where, w);
+                continue;
+            }
+            const auto& source = owner->second;
+            if (std::find(levelCategories.begin(), levelCategories.end(), source) != levelCategories.end())
+                Fail("{}: the trash word '{}' belongs to the level's category '{}'", where, w, source);
+            const auto sourceGroup = categories.count(source) ? categories.at(source)->group : std::string();
+            for (const auto& c : levelCategories)
+                if (c != source && categories.count(c) && categories.at(c)->group == sourceGroup)
+                    Fail("{}: the trash word '{}' of '{}' shares the database group '{}' with the level's '{}'", where,
+                         w, source, sourceGroup, c);
+            for (const auto& c : levelCategories)
+                if (exclusions.Excluded(source, c))
+                    Fail("{}: the trash word '{}' of '{}' could be taken for a word of '{}' (category exclusions)",
+                         where, w, source, c);
+        }
+        for (const auto& seed : l.seeds) {
+            std::map<std::string, int> placed;
+            int cans = 0;
+            for (const auto& w : seed.words) {
+                const bool can = w.size() > 8 && w.ends_with(kTrashCanMarker);
+                const auto word = can ? w.substr(0, w.size() - 8) : w;
+                if (!trash.Contains(word)) {
+                    if (can) Fail("{}: seed {} marks '{}' as the trash can, not a trash word", where, seed.seedId, w);
+                    continue;
+                }
+                ++placed[word];
+                cans += can ? 1 : 0;
+            }
+            if (cans != 1) Fail("{}: seed {} has {} trash cans, not 1", where, seed.seedId, cans);
+            for (const auto& w : trash.words)
+                if (!placed.count(w))
+                    Fail("{}: seed {} does not place the trash word '{}' (the trash could never be swept up)", where,
+                         seed.seedId, w);
+        }
+        if (type == LevelType::Default) trashLevels.insert(l.id);
+    }
+
+    // No two categories of a level that a player could take for one another.
+    void Exclusions(const std::string& where, const std::vector<std::string>& levelCategories) {
+        for (std::size_t i = 0; i < levelCategories.size(); ++i)
+            for (std::size_t j = i + 1; j < levelCategories.size(); ++j)
+                if (exclusions.Excluded(levelCategories[i], levelCategories[j]))
+                    Fail("{}: categories '{}' and '{}' must not share a level (category exclusions)", where,
+                         levelCategories[i], levelCategories[j]);
+    }
+
+    void ExclusionTable(const std::vector<std::string>& problems) {
+        for (const auto& p : problems) Fail("{}: {}", CategoryExclusions::kFileName, p);
+        for (const auto& [a, b] : exclusions.Pairs())
+            for (const auto& name : {a, b})
+                if (!categories.count(name))
+                    Fail("{}: '{}' is not a category of the word database", CategoryExclusions::kFileName, name);
+    }
+
     void Level(const std::string& list, std::size_t index, const LevelInfo& l, LevelType type, bool tutorial) {
         auto where = fmt::format("{}[{}] {}", list, index, l.id);
         if (l.levelType != type) Fail("{}: levelType {} in the wrong list", where, static_cast<int>(l.levelType));
@@ -155,6 +231,8 @@ struct Checker {
         long long total = 0, largest = 0;
         std::set<std::string> levelWords;
         std::set<std::string> groupsUsed;
+        std::vector<std::string> levelCategories;
+        const Category* trash = nullptr;
         for (const auto& g : l.wordGroups) {
             if (g.categories.size() != 1)
                 Fail("{}: group '{}' holds {} categories", where, g.wordGroupName, g.categories.size());
@@ -163,6 +241,12 @@ struct Checker {
                 largest = std::max(largest, static_cast<long long>(c.words.size()));
                 for (const auto& w : c.words)
                     if (!levelWords.insert(Lower(w)).second) Fail("{}: the word '{}' is in two categories", where, w);
+                if (c.name == kTrashCategory) {
+                    if (trash) Fail("{}: two trash categories", where);
+                    trash = &c;
+                    continue;
+                }
+                if (c.group != "quote") levelCategories.push_back(c.name);
                 if (c.group == "quote") {
                     if (type != LevelType::BonusLevel) Fail("{}: a quote category outside a bonus level", where);
                     QuoteCategory(where, c);
@@ -183,6 +267,8 @@ struct Checker {
                         Fail("{}: the word '{}' is not in the database category '{}'", where, w, c.name);
             }
         }
+        if (trash) TrashCategory(where, l, *trash, type, levelCategories);
+        Exclusions(where, levelCategories);
         if (l.maxSelectedElementsInChair < largest)
             Fail("{}: chain limit {} is below the largest category ({} words)", where, l.maxSelectedElementsInChair,
                  largest);
@@ -246,13 +332,20 @@ struct Checker {
                     if (!(*it)[i].is_number_integer())
                         Fail("{}: patterns[{}] is {}, not an integer", name, i, (*it)[i].type_name());
         }
+        enum class Kind { Text, Boolean, Difficulty };
         struct Member {
             const char* key;
-            bool boolean;
+            Kind kind;
         };
         const std::pair<const char*, std::vector<Member>> lists[] = {
-            {"categoryGroupSettings", {{"group", false}, {"category", false}, {"QuoteId", false}, {"trash", true}}},
-            {"categoryGroupBonusSettings", {{"group", false}, {"quoteId", false}, {"category", false}}},
+            {"categoryGroupSettings",
+             {{"group", Kind::Text},
+              {"category", Kind::Text},
+              {"QuoteId", Kind::Text},
+              {"trash", Kind::Boolean},
+              {"minDifficulty", Kind::Difficulty},
+              {"maxDifficulty", Kind::Difficulty}}},
+            {"categoryGroupBonusSettings", {{"group", Kind::Text}, {"quoteId", Kind::Text}, {"category", Kind::Text}}},
         };
         for (const auto& [list, members] : lists) {
             auto rows = j.find(list);
@@ -270,13 +363,19 @@ struct Checker {
                 for (const auto& m : members) {
                     auto it = r.find(m.key);
                     if (it == r.end()) continue;
-                    const bool ok = m.boolean ? it->is_boolean()
-                                              : it->is_string() ||
-                                                    (std::string_view(m.key) != "group" &&
-                                                     std::string_view(m.key) != "category" && it->is_number_integer());
+                    if (m.kind == Kind::Difficulty) {
+                        if (!it->is_number_integer() || it->get<std::int64_t>() < 0 || it->get<std::int64_t>() > 8)
+                            Fail("{}: {}[{}].{} is {}, not a difficulty 0 to 8", name, list, i, m.key, it->dump());
+                        continue;
+                    }
+                    const bool boolean = m.kind == Kind::Boolean;
+                    const bool ok =
+                        boolean ? it->is_boolean()
+                                : it->is_string() || (std::string_view(m.key) != "group" &&
+                                                      std::string_view(m.key) != "category" && it->is_number_integer());
                     if (!ok)
                         Fail("{}: {}[{}].{} is {}, not {}", name, list, i, m.key, it->type_name(),
-                             m.boolean ? "a boolean" : "a text");
+                             boolean ? "a boolean" : "a text");
                 }
             }
         }
@@ -323,6 +422,20 @@ struct Checker {
         if (RevealedWords(s.wordsOnStart, s.wordsPlus, s.wordsPerPlus) != cells)
             Fail("{}: wordsOnStart {} + wordsPlus {} x wordsPerPlus {} does not reveal all {} cells", name,
                  s.wordsOnStart, s.wordsPlus, s.wordsPerPlus, cells);
+        // A random row's difficulty band leaves categories to choose from.
+        for (const auto& r : s.categoryGroupSettings) {
+            if (!r.category.empty() || (r.minDifficulty <= 0 && r.maxDifficulty <= 0)) continue;
+            const int low = std::max(1, r.minDifficulty);
+            const int high = r.maxDifficulty > 0 ? std::min(r.maxDifficulty, s.maxDifficulty) : s.maxDifficulty;
+            int fit = 0;
+            for (const auto& [categoryName, c] : categories) {
+                auto d = ParseInt(c->difficulty);
+                fit += d && *d >= low && *d <= high && static_cast<long long>(c->words.size()) >= counts[r.group];
+            }
+            if (fit < 3)
+                Fail("{}: row '{}' allows difficulties {} to {}, which {} categories have", name, r.group, low, high,
+                     fit);
+        }
         for (const auto& [group, category] : fixed) {
             if (category.empty()) continue;
             auto c = categories.find(category);
@@ -377,8 +490,14 @@ ojson ReadDefaultTable(const std::filesystem::path& folder, LevelContentReport& 
 
 // The recommended default level order (levels/default_level_sequence.json): {"sequence": "<JSON array of ids>"}
 // naming default levels, each once; when the content holds the default remote settings, their order is the same.
-void CheckDefaultSequence(const std::filesystem::path& dir, const configs::SOLevels& db, LevelContentReport& report) {
-    const auto fail = [&](const std::string& why) { report.errors.push_back("default_level_sequence.json: " + why); };
+// Returns the ids of the sequence that name default levels, in order.
+std::vector<std::string> CheckDefaultSequence(const std::filesystem::path& dir, const configs::SOLevels& db,
+                                              LevelContentReport& report) {
+    std::vector<std::string> out;
+    const auto fail = [&](const std::string& why) {
+        report.errors.push_back("default_level_sequence.json: " + why);
+        return out;
+    };
     std::string error;
     auto j = configs::ReadLevelContentJson(dir / "levels" / "default_level_sequence.json", &error);
     if (!j) return fail(error);
@@ -398,10 +517,11 @@ void CheckDefaultSequence(const std::filesystem::path& dir, const configs::SOLev
         const auto id = ids[i].get<std::string>();
         if (!known.count(id)) fail(fmt::format("sequence[{}] {} is not a default level", i, id));
         if (!seen.insert(id).second) fail(fmt::format("sequence[{}] {} appears twice", i, id));
+        if (known.count(id)) out.push_back(id);
     }
     const auto remote = dir / "config" / "default_remote_configs.json";
     std::error_code ec;
-    if (!std::filesystem::exists(remote, ec)) return;
+    if (!std::filesystem::exists(remote, ec)) return out;
     auto settings = configs::ReadLevelContentJson(remote, &error);
     const ojson* order = nullptr;
     if (settings && settings->is_object()) {
@@ -416,11 +536,52 @@ void CheckDefaultSequence(const std::filesystem::path& dir, const configs::SOLev
     }
     if (!order || !order->is_string() || ojson::parse(order->get<std::string>(), nullptr, false) != ids)
         fail("the order differs from level_sequence of config/default_remote_configs.json");
+    return out;
+}
+
+// Where the default remote settings show the broom on default levels, the default sequence brings trash levels
+// for it to sweep.
+void CheckTrashLevelsShip(const std::filesystem::path& dir, const std::vector<std::string>& sequence,
+                          const std::set<std::string>& trashLevels, LevelContentReport& report) {
+    std::string error;
+    auto settings = configs::ReadLevelContentJson(dir / "config" / "default_remote_configs.json", &error);
+    if (!settings) return;
+    const auto regular = ojson::json_pointer("/remoteConfigs/trash_category/broom_booster/level_type/regular");
+    if (!settings->contains(regular) || !settings->at(regular).is_boolean() || !settings->at(regular).get<bool>())
+        return;
+    if (std::none_of(sequence.begin(), sequence.end(), [&](const auto& id) { return trashLevels.count(id) != 0; }))
+        report.errors.push_back(
+            "default_level_sequence.json: no trash level, yet the default remote settings show the broom on "
+            "default levels");
+}
+
+// Levels past the sequence continue its curve: none is smaller than the last authored level it follows.
+void CheckCurve(const configs::SOLevels& db, const std::vector<std::string>& sequence,
+                const LevelGeneratorSettings& generator, const configs::SOPatternDatabase& patterns,
+                LevelContentReport& report) {
+    const LevelInfo* last = nullptr;
+    for (auto id = sequence.rbegin(); id != sequence.rend() && !last; ++id)
+        for (const auto& l : db.defaultLevels) {
+            const auto categories = l->Categories();
+            const bool trash = std::find(categories.begin(), categories.end(), kTrashCategory) != categories.end();
+            if (l->id == *id && l->columnGrid == 4 && !trash) last = l.get();
+        }
+    if (!last || generator.patterns.empty()) return;
+    std::size_t cells = 0;
+    for (const auto& p : patterns.patternDatabaseFromJson)
+        if (p._id == generator.patterns.front()) cells = p._wordsList.size();
+    std::size_t words = 0;
+    for (const auto& g : last->wordGroups)
+        for (const auto& c : g.categories) words += c.words.size();
+    if (cells < words)
+        report.errors.push_back(fmt::format(
+            "level_generator.json: levels past the sequence hold {} words, fewer than the {} of its last level {}",
+            cells, words, last->id));
 }
 
 LevelContentReport ValidateLevelContentUnguarded(const std::filesystem::path& dir) {
     LevelContentReport report;
-    Checker check{report, {}, {}, {}};
+    Checker check{report, {}, {}, {}, {}, {}, {}};
     std::string error;
     const auto levelsDir = dir / "levels";
     auto texts = configs::ReadLevelContentJson(dir / "localization" / "en" / "WordDatabase.json", &error);
@@ -441,6 +602,9 @@ LevelContentReport ValidateLevelContentUnguarded(const std::filesystem::path& di
     check.Words(*words, *texts, chipTexts);
     check.Patterns(*patterns);
     check.Quotes(*quotes);
+    std::vector<std::string> exclusionProblems;
+    check.exclusions = CategoryExclusions::LoadFile(levelsDir / CategoryExclusions::kFileName, exclusionProblems);
+    check.ExclusionTable(exclusionProblems);
     check.Levels(*levels);
     const auto memberTypes = [&](const char* file, std::initializer_list<const char*> lists, auto read) {
         std::string why;
@@ -455,7 +619,8 @@ LevelContentReport ValidateLevelContentUnguarded(const std::filesystem::path& di
                 [](const ojson& r, std::string* why, auto* p) { return PatternInfoFromJson(r, why, p).has_value(); });
     memberTypes("quotes_database.json", {"quoteDatabaseFromXML"},
                 [](const ojson& r, std::string* why, auto* p) { return QuoteDataFromJson(r, why, p).has_value(); });
-    CheckDefaultSequence(dir, *levels, report);
+    const auto sequence = CheckDefaultSequence(dir, *levels, report);
+    CheckTrashLevelsShip(dir, sequence, check.trashLevels, report);
 
     auto generators =
         std::vector<std::filesystem::path>{levelsDir / "level_generator.json", levelsDir / "bonus_level_generator.json",
@@ -494,6 +659,7 @@ LevelContentReport ValidateLevelContentUnguarded(const std::filesystem::path& di
         }
         check.GeneratorMembers(name, *json);
         check.Generator(name, *settings, rowGroups, fixed);
+        if (path == levelsDir / "level_generator.json") CheckCurve(*levels, sequence, *settings, *patterns, report);
     }
     return report;
 }

@@ -18,8 +18,22 @@ const LevelLog& Log() {
     return log;
 }
 
+// A position in [0, size), the same for one engine state with every standard library.
 std::size_t UniformIndex(std::mt19937& rng, std::size_t size) {
-    return std::uniform_int_distribution<std::size_t>(0, size - 1)(rng);
+    return static_cast<std::size_t>((static_cast<std::uint64_t>(rng()) * size) >> 32);
+}
+
+// FNV-1a of the text, then mixed with the numbers: a stable seed on every device.
+std::uint32_t Hash(const std::string& text, std::initializer_list<std::uint32_t> numbers) {
+    std::uint32_t h = 2166136261u;
+    auto add = [&](unsigned char byte) {
+        h ^= byte;
+        h *= 16777619u;
+    };
+    for (unsigned char c : text) add(c);
+    for (auto n : numbers)
+        for (int i = 0; i < 4; ++i) add(static_cast<unsigned char>(n >> (8 * i)));
+    return h;
 }
 
 void ReadInt(const ojson& j, const char* key, int& out) {
@@ -62,6 +76,8 @@ std::optional<LevelGeneratorSettings> LevelGeneratorSettings::FromJson(const ojs
             ReadText(r, "group", row.group);
             ReadText(r, "category", row.category);
             ReadText(r, "QuoteId", row.QuoteId);
+            ReadInt(r, "minDifficulty", row.minDifficulty);
+            ReadInt(r, "maxDifficulty", row.maxDifficulty);
             s.categoryGroupSettings.push_back(std::move(row));
         }
     if (auto it = j.find("categoryGroupBonusSettings"); it != j.end() && it->is_array())
@@ -200,7 +216,24 @@ std::string LevelGenerator::DifficultyText(const std::string& category) const {
 
 std::vector<std::pair<std::string, std::string>> LevelGenerator::GetRandomUniqueCategoryWithRightWordsCount(
     int wordsInCategory) {
+    return GetRandomUniqueCategoryWithRightWordsCount(wordsInCategory, 0, 0);
+}
+
+std::vector<std::string> LevelGenerator::UsedCategories() const {
+    std::vector<std::string> used;
+    for (const auto& [key, category] : _usedCategoriesWithGroup) used.push_back(category);
+    return used;
+}
+
+std::vector<std::pair<std::string, std::string>> LevelGenerator::GetRandomUniqueCategoryWithRightWordsCount(
+    int wordsInCategory, int minDifficulty, int maxDifficulty) {
     auto representative = PickRepresentatives();
+    const auto used = UsedCategories();
+    const auto inBand = [&](const std::string& category) {
+        const auto* d = _categoryWithDifficulty.Find(category);
+        const int v = d && d->has_value() ? **d : 0;
+        return (minDifficulty <= 0 || v >= minDifficulty) && (maxDifficulty <= 0 || v <= maxDifficulty);
+    };
     std::unordered_set<std::string> usedCategories, usedGroups, usedWords;
     for (const auto& [group, category] : _usedCategoriesWithGroup) {
         usedGroups.insert(group);
@@ -210,12 +243,13 @@ std::vector<std::pair<std::string, std::string>> LevelGenerator::GetRandomUnique
     std::vector<std::string> candidates;
     for (const auto& [category, words] : _wordSetByCategory) {
         if (static_cast<int>(words.size()) < wordsInCategory) continue;
-        if (!DifficultyAllowed(category)) continue;
+        if (!DifficultyAllowed(category) || !inBand(category)) continue;
         const auto* group = _categoryWithGroup.Find(category);
         if (!group || representative[*group] != category) continue;
         if (usedCategories.count(category) || usedGroups.count(*group)) continue;
         if (std::any_of(words.begin(), words.end(), [&](const std::string& w) { return usedWords.count(w) != 0; }))
             continue;
+        if (_exclusions.ExcludedWithAny(category, used)) continue;
         candidates.push_back(category);
     }
     if (candidates.empty()) {
@@ -245,9 +279,20 @@ void LevelGenerator::NoteUsed(const std::string& key, const std::string& categor
                       *_usedCategoriesWithGroup.Find(key), category);
 }
 
-bool LevelGenerator::PickRow(const std::string& group, const std::string& fixedCategory, int firstPattern) {
+std::uint32_t LevelGenerator::WordSeed(const std::string& levelId, int firstPattern) {
+    return Hash(levelId, {static_cast<std::uint32_t>(firstPattern)});
+}
+
+void LevelGenerator::StartLevelDraws(const std::string& levelId) {
+    const auto generation = _generations[levelId]++;
+    _rng.seed(Hash(levelId, {_seed, generation}));
+    _wordSeed = WordSeed(levelId, _settings.patterns.empty() ? 0 : _settings.patterns.front()) + generation;
+}
+
+bool LevelGenerator::PickRow(const std::string& group, const std::string& fixedCategory, int firstPattern,
+                             int minDifficulty, int maxDifficulty) {
     int n = _patternGenerator->GetGroupCount(firstPattern, group);
-    auto pick = GetRandomUniqueCategoryWithRightWordsCount(n);
+    auto pick = GetRandomUniqueCategoryWithRightWordsCount(n, minDifficulty, maxDifficulty);
     if (fixedCategory.empty()) {
         if (pick.empty() || pick.front().second.empty()) {
             Log().Error(
@@ -276,7 +321,9 @@ bool LevelGenerator::FinishRecord(LevelInfo& record, int first, bool editor, Lev
                                      std::vector<Category>{Category("quote", "0", c.category, std::move(words))});
             continue;
         }
-        auto words = GetWordsByCategory(c.category, first, GetWordCountInGroup(first, c.group));
+        // Each category of the level draws its own positions.
+        const auto seed = static_cast<int>(Hash(c.category, {_wordSeed}));
+        auto words = GetWordsByCategory(c.category, seed, GetWordCountInGroup(first, c.group));
         const auto* group = _categoryWithGroup.Find(c.category);
         _wordGroups.emplace_back(
             c.group, std::vector<Category>{Category(group ? *group : std::string(), DifficultyText(c.category),
@@ -328,8 +375,9 @@ LevelInfoPtr LevelGenerator::GenerateLevel(const std::string& levelId, bool edit
             "Database.");
         return nullptr;
     }
+    StartLevelDraws(levelId);
     for (const auto& s : _settings.categoryGroupSettings)
-        if (!PickRow(s.group, s.category, first)) return nullptr;
+        if (!PickRow(s.group, s.category, first, s.minDifficulty, s.maxDifficulty)) return nullptr;
     if (!FinishRecord(*record, first, editor, _settings.levelType)) return nullptr;
     StoreRecord(record);
     return record;
@@ -348,6 +396,7 @@ LevelInfoPtr LevelGenerator::GenerateBonusLevel(const std::string& levelId, bool
     PreparePatterns();
     PopulateWordSetByQuotes();
     PopulateWordSetByCategory();
+    StartLevelDraws(levelId);
     for (const auto& b : _settings.categoryGroupBonusSettings) {
         if (b.quoteId.empty()) {
             if (!PickRow(b.group, b.category, first)) return nullptr;

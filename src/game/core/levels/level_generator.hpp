@@ -14,6 +14,7 @@
 #include "app/content/level_database.hpp"
 #include "app/content/quote_database.hpp"
 #include "app/content/word_database.hpp"
+#include "game/core/levels/category_exclusions.hpp"
 #include "game/core/levels/level_file.hpp"
 #include "game/core/levels/level_store.hpp"
 #include "game/core/levels/pattern_generator.hpp"
@@ -28,6 +29,9 @@ public:
     std::string group;
     std::string category;  // empty: a random category
     std::string QuoteId;   // empty unless the row stands for a quote
+    // The difficulties a random category of this row may have, within the asset's maxDifficulty; 0: no bound.
+    int minDifficulty = 0;
+    int maxDifficulty = 0;
 };
 
 class GroupCategoryBonusSettings {
@@ -114,7 +118,12 @@ public:
     LevelInfoPtr GenerateBonusLevel(const std::string& levelId, bool editor);
 
     // At most one pair: (database group of the chosen category -> the category); empty when none qualifies.
+    // A candidate is never excluded (category exclusions) with a category already on the level, and its
+    // difficulty lies within [minDifficulty, maxDifficulty] when those are not 0 (always within the asset's).
     std::vector<std::pair<std::string, std::string>> GetRandomUniqueCategoryWithRightWordsCount(int wordsInCategory);
+    std::vector<std::pair<std::string, std::string>> GetRandomUniqueCategoryWithRightWordsCount(int wordsInCategory,
+                                                                                                int minDifficulty,
+                                                                                                int maxDifficulty);
     std::vector<std::string> GetWordsByCategory(const std::string& category, int seed, int wordsCount);
     Seed GenerateSeedById(int seedId, const std::vector<WordGroup>& groups);
     int GetWordCountInGroup(int seedId, const std::string& groupName);
@@ -128,8 +137,19 @@ public:
     // Where the records are stored (the loader reads and stores records there too).
     ILevelStore& Store() { return *_levelStore; }
 
-    // Seeds the generator's chance (tools and tests); without it each run draws differently.
-    void SetRandomSeed(std::uint32_t seed) { _rng.seed(seed); }
+    // A level's draws depend only on its id, this seed (0 unless set: tools and tests vary it) and how often
+    // that id was generated before by this generator (a retry draws anew), so the same id gives the same level
+    // on every run. A category's words are drawn with a generator seeded from the level id and the first
+    // pattern id, so they vary from level to level.
+    void SetRandomSeed(std::uint32_t seed) {
+        _seed = seed;
+        _rng.seed(seed);
+    }
+    // Pairs of categories never placed on one level.
+    void SetCategoryExclusions(CategoryExclusions exclusions) { _exclusions = std::move(exclusions); }
+    const CategoryExclusions& Exclusions() const { return _exclusions; }
+    // The seed of the words drawn for a level.
+    static std::uint32_t WordSeed(const std::string& levelId, int firstPattern);
 
     LevelGeneratorSettings& Settings() { return _settings; }
     const LevelGeneratorSettings& Settings() const { return _settings; }
@@ -140,8 +160,13 @@ protected:
     bool FinishRecord(LevelInfo& record, int firstPattern, bool editor, LevelType type);
     // Stores the record under its id (in place of an earlier one).
     void StoreRecord(const LevelInfoPtr& record);
+    // Seeds the draws of a new level of that id.
+    void StartLevelDraws(const std::string& levelId);
     // Random rows: pick a category and note it as used. False (logged) when the pick was empty.
-    bool PickRow(const std::string& group, const std::string& fixedCategory, int firstPattern);
+    bool PickRow(const std::string& group, const std::string& fixedCategory, int firstPattern, int minDifficulty = 0,
+                 int maxDifficulty = 0);
+    // The categories already placed on the level being made.
+    std::vector<std::string> UsedCategories() const;
     // Random representative per database group.
     std::unordered_map<std::string, std::string> PickRepresentatives();
     // The pattern grids, built at the first generation.
@@ -171,7 +196,11 @@ protected:
     bool _patternsBuilt = false;
     OrderedMap<std::vector<std::string>> _categoriesByGroup;  // database group -> its categories, in order
     std::unordered_map<std::string, std::vector<std::string>> _wordsLeftToDraw;  // on the level being made
-    std::mt19937 _rng{std::random_device{}()};
+    std::mt19937 _rng;
+    std::uint32_t _seed = 0;
+    std::uint32_t _wordSeed = 0;                                  // of the level being made
+    std::unordered_map<std::string, std::uint32_t> _generations;  // level id -> generations made of it
+    CategoryExclusions _exclusions;
 };
 
 }  // namespace tessaline::levels

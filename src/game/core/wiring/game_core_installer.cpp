@@ -68,9 +68,12 @@ std::shared_ptr<levels::GarbageLevelGenerator> MakeGarbageGenerator(const std::f
         settings.emplace();
     }
     // Kept in memory: the authoring generator never writes the player's level file.
-    return std::make_shared<levels::GarbageLevelGenerator>(
+    auto generator = std::make_shared<levels::GarbageLevelGenerator>(
         std::move(*settings), std::move(rows), std::move(patterns), std::move(soLevels), std::move(words),
         std::make_shared<levels::LevelFile>(std::filesystem::path{}));
+    generator->SetCategoryExclusions(
+        levels::CategoryExclusions::LoadFileLogged(contentRoot / "levels" / levels::CategoryExclusions::kFileName));
+    return generator;
 }
 
 }  // namespace
@@ -97,10 +100,12 @@ void GameCoreInstaller::InstallBindings(di::Container& c) {
     c.Bind<levels::LevelGenerator>()
         .FromMethod([content, dataDir](di::InjectContext& ctx) {
             auto& k = ctx.container;
-            return std::make_shared<levels::LevelGenerator>(
+            auto generator = std::make_shared<levels::LevelGenerator>(
                 content->generatorSettings, k.Resolve<levels::PatternGenerator>(), k.Resolve<configs::SOLevels>(),
                 k.Resolve<configs::SOWordDatabase>(), k.Resolve<configs::SOQuotesDatabase>(),
                 std::make_shared<levels::LevelStore>(dataDir));
+            generator->SetCategoryExclusions(content->categoryExclusions);
+            return generator;
         })
         .AsSingle();
     c.Bind<levels::GarbageLevelGenerator>()

@@ -92,7 +92,7 @@ void GamePresentationInstaller::InstallBindings(di::Container& c) {
     c.Bind<TutorialSequenceFactory>().To<TutorialSequenceFactory>().AsSingle();
     c.Bind<TutorialStepFactory>().To<TutorialStepFactory>().AsSingle();
     c.Bind<TutorialVersion3Manager>().To<TutorialVersion3Manager>().AsSingle();
-    c.Bind<IBroomBoosterField>().To<FieldBroom>().AsSingle();
+    c.Bind<IBroomBoosterField>().To<FieldBroom>().AsSingle().NonLazy();
 }
 
 }  // namespace tessaline::game::presentation::wiring

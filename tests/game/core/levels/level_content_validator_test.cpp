@@ -1,5 +1,6 @@
 #include <fstream>
 #include <functional>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,9 @@ public:
         fs::create_directories(_dir.Path() / "localization" / "en");
         for (const char* file : {"locales.json", "en/WordDatabase.json", "en/Strings.json"})
             fs::copy(test::ShippedContent() / "localization" / file, _dir.Path() / "localization" / file);
+        fs::create_directories(_dir.Path() / "config");
+        fs::copy(test::ShippedContent() / "config" / "default_remote_configs.json",
+                 _dir.Path() / "config" / "default_remote_configs.json");
     }
     void Edit(const std::string& relative, const std::function<void(ojson&)>& change) {
         auto path = _dir.Path() / relative;
@@ -137,6 +141,129 @@ TEST(LevelContentValidator, UnreadableFilesAreReported) {
         auto report = ValidateLevelContent(copy.Path());
         ASSERT_FALSE(report.Ok());
         EXPECT_NE(report.errors.front().find(file), std::string::npos) << report.errors.front();
+    }
+}
+
+// The first default level with a trash category, and that category's group.
+ojson& TrashLevel(ojson& levels) {
+    for (auto& l : levels["defaultLevels"])
+        for (auto& g : l["wordsGroup"])
+            if (g["categories"][0]["category"] == "trashCategory") return l;
+    throw std::runtime_error("no trash level is shipped");
+}
+ojson& TrashWords(ojson& level) {
+    for (auto& g : level["wordsGroup"])
+        if (g["categories"][0]["category"] == "trashCategory") return g["categories"][0]["words"];
+    throw std::runtime_error("no trash category");
+}
+// Replaces a word everywhere in the level's seeds (the trash can keeps its marker).
+void RenameInSeeds(ojson& level, const std::string& from, const std::string& to) {
+    for (auto& seed : level["seeds"])
+        for (auto& w : seed["words"]) {
+            if (w == from) w = to;
+            if (w == from + "TrashCan") w = to + "TrashCan";
+        }
+}
+
+TEST(LevelContentValidator, TrashLevelsExclusionsAndTheCurve) {
+    struct Case {
+        const char* file;
+        std::function<void(ojson&)> change;
+        const char* reason;
+    } cases[] = {
+        {"levels/levels.json",
+         [](ojson& j) {
+             // A trash word that a category of the level holds in the database.
+             auto& level = TrashLevel(j);
+             auto& words = TrashWords(level);
+             std::string category;
+             std::set<std::string> onLevel;
+             for (auto& g : level["wordsGroup"]) {
+                 const auto& c = g["categories"][0];
+                 if (c["category"] == "trashCategory") continue;
+                 if (category.empty()) category = c["category"];
+                 for (const auto& w : c["words"]) onLevel.insert(w);
+             }
+             ojson db = ojson::parse(std::ifstream(test::ShippedContent() / "levels" / "word_database.json"));
+             for (const auto& c : db["wordDatabaseFromJson"])
+                 if (c["category"] == category)
+                     for (const auto& w : c["words"])
+                         if (!onLevel.count(w)) {
+                             RenameInSeeds(level, words[0], w);
+                             words[0] = w;
+                             return;
+                         }
+         },
+         "belongs to the level's category"},
+        {"levels/levels.json",
+         [](ojson& j) {
+             auto& level = TrashLevel(j);
+             for (auto& w : level["seeds"][0]["words"]) {
+                 const auto text = w.get<std::string>();
+                 if (text.ends_with("TrashCan")) w = text.substr(0, text.size() - 8);
+             }
+         },
+         "trash cans, not 1"},
+        {"levels/levels.json", [](ojson& j) { TrashWords(TrashLevel(j)).push_back("Brie"); },
+         "does not place the trash word 'Brie'"},
+        {"levels/levels.json",
+         [](ojson& j) {
+             for (auto& g : TrashLevel(j)["wordsGroup"])
+                 if (g["categories"][0]["category"] == "trashCategory") g["categories"][0]["difficulty"] = "2";
+         },
+         "not 'trashCategory'/'0'"},
+        {"levels/category_exclusions.json",
+         [](ojson& j) {
+             // Two categories of level 5.
+             ojson levels = ojson::parse(std::ifstream(test::ShippedContent() / "levels" / "levels.json"));
+             auto& groups = levels["defaultLevels"][5]["wordsGroup"];
+             j["categoryExclusions"].push_back(
+                 {groups[0]["categories"][0]["category"], groups[1]["categories"][0]["category"]});
+         },
+         "must not share a level (category exclusions)"},
+        {"levels/category_exclusions.json",
+         [](ojson& j) {
+             j["categoryExclusions"].push_back({"Tools", "Hammers"});
+         },
+         "'Hammers' is not a category of the word database"},
+        {"levels/category_exclusions.json", [](ojson& j) { j["categoryExclusions"] = "Tools"; },
+         "category_exclusions.json: not an object with a \"categoryExclusions\" array"},
+        {"levels/default_level_sequence.json",
+         [](ojson& j) {
+             ojson levels = ojson::parse(std::ifstream(test::ShippedContent() / "levels" / "levels.json"));
+             ojson ids = ojson::array();
+             for (const auto& l : levels["defaultLevels"]) {
+                 bool trash = false;
+                 for (const auto& g : l["wordsGroup"])
+                     trash = trash || g["categories"][0]["category"] == "trashCategory";
+                 if (!trash && l["id"] != "66f7ccb7-73b5-4066-8332-85f7a0f6d88d-66f7ccb7") ids.push_back(l["id"]);
+             }
+             j["sequence"] = ids.dump();
+         },
+         "no trash level, yet the default remote settings show the broom"},
+        {"levels/level_generator.json",
+         [](ojson& j) {
+             j = ojson::parse(std::ifstream(test::ShippedContent() / "levels" / "generator_profiles" / "p24.json"));
+         },
+         "levels past the sequence hold 24 words, fewer than the 32"},
+        {"levels/level_generator.json", [](ojson& j) { j["categoryGroupSettings"][0]["minDifficulty"] = "hard"; },
+         "categoryGroupSettings[0].minDifficulty is \"hard\", not a difficulty 0 to 8"},
+        {"levels/level_generator.json",
+         [](ojson& j) {
+             j["categoryGroupSettings"][0]["minDifficulty"] = 7;
+             j["categoryGroupSettings"][0]["maxDifficulty"] = 7;
+         },
+         "row 'A' allows difficulties 7 to 7, which 2 categories have"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        BrokenCopy copy;
+        copy.Edit(c.file, c.change);
+        auto report = ValidateLevelContent(copy.Path());
+        bool found = false;
+        for (const auto& e : report.errors) found |= e.find(c.reason) != std::string::npos;
+        EXPECT_TRUE(found) << "expected a reason with '" << c.reason
+                           << "', got: " << (report.errors.empty() ? std::string("nothing") : report.errors.front());
     }
 }
 

@@ -82,11 +82,12 @@ void ExpectFollowsTheRules(const LevelInfo& l, const LevelGeneratorSettings& s, 
         EXPECT_LE(std::stoi(c.difficulty), s.maxDifficulty);
         EXPECT_TRUE(databaseGroups.insert(c.group).second) << "two categories of group " << c.group;
         for (const auto& w : c.words) EXPECT_TRUE(db->Contains(w)) << w << " not in " << c.name;
-        // Words follow the generator seeded with the first pattern id: the same for every level.
-        EXPECT_EQ(c.words.front(), [&] {
-            std::mt19937 rng(static_cast<std::uint32_t>(s.patterns.front()));
-            return db->words[std::uniform_int_distribution<std::size_t>(0, db->words.size() - 1)(rng)];
-        }());
+        // A row's difficulty band.
+        if (s.levelType != LevelType::BonusLevel) {
+            const auto& row = s.categoryGroupSettings[i];
+            if (row.minDifficulty > 0) EXPECT_GE(std::stoi(c.difficulty), row.minDifficulty) << c.name;
+            if (row.maxDifficulty > 0) EXPECT_LE(std::stoi(c.difficulty), row.maxDifficulty) << c.name;
+        }
     }
     // Databases categories never share a word, so no word of one category may appear in another's database list.
     ASSERT_EQ(l.seeds.size(), s.patterns.size());
@@ -133,6 +134,56 @@ TEST(LevelGenerator, GeneratedLevelsFollowEveryRuleOverManySeeds) {
         }
     }
     EXPECT_GT(categoriesSeen.size(), 100u) << "levels should draw on most of the database";
+}
+
+TEST(LevelGenerator, ALevelIdGivesTheSameLevelOnEveryRunAndACategoryItsWordsPerLevel) {
+    const auto& settings = Shipped::Get().generator;
+    auto first = MakeGenerator(settings);
+    auto second = MakeGenerator(settings);
+    std::map<std::string, std::vector<std::vector<std::string>>> wordsOf;  // category -> its word lists
+    for (int index = 41; index < 81; ++index) {
+        const auto id = GeneratedLevelId(index);
+        auto a = first->GenerateRandomLevel(id, false);
+        auto b = second->GenerateRandomLevel(id, false);
+        ASSERT_TRUE(a && b) << index;
+        EXPECT_EQ(*a, *b) << "level " << index << " differs between two runs";
+        for (const auto& g : a->wordGroups) wordsOf[g.categories.front().name].push_back(g.categories.front().words);
+    }
+    int recurring = 0, varied = 0;
+    for (const auto& [category, lists] : wordsOf) {
+        if (lists.size() < 2) continue;
+        ++recurring;
+        varied += std::set<std::vector<std::string>>(lists.begin(), lists.end()).size() > 1 ? 1 : 0;
+    }
+    ASSERT_GT(recurring, 10);
+    EXPECT_GT(varied, recurring / 2) << "a category brings other words on another level";
+    // A retry of a failed generation draws anew.
+    auto again = first->GenerateRandomLevel(GeneratedLevelId(41), false);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(*again, *second->Store().Find(GeneratedLevelId(41)));
+}
+
+TEST(LevelGenerator, LevelsPastTheSequenceAreNoSmallerThanItsLastLevel) {
+    const auto& s = Shipped::Get();
+    // The largest authored level of the normal field (trash levels aside).
+    std::size_t lastWords = 0;
+    for (const auto& l : s.levels->defaultLevels) {
+        std::size_t words = 0;
+        bool trash = false;
+        for (const auto& g : l->wordGroups) {
+            words += g.categories.front().words.size();
+            trash = trash || g.categories.front().name == "trashCategory";
+        }
+        if (l->columnGrid == 4 && !trash) lastWords = std::max(lastWords, words);
+    }
+    ASSERT_GE(lastWords, 32u);
+    auto generator = MakeGenerator(s.generator);
+    for (int index = 41; index < 61; ++index) {
+        auto level = generator->GenerateRandomLevel(GeneratedLevelId(index), false);
+        ASSERT_NE(level, nullptr);
+        EXPECT_GE(level->seeds.front().words.size(), lastWords) << index;
+        ExpectFollowsTheRules(*level, s.generator, "index " + std::to_string(index));
+    }
 }
 
 TEST(LevelGenerator, EveryNewRecordIsStoredAndASecondOneJoinsIt) {
@@ -189,6 +240,27 @@ struct Tiny {
                                                 std::move(words), nullptr, nullptr);
     }
 };
+
+TEST(LevelGenerator, ExcludedCategoriesNeverShareALevel) {
+    Tiny tiny;
+    auto generator =
+        tiny.With(Words({Category("G1", "1", "Tools", {"a", "b"}), Category("G2", "1", "Kitchen tools", {"c", "d"}),
+                         Category("G3", "1", "Planets", {"e", "f"})}));
+    CategoryExclusions exclusions;
+    exclusions.Add("Tools", "Kitchen tools");
+    generator->SetCategoryExclusions(exclusions);
+    std::set<std::string> seen;
+    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+        generator->SetRandomSeed(seed);
+        auto level = generator->GenerateRandomLevel("t", false);
+        ASSERT_NE(level, nullptr) << seed;
+        auto cats = level->Categories();
+        std::set<std::string> set(cats.begin(), cats.end());
+        EXPECT_FALSE(set.count("Tools") && set.count("Kitchen tools")) << seed;
+        seen.insert(cats.begin(), cats.end());
+    }
+    EXPECT_EQ(seen.size(), 3u) << "each category of the pair still plays beside others";
+}
 
 TEST(LevelGenerator, CandidatesPassEveryFilter) {
     // Only "Good1" and "Good2" can ever be chosen; each other category fails one filter.
