@@ -276,7 +276,7 @@ TEST_F(MatchIndicationFlowTest, ACompletedCategoryLeavesTheRowsWhenTheTilesClipE
         if (auto* chip = Chips()->Chip(completed)) atCompletion = chip->CurrentIndicatorState;
     }));
     for (int turn = 0; turn < 40 && completed.empty(); ++turn) {
-        auto chain = CorrectChain(4);
+        auto chain = CorrectChain(2);
         if (chain.empty()) break;
         Drag(chain);
         Driver().RunFor(600);
