@@ -6,6 +6,7 @@
 #include "game/presentation/fill_combo_view.hpp"
 #include "game/presentation/gameplay_canvas.hpp"
 #include "game/presentation/hint_no_more_groups_view.hpp"
+#include "game/presentation/indication/indication_components.hpp"
 #include "game/presentation/lifes_view.hpp"
 #include "game/presentation/points_bar_view.hpp"
 #include "game/presentation/score_gameplay_view.hpp"
@@ -30,6 +31,7 @@ void RegisterGamePresentationComponents(engine::scene::ComponentRegistry& regist
     RegisterComponent<LifesView>(registry, injectors);
     RegisterComponent<HintNoMoreGroupsView>(registry, injectors);
     RegisterComponent<GameplayCanvas>(registry, injectors);
+    indication::RegisterIndicationComponents(registry, injectors);
     if (!registry.Contains(engine::FullTypeName<views::LevelNumberPresenter>()))
         RegisterComponent<views::LevelNumberPresenter>(registry, injectors);
 }

@@ -30,6 +30,7 @@
 #include "game/core/field/i_tile_services.hpp"
 #include "game/core/field/line_renderer_manager.hpp"
 #include "game/core/field/plus_button_view.hpp"
+#include "game/core/indication/blocked_ui.hpp"
 #include "game/core/field/row.hpp"
 #include "game/core/field/row_pool.hpp"
 #include "game/core/field/word_pool.hpp"
@@ -102,6 +103,7 @@ void RegisterFieldComponents(engine::scene::ComponentRegistry& r) {
     r.Register<QuoteGroupStateView>();
     r.Register<QuoteGroupSubView>();
     r.Register<EventResourceComponent>();
+    r.Register<indication::BlockedUI>();
     r.Register<Row>();
     r.Register<RowPool>();
     r.Register<WordPool>();

@@ -16,6 +16,7 @@
 #include "engine/scene/template_context.hpp"
 #include "engine/tasks/scheduler.hpp"
 #include "engine/tween/tween_manager.hpp"
+#include "game/core/indication/blocked_ui.hpp"
 #include "game/core/words/event_resource_component.hpp"
 #include "game/core/words/group_state.hpp"
 
@@ -101,6 +102,7 @@ void Presenter::Deserialize(const nlohmann::json& f, const engine::scene::Templa
     groupStateView = ComponentAt<game::GroupState>(f, "groupStateView", ctx);
     outlineView = ObjectAt(f, "outlineView", ctx);
     eventResourceComponent = ComponentAt<EventResourceComponent>(f, "eventResourceComponent", ctx);
+    blockedUI = ComponentAt<indication::BlockedUI>(f, "blockedUI", ctx);
     animation = ComponentAt<engine::anim::AnimationComponent>(f, "animation", ctx);
     if (auto it = f.find("animationClip"); it != f.end() && it->is_string()) animationClip = it->get<std::string>();
     if (auto it = f.find("animationDuration"); it != f.end() && it->is_number()) animationDuration = it->get<float>();
@@ -422,6 +424,7 @@ void Presenter::ClearEventValue() {
 }
 
 void Presenter::OnEnable() {
+    if (blockedUI) blockedUI->Initialize(_services.SignalBus);
     GetTransform().SetLocalScale({1, 1, 1});
     if (_services.SignalBus)
         _hideHeart = _services.SignalBus->Subscribe<sig::GameplaySignal::HideHeartAnimation>(

@@ -33,6 +33,9 @@ namespace tessaline::game {
 
 class GroupState;
 class EventResourceComponent;
+namespace indication {
+class BlockedUI;
+}
 
 // A named anchor point of a tile.
 struct AnchorPoint {
@@ -71,6 +74,8 @@ public:
     float animationDuration = 0.2f;
     engine::scene::SceneObject* outlineView = nullptr;
     EventResourceComponent* eventResourceComponent = nullptr;
+    // Relays the end of the tile's clips (GameplaySignal.AnimationEnded); handed the bus when enabled.
+    indication::BlockedUI* blockedUI = nullptr;
 
     void Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) override;
 

@@ -1,0 +1,400 @@
+// The match indication in the running game: the group panel on the real gameplay screen, fed by the real field.
+// Category chips on default levels (phases, chains, groups, completion, resume, language), and the general
+// indicators when the chips are switched off.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/config/config_providers.hpp"
+#include "app/device/audio_service.hpp"
+#include "app/services/indicator/indicator_service.hpp"
+#include "app/states/app_state_machine.hpp"
+#include "app/utils/string_extensions.hpp"
+#include "app/states/i_screen_flow.hpp"
+#include "app/states/level_play_states.hpp"
+#include "app/states/menu_states.hpp"
+#include "composition/game_object_templates.hpp"
+#include "engine/input/pointer_input.hpp"
+#include "engine/localization/localization_settings.hpp"
+#include "engine/ui/layout_rebuilder.hpp"
+#include "engine/ui/screen_point.hpp"
+#include "game/core/field/field_play.hpp"
+#include "game/core/field/game_play_field_manager.hpp"
+#include "game/core/indication/group_panel.hpp"
+#include "game/core/words/presenter.hpp"
+#include "game/presentation/indication/categories_indicator_controller.hpp"
+#include "game/presentation/indication/category_indicator.hpp"
+#include "game/presentation/indication/correct_indicator.hpp"
+#include "game/presentation/indication/general_indicator_controller.hpp"
+#include "game/presentation/indication/incorrect_indicator.hpp"
+#include "game/presentation/indication/selected_indicator.hpp"
+#include "support/app/app_context_fixture.hpp"
+#include "support/game/field_moves.hpp"
+#include "support/game/pointer_drag.hpp"
+
+namespace tessaline::composition {
+
+namespace keys = app::content::screen_keys;
+namespace {
+
+namespace sig = app::signals;
+using G = sig::GameplaySignal;
+using app::save::CategoryIndicatorState;
+using app::states::GameplayState;
+using app::states::MainMenuState;
+using game::presentation::indication::CategoriesIndicatorController;
+using game::presentation::indication::CategoryIndicator;
+using game::presentation::indication::GeneralIndicatorController;
+
+// Every sound asked for, in order.
+class RecordingAudio : public app::device::IAudioService {
+public:
+    void PlayUiSfx(const app::device::AudioClipReference&) override {}
+    void PlaySfx(const app::device::AudioClipReference&) override {}
+    void PlaySfx(const std::string& audioClipId, float) override { clips.push_back(audioClipId); }
+    void EnableSound() override {}
+    int Count(const std::string& clip) const { return static_cast<int>(std::count(clips.begin(), clips.end(), clip)); }
+    std::vector<std::string> clips;
+};
+
+// The same phases for every level.
+class FixedPhases : public app::services::indicator::IndicatorService {
+public:
+    explicit FixedPhases(std::vector<int> phases) { data.Phases = std::move(phases); }
+    void Initialize() override {}
+    const app::config::OpenCategoriesData* GetIndicatorSettingsByLevelId(const std::string&) const override {
+        return &data;
+    }
+    app::config::OpenCategoriesData data;
+};
+
+class MatchIndicationFlowTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        if (app && machine) Driver().RunFor(1500);
+    }
+    void Start() {
+        subscriptions.clear();
+        app->withPresentation = true;
+        app->Build();
+        app->Container().Override<app::device::IAudioService>().FromInstance(audio);
+        if (phases) app->Container().Override<app::services::indicator::IndicatorService>().FromInstance(phases);
+        app->Start();
+        machine = app->Container().Resolve<app::states::AppStateMachine>();
+        screens = app->Container().Resolve<app::states::IScreenFlow>();
+        ASSERT_TRUE(Driver().RunUntil(
+            [&] { return machine->IsCurrent<MainMenuState>() && screens->IsScreenShown<keys::MainMenuScreen>(); },
+            1200));
+        game = app->Container().Resolve<GameObjectTemplates>();
+        bus = app->Container().Resolve<engine::signals::SignalBus>();
+        user = app->Container().Resolve<app::save::User>();
+        service = app->Container().Resolve<game::IGamePlayService>();
+        indicatorConfig = app->Container().Resolve<app::config::IndicatorConfigProvider>();
+    }
+    // The game closes and opens again over the same store.
+    void Restart() {
+        auto store = app->store;
+        game.reset();
+        bus.reset();
+        user.reset();
+        service.reset();
+        machine.reset();
+        screens.reset();
+        indicatorConfig.reset();
+        subscriptions.clear();
+        previous = std::move(app);
+        app = std::make_unique<testing::AppContextFixture>();
+        app->store = store;
+        Start();
+    }
+    void ReturningPlayer(int levelIndex) {
+        app->store->SetString(
+            "user", "{\"tutorial_finished\": true, \"current_level_index\": " + std::to_string(levelIndex) + "}");
+    }
+
+    testing::EngineDriver& Driver() { return app->Driver(); }
+    engine::scene::Scene& Scene() { return app->Presentation()->Scene(); }
+    game::GamePlayFieldManager& Manager() { return *game->Manager(); }
+
+    void EnterLevel() {
+        machine->Enter<GameplayState>();
+        ASSERT_TRUE(Driver().RunUntil(
+            [&] {
+                return !Manager().CreatedRowsWithWordPresenter().empty() && !Manager().IsSetupRunning() &&
+                       screens->IsScreenShown<keys::GameplayUi>();
+            },
+            900));
+        Settle();
+    }
+    void Settle() {
+        Driver().RunUntil([&] { return !game->Play()->IsTurnRunning() && !Manager().IsSetupRunning(); }, 900);
+        Driver().RunFrames(2);
+        engine::ui::LayoutRebuilder::ForceRebuild(Scene());
+    }
+    void Drag(const std::vector<game::Presenter*>& tiles) {
+        ASSERT_FALSE(tiles.empty());
+        testing::DragOverTiles(Scene(), Driver(), tiles);
+        Settle();
+    }
+    std::vector<game::Presenter*> CorrectChain(int maxLength) {
+        return testing::CorrectChain(*service, Manager(), maxLength);
+    }
+    game::Presenter* GroupTile(const std::string& category) {
+        for (auto* tile : Manager().WordPresenters())
+            if (tile->GroupState && !tile->IsDisabled && tile->Category == category) return tile;
+        return nullptr;
+    }
+    template <class T>
+    T* Named(const std::string& name) {
+        for (auto* c : Scene().FindObjectsOfType<T>(true))
+            if (c->GetSceneObject().GetName() == name) return c;
+        return nullptr;
+    }
+    CategoriesIndicatorController* Chips() { return Named<CategoriesIndicatorController>("Categories"); }
+    std::vector<CategoryIndicatorState> States() {
+        std::vector<CategoryIndicatorState> out;
+        for (auto* chip : Chips()->ActiveIndicators()) out.push_back(chip->CurrentIndicatorState);
+        return out;
+    }
+    int CountState(CategoryIndicatorState state) {
+        auto s = States();
+        return static_cast<int>(std::count(s.begin(), s.end(), state));
+    }
+    template <class S>
+    std::shared_ptr<std::vector<S>> Record() {
+        auto list = std::make_shared<std::vector<S>>();
+        subscriptions.push_back(bus->Subscribe<S>([list](const S& s) { list->push_back(s); }));
+        return list;
+    }
+    static bool Shown(const engine::scene::Component* c) { return c && c->GetSceneObject().IsActiveInHierarchy(); }
+
+    std::shared_ptr<RecordingAudio> audio = std::make_shared<RecordingAudio>();
+    std::shared_ptr<FixedPhases> phases;
+    std::unique_ptr<testing::AppContextFixture> previous;
+    std::unique_ptr<testing::AppContextFixture> app = std::make_unique<testing::AppContextFixture>();
+    std::shared_ptr<app::states::AppStateMachine> machine;
+    std::shared_ptr<app::states::IScreenFlow> screens;
+    std::shared_ptr<GameObjectTemplates> game;
+    std::shared_ptr<engine::signals::SignalBus> bus;
+    std::shared_ptr<app::save::User> user;
+    std::shared_ptr<game::IGamePlayService> service;
+    std::shared_ptr<app::config::IndicatorConfigProvider> indicatorConfig;
+    std::vector<engine::signals::Subscription> subscriptions;
+};
+
+TEST_F(MatchIndicationFlowTest, TheFirstPhaseOpensItsChipsAndAChainColoursAndNamesItsCategory) {
+    phases = std::make_shared<FixedPhases>(std::vector<int>{2});
+    ReturningPlayer(3);
+    Start();
+    EnterLevel();
+    auto* panel = Named<game::indication::GroupPanel>("GroupPanel");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->MainIndicator(), Chips());
+    // One chip per category on the field, in the rows; the first phase opens two, the rest stand hidden.
+    const auto categories = service->GettingEnabledCategories();
+    ASSERT_EQ(Chips()->ActiveIndicators().size(), categories.size());
+    EXPECT_EQ(CountState(CategoryIndicatorState::Normal), 2);
+    EXPECT_EQ(CountState(CategoryIndicatorState::Hidden), static_cast<int>(categories.size()) - 2);
+    for (auto* chip : Chips()->ActiveIndicators()) {
+        EXPECT_TRUE(Shown(chip)) << chip->Category;
+        EXPECT_FALSE(chip->ShownName().empty()) << chip->Category;
+        EXPECT_GT(chip->GetIndicatorWidth(), 0.0f);
+    }
+    // The opened chips and their order are saved with the level.
+    ASSERT_TRUE(user->LevelProgress() && user->LevelProgress()->CategoriesOrder());
+    EXPECT_EQ(user->LevelProgress()->CategoriesOrder()->size(), categories.size());
+
+    auto chain = CorrectChain(2);
+    ASSERT_EQ(chain.size(), 2u);
+    const std::string category = chain.front()->Category;
+    Drag(chain);
+    auto* chip = Chips()->Chip(category);
+    ASSERT_NE(chip, nullptr);
+    EXPECT_EQ(chip->CurrentIndicatorState, CategoryIndicatorState::InProgress);
+    auto* group = GroupTile(category);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(chip->inProgressText->color, group->CategoryColor);
+    // The name of the level's text table, first letter raised.
+    auto* settings = engine::localization::LocalizationSettings::Instance();
+    std::string key = app::utils::StringExtensions::WithoutNumbersAtTheEnd(category);
+    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
+    EXPECT_EQ(chip->ShownName(),
+              app::utils::StringExtensions::FirstCharToUpper(settings->GetLocalizedString("Strings", key)));
+    EXPECT_EQ(audio->Count("Answer/Word Group Merge"), 1);
+}
+
+TEST_F(MatchIndicationFlowTest, AWrongChainOnlySoundsAndAGroupChainMarksItsChipUntilReleased) {
+    ReturningPlayer(3);
+    Start();
+    EnterLevel();
+    // No phases for the level: every chip stands hidden until its category is merged.
+    EXPECT_EQ(CountState(CategoryIndicatorState::Hidden), static_cast<int>(Chips()->ActiveIndicators().size()));
+    auto chain = CorrectChain(2);
+    ASSERT_FALSE(chain.empty());
+    const std::string category = chain.front()->Category;
+    Drag(chain);
+    const auto before = States();
+
+    auto wrong = testing::WrongPair(Manager());
+    ASSERT_EQ(wrong.size(), 2u);
+    Drag(wrong);
+    EXPECT_EQ(audio->Count("Answer/Incorrect"), 1);
+    EXPECT_EQ(States(), before);
+
+    // Holding the group tile marks its chip; letting go gives it back its colour.
+    auto* group = GroupTile(category);
+    ASSERT_NE(group, nullptr);
+    engine::input::ScriptedPointer pointer(engine::input::PointerInput::For(Scene()));
+    const auto at = engine::ui::GetScreenCenter(group->GetSceneObject());
+    pointer.Press(at);
+    Driver().RunFrames(2);
+    EXPECT_EQ(Chips()->Chip(category)->CurrentIndicatorState, CategoryIndicatorState::Selected);
+    pointer.Release(at);
+    Driver().RunFrames(2);
+    Settle();
+    EXPECT_EQ(Chips()->Chip(category)->CurrentIndicatorState, CategoryIndicatorState::InProgress);
+}
+
+TEST_F(MatchIndicationFlowTest, ACompletedCategoryLeavesTheRowsWhenTheTilesClipEnds) {
+    ReturningPlayer(3);
+    Start();
+    EnterLevel();
+    auto animationEnded = Record<G::AnimationEnded>();
+    std::string completed;
+    CategoryIndicatorState atCompletion = CategoryIndicatorState::Normal;
+    subscriptions.push_back(bus->Subscribe<G::WordsGroupCompleted>([&](const G::WordsGroupCompleted& s) {
+        auto* tile = game::AsPresenter(s.WordPresenter);
+        if (!tile || !completed.empty()) return;
+        completed = tile->Category;
+        if (auto* chip = Chips()->Chip(completed)) atCompletion = chip->CurrentIndicatorState;
+    }));
+    for (int turn = 0; turn < 40 && completed.empty(); ++turn) {
+        auto chain = CorrectChain(2);
+        if (chain.empty()) break;
+        Drag(chain);
+        Driver().RunFor(600);
+    }
+    ASSERT_FALSE(completed.empty());
+    EXPECT_EQ(atCompletion, CategoryIndicatorState::Completed);
+    Driver().RunFor(1000);
+    EXPECT_FALSE(animationEnded->empty());
+    auto* chip = Chips()->Chip(completed);
+    ASSERT_NE(chip, nullptr);
+    const auto& active = Chips()->ActiveIndicators();
+    EXPECT_EQ(std::find(active.begin(), active.end(), chip), active.end());
+    EXPECT_FALSE(Shown(chip));
+    EXPECT_GE(audio->Count("Answer/Correct"), 1);
+}
+
+TEST_F(MatchIndicationFlowTest, AResumedLevelShowsItsChipsInTheSavedOrderAndStates) {
+    phases = std::make_shared<FixedPhases>(std::vector<int>{1});
+    ReturningPlayer(3);
+    Start();
+    EnterLevel();
+    auto chain = CorrectChain(2);
+    ASSERT_FALSE(chain.empty());
+    const std::string category = chain.front()->Category;
+    Drag(chain);
+    std::vector<std::string> order;
+    for (auto* chip : Chips()->ActiveIndicators()) order.push_back(chip->Category);
+    const auto states = States();
+    Driver().RunFor(500);
+
+    Restart();
+    EnterLevel();
+    std::vector<std::string> resumed;
+    for (auto* chip : Chips()->ActiveIndicators()) resumed.push_back(chip->Category);
+    EXPECT_EQ(resumed, order);
+    EXPECT_EQ(States(), states);
+    EXPECT_EQ(Chips()->Chip(category)->CurrentIndicatorState, CategoryIndicatorState::InProgress);
+    EXPECT_TRUE(Shown(Chips()->Chip(category)));
+}
+
+TEST_F(MatchIndicationFlowTest, ALanguageChangeRendersTheChipsAgain) {
+    // A content copy with a second language that names every category differently.
+    testing::ScratchFolder content;
+    std::filesystem::copy(app->contentRoot, content.Path(), std::filesystem::copy_options::recursive);
+    const auto loc = content.Path() / "localization";
+    nlohmann::json english = nlohmann::json::parse(std::ifstream(loc / "en" / "Strings.json"));
+    nlohmann::json other = nlohmann::json::object();
+    for (auto& [key, text] : english.items())
+        if (text.is_string()) other[key] = "zz " + text.get<std::string>();
+    std::filesystem::create_directories(loc / "zz");
+    std::ofstream(loc / "zz" / "Strings.json") << other.dump();
+    nlohmann::json locales = nlohmann::json::parse(std::ifstream(loc / "locales.json"));
+    locales["locales"].push_back({{"code", "zz"}, {"name", "Other"}});
+    std::ofstream(loc / "locales.json") << locales.dump();
+    app->contentRoot = content.Path();
+
+    phases = std::make_shared<FixedPhases>(std::vector<int>{2});
+    ReturningPlayer(3);
+    Start();
+    EnterLevel();
+    std::vector<CategoryIndicator*> opened;
+    for (auto* chip : Chips()->ActiveIndicators())
+        if (chip->CurrentIndicatorState == CategoryIndicatorState::Normal) opened.push_back(chip);
+    ASSERT_FALSE(opened.empty());
+    const std::string before = opened.front()->ShownName();
+    const float width = opened.front()->GetIndicatorWidth();
+
+    auto* settings = engine::localization::LocalizationSettings::Instance();
+    auto zz = settings->GetLocale("zz");
+    ASSERT_TRUE(zz);
+    settings->SetSelectedLocale(*zz);
+    Driver().RunFrames(2);
+    EXPECT_EQ(opened.front()->ShownName(), "Zz " + app::utils::StringExtensions::FirstCharToUpper(before));
+    EXPECT_GT(opened.front()->GetIndicatorWidth(), width);
+    EXPECT_EQ(opened.front()->CurrentIndicatorState, CategoryIndicatorState::Normal);
+}
+
+TEST_F(MatchIndicationFlowTest, WithoutChipsTheGeneralIndicatorsNameMergesCompletionsAndWrongChains) {
+    ReturningPlayer(3);
+    Start();
+    indicatorConfig->GetConfigInstance().category_indicator = false;
+    EnterLevel();
+    auto* general = Named<GeneralIndicatorController>("General");
+    ASSERT_NE(general, nullptr);
+    EXPECT_EQ(Named<game::indication::GroupPanel>("GroupPanel")->MainIndicator(), general);
+    EXPECT_TRUE(Shown(general));
+    EXPECT_FALSE(Shown(Chips()));
+
+    auto chain = CorrectChain(2);
+    ASSERT_FALSE(chain.empty());
+    const std::string category = chain.front()->Category;
+    Drag(chain);
+    auto* selected = dynamic_cast<game::presentation::indication::SelectedIndicator*>(general->selectedIndicator);
+    ASSERT_NE(selected, nullptr);
+    EXPECT_TRUE(Shown(selected));
+    EXPECT_FALSE(Shown(general->correctIndicator));
+    EXPECT_FALSE(selected->groupName->GetText().empty());
+
+    auto wrong = testing::WrongPair(Manager());
+    ASSERT_EQ(wrong.size(), 2u);
+    Drag(wrong);
+    EXPECT_TRUE(Shown(general->incorrectIndicator));
+    EXPECT_FALSE(Shown(selected));
+    EXPECT_EQ(audio->Count("Answer/Incorrect"), 1);
+
+    // Completing a category names it with the correct indicator, whose clip is asked for twice at once.
+    auto completedCount = Record<G::WordsGroupCompleted>();
+    for (int turn = 0; turn < 40 && completedCount->empty(); ++turn) {
+        auto next = CorrectChain(4);
+        if (next.empty()) break;
+        Drag(next);
+        Driver().RunFor(600);
+    }
+    ASSERT_FALSE(completedCount->empty());
+    EXPECT_TRUE(Shown(general->correctIndicator));
+    EXPECT_FALSE(Shown(general->incorrectIndicator));
+    EXPECT_EQ(audio->Count("Answer/Correct"), 2);
+}
+
+}  // namespace
+}  // namespace tessaline::composition
