@@ -135,7 +135,9 @@ TEST_F(FieldWiringTest, AMergePlaysTheMergeSoundAndTheBadgeShowsTheCategoryIcon)
     const int* inCategory = Manager().Categories().Find(group->Category);
     ASSERT_NE(inCategory, nullptr);
     ASSERT_LT(group->CollectedWordsCount, *inCategory);  // an unfinished group
-    EXPECT_EQ(audio->played, std::vector<std::string>{app::device::clip_ids::kAnswerWordGroupMerge});
+    // The badge plays its merge sound, and the match indicator blinks with the same clip.
+    EXPECT_EQ(audio->played, (std::vector<std::string>{app::device::clip_ids::kAnswerWordGroupMerge,
+                                                       app::device::clip_ids::kAnswerWordGroupMerge}));
 
     auto icons = app->Container().Resolve<app::content::WordsGroupIconSettingsConfig>();
     ASSERT_NE(group->groupStateView, nullptr);

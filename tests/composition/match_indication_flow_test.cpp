@@ -227,7 +227,8 @@ TEST_F(MatchIndicationFlowTest, TheFirstPhaseOpensItsChipsAndAChainColoursAndNam
     std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
     EXPECT_EQ(chip->ShownName(),
               app::utils::StringExtensions::FirstCharToUpper(settings->GetLocalizedString("Strings", key)));
-    EXPECT_EQ(audio->Count("Answer/Word Group Merge"), 1);
+    // The chip's blink and the group badge each play the merge clip.
+    EXPECT_EQ(audio->Count("Answer/Word Group Merge"), 2);
 }
 
 TEST_F(MatchIndicationFlowTest, AWrongChainOnlySoundsAndAGroupChainMarksItsChipUntilReleased) {
