@@ -167,6 +167,21 @@ TEST(PresentationAssets, GroupIcons) {
     EXPECT_EQ(log.Count("error", "Group Icons setting not contains Space Things"), 1);
 }
 
+// Badges and chips look their icon up by category id: every shipped category, and the trash group, has one.
+TEST(PresentationAssets, EveryShippedCategoryHasAGroupIcon) {
+    const auto icons = Asset<WordsGroupIconSettingsConfig>("words_group_icon_settings_config.json");
+    auto text = platform::files::ReadFile(ContentDir() / "levels" / "word_database.json");
+    ASSERT_TRUE(text);
+    auto db = Json::parse(*text, nullptr, false);
+    ASSERT_TRUE(db.contains("wordDatabaseFromJson"));
+    std::vector<std::string> categories{"trashCategory"};
+    for (const auto& c : db["wordDatabaseFromJson"]) categories.push_back(c.value("category", ""));
+    ASSERT_GT(categories.size(), 1u);
+    LogCapture log;
+    for (const auto& category : categories) EXPECT_FALSE(icons.GetGroupIcon(category).empty()) << category;
+    EXPECT_EQ(log.Count("error"), 0);
+}
+
 // The shipped catalog reaches every configuration asset, and the garden event's package, atlas and banner
 // carry what the event screens ask for.
 TEST(PresentationAssets, ShippedEventContentLoadsThroughTheCatalog) {
