@@ -53,7 +53,8 @@ private:
     std::filesystem::path _path;
 };
 
-// days: daily scores kept (a year, or a month of play); weeks and months to match.
+// days: daily scores kept (a day, a month or a year of play: after a first day's 20 levels the game's own
+// document is about 9 KB); weeks and months to match.
 std::unique_ptr<User> MakeUser(std::shared_ptr<platform::storage::IKeyValueStore> store, int days) {
     static auto settings = [] {
         auto s = std::make_shared<app::config::RemoteSegmentationService>(std::filesystem::path());
@@ -118,7 +119,7 @@ void BM_UserSerialize(benchmark::State& state) {
     }
     state.counters["document_bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_UserSerialize)->ArgName("days")->Arg(30)->Arg(365)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UserSerialize)->ArgName("days")->Arg(1)->Arg(30)->Arg(365)->Unit(benchmark::kMicrosecond);
 
 // Times each iteration of body() and reports the 50th and 99th percentiles.
 template <class Body>
@@ -165,6 +166,8 @@ void BM_UserFrameEndWriteSqlite(benchmark::State& state) {
 }
 BENCHMARK(BM_UserFrameEndWriteSqlite)
     ->ArgNames({"days", "saves"})
+    ->Args({1, 1})
+    ->Args({1, 4})
     ->Args({30, 1})
     ->Args({30, 4})
     ->Args({365, 1})
@@ -178,7 +181,7 @@ void BM_UserSaveAndCheckpointSqlite(benchmark::State& state) {
                          static_cast<int>(state.range(0)));
     Timed(state, [&] { Change(*user); });
 }
-BENCHMARK(BM_UserSaveAndCheckpointSqlite)->ArgName("days")->Arg(30)->Arg(365)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UserSaveAndCheckpointSqlite)->ArgName("days")->Arg(1)->Arg(30)->Arg(365)->Unit(benchmark::kMicrosecond);
 
 // The baseline: a bare prepared upsert of the document's bytes (one changed each time) on a WAL database with
 // synchronous=NORMAL; no serialising.
@@ -205,6 +208,6 @@ void BM_RawSqliteUpsertSameSize(benchmark::State& state) {
     sqlite3_close(db);
     state.counters["document_bytes"] = static_cast<double>(text.size());
 }
-BENCHMARK(BM_RawSqliteUpsertSameSize)->ArgName("days")->Arg(30)->Arg(365)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawSqliteUpsertSameSize)->ArgName("days")->Arg(1)->Arg(30)->Arg(365)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
