@@ -21,6 +21,7 @@
 #include "game/core/field/field_play.hpp"
 #include "game/core/field/game_play_field_manager.hpp"
 #include "game/core/field/plus_button_view.hpp"
+#include "game/core/field/row.hpp"
 #include "game/core/words/presenter.hpp"
 #include "game/presentation/booster_button.hpp"
 #include "services/ads/placeholder_ads.hpp"
@@ -131,7 +132,12 @@ public:
                         std::reverse(chain.tiles.begin(), chain.tiles.end());
                 }
             }
-            if (sweep) {
+            if (sweep && HiddenTrash(*field) && plusPresses < kMaxPlusPresses && PressPlus()) {
+                // One sweep for all the trash: the batches that hold more of it come first.
+                ++plusPresses;
+                failed.clear();
+                frames += SettleTurn();
+            } else if (sweep) {
                 if (Sweep(*field))
                     ++r.sweeps;
                 else
@@ -248,6 +254,16 @@ private:
             (t->IsTrashCan ? can : word) = true;
         }
         return can && word;
+    }
+    // A trash word in a row not shown yet (a later batch).
+    static bool HiddenTrash(game::IGamePlayFieldHandler& field) {
+        for (auto* row : field.CreatedRowsWithWordPresenter()) {
+            if (!row) continue;
+            for (const auto* t : row->WordPresenters())
+                if (t && !t->IsDisabled && t->Category == kTrashCategory && !t->GetSceneObject().IsActiveInHierarchy())
+                    return true;
+        }
+        return false;
     }
     bool TrashWordsInPlay(game::IGamePlayFieldHandler& field) const {
         for (const auto* t : _ctx.gamePlayService->GettingEnabledWordPresenters(ShownRows(field)))

@@ -131,6 +131,8 @@ int Generate(const Args& a, bool trash) {
                                                             patterns, db->levels, db->words, file);
     else
         generator = std::make_shared<LevelGenerator>(*settings, patterns, db->levels, db->words, db->quotes, file);
+    generator->SetCategoryExclusions(
+        CategoryExclusions::LoadFileLogged(dir / "levels" / CategoryExclusions::kFileName));
     if (a.options.count("seed")) {
         auto seed = Number(a.options.at("seed"));
         if (!seed) return Usage();

@@ -1,5 +1,6 @@
 # `levels validate` on damaged copies of the content (a missing word text, members of the wrong type, numbers
-# past int): each must fail with exit code 1 and name the reason; a crash or a sanitizer stop is a failure.
+# past int, a misshapen trash category, a malformed exclusion table): each must fail with exit code 1 and name
+# the reason; a crash or a sanitizer stop is a failure.
 #   cmake -DLEVELS=<tool> -DCONTENT=<content dir> -DWORK=<scratch dir> -P validate_broken_copy.cmake
 
 cmake_policy(SET CMP0007 NEW)
@@ -13,6 +14,8 @@ set(cases
   "levels/levels.json|\"wordsOnStart\"|\"wordsPlus\": 2147483647, \"wordsPerPlus\": 2147483647, \"wordsOnStart\"|does not reveal all"
   "levels/levels.json|\"columnGrid\": 4|\"columnGrid\": \"4\"|columnGrid: expected an integer, found string"
   "levels/default_level_sequence.json|{|garbage|default_level_sequence.json:"
+  "levels/levels.json|\"group\": \"trashCategory\"|\"group\": \"Food\"|not 'trashCategory'/'0'"
+  "levels/category_exclusions.json|\"categoryExclusions\": |\"categoryExclusions\": \"none\", \"old\": |category_exclusions.json: not an object with a"
 )
 
 foreach(case IN LISTS cases)

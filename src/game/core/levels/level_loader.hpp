@@ -14,7 +14,7 @@ namespace tessaline::levels {
 class LevelLoader : public ILevelLoader {
 public:
     static constexpr const char* kLastLevelPosKey = "last_level_pos";
-    // Generation is random; a failed one is tried this many times before the fallback.
+    // A failed generation is tried this many times (each try of an id draws anew) before the fallback.
     static constexpr int kGenerationAttempts = 3;
 
     LevelLoader(std::shared_ptr<configs::SOLevels> soLevels, std::shared_ptr<ILevelSignals> signalBus,

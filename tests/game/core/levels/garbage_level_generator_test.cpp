@@ -55,6 +55,12 @@ TEST(GarbageLevelGenerator, RandomTrashWordsBelongToNoCategoryOfTheLevel) {
         EXPECT_EQ(trash.words.size(), 4u);
         for (std::size_t g = 1; g < level->wordGroups.size(); ++g)
             for (const auto& w : trash.words) EXPECT_FALSE(level->wordGroups[g].categories.front().Contains(w)) << w;
+        // Nor to a database group of the level, where it could pass for one of its words.
+        for (const auto& w : trash.words)
+            for (const auto& c : Shipped::Get().words->wordDatabaseFromJson)
+                if (c.Contains(w))
+                    for (std::size_t g = 1; g < level->wordGroups.size(); ++g)
+                        EXPECT_NE(c.group, level->wordGroups[g].categories.front().group) << w << " of " << c.name;
         for (const auto& s : level->seeds) {
             int cans = 0;
             for (const auto& w : s.words) cans += w.ends_with("TrashCan");
