@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
 
     composition::UseGameScreens();
     options.context = composition::ProjectContext::Create;
-    if (autoplay) options.driver = composition::AutoplayDriver(levels, std::cout);
+    if (autoplay) options.driver = composition::AutoplayDriver(levels, std::cout, options.frames);
     if (level >= 0) options.driver = composition::FieldScreenshotDriver(level, options.contentRoot);
 
     if (!options.headless) options.eventSource = std::make_shared<engine::loop::SdlEventSource>();

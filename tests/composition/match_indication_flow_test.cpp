@@ -355,6 +355,44 @@ TEST_F(MatchIndicationFlowTest, ALanguageChangeRendersTheChipsAgain) {
     EXPECT_EQ(opened.front()->CurrentIndicatorState, CategoryIndicatorState::Normal);
 }
 
+TEST_F(MatchIndicationFlowTest, AfterAWinTheNextLevelShowsItsOwnChips) {
+    ReturningPlayer(3);
+    Start();
+    EnterLevel();
+    auto completed = Record<G::LevelCompleted>();
+    for (int turn = 0; turn < 120 && completed->empty(); ++turn) {
+        auto next = CorrectChain(4);
+        if (!next.empty())
+            Drag(next);
+        else if (Manager().WordsPlus() > 0)
+            testing::PlusClick(*bus, Manager(), *user, [this] { Settle(); });
+        else
+            break;
+    }
+    ASSERT_FALSE(completed->empty());
+    // At the end the rows give way to the completed look.
+    EXPECT_FALSE(Shown(Chips()->indicatorsScroll));
+    EXPECT_TRUE(Chips()->completedAnimation->IsActiveInHierarchy());
+    ASSERT_TRUE(Driver().RunUntil([&] { return machine->IsCurrent<app::states::LevelCompleteState>(); }, 400));
+    Driver().RunFor(1000);
+
+    EnterLevel();
+    auto* chips = Chips();
+    ASSERT_NE(chips, nullptr);
+    EXPECT_TRUE(Shown(chips->indicatorsScroll));
+    EXPECT_FALSE(chips->completedAnimation->IsActiveInHierarchy());
+    ASSERT_EQ(chips->ActiveIndicators().size(), service->GettingEnabledCategories().size());
+    for (auto* chip : chips->ActiveIndicators()) EXPECT_TRUE(Shown(chip)) << chip->Category;
+
+    // Set up again on the same panel: the earlier chips go, the new ones stand in the rows.
+    const auto earlier = chips->ActiveIndicators();
+    chips->Initialize(app->Container().Resolve<levels::ILevelLoader>()->LevelInfo());
+    Driver().RunFrames(1);
+    EXPECT_EQ(chips->ActiveIndicators().size(), earlier.size());
+    for (auto* chip : chips->ActiveIndicators())
+        EXPECT_EQ(std::find(earlier.begin(), earlier.end(), chip), earlier.end());
+}
+
 TEST_F(MatchIndicationFlowTest, WithoutChipsTheGeneralIndicatorsNameMergesCompletionsAndWrongChains) {
     ReturningPlayer(3);
     Start();
