@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/content/presentation_configs.hpp"
 #include "app/services/profile/i_player_profile_service.hpp"
 #include "app/signals/feature_signals.hpp"
 #include "app/signals/gameplay_signals.hpp"
@@ -15,6 +16,8 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/canvas_group.hpp"
 #include "engine/ui/image.hpp"
+#include "game/core/views/app_version.hpp"
+#include "game/core/views/background.hpp"
 #include "game/core/field/lives.hpp"
 #include "game/presentation/lifes_view.hpp"
 #include "screens/menus/menu_flow_fixture.hpp"
@@ -195,6 +198,38 @@ TEST(RewardedAd, IsOpaqueAndAboveEveryScreen) {
     for (auto* text : overlay->GetComponentsInChildren<engine::ui::Text>(true))
         EXPECT_EQ(text->GetText().find("laceholder"), std::string::npos) << text->GetText();
     game.Ads().CloseOverlay();
+}
+
+// The play screen's two-colour background: coloured from the stored number, and 2 s after a win a new number
+// is stored and the colours follow it.
+TEST(InLevelViews, TheBackgroundChangesItsColoursAfterAWin) {
+    MenuFlow game;
+    ASSERT_TRUE(game.StartToMenu());
+    ASSERT_TRUE(game.EnterLevel());
+    auto* object = game.Find("Game/Background");
+    auto* background = object ? object->GetComponent<game::views::Background>() : nullptr;
+    ASSERT_NE(background, nullptr);
+    ASSERT_NE(background->imageUp, nullptr);
+    ASSERT_NE(background->imageDown, nullptr);
+    auto settings = game.app.Container().Resolve<app::content::BackgroundSettings>();
+    EXPECT_EQ(background->imageUp->color, settings->GetColors(0)->colorUp);
+    EXPECT_FALSE(game.app.store->HasKey(game::views::Background::BackgroundNumber));
+
+    game.Fire(GameplaySignal::LevelCompleted{game.Loader().LevelInfo()});
+    game.RunFor(game::views::Background::Delay + 100);
+    ASSERT_TRUE(game.app.store->HasKey(game::views::Background::BackgroundNumber));
+    const auto* pair = settings->GetColors(game.app.store->GetInt(game::views::Background::BackgroundNumber));
+    ASSERT_NE(pair, nullptr);
+    EXPECT_EQ(background->imageUp->color, pair->colorUp);
+    EXPECT_EQ(background->imageDown->color, pair->colorDown);
+}
+
+// The menu carries the version label and the platform's how-to line.
+TEST(InLevelViews, TheMenuShowsTheVersionAndThePlatformsHowToLine) {
+    MenuFlow game;
+    ASSERT_TRUE(game.StartToMenu());
+    EXPECT_EQ(game.TextOf("MainMenuScreen/Panel/version"), "v" + game::views::AppVersion::ApplicationVersion());
+    EXPECT_EQ(game.TextOf("MainMenuScreen/Panel/footer"), "Drag across words of one category to group them");
 }
 
 // A minute of play is counted whatever screen the player is on.
