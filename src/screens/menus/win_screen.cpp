@@ -89,9 +89,13 @@ const char* WinScreen::OpeningClip(bool scoreEnabled, bool eventViewOn) {
 
 void WinScreen::Awake() {
     UIScreen::Awake();
-    // The label is filled before the fade-in shows it (OnShow runs after the fade).
+    // The labels and the score tables are filled before the fade-in shows them (OnShow runs after the fade).
     if (auto* label = levelText.Get(); label && _levelTextTemplate.empty()) _levelTextTemplate = label->GetText();
-    if (_user) SetLevelText();
+    if (!_user) return;
+    SetLevelText();
+    if (auto* b = newGameButton.Get()) b->SetButtonTextNow();
+    if (auto* b = eventNewGameButton.Get()) b->SetButtonTextNow();
+    if (_scoreAndCombo && _scoreService) SetupScoreViews();
 }
 
 void WinScreen::OnShow() {
