@@ -12,10 +12,12 @@
 #include "app/signals/feature_signals.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "engine/content/content_system.hpp"
+#include "engine/input/pointer_input.hpp"
 #include "engine/loop/application_notices.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/canvas_group.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/screen_point.hpp"
 #include "game/core/views/app_version.hpp"
 #include "game/core/views/background.hpp"
 #include "game/core/field/lives.hpp"
@@ -60,16 +62,22 @@ TEST(StartUpScreens, TheMenuComesUpUnderTheLoadingScreenWithItsLabelsSet) {
             menuSeen = true;
             ASSERT_EQ(game.TextOf(kPlayLabel), "Play level 4") << "frame " << frame;
         }
-        if (loading && !loading->IsDestroyed()) {
+        // Gone for the player once it has faded out, though its object stays a moment longer.
+        if (loading && AlphaOf(loading) > 0.f) {
             ASSERT_LT(SiblingIndex(*menu), SiblingIndex(*loading)) << "frame " << frame;
             continue;
         }
-        break;
+        if (loadingSeen) break;
     }
     ASSERT_TRUE(menuSeen);
     ASSERT_TRUE(loadingSeen);
-    EXPECT_TRUE(game.Tap("MainMenuScreen/Panel/playButton"));
-    ASSERT_TRUE(game.RunUntil([&] { return game.IsCurrent<GameplayState>() && game.Loader().HasLevelLoaded(); }));
+    // A real tap, through whatever is drawn over the button.
+    engine::input::ScriptedPointer pointer(engine::input::PointerInput::For(game.app.Presentation()->Scene()));
+    const auto at = engine::ui::GetScreenCenter(*game.Find("MainMenuScreen/Panel/playButton"));
+    pointer.Press(at);
+    game.app.Driver().RunFrames(1);
+    pointer.Release(at);
+    ASSERT_TRUE(game.RunUntil([&] { return game.IsCurrent<GameplayState>() && game.Loader().HasLevelLoaded(); }, 60));
 }
 
 // The table of the level just won: the your-score line and one row per period, with the new-record labels of
