@@ -19,6 +19,7 @@
 #include "game/core/field/lives.hpp"
 #include "game/core/field/plus_button_view.hpp"
 #include "game/core/levels/level_loader.hpp"
+#include "game/core/views/background.hpp"
 #include "game/core/views/level_number_presenter.hpp"
 #include "game/presentation/gameplay_canvas.hpp"
 
@@ -83,6 +84,8 @@ void GameObjectTemplates::BuildGame() {
         for (auto* view : root.GetComponentsInChildren<game::field::PlusButtonView>(true)) _container.Inject(*view);
         for (auto* label : root.GetComponentsInChildren<game::views::LevelNumberPresenter>(true))
             _container.Inject(*label);
+        for (auto* background : root.GetComponentsInChildren<game::views::Background>(true))
+            _container.Inject(*background);
     };
     _field = game::BuildFieldScene(*scene, options);
     if (!_field) {

@@ -1,5 +1,8 @@
 #include "screens/screen_components.hpp"
 
+#include "game/core/views/app_version.hpp"
+#include "game/core/views/platform_specific_text.hpp"
+#include "game/core/views/rotate_forever.hpp"
 #include "screens/controls/new_game_button.hpp"
 #include "screens/controls/small_controls.hpp"
 #include "screens/menus/fail_screen.hpp"
@@ -23,6 +26,13 @@ void RegisterScreenComponents(engine::scene::ComponentRegistry& registry,
     RegisterComponent<SkipLevelButton>(registry, injectors);
     RegisterComponent<SoundToggle>(registry, injectors);
     RegisterComponent<HapticToggle>(registry, injectors);
+    // The small views the screen templates carry (version label, platform text, spinner).
+    using namespace game::views;
+    if (!registry.Contains(engine::FullTypeName<AppVersion>())) RegisterComponent<AppVersion>(registry, injectors);
+    if (!registry.Contains(engine::FullTypeName<PlatformSpecificText>()))
+        RegisterComponent<PlatformSpecificText>(registry, injectors);
+    if (!registry.Contains(engine::FullTypeName<RotateForever>()))
+        RegisterComponent<RotateForever>(registry, injectors);
 }
 
 }  // namespace tessaline::screens

@@ -21,6 +21,7 @@
 #include "game/core/field/field_play.hpp"
 #include "game/core/field/game_play_field_manager.hpp"
 #include "game/core/field/lives.hpp"
+#include "game/core/field/plus_button_view.hpp"
 #include "game/core/field/row.hpp"
 #include "game/core/levels/level_loader.hpp"
 #include "game/core/words/presenter.hpp"
@@ -384,6 +385,84 @@ TEST_F(LevelRoadTest, ALevelLeftHalfWayForTheMenuResumesAfterTheGameStartsAgain)
     ASSERT_TRUE(Driver().RunUntil([&] { return machine->IsCurrent<LevelCompleteState>(); }, 200));
     EXPECT_EQ(user->LevelIndex(), 3);
     EXPECT_EQ(SdkEvents("g_finish_level"), 1);
+}
+
+}  // namespace
+}  // namespace tessaline::composition
+
+namespace tessaline::composition {
+namespace {
+
+// What a player sees of the hint and plus buttons once a level has settled: usable while the field has a pair
+// (hint) and batches are left (plus), however the level was reached.
+class LevelStartButtonsTest : public LevelRoadTest {
+protected:
+    bool HintDrawnUsable() {
+        auto* ui = Screen();
+        auto* hint = ui ? ui->hintBoosterButton : nullptr;
+        return hint && hint->defaultState && hint->defaultState->IsActiveInHierarchy() && hint->disableState &&
+               !hint->disableState->IsActiveInHierarchy();
+    }
+    bool PlusTakesTaps() {
+        auto views = Scene().FindObjectsOfType<game::field::PlusButtonView>();
+        if (views.empty()) return false;
+        auto* plus = views.front();
+        return plus->enableState && plus->enableState->IsActiveInHierarchy() && plus->addWordsButton &&
+               plus->addWordsButton->IsInteractable();
+    }
+    void Check(const char* road) {
+        SCOPED_TRACE(road);
+        ASSERT_FALSE(service->AllMatchingWords().Empty());
+        EXPECT_TRUE(HintDrawnUsable());
+        if (Manager().WordsPlus() > 0) EXPECT_TRUE(PlusTakesTaps());
+    }
+    void LoseEveryLife() {
+        while (lifes->Count().Value() > 0) {
+            auto pair = WrongPair();
+            ASSERT_EQ(pair.size(), 2u);
+            Drag(pair);
+        }
+        ASSERT_TRUE(Driver().RunUntil([&] { return screens->IsScreenShown<keys::FailScreen>(); }, 120));
+        Driver().RunFor(1000);
+    }
+    void AwaitLevel() {
+        ASSERT_TRUE(Driver().RunUntil(
+            [&] {
+                return loader->HasLevelLoaded() && screens->IsScreenShown<keys::GameplayUi>() &&
+                       !screens->IsScreenShown<keys::FailScreen>() && !Manager().IsSetupRunning();
+            },
+            900));
+        Settle();
+        Driver().RunFor(1000);
+    }
+};
+
+TEST_F(LevelStartButtonsTest, HintAndPlusAreUsableAtEveryLevelStart) {
+    ReturningPlayer(3);
+    Start();
+    EnterLevel();
+    Driver().RunFor(1000);
+    Check("from the menu");
+
+    auto completed = Record<G::LevelCompleted>();
+    ASSERT_TRUE(PlayToWin(completed));
+    ASSERT_TRUE(Driver().RunUntil([&] { return screens->IsScreenShown<keys::WinScreen>(); }, 300));
+    Driver().RunFor(1000);
+    ASSERT_TRUE(Tap("WinScreen", "newGameButton"));
+    AwaitLevel();
+    Check("next level after the win");
+
+    LoseEveryLife();
+    ASSERT_TRUE(Tap("FailScreen", "restartButton"));
+    AwaitLevel();
+    Check("after the restart");
+
+    LoseEveryLife();
+    ASSERT_TRUE(Tap("FailScreen", "getMoreLives"));
+    Driver().RunFor(ads->rewardedDurationMs + 200);
+    ads->CloseOverlay();
+    AwaitLevel();
+    Check("after the second chance");
 }
 
 }  // namespace

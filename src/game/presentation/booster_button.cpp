@@ -60,7 +60,9 @@ void BoosterButton::Deserialize(const nlohmann::json& f, const engine::scene::Te
 void BoosterButton::OnEnable() {
     if (!SignalBus || _listening) return;  // not initialised yet
     _listening = true;
-    SetState(GamePlayService && !GamePlayService->AllMatchingWords().Empty());
+    const bool pairs = GamePlayService && !GamePlayService->AllMatchingWords().Empty();
+    SetState(pairs);
+    _awaitPairs = !pairs;
     if (button) button->onClick.AddListener([this] { OnBoosterClick(); });
     if (videoButton) videoButton->onClick.AddListener([this] { OnBoosterClick(); });
 
@@ -117,6 +119,7 @@ void BoosterButton::DelayedEnable() {
 }
 
 void BoosterButton::SetState(bool state) {
+    _awaitPairs = false;
     const int n = GetBoosterCount();
     ResetAllStates();
     if (n == 0) {
@@ -178,6 +181,8 @@ void BoosterButton::StartFillRateWait() {
 }
 
 void BoosterButton::Update() {
+    if (_awaitPairs && !LoadingStarted && GamePlayService && !GamePlayService->AllMatchingWords().Empty())
+        SetState(true);
     if (_routine != Routine::None) StepRoutine();
 }
 

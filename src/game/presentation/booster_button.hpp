@@ -112,6 +112,8 @@ private:
     float _elapsed = 0.0f;
     std::vector<engine::signals::Subscription> _subscriptions;
     bool _listening = false;
+    // Enabled before the field's pair search of a new level ended: the usable look follows the first pairs.
+    bool _awaitPairs = false;
 };
 
 class HintBoosterButton : public BoosterButton {

@@ -1,6 +1,6 @@
 #pragma once
 // What the gameplay screen and its booster buttons ask of the services around them besides the ads front: the
-// field's broom sweep and the play clocks. The services live in higher layers and bind these ports.
+// field's broom sweep. The services live in higher layers and bind these ports.
 #include "engine/tasks/task.hpp"
 
 namespace tessaline::game::presentation {
@@ -13,14 +13,6 @@ public:
     virtual bool IsCanBroomBoosterUsing() = 0;
     // Only after IsCanBroomBoosterUsing answered false.
     virtual engine::tasks::Task<void> OnBroomBoosterUsedAsync() = 0;
-};
-
-// The play clocks that run while the gameplay screen is shown (level time banking, minutes of play).
-class IGameplayClocks {
-public:
-    virtual ~IGameplayClocks() = default;
-    virtual void Start() = 0;
-    virtual void Stop() = 0;
 };
 
 }  // namespace tessaline::game::presentation

@@ -29,7 +29,7 @@ void GameplayUi::Inject(std::shared_ptr<foundation::ui_core::IUiService> uiServi
                         std::shared_ptr<app::config::ScoreAndComboConfigProvider> scoreAndComboConfigProvider,
                         std::shared_ptr<app::content::ComboSettings> comboSettings,
                         std::shared_ptr<app::states::IScreenFlow> screenFlow,
-                        std::shared_ptr<IBroomBoosterField> broomField, std::shared_ptr<IGameplayClocks> clocks) {
+                        std::shared_ptr<IBroomBoosterField> broomField) {
     UIScreen::Inject(std::move(uiService));
     _user = std::move(user);
     _signalBus = std::move(signalBus);
@@ -44,7 +44,6 @@ void GameplayUi::Inject(std::shared_ptr<foundation::ui_core::IUiService> uiServi
     _comboSettings = comboSettings ? std::move(comboSettings) : std::make_shared<app::content::ComboSettings>();
     _screenFlow = std::move(screenFlow);
     _broomField = std::move(broomField);
-    _clocks = std::move(clocks);
 }
 
 void GameplayUi::Deserialize(const nlohmann::json& f, const engine::scene::TemplateContext& ctx) {
@@ -75,7 +74,6 @@ LevelType GameplayUi::KindOfLoadedLevel() const {
 
 void GameplayUi::OnEnable() {
     if (!_signalBus) return;  // not injected
-    if (_clocks) _clocks->Start();
     ConnectNoMoreGroupsHint(true);
     const bool levelLoaded = _levelLoader && _levelLoader->HasLevelLoaded();
     // 1. Booster buttons (they need a loaded level).
@@ -120,7 +118,6 @@ void GameplayUi::OnEnable() {
 }
 
 void GameplayUi::OnDisable() {
-    if (_clocks) _clocks->Stop();
     ConnectNoMoreGroupsHint(false);
     _subscriptions.clear();
     // The daily and bonus panels are closed with the screen (the daily one knows whether the level was won).

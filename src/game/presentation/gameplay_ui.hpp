@@ -7,7 +7,7 @@
 //
 // While the tutorial runs (or is replayed from the settings) the in-level controls are hidden, the booster
 // buttons are not initialised and the score and combo views are left as they are. Enabling with no level
-// loaded subscribes and stops there. The play clocks run while the screen is enabled. Main loop only.
+// loaded subscribes and stops there. Main loop only.
 #include <memory>
 #include <vector>
 
@@ -67,8 +67,7 @@ public:
                          engine::di::Optional<app::services::ads::AdsServiceDecorator>,
                          app::config::AdsRemoteSettingsConfigProvider, engine::di::Optional<IGamePlayService>,
                          app::config::ScoreAndComboConfigProvider, engine::di::Optional<app::content::ComboSettings>,
-                         engine::di::Optional<app::states::IScreenFlow>, engine::di::Optional<IBroomBoosterField>,
-                         engine::di::Optional<IGameplayClocks>>;
+                         engine::di::Optional<app::states::IScreenFlow>, engine::di::Optional<IBroomBoosterField>>;
     void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService, std::shared_ptr<app::save::User> user,
                 std::shared_ptr<engine::signals::SignalBus> signalBus,
                 std::shared_ptr<levels::ILevelLoader> levelLoader,
@@ -80,8 +79,7 @@ public:
                 std::shared_ptr<IGamePlayService> gamePlayService,
                 std::shared_ptr<app::config::ScoreAndComboConfigProvider> scoreAndComboConfigProvider,
                 std::shared_ptr<app::content::ComboSettings> comboSettings,
-                std::shared_ptr<app::states::IScreenFlow> screenFlow, std::shared_ptr<IBroomBoosterField> broomField,
-                std::shared_ptr<IGameplayClocks> clocks);
+                std::shared_ptr<app::states::IScreenFlow> screenFlow, std::shared_ptr<IBroomBoosterField> broomField);
 
     void SetButtonVisibility();
     void SetScoreComboVisibility(bool enable);
@@ -120,7 +118,6 @@ private:
     std::shared_ptr<app::content::ComboSettings> _comboSettings;
     std::shared_ptr<app::states::IScreenFlow> _screenFlow;
     std::shared_ptr<IBroomBoosterField> _broomField;
-    std::shared_ptr<IGameplayClocks> _clocks;
 
     bool _clear = false;
     levels::LevelType _levelType = levels::LevelType::Default;

@@ -40,6 +40,14 @@ engine::tasks::Task<void> LevelButtonLabel::SetButtonTextAsync() {
     if (auto* label = levelText.Get()) label->SetText(FormatArg(std::move(text), level));
 }
 
+void LevelButtonLabel::SetButtonTextNow() {
+    auto* label = levelText.Get();
+    if (!_user || !label) return;
+    auto lookup = LocalizedOrKey(Key());
+    if (!lookup.IsCompletedSuccessfully()) return;
+    label->SetText(FormatArg(lookup.Result(), _user->LevelIndex()));
+}
+
 bool NewGameButtonSecond::IsNewLevel(app::save::User& user) {
     auto progress = user.LevelProgress();
     return !progress || (progress->Attempts() == 0 && !progress->WordsData());

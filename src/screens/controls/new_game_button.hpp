@@ -32,6 +32,9 @@ public:
 
     // Started without waiting.
     void SetButtonText();
+    // Fills the label at once when the lookup answers at once (the tables are loaded), so a screen's label
+    // is right before its first frame; the delayed SetButtonText still follows.
+    void SetButtonTextNow();
     void Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) override;
 
 protected:

@@ -1,8 +1,12 @@
 #include "screens/menus/main_menu_screen.hpp"
 
+#include "app/signals/feature_signals.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "app/states/level_play_states.hpp"
+#include "engine/tasks/scheduler.hpp"
 #include "foundation/logging/log_extensions.hpp"
+#include "engine/localization/localization_settings.hpp"
+#include "engine/scene/scene_object.hpp"
 #include "foundation/logging/log_manager.hpp"
 #include "screens/controls/template_refs.hpp"
 
@@ -38,16 +42,17 @@ engine::tasks::Task<void> StartLevel(bool isNew, std::shared_ptr<app::save::User
 }
 }  // namespace
 
-void MainMenuScreen::Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService,
-                            std::shared_ptr<app::save::User> user,
-                            std::shared_ptr<engine::signals::SignalBus> signalBus,
-                            std::shared_ptr<app::states::AppStateMachine> appStateMachine,
-                            std::shared_ptr<app::states::IScreenFlow> screenFlow,
-                            std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> analytics,
-                            std::shared_ptr<app::services::ads::AdsServiceDecorator> ads,
-                            std::shared_ptr<app::services::ads::IAdsEventsProvider> adsEvents,
-                            std::shared_ptr<app::config::ScoreAndComboConfigProvider> scoreAndComboConfigProvider,
-                            std::shared_ptr<app::states::IDailyChallengePlay> dailyChallengeManager) {
+void MainMenuScreen::Inject(
+    std::shared_ptr<foundation::ui_core::IUiService> uiService, std::shared_ptr<app::save::User> user,
+    std::shared_ptr<engine::signals::SignalBus> signalBus,
+    std::shared_ptr<app::states::AppStateMachine> appStateMachine, std::shared_ptr<app::states::IScreenFlow> screenFlow,
+    std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> analytics,
+    std::shared_ptr<app::services::ads::AdsServiceDecorator> ads,
+    std::shared_ptr<app::services::ads::IAdsEventsProvider> adsEvents,
+    std::shared_ptr<app::config::ScoreAndComboConfigProvider> scoreAndComboConfigProvider,
+    std::shared_ptr<app::services::score::IScoreService> scoreService,
+    std::shared_ptr<foundation::app_events::IApplicationEventsListenerCollector> applicationEvents,
+    std::shared_ptr<app::states::IDailyChallengePlay> dailyChallengeManager) {
     UIScreen::Inject(std::move(uiService));
     _user = std::move(user);
     _signalBus = std::move(signalBus);
@@ -57,6 +62,8 @@ void MainMenuScreen::Inject(std::shared_ptr<foundation::ui_core::IUiService> uiS
     _ads = std::move(ads);
     _adsEvents = std::move(adsEvents);
     _scoreAndComboConfigProvider = std::move(scoreAndComboConfigProvider);
+    _scoreService = std::move(scoreService);
+    _applicationEvents = std::move(applicationEvents);
     _dailyChallengeManager = std::move(dailyChallengeManager);
 }
 
@@ -70,9 +77,29 @@ void MainMenuScreen::Deserialize(const nlohmann::json& fields, const engine::sce
     dailyDisabled = RefObject(fields, "dailyDisabled", ctx);
     logo = RefObject(fields, "logo", ctx);
     logoUp = RefObject(fields, "logoUp", ctx);
-    bestScoreView = RefObject(fields, "bestScoreView", ctx);
-    bestScoreText = RefComponent<engine::ui::Text>(fields, "bestScoreText", ctx);
+    bestScoreView = RefComponent<game::presentation::BestScoreView>(fields, "bestScoreView", ctx);
+    dailyChallengeButtonTutorial = RefObject(fields, "dailyChallengeButtonTutorial", ctx);
     noAdsButtons = RefObjects(fields, "noAdsButtons", ctx);
+}
+
+MainMenuScreen::~MainMenuScreen() { Unsubscribe(); }
+
+void MainMenuScreen::Awake() {
+    UIScreen::Awake();
+    // The labels are right before the fade-in draws them (OnShow runs after the fade), and the play button
+    // takes a tap from then on: one made before the opening has settled runs right after it.
+    if (!_user) return;
+    SetBestScore();
+    auto* play = playGameButton.Get();
+    if (!play) return;
+    play->SetButtonTextNow();
+    _playBinding.Bind(play->GetSceneObject().GetComponent<engine::ui::Button>(), *this, [this] { StartGame(); });
+}
+
+void MainMenuScreen::Start() {
+    // Beneath the other screens (the loading screen above all) before its first frame is drawn: the
+    // factory places a new screen last, after its Awake.
+    GetSceneObject().SetAsFirstSibling();
 }
 
 void MainMenuScreen::OnShow() {
@@ -88,17 +115,70 @@ void MainMenuScreen::OnShow() {
 
     _playBinding.Bind(playGameButton ? playGameButton->Button() : nullptr, *this, [this] { StartGame(); });
     _settingsBinding.Bind(settingsButton.Get(), *this, [this] { OnSettingsButtonClick(); });
+    if (_applicationEvents && !_pauseListening) {
+        _applicationEvents->AddListener(this, foundation::app_events::ListenerPriorityLevel::Normal);
+        _pauseListening = true;
+    }
+    namespace sig = app::signals;
+    auto& bus = *_signalBus;
+    _subscriptions.push_back(bus.Subscribe<sig::DailyChallengeSignals::EndTutorialStep>(
+        [this] { SetActive(dailyChallengeButtonTutorial, false); }));
+    _subscriptions.push_back(bus.Subscribe<sig::RemoveAdsSignal>([this] {
+        for (auto& button : noAdsButtons) SetActive(button, false);
+    }));
+    _subscriptions.push_back(bus.Subscribe<sig::EventsSignal::FinishEvent>([this] { RefreshEvents(); }));
+    _subscriptions.push_back(bus.Subscribe<sig::EventsSignal::StartEvent>([this] { RefreshEvents(); }));
+    _subscriptions.push_back(bus.Subscribe<sig::EventsSignal::ContentDownloaded>([this] {
+        if (auto* play = playGameButton.Get()) play->SetButtonText();
+    }));
+    if (auto* settings = engine::localization::LocalizationSettings::Instance())
+        _localeChanged = settings->SubscribeSelectedLocaleChanged([this](const auto&) { OnLocaleChanged(); });
 
     _screenFlow->HideScreen<keys::GameplayUi>(true);
     if (_adsEvents->IsAdsRemoved())
         for (auto& button : noAdsButtons) SetActive(button, false);
+    _opened = true;
+    if (!_startRequested) return;
+    // After the show has ended: the state that showed the menu has then finished entering.
+    [](MainMenuScreen* self, std::weak_ptr<int> alive) -> engine::tasks::Task<void> {
+        co_await engine::tasks::NextFrame();
+        if (!alive.expired()) self->StartGame();
+    }(this, GetLifeToken())
+                                                              .Forget();
 }
 
 void MainMenuScreen::OnHide() {
     _playBinding.Unbind();
     _settingsBinding.Unbind();
+    Unsubscribe();
     if (_cancellation) _cancellation->Cancel();
     _cancellation.reset();
+}
+
+void MainMenuScreen::Unsubscribe() {
+    if (_pauseListening && _applicationEvents) _applicationEvents->RemoveListener(this);
+    _pauseListening = false;
+    _subscriptions.clear();
+    _localeChanged.reset();
+}
+
+engine::tasks::Task<void> MainMenuScreen::OnPause(bool, engine::tasks::CancellationToken) {
+    // The force view is shown only for the ForceChallenge state, read when the views were chosen.
+    if (auto* force = forceDailyView.Get(); force && force->IsActiveSelf()) SetDailyViews();
+    return engine::tasks::CompletedTask();
+}
+
+void MainMenuScreen::RefreshEvents() {
+    // Events are off: no banner to refresh; the play label and the logo are refreshed all the same.
+    if (auto* play = playGameButton.Get()) play->SetButtonText();
+    SetLogo();
+}
+
+void MainMenuScreen::OnLocaleChanged() {
+    SetDailyViews();
+    RefreshEvents();
+    if (auto* play = playGameButton.Get()) play->SetButtonText();
+    SetBestScore();
 }
 
 void MainMenuScreen::CheckLevelProgressOnStart() {
@@ -136,13 +216,18 @@ void MainMenuScreen::SetLogo() {
 }
 
 void MainMenuScreen::SetBestScore() {
+    auto* view = bestScoreView.Get();
+    if (!view) return;
     const bool shown = _scoreAndComboConfigProvider->GetConfigInstance().Enable() && _user->LevelIndex() >= 2;
-    SetActive(bestScoreView, shown);
-    if (shown)
-        if (auto* text = bestScoreText.Get()) text->SetText(std::to_string(_user->ScoreData().AllTimeScore()));
+    view->GetSceneObject().SetActive(shown);
+    if (shown) view->SetupView(_scoreService->ScoreData().AllTimeScore()).Forget();
 }
 
 void MainMenuScreen::StartGame() {
+    if (!_opened) {
+        _startRequested = true;
+        return;
+    }
     if (_starting) return;
     _starting = true;
     if (auto* play = playGameButton.Get())

@@ -3,7 +3,9 @@
 // no-more-moves screen (the pending fail of the save: reported once, level progress cleared), fires
 // GameplaySignal.MenuScreenLoaded, refreshes the play label and chooses the daily views and the logo. The
 // play button starts the current default level afresh or continues it; it runs once per opening however often
-// it is tapped. The settings button opens SettingsScreen.
+// it is tapped. The settings button opens SettingsScreen. While open it listens to the application's pause
+// notice, the daily, no-ads and event signals and the locale change; all end when the screen closes. The
+// menu is drawn beneath the other screens from its creation, and its labels are set before its fade-in.
 #include <memory>
 #include <optional>
 #include <vector>
@@ -23,23 +25,30 @@
 #include "engine/signals/signal_bus.hpp"
 #include "engine/tasks/cancellation.hpp"
 #include "engine/ui/text.hpp"
+#include "foundation/app_events/i_application_events_listener.hpp"
+#include "foundation/app_events/i_application_events_listener_collector.hpp"
 #include "foundation/ui_core/i_ui_service.hpp"
 #include "foundation/ui_core/ui_screen.hpp"
+#include "game/presentation/score_table_views.hpp"
 #include "screens/controls/button_binding.hpp"
 #include "screens/controls/new_game_button.hpp"
 
 namespace tessaline::screens {
 
-class MainMenuScreen final : public foundation::ui_core::UIScreen {
+class MainMenuScreen final : public foundation::ui_core::UIScreen,
+                             public foundation::app_events::IApplicationEventsListener {
 public:
     using Key = app::content::screen_keys::MainMenuScreen;
     static constexpr int DailyChallengeTutorialTimeOutValue = 500;  // ms
 
-    using Dependencies = engine::di::Deps<
-        foundation::ui_core::IUiService, app::save::User, engine::signals::SignalBus, app::states::AppStateMachine,
-        app::states::IScreenFlow, app::services::analytics::IAnalyticsByLevelTypeService,
-        app::services::ads::AdsServiceDecorator, app::services::ads::IAdsEventsProvider,
-        app::config::ScoreAndComboConfigProvider, engine::di::Optional<app::states::IDailyChallengePlay>>;
+    using Dependencies =
+        engine::di::Deps<foundation::ui_core::IUiService, app::save::User, engine::signals::SignalBus,
+                         app::states::AppStateMachine, app::states::IScreenFlow,
+                         app::services::analytics::IAnalyticsByLevelTypeService,
+                         app::services::ads::AdsServiceDecorator, app::services::ads::IAdsEventsProvider,
+                         app::config::ScoreAndComboConfigProvider, app::services::score::IScoreService,
+                         engine::di::Optional<foundation::app_events::IApplicationEventsListenerCollector>,
+                         engine::di::Optional<app::states::IDailyChallengePlay>>;
     void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService, std::shared_ptr<app::save::User> user,
                 std::shared_ptr<engine::signals::SignalBus> signalBus,
                 std::shared_ptr<app::states::AppStateMachine> appStateMachine,
@@ -48,24 +57,31 @@ public:
                 std::shared_ptr<app::services::ads::AdsServiceDecorator> ads,
                 std::shared_ptr<app::services::ads::IAdsEventsProvider> adsEvents,
                 std::shared_ptr<app::config::ScoreAndComboConfigProvider> scoreAndComboConfigProvider,
+                std::shared_ptr<app::services::score::IScoreService> scoreService,
+                std::shared_ptr<foundation::app_events::IApplicationEventsListenerCollector> applicationEvents,
                 std::shared_ptr<app::states::IDailyChallengePlay> dailyChallengeManager);
+    ~MainMenuScreen() override;
 
     // Authored references (paths in the template).
     engine::scene::ObjectPtr<NewGameButtonSecond> playGameButton;
     engine::scene::ObjectPtr<engine::ui::Button> settingsButton;
     engine::scene::ObjectPtr<engine::scene::SceneObject> forceDailyView, notForceDailyView, dailyCompletedView,
-        dailyDisabled, logo, logoUp, bestScoreView;
-    engine::scene::ObjectPtr<engine::ui::Text> bestScoreText;
+        dailyDisabled, logo, logoUp, dailyChallengeButtonTutorial;
+    engine::scene::ObjectPtr<game::presentation::BestScoreView> bestScoreView;
     std::vector<engine::scene::ObjectPtr<engine::scene::SceneObject>> noAdsButtons;
 
     void StartGame();
     void OnSettingsButtonClick();
     // The pending fail left by a fail or no-more-moves screen, settled once.
     void CheckLevelProgressOnStart();
+    // Pause and resume alike: the daily views are chosen again when the force view is the one shown.
+    engine::tasks::Task<void> OnPause(bool isPause, engine::tasks::CancellationToken cancellationToken) override;
 
     void Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) override;
 
 protected:
+    void Awake() override;
+    void Start() override;
     void OnShow() override;
     void OnHide() override;
 
@@ -73,6 +89,9 @@ private:
     void SetDailyViews();
     void SetLogo();
     void SetBestScore();
+    void RefreshEvents();
+    void OnLocaleChanged();
+    void Unsubscribe();
 
     std::shared_ptr<app::save::User> _user;
     std::shared_ptr<engine::signals::SignalBus> _signalBus;
@@ -82,10 +101,17 @@ private:
     std::shared_ptr<app::services::ads::AdsServiceDecorator> _ads;
     std::shared_ptr<app::services::ads::IAdsEventsProvider> _adsEvents;
     std::shared_ptr<app::config::ScoreAndComboConfigProvider> _scoreAndComboConfigProvider;
+    std::shared_ptr<app::services::score::IScoreService> _scoreService;
+    std::shared_ptr<foundation::app_events::IApplicationEventsListenerCollector> _applicationEvents;
     std::shared_ptr<app::states::IDailyChallengePlay> _dailyChallengeManager;
 
     std::optional<engine::tasks::CancellationTokenSource> _cancellation;
     ButtonBinding _playBinding, _settingsBinding;
+    std::vector<engine::signals::Subscription> _subscriptions;
+    std::optional<engine::signals::Subscription> _localeChanged;
+    bool _pauseListening = false;
+    bool _opened = false;
+    bool _startRequested = false;
     bool _starting = false;
 };
 

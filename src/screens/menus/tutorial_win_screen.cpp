@@ -1,7 +1,9 @@
 #include "screens/menus/tutorial_win_screen.hpp"
 
 #include "app/states/level_play_states.hpp"
+#include "engine/scene/scene_object.hpp"
 #include "engine/tasks/scheduler.hpp"
+#include "engine/ui/canvas_group.hpp"
 #include "screens/controls/template_refs.hpp"
 
 namespace tessaline::screens {
@@ -66,6 +68,11 @@ void TutorialWinScreen::PlayNextLevel() {
     auto machine = _appStateMachine;
     _screenFlow->HideAllScreens(false);
     machine->Enter<app::states::GameplayState>();
+}
+
+void LoadingScreen::Update() {
+    if (!IsHiding()) return;
+    if (auto* group = GetSceneObject().GetComponent<engine::ui::CanvasGroup>()) group->blocksRaycasts = false;
 }
 
 }  // namespace tessaline::screens

@@ -60,9 +60,14 @@ private:
     bool _started = false;
 };
 
+// The loading screen of the start-up. Once its hide has begun it lets taps through to the screen beneath, so
+// the main menu takes them as soon as the loading screen is faded out.
 class LoadingScreen final : public foundation::ui_core::UIScreen {
 public:
     using Key = app::content::screen_keys::LoadingScreen;
+
+protected:
+    void Update() override;
 };
 
 }  // namespace tessaline::screens

@@ -45,6 +45,7 @@ void WinScreen::Inject(std::shared_ptr<foundation::ui_core::IUiService> uiServic
                        std::shared_ptr<app::config::GeneralSettingsConfigProvider> generalSettings,
                        std::shared_ptr<app::config::PercentStatisticsConfigProvider> percentStatistics,
                        std::shared_ptr<app::config::ScoreAndComboConfigProvider> scoreAndCombo,
+                       std::shared_ptr<app::services::score::IScoreService> scoreService,
                        std::shared_ptr<app::device::IAudioService> audioService) {
     UIScreen::Inject(std::move(uiService));
     _user = std::move(user);
@@ -56,6 +57,7 @@ void WinScreen::Inject(std::shared_ptr<foundation::ui_core::IUiService> uiServic
     _generalSettings = std::move(generalSettings);
     _percentStatistics = std::move(percentStatistics);
     _scoreAndCombo = std::move(scoreAndCombo);
+    _scoreService = std::move(scoreService);
     _audioService = std::move(audioService);
 }
 
@@ -67,14 +69,15 @@ void WinScreen::Deserialize(const nlohmann::json& fields, const engine::scene::T
     goToMainMenuButton = RefComponent<engine::ui::Button>(fields, "goToMainMenuButton", ctx);
     levelText = RefComponent<engine::ui::Text>(fields, "levelText", ctx);
     percentText = RefComponent<engine::ui::Text>(fields, "percentText", ctx);
-    scoreText = RefComponent<engine::ui::Text>(fields, "scoreText", ctx);
     loader = RefObject(fields, "loader", ctx);
     levelTextOnButton = RefObject(fields, "levelTextOnButton", ctx);
     eventWinView = RefObject(fields, "eventWinView", ctx);
     eventGiftEffect = RefObject(fields, "eventGiftEffect", ctx);
     stagePoint = RefObject(fields, "stagePoint", ctx);
     confetti = RefObject(fields, "confetti", ctx);
-    scoreViews = RefObjects(fields, "scoreViews", ctx);
+    scoreViews.clear();
+    for (auto& view : RefObjects(fields, "scoreViews", ctx))
+        if (auto* table = view->GetComponent<game::presentation::ScoreView>()) scoreViews.emplace_back(table);
     animation = RefComponent<engine::anim::AnimationComponent>(fields, "animation", ctx);
     if (auto it = fields.find("winSfx"); it != fields.end()) winSfx = app::device::AudioClipReference::FromJson(*it);
 }
@@ -86,9 +89,13 @@ const char* WinScreen::OpeningClip(bool scoreEnabled, bool eventViewOn) {
 
 void WinScreen::Awake() {
     UIScreen::Awake();
-    // The label is filled before the fade-in shows it (OnShow runs after the fade).
+    // The labels and the score tables are filled before the fade-in shows them (OnShow runs after the fade).
     if (auto* label = levelText.Get(); label && _levelTextTemplate.empty()) _levelTextTemplate = label->GetText();
-    if (_user) SetLevelText();
+    if (!_user) return;
+    SetLevelText();
+    if (auto* b = newGameButton.Get()) b->SetButtonTextNow();
+    if (auto* b = eventNewGameButton.Get()) b->SetButtonTextNow();
+    if (_scoreAndCombo && _scoreService) SetupScoreViews();
 }
 
 void WinScreen::OnShow() {
@@ -149,9 +156,15 @@ void WinScreen::SetPercentState() {
 
 void WinScreen::SetupScoreViews() {
     const bool enabled = _scoreAndCombo->GetConfigInstance().Enable();
-    for (size_t i = 0; i < scoreViews.size(); ++i) SetActive(scoreViews[i], enabled && i == 0);
-    if (enabled)
-        if (auto* text = scoreText.Get()) text->SetText(std::to_string(_user->ScoreData().CurrentLevelScore()));
+    for (auto& view : scoreViews) {
+        if (auto* table = view.Get()) {
+            if (enabled) table->Initialize(_scoreService);
+            table->GetSceneObject().SetActive(false);
+        }
+    }
+    // Events are off: the first table, never the event one.
+    if (enabled && !scoreViews.empty())
+        if (auto* first = scoreViews.front().Get()) first->GetSceneObject().SetActive(true);
 }
 
 void WinScreen::SetUpButtonView() {

@@ -15,6 +15,7 @@
 #include "app/save/user.hpp"
 #include "app/services/ads/ads_service_decorator.hpp"
 #include "app/services/analytics/i_analytics_by_level_type_service.hpp"
+#include "app/services/score/i_score_service.hpp"
 #include "app/states/app_state_machine.hpp"
 #include "app/states/i_screen_flow.hpp"
 #include "engine/anim/animation_component.hpp"
@@ -25,6 +26,7 @@
 #include "engine/ui/text.hpp"
 #include "foundation/ui_core/i_ui_service.hpp"
 #include "foundation/ui_core/ui_screen.hpp"
+#include "game/presentation/score_table_views.hpp"
 #include "screens/controls/button_binding.hpp"
 #include "screens/controls/new_game_button.hpp"
 
@@ -43,7 +45,7 @@ public:
                          app::services::analytics::IAnalyticsByLevelTypeService,
                          app::services::ads::AdsServiceDecorator, app::config::GeneralSettingsConfigProvider,
                          app::config::PercentStatisticsConfigProvider, app::config::ScoreAndComboConfigProvider,
-                         engine::di::Optional<app::device::IAudioService>>;
+                         app::services::score::IScoreService, engine::di::Optional<app::device::IAudioService>>;
     void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService, std::shared_ptr<app::save::User> user,
                 std::shared_ptr<levels::ILevelLoader> levelLoader,
                 std::shared_ptr<app::states::AppStateMachine> appStateMachine,
@@ -53,14 +55,16 @@ public:
                 std::shared_ptr<app::config::GeneralSettingsConfigProvider> generalSettings,
                 std::shared_ptr<app::config::PercentStatisticsConfigProvider> percentStatistics,
                 std::shared_ptr<app::config::ScoreAndComboConfigProvider> scoreAndCombo,
+                std::shared_ptr<app::services::score::IScoreService> scoreService,
                 std::shared_ptr<app::device::IAudioService> audioService);
 
     engine::scene::ObjectPtr<NewGameButton> newGameButton, eventNewGameButton;
     engine::scene::ObjectPtr<engine::ui::Button> multiplierEventButton, goToMainMenuButton;
-    engine::scene::ObjectPtr<engine::ui::Text> levelText, percentText, scoreText;
+    engine::scene::ObjectPtr<engine::ui::Text> levelText, percentText;
     engine::scene::ObjectPtr<engine::scene::SceneObject> loader, levelTextOnButton, eventWinView, eventGiftEffect,
         stagePoint, confetti;
-    std::vector<engine::scene::ObjectPtr<engine::scene::SceneObject>> scoreViews;
+    // The score tables: the first is shown, or the last while the event view is on.
+    std::vector<engine::scene::ObjectPtr<game::presentation::ScoreView>> scoreViews;
     engine::scene::ObjectPtr<engine::anim::AnimationComponent> animation;
     app::device::AudioClipReference winSfx;
 
@@ -94,6 +98,7 @@ private:
     std::shared_ptr<app::config::GeneralSettingsConfigProvider> _generalSettings;
     std::shared_ptr<app::config::PercentStatisticsConfigProvider> _percentStatistics;
     std::shared_ptr<app::config::ScoreAndComboConfigProvider> _scoreAndCombo;
+    std::shared_ptr<app::services::score::IScoreService> _scoreService;
     std::shared_ptr<app::device::IAudioService> _audioService;
 
     std::optional<engine::tasks::CancellationTokenSource> _cancellation;

@@ -9,7 +9,6 @@
 #include "engine/scene/component_registry.hpp"
 #include "foundation/utils/di/component_injectors.hpp"
 #include "game/core/levels/level_loader.hpp"
-#include "game/presentation/gameplay_ports.hpp"
 #include "screens/flow/least_update_popup_service.hpp"
 #include "screens/flow/like_rate_us_service.hpp"
 #include "screens/flow/play_timers.hpp"
@@ -19,27 +18,26 @@
 namespace tessaline::screens::wiring {
 
 namespace di = engine::di;
-namespace presentation = game::presentation;
 using app::states::IScreenFlow;
 
 namespace {
 
-// Level time banking and minutes of play while the gameplay screen is shown.
-class GameplayClocks final : public presentation::IGameplayClocks {
+// Level time banking and minutes of play, from the start of the game to its end.
+class GameClocks final : public di::IInitializable, public di::IDisposable {
 public:
     using Dependencies = di::Deps<levels::ILevelLoader, app::save::User, app::states::TickableManager, IScreenFlow,
                                   app::services::profile::IPlayerProfileService>;
-    GameplayClocks(std::shared_ptr<levels::ILevelLoader> levelLoader, std::shared_ptr<app::save::User> user,
-                   std::shared_ptr<app::states::TickableManager> tickableManager, std::shared_ptr<IScreenFlow> screens,
-                   std::shared_ptr<app::services::profile::IPlayerProfileService> profile)
+    GameClocks(std::shared_ptr<levels::ILevelLoader> levelLoader, std::shared_ptr<app::save::User> user,
+               std::shared_ptr<app::states::TickableManager> tickableManager, std::shared_ptr<IScreenFlow> screens,
+               std::shared_ptr<app::services::profile::IPlayerProfileService> profile)
         : _timeTracker(std::move(levelLoader), std::move(user), std::move(tickableManager), std::move(screens)),
           _playtime(std::move(profile), [] {}) {}
 
-    void Start() override {
+    void Initialize() override {
         _timeTracker.Start();
         _playtime.Start();
     }
-    void Stop() override {
+    void Dispose() override {
         _timeTracker.Stop();
         _playtime.Stop();
     }
@@ -68,7 +66,7 @@ void ScreensInstaller::InstallBindings(di::Container& c) {
         .NonLazy();
     c.Bind<ILikeRateUsService>().To<LikeRateUsService>().AsSingle();
     c.Bind<app::services::update::IUpdatePopupService>().To<LeastUpdatePopupService>().AsSingle();
-    c.Bind<presentation::IGameplayClocks>().To<GameplayClocks>().AsSingle();
+    c.Bind<di::IInitializable, di::IDisposable>().To<GameClocks>().AsSingle();
     c.Bind<app::states::IPopupOrderService>().To<NoPopupOrder>().AsSingle();
 }
 

@@ -77,12 +77,32 @@ engine::tasks::Task<bool> PlaceholderAds::ShowPlaceholder(std::string title, int
     if (!canvas || _result) co_return !_result;  // no scene: earned at once; one placeholder at a time
 
     using namespace screens::ui_build;
+    // Opaque and on its own canvas above every screen, whatever is shown after it.
     auto& overlay = Stretched(canvas->GetSceneObject(), kOverlayName);
     overlay.SetAsLastSibling();
-    AddImage(overlay, Hex("#101418F2"));
-    AddText(Placed(overlay, "title", {0.5f, 0.62f}, {0, 0}, {900, 140}), title, 80, Hex("#FFFFFF"), true);
-    AddText(Placed(overlay, "note", {0.5f, 0.55f}, {0, 0}, {900, 100}), "Placeholder ad", 48, Hex("#C8D2DC"));
-    auto& close = Placed(overlay, "closeButton", {0.5f, 0.3f}, {0, 0}, {560, 150});
+    auto& layer = overlay.AddComponent<engine::ui::Canvas>();
+    layer.overrideSorting = true;
+    layer.sortingOrder = kSortingOrder;
+    AddImage(overlay, Hex("#0E1116"));
+    AddText(Placed(overlay, "kind", {0.5f, 0.9f}, {0, 0}, {900, 70}), title, 40, Hex("#8A93A6"));
+    auto& badge = Placed(overlay, "badge", {0.0f, 1.0f}, {110, -80}, {120, 64});
+    AddImage(badge, Hex("#F2B33D"), 14);
+    AddText(Stretched(badge, "text"), "Ad", 36, Hex("#1A1D24"), true);
+    // The advertised app's card: icon, name, rating, pitch and its install button.
+    auto& card = Placed(overlay, "card", {0.5f, 0.56f}, {0, 0}, {900, 900});
+    AddImage(card, Hex("#FFFFFF"), 48);
+    auto& icon = Placed(card, "icon", {0.5f, 0.78f}, {0, 0}, {260, 260});
+    AddImage(icon, Hex("#5B77DD"), 56);
+    AddText(Stretched(icon, "letter"), "W", 170, Hex("#FFFFFF"), true);
+    AddText(Placed(card, "name", {0.5f, 0.54f}, {0, 0}, {820, 100}), "Word Garden", 72, Hex("#1A1D24"), true);
+    AddText(Placed(card, "rating", {0.5f, 0.44f}, {0, 0}, {820, 70}), "4.8  \u2605\u2605\u2605\u2605\u2605", 46,
+            Hex("#F2A516"));
+    AddText(Placed(card, "pitch", {0.5f, 0.33f}, {0, 0}, {800, 90}), "Grow a garden, one word at a time", 44,
+            Hex("#5A5F70"));
+    auto& install = Placed(card, "install", {0.5f, 0.13f}, {0, 0}, {600, 140});
+    AddImage(install, Hex("#3DBB6B"), 70);
+    AddText(Stretched(install, "label"), "Install", 60, Hex("#FFFFFF"), true);
+    auto& close = Placed(overlay, "closeButton", {0.5f, 0.14f}, {0, 0}, {560, 150});
     AddButton(close, "Close", Hex("#FFFFFF"), Hex("#292B38")).onClick.AddListener([this] { CloseOverlay(); });
     close.SetActive(closeAfterMs <= 0);
     _overlay = &overlay;

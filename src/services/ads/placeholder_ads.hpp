@@ -1,9 +1,9 @@
 #pragma once
 // Least form of the ads front until the ads subsystem exists.
 //
-// A rewarded video is a full-screen placeholder over every screen ("RewardedAd" under the UI root): its close
-// button appears after rewardedDurationMs and closing it earns the reward; without a scene the reward is
-// earned at once. Interstitials are asked for and recorded but not shown unless showInterstitials is set
+// A rewarded video is an opaque full-screen ad card over every screen ("RewardedAd" under the UI root, on its
+// own canvas drawn above all others): its close button appears after rewardedDurationMs and closing it earns
+// the reward; without a scene the reward is earned at once. Interstitials are asked for and recorded but not shown unless showInterstitials is set
 // (then the same placeholder, closable at once); none is shown while ads are removed. No ad counts as loaded
 // in advance (RewardedReady and InterReady answer their settings, false by default), so the booster buttons'
 // wait ends in the connection dialog. Banner requests are counted. Every ad request is kept in `requests`
@@ -27,6 +27,7 @@ namespace tessaline::services::ads {
 class PlaceholderAds : public app::services::ads::AdsServiceDecorator {
 public:
     static constexpr const char* kOverlayName = "RewardedAd";
+    static constexpr int kSortingOrder = 500;
     using InterstitialPlacement = app::services::ads::InterstitialPlacement;
 
     using Dependencies = engine::di::Deps<engine::di::Optional<foundation::ui_core::IUiService>,

@@ -79,6 +79,10 @@ void PlusButtonView::OnEnable() {
         [this](const TutorialSignals::ShowHandVersion3& s) { OnShowHand(s.AnimationIndex, 3); }));
     _subscriptions.push_back(
         _signalBus->Subscribe<GameplaySignal::NoMoreGroups>([this] { SetNoMoreGroupsHint(true); }));
+    // A new level takes taps from its start, whatever the last chain of the one before left.
+    _subscriptions.push_back(_signalBus->Subscribe<GameplaySignal::LevelLoaded>([this] {
+        if (addWordsButton) addWordsButton->SetInteractable(true);
+    }));
 
     if (enableStateTutorial)
         _tutorialListener =
