@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <numbers>
 
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
@@ -301,6 +303,7 @@ void Presenter::Booster() {
 engine::tasks::Task<void> Presenter::Incorrect() {
     if ((GroupState || QuoteState) && groupStateView) groupStateView->Incorrect();
     SetState(WordState::Incorrect);
+    PlayShake();
     const unsigned generation = _generation;
     auto life = GetLifeToken();
     co_await engine::tasks::Delay(AnimationIncorrectDelay);
@@ -310,6 +313,31 @@ engine::tasks::Task<void> Presenter::Incorrect() {
 }
 
 void Presenter::PlayIncorrectAnimation() { Show(heartBrokenAnimation, true); }
+
+void Presenter::PlayShake() {
+    StopShake();
+    // The look moves, not the tile: the row's layout owns the tile's place (and its hit shape stays put).
+    std::vector<std::pair<engine::scene::RectTransform*, engine::scene::Vector2>> parts;
+    for (SceneObject* o : {backgroundview, generalWordState, disabledStateView, heartBrokenAnimation, outlineView,
+                           winAnimationView, groupStateView ? &groupStateView->GetSceneObject() : nullptr})
+        if (o) parts.emplace_back(&o->GetTransform(), o->GetTransform().GetAnchoredPosition());
+    _shake = engine::tween::TweenManager::Current().FromTo<float>(
+        [parts](const float& t) {
+            const float wave = std::sin(t * ShakeCycles * 2.f * std::numbers::pi_v<float>);
+            const float dx = ShakeAmplitude * (1.f - t) * wave;
+            for (const auto& [rect, base] : parts) rect->SetAnchoredPosition({base.x + dx, base.y});
+        },
+        0.f, 1.f, ShakeDuration);
+    _shake->SetEase(engine::tween::Ease::Linear);
+    _shake->SetLink(std::weak_ptr<const void>(GetLifeToken()));
+}
+
+void Presenter::StopShake() {
+    // Completing puts the tile back where it stood.
+    auto shake = std::move(_shake);
+    _shake.reset();
+    if (shake && shake->IsActive()) shake->Complete();
+}
 
 engine::tasks::Task<void> Presenter::GroupView(int collectedWordsCount, int wordsGroupCount, bool playSFX, bool) {
     GroupInfo info{collectedWordsCount, wordsGroupCount, _services.GetGroupIcon(Category), playSFX};
@@ -375,19 +403,25 @@ void Presenter::Disabled() {
     SetState(WordState::Disabled);
     if (groupStateView) groupStateView->GetSceneObject().SetActive(false);
     Show(backgroundview, false);
+    // The tile's marks leave the field with it.
+    Show(heartBrokenAnimation, false);
+    Show(winAnimationView, false);
+    Show(outlineView, false);
     if (groupStateView) groupStateView->Disabled();
     IsDisabled = true;
 }
 
 void Presenter::SetUpWinAnimation() {
     const bool played = _services.AnimationPlayed();
-    Show(winAnimationView, !played);
+    // A tile already off the field shows nothing of it.
+    Show(winAnimationView, !played && !IsDisabled);
     if (!played) _services.SetUpAnimationPlayedState(true);
 }
 
 void Presenter::Clear() {
     ++_generation;
     CompleteFades();
+    StopShake();
     IsTrashCan = GroupState = QuoteState = IsDisabled = IsEvent = false;
     CollectedWordsCount = 0;
     CurrentState = WordState::Default;
