@@ -103,16 +103,17 @@ tasks::Task<void> BroomSweep::MoveTowardsTarget(Presenter* tile, Presenter* tras
     const auto target = trashCan->GetLifeToken();
     const unsigned generation = trashCan->BorrowGeneration();
     {
-        // Up over the field and down into the trash can, speeding up; the flight ends with the trash can.
+        // Up over the field and down into the trash can, speeding up; the flight ends with the trash can. The
+        // word's look flies: its slot in the row stays until the sweep disables it.
         auto* rect = &tile->GetTransform();
-        const Vector3 start = rect->GetPosition();
-        const Vector2 from = start.XY(), to = trashCan->GetTransform().GetPosition().XY();
+        const Vector2 from = rect->GetPosition().XY(), to = trashCan->GetTransform().GetPosition().XY();
         const Vector2 top{(from.x + to.x) * 0.5f, (from.y + to.y) * 0.5f + JumpHeight};
         engine::tween::TweenManager::Current()
             .FromTo<float>(
-                [rect, from, top, to, z = start.z](const float& t) {
-                    const Vector2 p = ArcPoint(from, top, to, t);
-                    rect->SetPosition({p.x, p.y, z});
+                [tile, rect, from, top, to](const float& t) {
+                    const Vector2 at = rect->InverseTransformPoint(ArcPoint(from, top, to, t));
+                    const Vector2 origin = rect->InverseTransformPoint(from);
+                    tile->SetLookOffset({at.x - origin.x, at.y - origin.y});
                 },
                 0.f, 1.f, DurationMoveMs / 1000.f)
             ->SetEase(engine::tween::Ease::InQuad)
@@ -125,7 +126,6 @@ tasks::Task<void> BroomSweep::MoveTowardsTarget(Presenter* tile, Presenter* tras
     }
     // The flight ends with the trash can: a tile whose target went away does not land.
     if (target.expired() || trashCan->BorrowGeneration() != generation) co_return;
-    tile->GetTransform().SetPosition(trashCan->GetTransform().GetPosition());
     ++_broomWordsCount;
 }
 

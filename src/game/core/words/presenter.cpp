@@ -314,18 +314,20 @@ engine::tasks::Task<void> Presenter::Incorrect() {
 
 void Presenter::PlayIncorrectAnimation() { Show(heartBrokenAnimation, true); }
 
+void Presenter::SetLookOffset(engine::scene::Vector2 offset) {
+    if (_look.empty())
+        for (SceneObject* o : {backgroundview, generalWordState, disabledStateView, heartBrokenAnimation, outlineView,
+                               winAnimationView, groupStateView ? &groupStateView->GetSceneObject() : nullptr})
+            if (o) _look.emplace_back(&o->GetTransform(), o->GetTransform().GetAnchoredPosition());
+    for (const auto& [rect, place] : _look) rect->SetAnchoredPosition({place.x + offset.x, place.y + offset.y});
+}
+
 void Presenter::PlayShake() {
     StopShake();
-    // The look moves, not the tile: the row's layout owns the tile's place (and its hit shape stays put).
-    std::vector<std::pair<engine::scene::RectTransform*, engine::scene::Vector2>> parts;
-    for (SceneObject* o : {backgroundview, generalWordState, disabledStateView, heartBrokenAnimation, outlineView,
-                           winAnimationView, groupStateView ? &groupStateView->GetSceneObject() : nullptr})
-        if (o) parts.emplace_back(&o->GetTransform(), o->GetTransform().GetAnchoredPosition());
     _shake = engine::tween::TweenManager::Current().FromTo<float>(
-        [parts](const float& t) {
+        [this](const float& t) {
             const float wave = std::sin(t * ShakeCycles * 2.f * std::numbers::pi_v<float>);
-            const float dx = ShakeAmplitude * (1.f - t) * wave;
-            for (const auto& [rect, base] : parts) rect->SetAnchoredPosition({base.x + dx, base.y});
+            SetLookOffset({ShakeAmplitude * (1.f - t) * wave, 0.f});
         },
         0.f, 1.f, ShakeDuration);
     _shake->SetEase(engine::tween::Ease::Linear);
@@ -422,6 +424,7 @@ void Presenter::Clear() {
     ++_generation;
     CompleteFades();
     StopShake();
+    SetLookOffset({0, 0});
     IsTrashCan = GroupState = QuoteState = IsDisabled = IsEvent = false;
     CollectedWordsCount = 0;
     CurrentState = WordState::Default;

@@ -139,6 +139,9 @@ public:
     void PlayIncorrectAnimation();
     // Wobbles the tile's look sideways for ShakeDuration (started by Incorrect).
     void PlayShake();
+    // Moves the tile's look (bubble, label, badge, marks) by an offset in the tile's own units; the tile's
+    // place in its row and its hit shape stay. Clear puts the look back.
+    void SetLookOffset(engine::scene::Vector2 offset);
     void SetTrashCan();
     void SetColliderState(bool on);
     void SetOutlineState(bool on);
@@ -166,6 +169,7 @@ protected:
     engine::signals::Subscription _hideHeart, _localeChanged;
     engine::tween::TweenPtr _shake;
     void StopShake();
+    std::vector<std::pair<engine::scene::RectTransform*, engine::scene::Vector2>> _look;  // parts, their places
 };
 
 // Tiles in signal payloads: the tile a payload names (null when it is gone or not a tile), and the payload
