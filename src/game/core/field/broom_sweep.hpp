@@ -30,6 +30,7 @@ struct BroomSweepContext {
 class BroomSweep {
 public:
     static constexpr float Scale = 1.1f;
+    static constexpr float DurationScale = 0.2f;  // s to grow to Scale
     static constexpr int Delay = 500;
     static constexpr int DelayMove = 100;
     static constexpr int DurationMoveMs = 650;

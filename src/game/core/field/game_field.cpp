@@ -1,5 +1,6 @@
 #include "game/core/field/game_field.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
@@ -46,6 +47,16 @@ void BaseGameField::Deserialize(const nlohmann::json& f, const engine::scene::Te
     if (!layout && rowsParent) layout = rowsParent->GetSceneObject().GetComponent<engine::ui::VerticalLayoutGroup>();
 }
 
+void BaseGameField::FitRows(int rowCount, float rowHeight) {
+    if (!layout || !rowsParent || rowCount <= 0) return;
+    const float n = static_cast<float>(rowCount);
+    const float block = n * rowHeight + (n - 1) * layout->spacing;
+    const float top = std::max(0.f, (rowsParent->GetRect().height - block) * 0.5f);
+    if (layout->padding.top == top) return;
+    layout->padding.top = top;
+    rowsParent->MarkDirty();
+}
+
 void GameFieldHandler::Deserialize(const nlohmann::json& f, const engine::scene::TemplateContext& ctx) {
     gameFields.clear();
     if (auto it = f.find("gameFields"); it != f.end() && it->is_array())
@@ -85,12 +96,9 @@ void GameFieldLogic::FillFieldByWords(int columnCount, int wordsOnStart) {
         layout.spacing = cellSpacing;
         layout.childAlignment = engine::ui::TextAnchor::MiddleCenter;
         for (int c = 0; c < columnCount; ++c) {
+            // A slot only: a plate drawn here would stay behind when its tile leaves the field.
             auto& cell = scene.CreateObject(columnCount == 3 ? "WordField3" : "WordField", &row);
             cell.GetTransform().SetSizeDelta(cellSize);
-            auto& img = cell.AddComponent<engine::ui::Image>();
-            img.color = {1, 1, 1, 0.12f};
-            img.cornerRadius = 40;
-            img.raycastTarget = false;
         }
         _words.push_back(&row);
     }

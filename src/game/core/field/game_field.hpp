@@ -21,6 +21,7 @@ public:
     virtual engine::scene::RectTransform& Transform() const = 0;
     virtual engine::scene::RectTransform* RowsParent() const = 0;
     virtual float Spacing() const = 0;
+    virtual void FitRows(int rowCount, float rowHeight) = 0;
 };
 
 class BaseGameField : public engine::scene::Component, public IGameField {
@@ -37,6 +38,9 @@ public:
     engine::scene::RectTransform& Transform() const override { return GetTransform(); }
     engine::scene::RectTransform* RowsParent() const override { return rowsParent; }
     float Spacing() const override { return layout ? layout->spacing : 0.f; }
+    // Centres the level's whole field (every row it will have, shown or still hidden) in the rows area, so
+    // batches fill the rows below without moving the shown ones.
+    void FitRows(int rowCount, float rowHeight) override;
 
     void Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) override;
 };

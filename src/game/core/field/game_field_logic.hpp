@@ -1,6 +1,6 @@
 #pragma once
-// The empty-cell grid drawn behind the tiles: ceil(wordsOnStart / columns) rows of `columns` cells, from the
-// 3-column templates when there are 3 columns. Cleared (and hidden) on TutorialSignals.ClearField.
+// The empty-cell grid behind the tiles: ceil(wordsOnStart / columns) rows of `columns` slots, from the
+// 3-column templates when there are 3 columns. The slots draw nothing. Cleared (and hidden) on TutorialSignals.ClearField.
 #include <functional>
 #include <memory>
 #include <vector>

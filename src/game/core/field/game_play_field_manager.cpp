@@ -337,6 +337,8 @@ void GamePlayFieldManager::GenerateWordsInRows(int wordsCountVisibility, bool pl
         }
         std::reverse(_createdRows.begin(), _createdRows.end());
         SetupWordsWithCategory();
+        if (IGameField* field = ActiveGameField())
+            field->FitRows(rowCount, _createdRowsWithWordPresenter.front()->GetTransform().GetSizeDelta().y);
     }
     if (plusClick)
         ActivateRowsWithAnimation(phase, loadLevelProgress);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <numbers>
 
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
@@ -303,6 +305,7 @@ void Presenter::Booster() {
 engine::tasks::Task<void> Presenter::Incorrect() {
     if ((GroupState || QuoteState) && groupStateView) groupStateView->Incorrect();
     SetState(WordState::Incorrect);
+    PlayShake();
     const unsigned generation = _generation;
     auto life = GetLifeToken();
     co_await engine::tasks::Delay(AnimationIncorrectDelay);
@@ -312,6 +315,33 @@ engine::tasks::Task<void> Presenter::Incorrect() {
 }
 
 void Presenter::PlayIncorrectAnimation() { Show(heartBrokenAnimation, true); }
+
+void Presenter::SetLookOffset(engine::scene::Vector2 offset) {
+    if (_look.empty())
+        for (SceneObject* o : {backgroundview, generalWordState, disabledStateView, heartBrokenAnimation, outlineView,
+                               winAnimationView, groupStateView ? &groupStateView->GetSceneObject() : nullptr})
+            if (o) _look.emplace_back(&o->GetTransform(), o->GetTransform().GetAnchoredPosition());
+    for (const auto& [rect, place] : _look) rect->SetAnchoredPosition({place.x + offset.x, place.y + offset.y});
+}
+
+void Presenter::PlayShake() {
+    StopShake();
+    _shake = engine::tween::TweenManager::Current().FromTo<float>(
+        [this](const float& t) {
+            const float wave = std::sin(t * ShakeCycles * 2.f * std::numbers::pi_v<float>);
+            SetLookOffset({ShakeAmplitude * (1.f - t) * wave, 0.f});
+        },
+        0.f, 1.f, ShakeDuration);
+    _shake->SetEase(engine::tween::Ease::Linear);
+    _shake->SetLink(std::weak_ptr<const void>(GetLifeToken()));
+}
+
+void Presenter::StopShake() {
+    // Completing puts the tile back where it stood.
+    auto shake = std::move(_shake);
+    _shake.reset();
+    if (shake && shake->IsActive()) shake->Complete();
+}
 
 engine::tasks::Task<void> Presenter::GroupView(int collectedWordsCount, int wordsGroupCount, bool playSFX, bool) {
     GroupInfo info{collectedWordsCount, wordsGroupCount, _services.GetGroupIcon(Category), playSFX};
@@ -377,19 +407,26 @@ void Presenter::Disabled() {
     SetState(WordState::Disabled);
     if (groupStateView) groupStateView->GetSceneObject().SetActive(false);
     Show(backgroundview, false);
+    // The tile's marks leave the field with it.
+    Show(heartBrokenAnimation, false);
+    Show(winAnimationView, false);
+    Show(outlineView, false);
     if (groupStateView) groupStateView->Disabled();
     IsDisabled = true;
 }
 
 void Presenter::SetUpWinAnimation() {
     const bool played = _services.AnimationPlayed();
-    Show(winAnimationView, !played);
+    // A tile already off the field shows nothing of it.
+    Show(winAnimationView, !played && !IsDisabled);
     if (!played) _services.SetUpAnimationPlayedState(true);
 }
 
 void Presenter::Clear() {
     ++_generation;
     CompleteFades();
+    StopShake();
+    SetLookOffset({0, 0});
     IsTrashCan = GroupState = QuoteState = IsDisabled = IsEvent = false;
     CollectedWordsCount = 0;
     CurrentState = WordState::Default;

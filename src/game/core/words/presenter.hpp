@@ -50,6 +50,10 @@ public:
 
     static constexpr int AnimationDuration = 500;        // ms before a completed group is announced
     static constexpr int AnimationIncorrectDelay = 600;  // ms of the wrong look
+    // The wrong-chain shake: a sideways wobble (reference units) that dies out over its length.
+    static constexpr float ShakeAmplitude = 14.f;
+    static constexpr float ShakeDuration = 0.36f;
+    static constexpr float ShakeCycles = 3.f;
     // String table of the tile labels (key: the word's key in lower case).
     static constexpr const char* WordTable = "WordDatabase";
 
@@ -138,6 +142,11 @@ public:
     // Completes the fades in Sequences (they jump to their end) and forgets them.
     void CompleteFades();
     void PlayIncorrectAnimation();
+    // Wobbles the tile's look sideways for ShakeDuration (started by Incorrect).
+    void PlayShake();
+    // Moves the tile's look (bubble, label, badge, marks) by an offset in the tile's own units; the tile's
+    // place in its row and its hit shape stay. Clear puts the look back.
+    void SetLookOffset(engine::scene::Vector2 offset);
     void SetTrashCan();
     void SetColliderState(bool on);
     void SetOutlineState(bool on);
@@ -163,6 +172,9 @@ protected:
     std::string _labelFallback;  // shown when the lookup gives nothing
     unsigned _generation = 0;
     engine::signals::Subscription _hideHeart, _localeChanged;
+    engine::tween::TweenPtr _shake;
+    void StopShake();
+    std::vector<std::pair<engine::scene::RectTransform*, engine::scene::Vector2>> _look;  // parts, their places
 };
 
 // Tiles in signal payloads: the tile a payload names (null when it is gone or not a tile), and the payload

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/tween/tween_loop.hpp"
+#include "engine/tween/tween_manager.hpp"
 #include "game/core/field/broom_sweep.hpp"
 #include "game/core/field/row.hpp"
 #include "support/game/field_play_fixture.hpp"
@@ -317,6 +319,54 @@ TEST_F(FieldPlayTest, BroomSweepsTheTrashIntoTheTrashCanOnTheSchedule) {
     EXPECT_FALSE(AnyInPlay("rag") || AnyInPlay("tin") || AnyInPlay("peel") || AnyInPlay("bin"));
     // Nothing left to sweep.
     EXPECT_TRUE(broom.IsCanBroomBoosterUsing());
+}
+
+TEST_F(FieldPlayTest, ASweptWordGrowsThenFliesUpAlongAnArcIntoTheTrashCan) {
+    Build();
+    Load(MakePlayLevel(
+        "trash", {{kTrashCategory, {"rag", "tin", "peel", "binTrashCan"}}, {"A", {"a1", "a2", "a3", "a4"}}}, 4, 8, 4));
+    // Tweens advance with the frames, as under the game's presentation.
+    struct Tweens {
+        engine::tween::TweenManager manager;
+        engine::loop::PhaseHandle hook;
+        explicit Tweens(engine::loop::FrameLoop& loop) : hook(engine::tween::AttachToLoop(manager, loop)) {
+            engine::tween::TweenManager::SetCurrent(&manager);
+        }
+        ~Tweens() {
+            manager.KillAll();
+            engine::tween::TweenManager::SetCurrent(nullptr);
+        }
+    } tweens(driver.Loop());
+    BroomSweep broom(*Manager(), {bus, nullptr, {}});
+    Presenter* rag = Tile("rag");
+    Presenter* can = Tile("binTrashCan");
+    ASSERT_FALSE(broom.IsCanBroomBoosterUsing());
+    // Marked words grow to Scale over DurationScale rather than jumping.
+    driver.RunFor(100);
+    const float midway = rag->GetTransform().GetLocalScale().x;
+    EXPECT_GT(midway, 1.f);
+    EXPECT_LT(midway, BroomSweep::Scale);
+    driver.RunFor(150);
+    EXPECT_FLOAT_EQ(rag->GetTransform().GetLocalScale().x, BroomSweep::Scale);
+
+    // The word's look flies; its slot in the row stays.
+    const auto from = rag->GetTransform().GetPosition();
+    const auto to = can->GetTransform().GetPosition();
+    auto& look = rag->backgroundview->GetTransform();
+    auto sweep = broom.OnBroomBoosterUsedAsync();
+    driver.RunFor(600);  // the first word leaves 600 ms after the sweep starts
+    float highest = -1e30f;
+    for (int ms = 0; ms < 650; ms += 16) {
+        driver.RunFor(16);
+        highest = std::max(highest, look.GetPosition().y);
+    }
+    // Above both ends on its way, by a good part of the jump height.
+    EXPECT_GT(highest, std::max(from.y, to.y) + BroomSweep::JumpHeight * 0.5f);
+    driver.RunFor(800);
+    EXPECT_TRUE(sweep.IsCompleted());
+    EXPECT_NEAR(look.GetPosition().x, to.x, 1e-3f);
+    EXPECT_NEAR(look.GetPosition().y, to.y, 1e-3f);
+    EXPECT_EQ(rag->GetTransform().GetPosition(), from);
 }
 
 TEST_F(FieldPlayTest, BroomCheckWithTheTrashCanStillHiddenMarksNothing) {
