@@ -9,6 +9,7 @@
 #include "app/states/level_play_states.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "debug/levels_auto_test_log.hpp"
+#include "engine/core/scope_exit.hpp"
 #include "engine/scene/rect_transform.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/scene_object.hpp"
@@ -90,10 +91,7 @@ tasks::Task<void> LevelsAutoTest::RunTest() {
         co_return;
     }
     _running = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{_running};
+    engine::ScopeExit done{[this] { _running = false; }};
     const auto token = _lifetime.Token();
     _signalBus->Fire(GS::IgnoreForceMainMenu{});
     const auto sequence = _soLevels->GetDefaultLevelSequence(_levelSequence->GetConfigInstance());

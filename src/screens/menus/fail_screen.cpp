@@ -4,6 +4,8 @@
 #include "app/states/level_play_states.hpp"
 #include "engine/core/exceptions.hpp"
 #include "engine/tasks/scheduler.hpp"
+#include "engine/scene/object_ptr.hpp"
+#include "engine/scene/until_destroyed.hpp"
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_manager.hpp"
 #include "screens/controls/localized_text.hpp"
@@ -176,7 +178,9 @@ void FailScreen::OnEventRestartButtonClick() {
 }
 
 engine::tasks::Task<void> FailScreen::RestartAsync() {
-    const std::weak_ptr<int> life = GetLifeToken();
+    // The restart outlives the screen (it hides the screen, then enters the level's state), so it runs on
+    // locals and reaches the screen only through this reference.
+    const engine::scene::ObjectPtr<FailScreen> self(this);
     auto user = _user;
     auto levelLoader = _levelLoader;
     auto machine = _appStateMachine;
@@ -212,7 +216,7 @@ engine::tasks::Task<void> FailScreen::RestartAsync() {
     co_await ads->ShowInterstitialAsync(InterstitialPlacement::OutLivesRestart, false);
 
     levelLoader->UnloadLevel();
-    if (!life.expired() && !IsHiding()) Hide(true);
+    if (auto* screen = self.Get(); screen && !screen->IsHiding()) screen->Hide(true);
     co_await engine::tasks::NextFrame();
     switch (type) {
         case LevelType::Default:
@@ -290,16 +294,12 @@ void GetMoreLivesButton::OnClick() {
 }
 
 engine::tasks::Task<void> GetMoreLivesButton::OnClickAsync() {
-    const std::weak_ptr<int> life = GetLifeToken();
     auto ads = _ads;
     _store->SetInt(kIgnoreKey, 1);
-    const bool rewarded = co_await ads->ShowRewardedVideoAsync(Description, false);
-    if (life.expired()) {
-        // The fail screen went by another road while the video ran; the level is no longer waiting.
-        foundation::logging::LogWarning(foundation::logging::LogManager::GetLogger<GetMoreLivesButton>(),
-                                        "Second chance ended after its screen was gone; nothing granted");
-        co_return;
-    }
+    // When the fail screen goes by another road while the video runs, the level is no longer waiting: the
+    // second chance ends there and grants nothing.
+    const bool rewarded =
+        co_await engine::scene::UntilDestroyed(*this, ads->ShowRewardedVideoAsync(Description, false));
     if (!rewarded) {
         ads->ShowNoInternetConnectionPopupForRewardCheck();
         SetBusy(false);

@@ -5,6 +5,8 @@
 #include "app/states/level_play_states.hpp"
 #include "app/states/menu_states.hpp"
 #include "engine/tasks/scheduler.hpp"
+#include "engine/scene/object_ptr.hpp"
+#include "engine/scene/until_destroyed.hpp"
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_manager.hpp"
 #include "screens/controls/localized_text.hpp"
@@ -178,11 +180,9 @@ void NoMoreMovesScreen::OnShuffleButtonCLick() {
 }
 
 engine::tasks::Task<void> NoMoreMovesScreen::RewardedShuffleAsync() {
-    const std::weak_ptr<int> life = GetLifeToken();
     auto ads = _ads;
     _store->SetInt(kIgnoreKey, 1);
-    const bool rewarded = co_await ads->ShowRewardedVideoAsync(Shuffle, false);
-    if (life.expired()) co_return;
+    const bool rewarded = co_await engine::scene::UntilDestroyed(*this, ads->ShowRewardedVideoAsync(Shuffle, false));
     if (rewarded) {
         ShuffleApplied();
     } else {
@@ -230,7 +230,9 @@ void NoMoreMovesScreen::OnEventRestartButtonClick() {
 }
 
 engine::tasks::Task<void> NoMoreMovesScreen::OnRestartClickAsync() {
-    const std::weak_ptr<int> life = GetLifeToken();
+    // The restart outlives the screen (it hides the screen, then enters the level's state), so it runs on
+    // locals and reaches the screen only through this reference.
+    const engine::scene::ObjectPtr<NoMoreMovesScreen> self(this);
     auto user = _user;
     auto levelLoader = _levelLoader;
     auto machine = _appStateMachine;
@@ -245,9 +247,9 @@ engine::tasks::Task<void> NoMoreMovesScreen::OnRestartClickAsync() {
     co_await ads->ShowInterstitialAsync(InterstitialPlacement::OutMovesRestart, false);
 
     levelLoader->UnloadLevel();
-    if (!life.expired()) {
-        _clear = true;
-        if (!IsHiding()) Hide(true);
+    if (auto* screen = self.Get()) {
+        screen->_clear = true;
+        if (!screen->IsHiding()) screen->Hide(true);
     }
     co_await engine::tasks::NextFrame();
     switch (type) {

@@ -1,6 +1,7 @@
 #include "screens/menus/tutorial_win_screen.hpp"
 
 #include "app/states/level_play_states.hpp"
+#include "engine/scene/until_destroyed.hpp"
 #include "engine/tasks/scheduler.hpp"
 #include "screens/controls/template_refs.hpp"
 
@@ -46,9 +47,8 @@ void TutorialWinScreen::OnShow() {
 void TutorialWinScreen::OnHide() { _binding.Unbind(); }
 
 engine::tasks::Task<void> TutorialWinScreen::EnableButtonLater() {
-    const std::weak_ptr<int> life = GetLifeToken();
-    co_await engine::tasks::Delay(Delay);
-    if (life.expired() || _started) co_return;
+    co_await engine::scene::UntilDestroyed(*this, engine::tasks::Delay(Delay, DestroyToken()));
+    if (_started) co_return;
     if (auto* label = newGameButton.Get())
         if (auto* b = label->Button()) b->SetInteractable(true);
 }

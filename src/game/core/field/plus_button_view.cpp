@@ -9,6 +9,7 @@
 #include "engine/anim/animation.hpp"
 #include "engine/scene/template_context.hpp"
 #include "engine/tasks/scheduler.hpp"
+#include "engine/scene/until_destroyed.hpp"
 #include "game/core/field/i_game_play_service.hpp"
 
 namespace tessaline::game::field {
@@ -145,9 +146,7 @@ void PlusButtonView::OnShowHand(int animationIndex, int shownAt) {
 }
 
 engine::tasks::Task<void> PlusButtonView::CheckNoMoreGroups() {
-    auto life = GetLifeToken();
-    co_await engine::tasks::Delay(DelayForCheck);
-    if (life.expired()) co_return;
+    co_await engine::scene::UntilDestroyed(*this, engine::tasks::Delay(DelayForCheck, DestroyToken()));
     SetNoMoreGroupsHint(_gamePlayService && _gamePlayService->AllMatchingWords().Empty());
 }
 
@@ -161,6 +160,7 @@ engine::tasks::Task<void> PlusButtonView::AddWords() {
     }
     if (_isDisabled) {
         Show(hint, true);
+        // Not an await: a handler of the click may have destroyed the view at once.
         if (hintAnimation) hintAnimation->Play(hintClip);
     } else {
         // The field reveals the batch while the click is delivered and announces it.
@@ -174,8 +174,7 @@ engine::tasks::Task<void> PlusButtonView::AddWords() {
         auto level = _levelLoader && _levelLoader->HasLevelLoaded() ? _levelLoader->LevelInfo() : nullptr;
         if (revealed && level) _user->OnPlusClick(level->levelType);
     }
-    co_await engine::tasks::Delay(DelayReserve);
-    if (life.expired()) co_return;
+    co_await engine::scene::UntilDestroyed(*this, engine::tasks::Delay(DelayReserve, DestroyToken()));
     SetNoMoreGroupsHint(false);
     if (enableState && enableState->IsActiveSelf()) addWordsButton->SetInteractable(true);
 }

@@ -15,6 +15,7 @@
 #include "engine/scene/rect_transform.hpp"
 #include "engine/scene/template_context.hpp"
 #include "engine/tasks/scheduler.hpp"
+#include "engine/scene/until_destroyed.hpp"
 #include "engine/tween/tween_manager.hpp"
 #include "game/core/words/event_resource_component.hpp"
 #include "game/core/words/group_state.hpp"
@@ -302,10 +303,9 @@ engine::tasks::Task<void> Presenter::Incorrect() {
     if ((GroupState || QuoteState) && groupStateView) groupStateView->Incorrect();
     SetState(WordState::Incorrect);
     const unsigned generation = _generation;
-    auto life = GetLifeToken();
-    co_await engine::tasks::Delay(AnimationIncorrectDelay);
-    // Gone, disabled, or handed out again for another word meanwhile: leave the tile alone.
-    if (life.expired() || IsDestroyed() || IsDisabled || generation != _generation) co_return;
+    co_await engine::scene::UntilDestroyed(*this, engine::tasks::Delay(AnimationIncorrectDelay, DestroyToken()));
+    // Going, disabled, or handed out again for another word meanwhile: leave the tile alone.
+    if (IsDestroyed() || IsDisabled || generation != _generation) co_return;
     Default();
 }
 
@@ -333,9 +333,8 @@ engine::tasks::Task<void> Presenter::Group(int collected, int total) {
     if (groupStateView) groupStateView->Completed();
     AnimationDisabled();
     const unsigned generation = _generation;
-    auto life = GetLifeToken();
-    co_await engine::tasks::Delay(AnimationDuration);
-    if (life.expired() || generation != _generation) co_return;
+    co_await engine::scene::UntilDestroyed(*this, engine::tasks::Delay(AnimationDuration, DestroyToken()));
+    if (generation != _generation) co_return;
     if (_services.SignalBus)
         _services.SignalBus->Fire(sig::GameplaySignal::WordsGroupCompleted{sig::PresenterPtr(this)});
     SetUpWinAnimation();
