@@ -211,8 +211,7 @@ public:
 };
 
 // Source "new": when Impl declares Dependencies and an Inject method taking them, Impl is default-constructed
-// and then injected; otherwise its constructor takes the Dependencies. Without Dependencies it is
-// default-constructed.
+// and then injected; otherwise its constructor takes the Dependencies. Without Dependencies it is default-constructed.
 template <class Impl>
 class ConcreteBuilder : public ScopeOps<ConcreteBuilder<Impl>> {
 public:
@@ -408,8 +407,7 @@ private:
     void CheckConflicts() const;
     Container& Root();
     const Frame* TopFrame();
-    // Matching bindings of the nearest container (from where `source` says) that has any; `owner` is that
-    // container.
+    // Matching bindings of the nearest container (from where `source` says) that has any; `owner` is that container.
     std::vector<detail::Binding*> FindNearest(std::type_index contract, LookupSource source, Container*& owner);
     Container* FindOpenGeneric(std::type_index family, LookupSource source);
     bool HasBindingImpl(std::type_index contract, LookupSource source, std::optional<std::type_index> family) const;

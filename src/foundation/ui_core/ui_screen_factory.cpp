@@ -81,8 +81,7 @@ Task<TemplatePtr> UiScreenFactory::LoadPrototype(ScreenType screen) {
     const auto key = _screen_resources_resolver->GetScreenGuidByType(screen.type);
     if (!key || key->empty()) co_return nullptr;
     ++_load_count;
-    // Named objects, not temporaries, across the await (g++ 12 mishandles temporaries in co_await
-    // expressions).
+    // Named objects, not temporaries, across the await (g++ 12 mishandles temporaries in co_await expressions).
     const assets::AssetReference reference{*key};
     Task<std::shared_ptr<engine::content::JsonAsset>> load =
         assets::AssetProvider::LoadAddressableAssetAsync<engine::content::JsonAsset>(reference);

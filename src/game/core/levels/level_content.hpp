@@ -21,8 +21,7 @@ struct LevelContent {
     // nullopt and the reason when one of them cannot be used.
     static std::optional<LevelContent> Load(const std::filesystem::path& contentDir, std::string* error = nullptr);
 
-    // The default-level generator storing its levels in the level store of dataFolder (in memory when it is
-    // empty).
+    // The default-level generator storing its levels in the level store of dataFolder (in memory when it is empty).
     std::shared_ptr<LevelGenerator> MakeGenerator(const std::filesystem::path& dataFolder) const;
 };
 
