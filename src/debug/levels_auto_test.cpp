@@ -10,6 +10,7 @@
 #include "app/signals/gameplay_signals.hpp"
 #include "debug/levels_auto_test_log.hpp"
 #include "engine/core/scope_exit.hpp"
+#include "engine/scene/authored_refs.hpp"
 #include "engine/scene/rect_transform.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/scene_object.hpp"
@@ -30,11 +31,7 @@ namespace tasks = engine::tasks;
 
 auto Logger() { return foundation::logging::LogManager::GetLogger("LevelsAutoTest"); }
 
-template <class T>
-T* ComponentAt(const nlohmann::json& f, const char* key, const engine::scene::TemplateContext& ctx) {
-    auto it = f.find(key);
-    return it != f.end() && it->is_string() ? ctx.GetComponent<T>(it->get<std::string>()) : nullptr;
-}
+using engine::scene::ComponentAt;
 
 void Remove(std::vector<game::Presenter*>& list, game::Presenter* tile) {
     list.erase(std::remove(list.begin(), list.end(), tile), list.end());

@@ -2,10 +2,11 @@
 
 #include "app/signals/gameplay_signals.hpp"
 #include "app/states/level_play_states.hpp"
+#include "app/states/level_state_entry.hpp"
 #include "engine/core/exceptions.hpp"
-#include "engine/tasks/scheduler.hpp"
 #include "engine/scene/object_ptr.hpp"
 #include "engine/scene/until_destroyed.hpp"
+#include "engine/tasks/scheduler.hpp"
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_manager.hpp"
 #include "screens/controls/localized_text.hpp"
@@ -21,18 +22,6 @@ using app::services::analytics::StartLevelPlacement;
 namespace {
 using app::signals::GameplaySignal;
 using levels::LevelType;
-
-const char* TypeName(LevelType type) {
-    switch (type) {
-        case LevelType::Default:
-            return "Default";
-        case LevelType::DailyChallenge:
-            return "DailyChallenge";
-        case LevelType::BonusLevel:
-            return "BonusLevel";
-    }
-    return "Unknown";
-}
 
 LevelType TypeOf(const levels::LevelInfoPtr& level) { return level ? level->levelType : LevelType::Default; }
 }  // namespace
@@ -191,7 +180,7 @@ engine::tasks::Task<void> FailScreen::RestartAsync() {
     auto level = levelLoader->LevelInfo() ? levelLoader->LevelInfo() : _levelInfo;
     const LevelType type = TypeOf(level);
     if (type != LevelType::Default && type != LevelType::DailyChallenge && type != LevelType::BonusLevel)
-        throw engine::NotImplementedException(fmt::format("{0} is not implemented!", TypeName(type)));
+        throw engine::NotImplementedException(fmt::format("{0} is not implemented!", levels::ToString(type)));
 
     analytics->FailLevelEvent(app::save::Placement::NoLives, LevelType::Default);
     _screenFlow->HideScreen<keys::GameplayUi>(true);
@@ -218,17 +207,7 @@ engine::tasks::Task<void> FailScreen::RestartAsync() {
     levelLoader->UnloadLevel();
     if (auto* screen = self.Get(); screen && !screen->IsHiding()) screen->Hide(true);
     co_await engine::tasks::NextFrame();
-    switch (type) {
-        case LevelType::Default:
-            machine->Enter<app::states::GameplayState>();
-            break;
-        case LevelType::DailyChallenge:
-            machine->Enter<app::states::DailyChallengeState>();
-            break;
-        case LevelType::BonusLevel:
-            machine->Enter<app::states::BonusLevelState>();
-            break;
-    }
+    app::states::EnterLevelState(*machine, type);
     analytics->StartLevelEvent(StartLevelPlacement::NoLives);
 }
 

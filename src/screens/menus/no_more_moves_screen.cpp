@@ -3,10 +3,11 @@
 #include "app/signals/feature_signals.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "app/states/level_play_states.hpp"
+#include "app/states/level_state_entry.hpp"
 #include "app/states/menu_states.hpp"
-#include "engine/tasks/scheduler.hpp"
 #include "engine/scene/object_ptr.hpp"
 #include "engine/scene/until_destroyed.hpp"
+#include "engine/tasks/scheduler.hpp"
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_manager.hpp"
 #include "screens/controls/localized_text.hpp"
@@ -203,18 +204,12 @@ void NoMoreMovesScreen::ShuffleApplied() {
     _signalBus->Fire<GameplaySignal::IgnoreForceMainMenu>();
     _levelLoader->UnloadLevel();
     if (!IsHiding()) Hide(true);
-    switch (type) {
-        case LevelType::Default:
-            machine->Enter<app::states::GameplayState>();
-            user->SetFailShowed(false);
-            break;
-        case LevelType::DailyChallenge:
-            machine->Enter<app::states::DailyChallengeState>();
-            break;
-        case LevelType::BonusLevel:
-            foundation::logging::LogInformation(Log(), "Shuffle booster for bonus levels is not implemented.");
-            break;
+    if (type == LevelType::BonusLevel) {
+        foundation::logging::LogInformation(Log(), "Shuffle booster for bonus levels is not implemented.");
+        return;
     }
+    app::states::EnterLevelState(*machine, type);
+    if (type == LevelType::Default) user->SetFailShowed(false);
 }
 
 void NoMoreMovesScreen::OnRestartClick() { OnEventRestartButtonClick(); }
@@ -252,20 +247,13 @@ engine::tasks::Task<void> NoMoreMovesScreen::OnRestartClickAsync() {
         if (!screen->IsHiding()) screen->Hide(true);
     }
     co_await engine::tasks::NextFrame();
-    switch (type) {
-        case LevelType::Default:
-            user->ClearLevelProgress();
-            user->SetFailShowed(false);
-            machine->Enter<app::states::GameplayState>();
-            break;
-        case LevelType::DailyChallenge:
-            if (daily) daily->ClearLastSave();
-            machine->Enter<app::states::DailyChallengeState>();
-            break;
-        case LevelType::BonusLevel:
-            machine->Enter<app::states::BonusLevelState>();
-            break;
+    if (type == LevelType::Default) {
+        user->ClearLevelProgress();
+        user->SetFailShowed(false);
+    } else if (type == LevelType::DailyChallenge && daily) {
+        daily->ClearLastSave();
     }
+    app::states::EnterLevelState(*machine, type);
     user->SetFailShowedInfo(nullptr);
     analytics->StartLevelEvent(StartLevelPlacement::NoMoves);
 }

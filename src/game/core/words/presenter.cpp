@@ -12,10 +12,11 @@
 #include "engine/anim/animation_component.hpp"
 #include "engine/core/exceptions.hpp"
 #include "engine/localization/localization_settings.hpp"
+#include "engine/scene/authored_refs.hpp"
 #include "engine/scene/rect_transform.hpp"
 #include "engine/scene/template_context.hpp"
-#include "engine/tasks/scheduler.hpp"
 #include "engine/scene/until_destroyed.hpp"
+#include "engine/tasks/scheduler.hpp"
 #include "engine/tween/tween_manager.hpp"
 #include "game/core/words/event_resource_component.hpp"
 #include "game/core/words/group_state.hpp"
@@ -42,29 +43,9 @@ const app::content::GameplayWordConfig& FallbackWordConfig() {
     return c;
 }
 
-template <class T>
-T* ComponentAt(const nlohmann::json& fields, const char* key, const engine::scene::TemplateContext& ctx) {
-    auto it = fields.find(key);
-    if (it == fields.end() || !it->is_string()) return nullptr;
-    return ctx.GetComponent<T>(it->get<std::string>());
-}
-
-SceneObject* ObjectAt(const nlohmann::json& fields, const char* key, const engine::scene::TemplateContext& ctx) {
-    auto it = fields.find(key);
-    if (it == fields.end() || !it->is_string()) return nullptr;
-    return ctx.GetObject(it->get<std::string>());
-}
-
-std::vector<SceneObject*> ObjectsAt(const nlohmann::json& fields, const char* key,
-                                    const engine::scene::TemplateContext& ctx) {
-    std::vector<SceneObject*> out;
-    auto it = fields.find(key);
-    if (it == fields.end() || !it->is_array()) return out;
-    for (auto& p : *it)
-        if (p.is_string())
-            if (auto* o = ctx.GetObject(p.get<std::string>())) out.push_back(o);
-    return out;
-}
+using engine::scene::ComponentAt;
+using engine::scene::ObjectAt;
+using engine::scene::ObjectsAt;
 
 void ReadSize(const nlohmann::json& fields, const char* key, engine::scene::Vector2& out) {
     auto it = fields.find(key);
