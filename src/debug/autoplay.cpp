@@ -165,8 +165,7 @@ public:
                 failed.clear();
                 frames += SettleTurn();
             } else {
-                // Nothing to join now: the field may be animating, adding words or about to report its
-                // outcome.
+                // Nothing to join now: the field may be animating, adding words or about to report its outcome.
                 Frames(1);
                 ++frames;
                 if (++idleFrames > 60 * 30) {

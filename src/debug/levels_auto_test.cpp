@@ -9,6 +9,8 @@
 #include "app/states/level_play_states.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "debug/levels_auto_test_log.hpp"
+#include "engine/core/scope_exit.hpp"
+#include "engine/scene/authored_refs.hpp"
 #include "engine/scene/rect_transform.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/scene_object.hpp"
@@ -29,11 +31,7 @@ namespace tasks = engine::tasks;
 
 auto Logger() { return foundation::logging::LogManager::GetLogger("LevelsAutoTest"); }
 
-template <class T>
-T* ComponentAt(const nlohmann::json& f, const char* key, const engine::scene::TemplateContext& ctx) {
-    auto it = f.find(key);
-    return it != f.end() && it->is_string() ? ctx.GetComponent<T>(it->get<std::string>()) : nullptr;
-}
+using engine::scene::ComponentAt;
 
 void Remove(std::vector<game::Presenter*>& list, game::Presenter* tile) {
     list.erase(std::remove(list.begin(), list.end(), tile), list.end());
@@ -90,10 +88,7 @@ tasks::Task<void> LevelsAutoTest::RunTest() {
         co_return;
     }
     _running = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{_running};
+    engine::ScopeExit done{[this] { _running = false; }};
     const auto token = _lifetime.Token();
     _signalBus->Fire(GS::IgnoreForceMainMenu{});
     const auto sequence = _soLevels->GetDefaultLevelSequence(_levelSequence->GetConfigInstance());

@@ -20,42 +20,8 @@ namespace keys = app::content::screen_keys;
 namespace tasks = engine::tasks;
 using foundation::logging::LogManager;
 
-StartGameService::StartGameService(
-    std::shared_ptr<states::IScreenFlow> uiService, std::shared_ptr<states::AppStateMachine> appStateMachine,
-    std::shared_ptr<engine::signals::SignalBus> signalBus,
-    std::shared_ptr<services::update::IUpdatePopupService> updatePopupService, std::shared_ptr<save::User> user,
-    std::shared_ptr<services::ads::AdsServiceDecorator> adsServiceDecorator, std::shared_ptr<SplashHolder> splashScreen,
-    std::shared_ptr<IObjectTemplates> objectTemplates,
-    std::shared_ptr<services::indicator::IndicatorService> indicatorService,
-    std::shared_ptr<services::score::IScoreService> scoreService,
-    std::shared_ptr<services::score::IComboService> comboService,
-    std::shared_ptr<services::events::IEventService> eventService,
-    std::shared_ptr<services::events::EventResourceLoader> eventResourceLoader,
-    std::shared_ptr<services::events::NotificationManager> notificationManager,
-    std::shared_ptr<IRemoteSettings> remoteSettings, std::shared_ptr<services::backend::IUserService> userService,
-    std::shared_ptr<ILanguageStartup> localizationService,
-    std::shared_ptr<services::analytics::AnalyticsServiceWrapper> analyticsServiceWrapper,
-    std::shared_ptr<engine::content::ContentSystem> contentSystem)
-    : _uiService(std::move(uiService)),
-      _appStateMachine(std::move(appStateMachine)),
-      _signalBus(std::move(signalBus)),
-      _updatePopupService(std::move(updatePopupService)),
-      _user(std::move(user)),
-      _adsServiceDecorator(std::move(adsServiceDecorator)),
-      _splashScreen(std::move(splashScreen)),
-      _objectTemplates(std::move(objectTemplates)),
-      _indicatorService(std::move(indicatorService)),
-      _scoreService(std::move(scoreService)),
-      _comboService(std::move(comboService)),
-      _eventService(std::move(eventService)),
-      _eventResourceLoader(std::move(eventResourceLoader)),
-      _notificationManager(std::move(notificationManager)),
-      _remoteSettings(std::move(remoteSettings)),
-      _userService(std::move(userService)),
-      _localizationService(std::move(localizationService)),
-      _analyticsServiceWrapper(std::move(analyticsServiceWrapper)),
-      _contentSystem(std::move(contentSystem)),
-      _logger(LogManager::GetLogger<StartGameService>()) {}
+StartGameService::StartGameService(Dependencies deps)
+    : _deps(std::move(deps)), _logger(LogManager::GetLogger<StartGameService>()) {}
 
 template <class F>
 bool StartGameService::Try(const char* part, F&& f) {
@@ -72,14 +38,15 @@ void StartGameService::Initialize() {
     // The subscription ends before the flag (Dispose, or member order at destruction).
     bool* flag = _isInitializeFinished.get();
     _initializeFinishedSubscription =
-        _signalBus->Subscribe<signals::GameplaySignal::InitializeFinished>([flag] { *flag = true; });
+        _deps.Get<engine::signals::SignalBus>()->Subscribe<signals::GameplaySignal::InitializeFinished>(
+            [flag] { *flag = true; });
     Init().Forget();
 }
 
 void StartGameService::Dispose() { _initializeFinishedSubscription = {}; }
 
 bool StartGameService::SequenceFinished() const {
-    auto state = _appStateMachine->GetState<InitializationState>();
+    auto state = _deps.Get<states::AppStateMachine>()->GetState<InitializationState>();
     return state && state->IsSequenceFinished();
 }
 
@@ -93,9 +60,9 @@ tasks::Task<void> StartGameService::Init() {
     } catch (...) {
         foundation::logging::LogError(_logger, "Start-up: {0} failed: {1}", "content catalogs", CurrentErrorText());
     }
-    Try("CustomIAPListener", [&] { _objectTemplates->Instantiate("CustomIAPListener"); });
-    Try("LoadingScreen", [&] { _uiService->ShowScreen<keys::LoadingScreen>(true); });
-    Try("InitializationState", [&] { _appStateMachine->Enter<InitializationState>(); });
+    Try("CustomIAPListener", [&] { _deps.Get<IObjectTemplates>()->Instantiate("CustomIAPListener"); });
+    Try("LoadingScreen", [&] { _deps.Get<states::IScreenFlow>()->ShowScreen<keys::LoadingScreen>(true); });
+    Try("InitializationState", [&] { _deps.Get<states::AppStateMachine>()->Enter<InitializationState>(); });
     Try("PreloaderSetup", [&] { PreloaderSetup(); });
 
     auto flag = _isInitializeFinished;
@@ -111,10 +78,11 @@ tasks::Task<void> StartGameService::Init() {
     if (!*flag) foundation::logging::LogError(_logger, "Start-up steps ended without InitializeFinished; going on");
 
     Try("app_login", [&] { SendEventAppLogin(); });
-    Try("crash-report user id", [&] { _analyticsServiceWrapper->SetCrashlyticsUserID(""); });
-    Try("IndicatorService", [&] { _indicatorService->Initialize(); });
-    Try("IScoreService", [&] { _scoreService->Initialize(); });
-    Try("IComboService", [&] { _comboService->Initialize(); });
+    Try("crash-report user id",
+        [&] { _deps.Get<services::analytics::AnalyticsServiceWrapper>()->SetCrashlyticsUserID(""); });
+    Try("IndicatorService", [&] { _deps.Get<services::indicator::IndicatorService>()->Initialize(); });
+    Try("IScoreService", [&] { _deps.Get<services::score::IScoreService>()->Initialize(); });
+    Try("IComboService", [&] { _deps.Get<services::score::IComboService>()->Initialize(); });
     StartGame().Forget();
 }
 
@@ -126,8 +94,8 @@ tasks::Task<void> StartGameService::InitContentCatalogs() {
 }
 
 tasks::Task<void> StartGameService::LoadCatalogsAsync() {
-    if (!_contentSystem) co_return;
-    auto content = _contentSystem;
+    if (!_deps.Get<engine::content::ContentSystem>()) co_return;
+    auto content = _deps.Get<engine::content::ContentSystem>();
     try {
         auto check = content->CheckForCatalogUpdates();
         if (!check.IsValid()) co_return;
@@ -145,35 +113,37 @@ tasks::Task<void> StartGameService::LoadCatalogsAsync() {
 }
 
 void StartGameService::PreloaderSetup() {
-    if (!_splashScreen) return;
-    if (auto splash = _splashScreen->Instance()) splash->HideLoader();
-    if (auto holder = std::dynamic_pointer_cast<engine::di::IDisposable>(_splashScreen)) holder->Dispose();
-    _splashScreen.reset();
+    if (!_deps.Get<SplashHolder>()) return;
+    if (auto splash = _deps.Get<SplashHolder>()->Instance()) splash->HideLoader();
+    if (auto holder = std::dynamic_pointer_cast<engine::di::IDisposable>(_deps.Get<SplashHolder>())) holder->Dispose();
+    _deps.Get<SplashHolder>().reset();
 }
 
 void StartGameService::SendEventAppLogin() {
     nlohmann::ordered_json params;
-    auto root = _remoteSettings->GetConfig();
+    auto root = _deps.Get<IRemoteSettings>()->GetConfig();
     std::shared_ptr<config::AbTest> abTest = root && root->data ? root->data->abTest : nullptr;
-    auto account = _userService->DefaultAccount();
+    auto account = _deps.Get<services::backend::IUserService>()->DefaultAccount();
     params["environment"] = "prod";
     params["ab_test_id"] = std::to_string(abTest ? abTest->id : 0);
     params["segmentTitle"] = abTest ? abTest->segmentTitle : std::string();
     params["user_id"] = account ? account->UserId : 0;
-    params["locale_name"] = _localizationService->GetCurrentLanguage();
-    _analyticsServiceWrapper->SendEvent("app_login", params,
-                                        services::analytics::Appsflyer | services::analytics::InHouse);
+    params["locale_name"] = _deps.Get<ILanguageStartup>()->GetCurrentLanguage();
+    _deps.Get<services::analytics::AnalyticsServiceWrapper>()->SendEvent(
+        "app_login", params, services::analytics::Appsflyer | services::analytics::InHouse);
     foundation::logging::LogInformation(_logger, "Sent app_login");
-    _signalBus->Fire<signals::GameplaySignal::InitializeFinished>();
+    _deps.Get<engine::signals::SignalBus>()->Fire<signals::GameplaySignal::InitializeFinished>();
 }
 
 tasks::Task<void> StartGameService::StartGame() {
     auto keepAlive = shared_from_this();
-    Try("EventResourceLoader", [&] { _eventResourceLoader->Initialize(true); });
-    Try("IEventService", [&] { _eventService->Initialize(); });
-    Try("notifications", [&] { _notificationManager->SendNotificationsAsync(true).Forget(); });
-    Try("Game", [&] { _objectTemplates->Instantiate("Game"); });
-    const bool updateDecided = Try("update check", [&] { _updatePopupService->ShowUpdatePopup(); });
+    Try("EventResourceLoader", [&] { _deps.Get<services::events::EventResourceLoader>()->Initialize(true); });
+    Try("IEventService", [&] { _deps.Get<services::events::IEventService>()->Initialize(); });
+    Try("notifications",
+        [&] { _deps.Get<services::events::NotificationManager>()->SendNotificationsAsync(true).Forget(); });
+    Try("Game", [&] { _deps.Get<IObjectTemplates>()->Instantiate("Game"); });
+    const bool updateDecided =
+        Try("update check", [&] { _deps.Get<services::update::IUpdatePopupService>()->ShowUpdatePopup(); });
     if (updateDecided) {
         try {
             co_await ShowUpdateScreen();
@@ -194,8 +164,8 @@ tasks::Task<void> StartGameService::StartGame() {
 }
 
 tasks::Task<void> StartGameService::ShowUpdateScreen() {
-    auto ui = _uiService;
-    auto popup = _updatePopupService;
+    auto ui = _deps.Get<states::IScreenFlow>();
+    auto popup = _deps.Get<services::update::IUpdatePopupService>();
     co_await tasks::Delay(SmallDelay);
     if (popup->Show()) {
         co_await ui->ShowScreenAsync<keys::UpdateDialog>(true);
@@ -209,11 +179,11 @@ tasks::Task<void> StartGameService::ShowUpdateScreen() {
 }
 
 tasks::Task<void> StartGameService::ShowMainMenuScreen() {
-    auto ui = _uiService;
-    _user->SetIsTutorialFromSettings(false);
-    if (_user->IsTutorialFinished()) {
-        _appStateMachine->Enter<states::MainMenuState>();
-        _adsServiceDecorator->ShowBanner();
+    auto ui = _deps.Get<states::IScreenFlow>();
+    _deps.Get<save::User>()->SetIsTutorialFromSettings(false);
+    if (_deps.Get<save::User>()->IsTutorialFinished()) {
+        _deps.Get<states::AppStateMachine>()->Enter<states::MainMenuState>();
+        _deps.Get<services::ads::AdsServiceDecorator>()->ShowBanner();
     } else {
         ui->ShowScreen<keys::TutorialScreen>(true);
         co_await tasks::Delay(Delay);

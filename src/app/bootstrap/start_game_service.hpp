@@ -26,7 +26,7 @@
 #include "app/states/app_state_machine.hpp"
 #include "app/states/i_screen_flow.hpp"
 #include "engine/content/content_system.hpp"
-#include "engine/di/deps.hpp"
+#include "engine/di/injected.hpp"
 #include "engine/di/disposable.hpp"
 #include "engine/di/initializable.hpp"
 #include "engine/signals/signal_bus.hpp"
@@ -47,7 +47,7 @@ public:
     static constexpr int SmallDelay = 100;
     using IRemoteSettings = config::IRemoteSegmentationConfigsService<config::RemoteSettingsRoot>;
 
-    using Dependencies = engine::di::Deps<
+    using Dependencies = engine::di::Injected<
         states::IScreenFlow, states::AppStateMachine, engine::signals::SignalBus, services::update::IUpdatePopupService,
         save::User, services::ads::AdsServiceDecorator, engine::di::Optional<SplashHolder>, IObjectTemplates,
         services::indicator::IndicatorService, services::score::IScoreService, services::score::IComboService,
@@ -55,24 +55,7 @@ public:
         IRemoteSettings, services::backend::IUserService, ILanguageStartup,
         services::analytics::AnalyticsServiceWrapper, engine::di::Optional<engine::content::ContentSystem>>;
 
-    StartGameService(std::shared_ptr<states::IScreenFlow> uiService,
-                     std::shared_ptr<states::AppStateMachine> appStateMachine,
-                     std::shared_ptr<engine::signals::SignalBus> signalBus,
-                     std::shared_ptr<services::update::IUpdatePopupService> updatePopupService,
-                     std::shared_ptr<save::User> user,
-                     std::shared_ptr<services::ads::AdsServiceDecorator> adsServiceDecorator,
-                     std::shared_ptr<SplashHolder> splashScreen, std::shared_ptr<IObjectTemplates> objectTemplates,
-                     std::shared_ptr<services::indicator::IndicatorService> indicatorService,
-                     std::shared_ptr<services::score::IScoreService> scoreService,
-                     std::shared_ptr<services::score::IComboService> comboService,
-                     std::shared_ptr<services::events::IEventService> eventService,
-                     std::shared_ptr<services::events::EventResourceLoader> eventResourceLoader,
-                     std::shared_ptr<services::events::NotificationManager> notificationManager,
-                     std::shared_ptr<IRemoteSettings> remoteSettings,
-                     std::shared_ptr<services::backend::IUserService> userService,
-                     std::shared_ptr<ILanguageStartup> localizationService,
-                     std::shared_ptr<services::analytics::AnalyticsServiceWrapper> analyticsServiceWrapper,
-                     std::shared_ptr<engine::content::ContentSystem> contentSystem);
+    explicit StartGameService(Dependencies deps);
 
     void Initialize() override;
     void Dispose() override;
@@ -95,25 +78,7 @@ private:
     template <class F>
     bool Try(const char* part, F&& f);
 
-    std::shared_ptr<states::IScreenFlow> _uiService;
-    std::shared_ptr<states::AppStateMachine> _appStateMachine;
-    std::shared_ptr<engine::signals::SignalBus> _signalBus;
-    std::shared_ptr<services::update::IUpdatePopupService> _updatePopupService;
-    std::shared_ptr<save::User> _user;
-    std::shared_ptr<services::ads::AdsServiceDecorator> _adsServiceDecorator;
-    std::shared_ptr<SplashHolder> _splashScreen;
-    std::shared_ptr<IObjectTemplates> _objectTemplates;
-    std::shared_ptr<services::indicator::IndicatorService> _indicatorService;
-    std::shared_ptr<services::score::IScoreService> _scoreService;
-    std::shared_ptr<services::score::IComboService> _comboService;
-    std::shared_ptr<services::events::IEventService> _eventService;
-    std::shared_ptr<services::events::EventResourceLoader> _eventResourceLoader;
-    std::shared_ptr<services::events::NotificationManager> _notificationManager;
-    std::shared_ptr<IRemoteSettings> _remoteSettings;
-    std::shared_ptr<services::backend::IUserService> _userService;
-    std::shared_ptr<ILanguageStartup> _localizationService;
-    std::shared_ptr<services::analytics::AnalyticsServiceWrapper> _analyticsServiceWrapper;
-    std::shared_ptr<engine::content::ContentSystem> _contentSystem;
+    Dependencies _deps;
     std::shared_ptr<foundation::logging::ILogger> _logger;
 
     std::shared_ptr<bool> _isInitializeFinished = std::make_shared<bool>(false);

@@ -1,6 +1,5 @@
 #pragma once
-// Base of the game's authored configuration assets; the configuration installer binds each asset by its own
-// type.
+// Base of the game's authored configuration assets; the configuration installer binds each asset by its own type.
 namespace tessaline::configs {
 
 class Config {

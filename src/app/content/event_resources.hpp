@@ -98,8 +98,7 @@ struct EventResources {
     static std::string UnlockedStickerSprite(int index) { return fmt::format("{0}_sticker_unlock", index + 1); }
     static std::string LockedStickerSprite(int index) { return fmt::format("{0}_sticker_lock", index + 1); }
 
-    // Sprites of the loaded atlas: "" (no sprite) before a load, after a failed one, or when the atlas lacks
-    // it.
+    // Sprites of the loaded atlas: "" (no sprite) before a load, after a failed one, or when the atlas lacks it.
     std::string Background() const { return Sprite(BackgroundSprite()); }
     std::string LevelResource() const { return Sprite(LevelResourceSprite()); }
     std::string GetUnlockedSticker(int index) const { return Sprite(UnlockedStickerSprite(index)); }

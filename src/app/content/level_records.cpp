@@ -12,6 +12,18 @@ namespace tessaline::levels {
 
 using ojson = nlohmann::ordered_json;
 
+const char* ToString(LevelType type) noexcept {
+    switch (type) {
+        case LevelType::Default:
+            return "Default";
+        case LevelType::DailyChallenge:
+            return "DailyChallenge";
+        case LevelType::BonusLevel:
+            return "BonusLevel";
+    }
+    return "Unknown";
+}
+
 Category::Category(std::string group_, std::string difficulty_, std::string name_, std::vector<std::string> words_)
     : name(std::move(name_)), difficulty(std::move(difficulty_)), group(std::move(group_)), words(std::move(words_)) {}
 

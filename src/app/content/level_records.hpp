@@ -12,6 +12,9 @@ namespace tessaline::levels {
 
 enum class LevelType : int { Default = 0, DailyChallenge = 1, BonusLevel = 2 };
 
+// The enumerator's name as logs and reports write it ("DailyChallenge"); "Unknown" for a value outside the enum.
+const char* ToString(LevelType type) noexcept;
+
 // One word category of the word database and of a level's word group.
 class Category {
 public:

@@ -316,8 +316,7 @@ struct WordsGroupIconSettingsConfig {
     std::vector<GroupIcon> groupIcons;
     std::string wordDatabase;  // text asset name; not read
 
-    // The icon of the first entry whose name equals groupName ignoring case; else an error line and the
-    // default.
+    // The icon of the first entry whose name equals groupName ignoring case; else an error line and the default.
     const std::string& GetGroupIcon(const std::string& groupName) const;
 
     template <class S, class V>

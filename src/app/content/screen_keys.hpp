@@ -1,8 +1,7 @@
 #pragma once
 // The keys of the screen table: one tag type per screen type of UIScreens, so code that may not name a screen
 // class (the states, the start-up, the gameplay layers) still reaches it by type. A screen class names its
-// key (`using Key = app::content::screen_keys::MainMenuScreen;`); ScreenKey::Of accepts a key or such a
-// class.
+// key (`using Key = app::content::screen_keys::MainMenuScreen;`); ScreenKey::Of accepts a key or such a class.
 //
 //   flow.ShowScreen<screen_keys::MainMenuScreen>();
 //   flow.IsScreenShown(ScreenKey::Of<screens::PauseDialog>());

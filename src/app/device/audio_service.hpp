@@ -12,7 +12,8 @@
 #include "app/device/audio_clip_pack.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/content/resources.hpp"
-#include "engine/di/container.hpp"
+#include "engine/di/deps.hpp"
+#include "engine/di/initializable.hpp"
 #include "engine/scene/math_types.hpp"
 #include "platform/storage/i_key_value_store.hpp"
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/di/container.hpp"
+#include "engine/di/deps.hpp"
 #include "engine/tasks/cancellation.hpp"
 #include "engine/tasks/task.hpp"
 

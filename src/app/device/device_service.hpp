@@ -2,7 +2,7 @@
 // Whether the device is a tablet or a foldable (layouts then shrink).
 #include <string>
 
-#include "engine/di/container.hpp"
+#include "engine/di/deps.hpp"
 
 namespace tessaline::app::device {
 

@@ -8,7 +8,7 @@
 #include "app/bootstrap/startup_ports.hpp"
 #include "app/config/config_providers.hpp"
 #include "app/save/user.hpp"
-#include "engine/di/container.hpp"
+#include "engine/di/deps.hpp"
 #include "platform/sdk/haptics/haptics_sdk.hpp"
 
 namespace tessaline::app::device {

@@ -9,7 +9,7 @@
 
 #include "app/bootstrap/startup_ports.hpp"
 #include "app/device/system_language.hpp"
-#include "engine/di/container.hpp"
+#include "engine/di/deps.hpp"
 #include "engine/localization/localization_settings.hpp"
 #include "engine/tasks/task.hpp"
 #include "platform/storage/i_key_value_store.hpp"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/di/container.hpp"
+#include "engine/di/deps.hpp"
 
 namespace tessaline::app::device {
 

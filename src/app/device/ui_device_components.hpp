@@ -5,7 +5,7 @@
 
 #include "app/device/audio_service.hpp"
 #include "app/device/haptic_service.hpp"
-#include "engine/di/container.hpp"
+#include "engine/di/deps.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/scene_object.hpp"

@@ -1,7 +1,6 @@
 #pragma once
 // Binds the application's one SignalBus (single) and declares every signal, group by group: gameplay, daily
-// challenge, booster, shuffle, broom, plus button, line drawing, words, tutorial, purchase, events, combo,
-// settings.
+// challenge, booster, shuffle, broom, plus button, line drawing, words, tutorial, purchase, events, combo, settings.
 #include <cstddef>
 
 #include "engine/di/container.hpp"

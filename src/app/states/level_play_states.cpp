@@ -62,49 +62,37 @@ void LevelPlayStateBase::Unsubscribe() {
 
 // ---- default levels -------------------------------------------------------------------------------------
 
-GameplayState::GameplayState(std::shared_ptr<save::User> user, std::shared_ptr<levels::ILevelLoader> levelLoader,
-                             std::shared_ptr<config::GeneralSettingsConfigProvider> generalSettings,
-                             std::shared_ptr<TickableManager> tickableManager,
-                             std::shared_ptr<services::ads::AdsServiceDecorator> ads,
-                             std::shared_ptr<services::analytics::IAnalyticsByLevelTypeService> analytics,
-                             std::shared_ptr<IBonusLevelPlay> bonusLevelManager,
-                             std::shared_ptr<ILevelPlayEvents> eventService,
-                             std::shared_ptr<IPopupOrderService> popupOrderService)
-    : LevelPlayStateBase(std::move(tickableManager)),
-      _user(std::move(user)),
-      _levelLoader(std::move(levelLoader)),
-      _generalSettings(std::move(generalSettings)),
-      _ads(std::move(ads)),
-      _analytics(std::move(analytics)),
-      _bonusLevelManager(std::move(bonusLevelManager)),
-      _eventService(std::move(eventService)),
-      _popupOrderService(std::move(popupOrderService)) {}
+GameplayState::GameplayState(Dependencies deps)
+    : LevelPlayStateBase(deps.Get<TickableManager>()), _deps(std::move(deps)) {}
 
 bool GameplayState::LoadLevelOnEnter() {
-    if (!_levelLoader) return true;
+    if (!_deps.Get<levels::ILevelLoader>()) return true;
     LoadLevel();
     return true;
 }
 
 void GameplayState::LoadLevel() {
-    if (_levelLoader->HasLevelLoaded()) return;
-    const bool tutorial = !_user->IsTutorialFinished() || _user->IsTutorialFromSettings();
-    _levelLoader->LoadLevel(tutorial ? 0 : _user->LevelIndex());
+    if (_deps.Get<levels::ILevelLoader>()->HasLevelLoaded()) return;
+    const bool tutorial =
+        !_deps.Get<save::User>()->IsTutorialFinished() || _deps.Get<save::User>()->IsTutorialFromSettings();
+    _deps.Get<levels::ILevelLoader>()->LoadLevel(tutorial ? 0 : _deps.Get<save::User>()->LevelIndex());
 }
 
 void GameplayState::BeforeExit() {
-    if (!_user) return;
+    if (!_deps.Get<save::User>()) return;
     const float seconds = ReadAttemptTime();
-    _user->SetLastPlayedLevelTimeSpent(_user->LastPlayedLevelTimeSpent() + seconds);
+    _deps.Get<save::User>()->SetLastPlayedLevelTimeSpent(_deps.Get<save::User>()->LastPlayedLevelTimeSpent() + seconds);
 }
 
 void GameplayState::OnLevelCompleted(const GS::LevelCompleted&) {
-    if (!_user) return;
-    if (_eventService) _eventService->TryCollectResourcesForStage(false);
-    if (_analytics) _analytics->FinishLevelEvent();
+    if (!_deps.Get<save::User>()) return;
+    if (_deps.Get<ILevelPlayEvents>()) _deps.Get<ILevelPlayEvents>()->TryCollectResourcesForStage(false);
+    if (_deps.Get<services::analytics::IAnalyticsByLevelTypeService>())
+        _deps.Get<services::analytics::IAnalyticsByLevelTypeService>()->FinishLevelEvent();
     // The won level's progress goes and the next index is stored in one save; LevelIndex() moves on below.
-    _tutorialReplayWon = _user->IsTutorialFinished() && _user->IsTutorialFromSettings();
-    if (_user->LevelIndex() != 0 && !_user->IsTutorialFromSettings()) _user->CompleteLevel();
+    auto user = _deps.Get<save::User>();
+    _tutorialReplayWon = user->IsTutorialFinished() && user->IsTutorialFromSettings();
+    if (user->LevelIndex() != 0 && !user->IsTutorialFromSettings()) user->CompleteLevel();
     AfterDelay(kWinPauseMs, [this] { OnLevelCompletedAction(); }).Forget();
 }
 
@@ -115,19 +103,22 @@ void GameplayState::OnLevelCompletedAction() { OnLevelCompletedActionAsync().For
 
 engine::tasks::Task<void> GameplayState::OnLevelCompletedActionAsync() {
     co_await engine::tasks::Delay(AnimationCompleteDelay);
+    auto user = _deps.Get<save::User>();
     const bool replay =
-        std::exchange(_tutorialReplayWon, false) || (_user->IsTutorialFinished() && _user->IsTutorialFromSettings());
+        std::exchange(_tutorialReplayWon, false) || (user->IsTutorialFinished() && user->IsTutorialFromSettings());
     // A replayed tutorial moves neither the level index nor the bonus cadence.
-    if (_bonusLevelManager && !replay) _bonusLevelManager->OnDefaultLevelFinished();
-    const int newIndex = replay ? _user->LevelIndex() : _user->LevelIndex() + 1;
-    if (!replay) _user->SetLevelIndex(newIndex);
-    _levelLoader->UnloadLevel();
+    if (_deps.Get<IBonusLevelPlay>() && !replay) _deps.Get<IBonusLevelPlay>()->OnDefaultLevelFinished();
+    const int newIndex = replay ? user->LevelIndex() : user->LevelIndex() + 1;
+    if (!replay) user->SetLevelIndex(newIndex);
+    _deps.Get<levels::ILevelLoader>()->UnloadLevel();
     if (StateMachine) StateMachine->Enter<LevelCompleteState>();
-    if (_popupOrderService) _popupOrderService->TryToShowPopups().Forget();
+    if (_deps.Get<IPopupOrderService>()) _deps.Get<IPopupOrderService>()->TryToShowPopups().Forget();
 
-    const bool eventAllows = !_eventService || !_eventService->HasEventInfo() || _eventService->StartPopupShowed();
-    if (eventAllows && _generalSettings->GetConfigInstance().AdMinimumLevel() < newIndex) {
-        auto ads = _ads;
+    const bool eventAllows = !_deps.Get<ILevelPlayEvents>() || !_deps.Get<ILevelPlayEvents>()->HasEventInfo() ||
+                             _deps.Get<ILevelPlayEvents>()->StartPopupShowed();
+    if (eventAllows &&
+        _deps.Get<config::GeneralSettingsConfigProvider>()->GetConfigInstance().AdMinimumLevel() < newIndex) {
+        auto ads = _deps.Get<services::ads::AdsServiceDecorator>();
         co_await engine::tasks::Delay(kInterstitialDelayMs);
         if (ads) (void)co_await ads->ShowInterstitialAsync(services::ads::InterstitialPlacement::GameFinish, false);
     }
@@ -135,73 +126,62 @@ engine::tasks::Task<void> GameplayState::OnLevelCompletedActionAsync() {
 
 // ---- daily levels ---------------------------------------------------------------------------------------
 
-DailyChallengeState::DailyChallengeState(std::shared_ptr<levels::ILevelLoader> levelLoader,
-                                         std::shared_ptr<IDailyChallengePlay> dailyChallengeManager,
-                                         std::shared_ptr<TickableManager> tickableManager,
-                                         std::shared_ptr<services::ads::AdsServiceDecorator> ads,
-                                         std::shared_ptr<services::analytics::IAnalyticsByLevelTypeService> analytics)
-    : LevelPlayStateBase(std::move(tickableManager)),
-      _levelLoader(std::move(levelLoader)),
-      _dailyChallengeManager(std::move(dailyChallengeManager)),
-      _ads(std::move(ads)),
-      _analytics(std::move(analytics)) {}
+DailyChallengeState::DailyChallengeState(Dependencies deps)
+    : LevelPlayStateBase(deps.Get<TickableManager>()), _deps(std::move(deps)) {}
 
 bool DailyChallengeState::LoadLevelOnEnter() {
-    if (_levelLoader && _dailyChallengeManager)
-        _levelLoader->LoadDailyChallengeLevel(_dailyChallengeManager->LevelSource());
+    if (_deps.Get<levels::ILevelLoader>() && _deps.Get<IDailyChallengePlay>())
+        _deps.Get<levels::ILevelLoader>()->LoadDailyChallengeLevel(_deps.Get<IDailyChallengePlay>()->LevelSource());
     return true;
 }
 
 void DailyChallengeState::BankPlayTime() {
     const float seconds = ReadAttemptTime();
-    if (_dailyChallengeManager)
-        _dailyChallengeManager->SetupPlayTime(_dailyChallengeManager->AnalyticsPlayTime() + seconds);
+    if (_deps.Get<IDailyChallengePlay>())
+        _deps.Get<IDailyChallengePlay>()->SetupPlayTime(_deps.Get<IDailyChallengePlay>()->AnalyticsPlayTime() +
+                                                        seconds);
 }
 
 void DailyChallengeState::OnLevelCompleted(const GS::LevelCompleted&) {
     BankPlayTime();
-    if (_analytics) _analytics->FinishLevelEvent();
-    if (_dailyChallengeManager) _dailyChallengeManager->ClearLastSave();
+    if (_deps.Get<services::analytics::IAnalyticsByLevelTypeService>())
+        _deps.Get<services::analytics::IAnalyticsByLevelTypeService>()->FinishLevelEvent();
+    if (_deps.Get<IDailyChallengePlay>()) _deps.Get<IDailyChallengePlay>()->ClearLastSave();
     AfterDelay(static_cast<int>(LevelCompletedInterval * 1000), [this] { LevelComplete().Forget(); }).Forget();
 }
 
 engine::tasks::Task<void> DailyChallengeState::LevelComplete() {
-    if (_ads && _dailyChallengeManager) {
+    if (_deps.Get<services::ads::AdsServiceDecorator>() && _deps.Get<IDailyChallengePlay>()) {
         // The task is made before the await: a temporary in the await is destroyed twice by GCC 12.
-        auto shown = _ads->ShowInterstitialAsync(services::ads::InterstitialPlacement::GameFinishDaily,
-                                                 _dailyChallengeManager->ActualLevelId(),
-                                                 _dailyChallengeManager->ActualLevelIndex() + 1);
+        auto shown = _deps.Get<services::ads::AdsServiceDecorator>()->ShowInterstitialAsync(
+            services::ads::InterstitialPlacement::GameFinishDaily, _deps.Get<IDailyChallengePlay>()->ActualLevelId(),
+            _deps.Get<IDailyChallengePlay>()->ActualLevelIndex() + 1);
         (void)co_await std::move(shown);
     }
-    if (_levelLoader) _levelLoader->UnloadLevel();
+    if (_deps.Get<levels::ILevelLoader>()) _deps.Get<levels::ILevelLoader>()->UnloadLevel();
     if (StateMachine) StateMachine->Enter<DailyChallengeCompleteState>();
 }
 
 void DailyChallengeState::OnNoLivesLeft() {
-    if (_dailyChallengeManager) _dailyChallengeManager->SetSkipEventState(false);
+    if (_deps.Get<IDailyChallengePlay>()) _deps.Get<IDailyChallengePlay>()->SetSkipEventState(false);
     ShowLossScreen<keys::FailScreen>(kNotAnimated);
 }
 
 void DailyChallengeState::OnMovesLeft() {
     BankPlayTime();
-    if (_dailyChallengeManager) _dailyChallengeManager->SetSkipEventState(false);
+    if (_deps.Get<IDailyChallengePlay>()) _deps.Get<IDailyChallengePlay>()->SetSkipEventState(false);
     ShowLossScreen<keys::NoMoreMovesScreen>(kAnimated);
 }
 
 // ---- bonus levels ---------------------------------------------------------------------------------------
 
-BonusLevelState::BonusLevelState(std::shared_ptr<levels::ILevelLoader> levelLoader,
-                                 std::shared_ptr<IBonusLevelPlay> bonusLevelManager,
-                                 std::shared_ptr<TickableManager> tickableManager,
-                                 std::shared_ptr<services::ads::AdsServiceDecorator> ads)
-    : LevelPlayStateBase(std::move(tickableManager)),
-      _levelLoader(std::move(levelLoader)),
-      _bonusLevelManager(std::move(bonusLevelManager)),
-      _ads(std::move(ads)) {}
+BonusLevelState::BonusLevelState(Dependencies deps)
+    : LevelPlayStateBase(deps.Get<TickableManager>()), _deps(std::move(deps)) {}
 
 bool BonusLevelState::LoadLevelOnEnter() {
-    if (!_levelLoader) return true;
-    const std::string id = _bonusLevelManager ? _bonusLevelManager->NextBonusLevelId() : std::string();
+    if (!_deps.Get<levels::ILevelLoader>()) return true;
+    const std::string id =
+        _deps.Get<IBonusLevelPlay>() ? _deps.Get<IBonusLevelPlay>()->NextBonusLevelId() : std::string();
     if (id.empty()) {
         // Nothing to play: back to the menu rather than an empty screen.
         foundation::logging::LogWarning(foundation::logging::LogManager::GetLogger<BonusLevelState>(),
@@ -209,7 +189,7 @@ bool BonusLevelState::LoadLevelOnEnter() {
         if (StateMachine) StateMachine->Enter<MainMenuState>();
         return false;
     }
-    _levelLoader->LoadBonusLevel(id);
+    _deps.Get<levels::ILevelLoader>()->LoadBonusLevel(id);
     return true;
 }
 
@@ -219,9 +199,11 @@ void BonusLevelState::OnLevelCompleted(const GS::LevelCompleted& signal) {
 
 engine::tasks::Task<void> BonusLevelState::WaitAndCompleteBonusLevel(levels::LevelInfoPtr levelInfo) {
     co_await engine::tasks::Delay(LevelCompletedInterval);
-    if (_ads) (void)co_await _ads->ShowInterstitialAsync(services::ads::InterstitialPlacement::GameFinish, false);
-    if (_bonusLevelManager) _bonusLevelManager->CompleteBonusLevel(levelInfo);
-    if (_levelLoader) _levelLoader->UnloadLevel();
+    if (_deps.Get<services::ads::AdsServiceDecorator>())
+        (void)co_await _deps.Get<services::ads::AdsServiceDecorator>()->ShowInterstitialAsync(
+            services::ads::InterstitialPlacement::GameFinish, false);
+    if (_deps.Get<IBonusLevelPlay>()) _deps.Get<IBonusLevelPlay>()->CompleteBonusLevel(levelInfo);
+    if (_deps.Get<levels::ILevelLoader>()) _deps.Get<levels::ILevelLoader>()->UnloadLevel();
     if (StateMachine) StateMachine->Enter<BonusLevelCompleteState>();
 }
 

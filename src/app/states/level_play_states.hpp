@@ -17,7 +17,7 @@
 #include "app/states/base_game_state.hpp"
 #include "app/states/level_play_ports.hpp"
 #include "app/states/tickable_manager.hpp"
-#include "engine/di/deps.hpp"
+#include "engine/di/injected.hpp"
 #include "engine/signals/signal_bus.hpp"
 
 namespace tessaline::app::states {
@@ -62,19 +62,12 @@ class GameplayState : public LevelPlayStateBase {
 public:
     static constexpr int AnimationCompleteDelay = 100;  // milliseconds
 
-    using Dependencies = engine::di::Deps<
+    using Dependencies = engine::di::Injected<
         save::User, levels::ILevelLoader, config::GeneralSettingsConfigProvider, engine::di::Optional<TickableManager>,
         engine::di::Optional<services::ads::AdsServiceDecorator>,
         engine::di::Optional<services::analytics::IAnalyticsByLevelTypeService>, engine::di::Optional<IBonusLevelPlay>,
         engine::di::Optional<ILevelPlayEvents>, engine::di::Optional<IPopupOrderService>>;
-    GameplayState(std::shared_ptr<save::User> user, std::shared_ptr<levels::ILevelLoader> levelLoader,
-                  std::shared_ptr<config::GeneralSettingsConfigProvider> generalSettings,
-                  std::shared_ptr<TickableManager> tickableManager = nullptr,
-                  std::shared_ptr<services::ads::AdsServiceDecorator> ads = nullptr,
-                  std::shared_ptr<services::analytics::IAnalyticsByLevelTypeService> analytics = nullptr,
-                  std::shared_ptr<IBonusLevelPlay> bonusLevelManager = nullptr,
-                  std::shared_ptr<ILevelPlayEvents> eventService = nullptr,
-                  std::shared_ptr<IPopupOrderService> popupOrderService = nullptr);
+    explicit GameplayState(Dependencies deps);
     // The least form for screen-only use: no level road.
     GameplayState() : LevelPlayStateBase(nullptr) {}
 
@@ -90,14 +83,7 @@ protected:
     void BeforeExit() override;
 
 private:
-    std::shared_ptr<save::User> _user;
-    std::shared_ptr<levels::ILevelLoader> _levelLoader;
-    std::shared_ptr<config::GeneralSettingsConfigProvider> _generalSettings;
-    std::shared_ptr<services::ads::AdsServiceDecorator> _ads;
-    std::shared_ptr<services::analytics::IAnalyticsByLevelTypeService> _analytics;
-    std::shared_ptr<IBonusLevelPlay> _bonusLevelManager;
-    std::shared_ptr<ILevelPlayEvents> _eventService;
-    std::shared_ptr<IPopupOrderService> _popupOrderService;
+    Dependencies _deps;
     // The won level was the tutorial replayed from the settings: the level road stays where it was.
     bool _tutorialReplayWon = false;
 };
@@ -107,15 +93,11 @@ public:
     static constexpr float LevelCompletedInterval = 1.5f;  // seconds
 
     using Dependencies =
-        engine::di::Deps<engine::di::Optional<levels::ILevelLoader>, engine::di::Optional<IDailyChallengePlay>,
-                         engine::di::Optional<TickableManager>,
-                         engine::di::Optional<services::ads::AdsServiceDecorator>,
-                         engine::di::Optional<services::analytics::IAnalyticsByLevelTypeService>>;
-    DailyChallengeState(std::shared_ptr<levels::ILevelLoader> levelLoader,
-                        std::shared_ptr<IDailyChallengePlay> dailyChallengeManager,
-                        std::shared_ptr<TickableManager> tickableManager = nullptr,
-                        std::shared_ptr<services::ads::AdsServiceDecorator> ads = nullptr,
-                        std::shared_ptr<services::analytics::IAnalyticsByLevelTypeService> analytics = nullptr);
+        engine::di::Injected<engine::di::Optional<levels::ILevelLoader>, engine::di::Optional<IDailyChallengePlay>,
+                             engine::di::Optional<TickableManager>,
+                             engine::di::Optional<services::ads::AdsServiceDecorator>,
+                             engine::di::Optional<services::analytics::IAnalyticsByLevelTypeService>>;
+    explicit DailyChallengeState(Dependencies deps);
     DailyChallengeState() : LevelPlayStateBase(nullptr) {}
 
     void OnLevelCompleted(const signals::GameplaySignal::LevelCompleted& signal) override;
@@ -129,23 +111,18 @@ protected:
 private:
     void BankPlayTime();
 
-    std::shared_ptr<levels::ILevelLoader> _levelLoader;
-    std::shared_ptr<IDailyChallengePlay> _dailyChallengeManager;
-    std::shared_ptr<services::ads::AdsServiceDecorator> _ads;
-    std::shared_ptr<services::analytics::IAnalyticsByLevelTypeService> _analytics;
+    Dependencies _deps;
 };
 
 class BonusLevelState : public LevelPlayStateBase {
 public:
     static constexpr int LevelCompletedInterval = 1500;  // milliseconds
 
-    using Dependencies = engine::di::Deps<engine::di::Optional<levels::ILevelLoader>,
-                                          engine::di::Optional<IBonusLevelPlay>, engine::di::Optional<TickableManager>,
-                                          engine::di::Optional<services::ads::AdsServiceDecorator>>;
-    BonusLevelState(std::shared_ptr<levels::ILevelLoader> levelLoader,
-                    std::shared_ptr<IBonusLevelPlay> bonusLevelManager,
-                    std::shared_ptr<TickableManager> tickableManager = nullptr,
-                    std::shared_ptr<services::ads::AdsServiceDecorator> ads = nullptr);
+    using Dependencies =
+        engine::di::Injected<engine::di::Optional<levels::ILevelLoader>, engine::di::Optional<IBonusLevelPlay>,
+                             engine::di::Optional<TickableManager>,
+                             engine::di::Optional<services::ads::AdsServiceDecorator>>;
+    explicit BonusLevelState(Dependencies deps);
     BonusLevelState() : LevelPlayStateBase(nullptr) {}
 
     void OnLevelCompleted(const signals::GameplaySignal::LevelCompleted& signal) override;
@@ -157,9 +134,7 @@ protected:
     bool LoadLevelOnEnter() override;
 
 private:
-    std::shared_ptr<levels::ILevelLoader> _levelLoader;
-    std::shared_ptr<IBonusLevelPlay> _bonusLevelManager;
-    std::shared_ptr<services::ads::AdsServiceDecorator> _ads;
+    Dependencies _deps;
 };
 
 }  // namespace tessaline::app::states

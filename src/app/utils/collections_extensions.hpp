@@ -44,8 +44,7 @@ public:
     }
     static bool IsNullOrEmpty(const char* text) { return text == nullptr || *text == '\0'; }
 
-    // For each item of `other` in order, removes the first equal item of `list`; `other` being `list` empties
-    // it.
+    // For each item of `other` in order, removes the first equal item of `list`; `other` being `list` empties it.
     template <class T>
     static void ExceptWith(std::vector<T>& list, const std::vector<T>& other) {
         if (list.empty()) return;

@@ -7,10 +7,9 @@
 // - DeserializeConfig: like FromJson, but any error gives nullopt, silently.
 // - SaveToStore: writes ToJson(obj) as the text entry `key` and flushes the store at once.
 // - LoadFromStore: when the key holds a non-empty text, fills the existing object: members present replace
-// the
-//   object's values, absent members keep theirs, lists are replaced by the stored ones. Text that does not
-//   parse throws engine::FormatException (the object is unchanged); a member of the wrong type is skipped
-//   with a logged warning and the rest is read.
+//   the object's values, absent members keep theirs, lists are replaced by the stored ones. Text that does not parse
+//   throws engine::FormatException (the object is unchanged); a member of the wrong type is skipped with a logged
+//   warning and the rest is read.
 #include <optional>
 #include <string>
 #include <string_view>

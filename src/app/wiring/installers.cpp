@@ -228,7 +228,7 @@ void ConfigInstaller::InstallBindings(di::Container& c) {
     BindAsset<AppConfig>(c, [&] { return ReadAssetFile<AppConfig>(asset("app_config.json")); });
     BindAsset<ColorCategoryConfig>(
         c, [&] { return ReadAssetFile<ColorCategoryConfig>(asset("color_category_config.json")); });
-    BindAsset<EmojiGroupConfig>(c, [] { return std::make_shared<EmojiGroupConfig>(); });
+    BindAsset<EmojiGroupConfig>(c, [&] { return ReadAssetFile<EmojiGroupConfig>(asset("emoji_group_config.json")); });
     BindAsset<GameplayWordConfig>(
         c, [&] { return ReadAssetFile<GameplayWordConfig>(asset("gameplay_word_config.json")); });
     BindAsset<NotificationEventConfig>(

@@ -36,8 +36,7 @@ public:
     Presentation(const Presentation&) = delete;
     Presentation& operator=(const Presentation&) = delete;
 
-    // Opens the game window (540 x 960) and routes SDL input into the scene. False when no window can be
-    // made.
+    // Opens the game window (540 x 960) and routes SDL input into the scene. False when no window can be made.
     bool OpenWindow(engine::loop::SdlEventSource& events);
 
     // The scene side the context binds and builds the screen framework over; none when the UI root template

@@ -5,8 +5,7 @@
 //    "events": [{"name": "Shown", "time": 0.5}]}
 // Values are a number or an array of up to four numbers; "from" may be left out (the property's value when
 // the track starts). "length" defaults to the end of the last track; an event's "time" defaults to the
-// length. Unknown eases read as Linear with a warning; malformed tracks and events are skipped with a
-// warning.
+// length. Unknown eases read as Linear with a warning; malformed tracks and events are skipped with a warning.
 #include <optional>
 #include <string>
 #include <vector>

@@ -1,7 +1,6 @@
 #pragma once
 // Loaded content objects. Loads are typed by a runtime check (dynamic_pointer_cast) against this hierarchy;
-// other modules add their own kinds (templates, sprites, clips) by deriving from Asset and registering a
-// loader.
+// other modules add their own kinds (templates, sprites, clips) by deriving from Asset and registering a loader.
 #include <cstdint>
 #include <memory>
 #include <string>

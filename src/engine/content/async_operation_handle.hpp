@@ -59,8 +59,7 @@ public:
     OperationHandle() = default;
     explicit OperationHandle(std::shared_ptr<detail::OperationBase> op) : op_(std::move(op)) {}
 
-    // False for a default handle, after Release() on it, or once the operation was released through another
-    // copy.
+    // False for a default handle, after Release() on it, or once the operation was released through another copy.
     bool IsValid() const { return op_ && !op_->released; }
     bool IsDone() const { return op_ && op_->done; }
     AsyncOperationStatus Status() const {

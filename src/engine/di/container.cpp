@@ -313,8 +313,7 @@ void Container::Start() {
         if (b->Live() && !b->factory) ThrowNoSource(*b);
     CheckConflicts();
     started_ = true;
-    // Creation may add bindings (an installer-made object binding more); only the ones present now are
-    // started.
+    // Creation may add bindings (an installer-made object binding more); only the ones present now are started.
     const size_t count = bindings_.size();
     for (size_t i = 0; i < count; ++i) {
         detail::Binding& b = *bindings_[i];

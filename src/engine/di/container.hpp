@@ -38,6 +38,7 @@
 #include "engine/di/disposable.hpp"
 #include "engine/di/initializable.hpp"
 #include "engine/di/inject_context.hpp"
+#include "engine/di/injected.hpp"
 #include "engine/di/installer.hpp"
 #include "engine/di/tickable.hpp"
 
@@ -117,11 +118,25 @@ concept HasDependencies = requires {
     typename T::Dependencies;
 };
 
+// The arguments a dependency list gives a constructor or Inject method, and how they are made from the
+// entries resolved left to right (resolve.template operator()<M>() gives the pointer of entry M).
 template <class D>
 struct DepsPtrs;
 template <class... Ms>
 struct DepsPtrs<Deps<Ms...>> {
     using Tuple = std::tuple<std::shared_ptr<DepType<Ms>>...>;
+    template <class R>
+    static Tuple Make(R&& resolve) {
+        return Tuple{resolve.template operator()<Ms>()...};  // braced: left to right
+    }
+};
+template <class... Ms>
+struct DepsPtrs<Injected<Ms...>> {
+    using Tuple = std::tuple<Injected<Ms...>>;
+    template <class R>
+    static Tuple Make(R&& resolve) {
+        return Tuple{Injected<Ms...>{resolve.template operator()<Ms>()...}};  // braced: left to right
+    }
 };
 
 template <class T, class Tuple, class... Extra>
@@ -211,8 +226,7 @@ public:
 };
 
 // Source "new": when Impl declares Dependencies and an Inject method taking them, Impl is default-constructed
-// and then injected; otherwise its constructor takes the Dependencies. Without Dependencies it is
-// default-constructed.
+// and then injected; otherwise its constructor takes the Dependencies. Without Dependencies it is default-constructed.
 template <class Impl>
 class ConcreteBuilder : public ScopeOps<ConcreteBuilder<Impl>> {
 public:
@@ -408,8 +422,7 @@ private:
     void CheckConflicts() const;
     Container& Root();
     const Frame* TopFrame();
-    // Matching bindings of the nearest container (from where `source` says) that has any; `owner` is that
-    // container.
+    // Matching bindings of the nearest container (from where `source` says) that has any; `owner` is that container.
     std::vector<detail::Binding*> FindNearest(std::type_index contract, LookupSource source, Container*& owner);
     Container* FindOpenGeneric(std::type_index family, LookupSource source);
     bool HasBindingImpl(std::type_index contract, LookupSource source, std::optional<std::type_index> family) const;
@@ -578,11 +591,8 @@ std::vector<std::shared_ptr<T>> Container::ResolveAll() {
 
 template <class D>
 typename detail::DepsPtrs<D>::Tuple Container::ResolveDeps() {
-    return [this]<class... Ms>(Deps<Ms...>*) {
-        // Braced initialisation: dependencies are resolved left to right.
-        return typename detail::DepsPtrs<D>::Tuple{
-            ResolveImpl<DepType<Ms>>(DepTraits<Ms>::source, DepTraits<Ms>::optional)...};
-    }(static_cast<D*>(nullptr));
+    return detail::DepsPtrs<D>::Make(
+        [this]<class M>() { return ResolveImpl<DepType<M>>(DepTraits<M>::source, DepTraits<M>::optional); });
 }
 
 template <class T, class... Extra>

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/exceptions.hpp"
+#include "engine/core/scope_exit.hpp"
 #include "engine/tasks/main_thread.hpp"
 
 namespace tessaline::engine::loop {
@@ -121,10 +122,7 @@ void FrameLoop::RunFrame() {
     if (inFrame_) throw InvalidOperationException("RunFrame is not re-entrant.");
     HoldFrame();
     inFrame_ = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{inFrame_};
+    ScopeExit reset{[this] { inFrame_ = false; }};
     if (observer_) observer_->OnFrameBegin();
 
     time_.Advance(clock_->BeginFrame());

@@ -11,8 +11,7 @@
 namespace tessaline::engine::loop {
 
 namespace {
-// Phases are split by the steady clock: a thread CPU reading is a system call, too dear to take nine times a
-// frame.
+// Phases are split by the steady clock: a thread CPU reading is a system call, too dear to take nine times a frame.
 std::int64_t SteadyNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();

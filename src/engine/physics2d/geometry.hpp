@@ -48,8 +48,7 @@ struct SampleRange {
 SampleRange SamplesNearSegment(Vector2 p, Vector2 q, int n, Vector2 a, Vector2 b, float r);
 
 // Whether any of the n samples of the link p-q lies within r of the segment a-b: the same answer as testing
-// DistanceToSegment(LinkSample(p, q, i, n), a, b) <= r for every i, from the samples of SamplesNearSegment
-// only.
+// DistanceToSegment(LinkSample(p, q, i, n), a, b) <= r for every i, from the samples of SamplesNearSegment only.
 bool AnySampleNearSegment(Vector2 p, Vector2 q, int n, Vector2 a, Vector2 b, float r);
 
 // Convex polygon (either winding).

@@ -8,8 +8,7 @@
 namespace tessaline::engine::physics2d {
 
 namespace {
-// The registry holds only enabled colliders of active objects (OnEnable / OnDisable); queries do not change
-// it.
+// The registry holds only enabled colliders of active objects (OnEnable / OnDisable); queries do not change it.
 struct Live {
     explicit Live(scene::Scene& scene) : list(scene.Extension<ColliderRegistry>().colliders) {}
     struct It {

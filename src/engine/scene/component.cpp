@@ -8,6 +8,14 @@ namespace tessaline::engine::scene {
 
 RectTransform& Component::GetTransform() const { return object_->GetTransform(); }
 
+tasks::CancellationToken Component::DestroyToken() const {
+    if (!destroySource_) {
+        destroySource_ = std::make_unique<tasks::CancellationTokenSource>();
+        if (tornDown_) destroySource_->Cancel();
+    }
+    return destroySource_->Token();
+}
+
 bool Component::IsActiveAndEnabled() const {
     return enabled_ && !destroyed_ && object_ && object_->IsActiveInHierarchy();
 }

@@ -6,10 +6,15 @@
 // before its first Update; Update every frame while active and enabled; OnDisable on the way out; OnDestroy
 // once, at the end of the frame in which Destroy was called (only for components that were awoken). An
 // exception thrown by a callback is logged and does not stop the others.
+//
+// Destroy token: cancelled when the component is torn down (Destroy, DestroyImmediate, or its scene going),
+// before OnDisable and OnDestroy and while the component is still whole. A coroutine member that awaits
+// through UntilDestroyed (engine/scene/until_destroyed.hpp) ends there with OperationCanceledException.
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/scene/object_ptr.hpp"
+#include "engine/tasks/cancellation.hpp"
 
 namespace tessaline::engine::scene {
 
@@ -41,6 +46,9 @@ public:
     virtual void Deserialize(const nlohmann::json& fields, const TemplateContext& ctx) {}
 
     std::weak_ptr<int> GetLifeToken() const { return life_; }
+
+    // Cancelled when the component is torn down; already cancelled when asked for after that.
+    tasks::CancellationToken DestroyToken() const;
 
     // dynamic_cast to an engine interface, remembered per component (its dynamic type never changes). Slots:
     // 0 ui::ILayoutElement, 1 ui::ILayoutController, 2 ui::ILayoutSelfController, 3 ui::Graphic,
@@ -78,9 +86,12 @@ private:
     bool enableCalled_ = false;
     bool destroyPending_ = false;
     bool destroyed_ = false;
+    bool tornDown_ = false;  // teardown began: the destroy token is cancelled
     // Scene::Update passes that listed it, checked it for Start, and checked it for Update.
     unsigned listedPass_ = 0, startPass_ = 0, updatePass_ = 0;
     LifeToken life_ = std::make_shared<int>(0);
+    // Made on first use: most components never ask for it.
+    mutable std::unique_ptr<tasks::CancellationTokenSource> destroySource_;
     mutable void* castCache_[kCastSlots] = {};
     mutable unsigned castKnown_ = 0;
 };

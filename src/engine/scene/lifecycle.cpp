@@ -77,6 +77,9 @@ void Lifecycle::Deactivate(SceneObject& o) {
 void Lifecycle::TearDownComponent(Component& c) {
     if (c.destroyed_) return;
     c.destroyPending_ = true;
+    // First, so coroutines tied to the token unwind while the component is still whole.
+    c.tornDown_ = true;
+    if (c.destroySource_) c.destroySource_->Cancel();
     if (c.enableCalled_) {
         c.enableCalled_ = false;
         Call(c, &Component::OnDisable, "OnDisable");

@@ -1,7 +1,6 @@
 #pragma once
 // Small value types of the scene: 2- and 3-float vectors, RGBA colours, axis-aligned rectangles and the 2D
-// affine matrix that places an object in the world. World space is y-up; rotations are degrees,
-// counter-clockwise.
+// affine matrix that places an object in the world. World space is y-up; rotations are degrees, counter-clockwise.
 #include <cmath>
 
 namespace tessaline::engine::scene {

@@ -33,8 +33,7 @@ struct TemplateNode {
 
 class ObjectTemplate {
 public:
-    // nullptr, with the reason in *error (when given) and an error log, when the JSON is not a valid
-    // template.
+    // nullptr, with the reason in *error (when given) and an error log, when the JSON is not a valid template.
     static std::shared_ptr<const ObjectTemplate> Parse(const nlohmann::json& json, std::string name,
                                                        std::string* error = nullptr);
     static std::shared_ptr<const ObjectTemplate> ParseText(std::string_view text, std::string name,

@@ -4,8 +4,7 @@
 // The local position is derived from the parent's rectangle: the reference point is the point of the anchor
 // box (anchorMin..anchorMax of the parent rect) at this object's pivot, and anchoredPosition is the offset of
 // the pivot from it. The size is the anchor box size plus sizeDelta. A parent with an empty rectangle makes
-// anchoredPosition the plain local position. World values are cached and recomputed after any change up the
-// tree.
+// anchoredPosition the plain local position. World values are cached and recomputed after any change up the tree.
 #include <array>
 
 #include "engine/scene/component.hpp"

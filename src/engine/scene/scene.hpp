@@ -51,8 +51,7 @@ public:
 
     void Destroy(SceneObject& object);
     void Destroy(Component& component);
-    // Tears down and frees at once (OnDisable, OnDestroy). Not for use during the Update pass over that
-    // object.
+    // Tears down and frees at once (OnDisable, OnDestroy). Not for use during the Update pass over that object.
     void DestroyImmediate(SceneObject& object);
 
     void Update();
@@ -83,8 +82,7 @@ public:
         return *std::static_pointer_cast<T>(it->second);
     }
 
-    // Hidden inactive holder: objects under it get no lifecycle calls (used while building template
-    // instances).
+    // Hidden inactive holder: objects under it get no lifecycle calls (used while building template instances).
     SceneObject& Staging() { return *staging_; }
     SceneObject& HiddenRoot() { return *root_; }
 

@@ -29,8 +29,7 @@ public:
 
     // Parent in the scene; nullptr for a root object.
     SceneObject* GetParent() const;
-    // nullptr makes the object a root. With worldPositionStays the world position is kept, else the local
-    // values.
+    // nullptr makes the object a root. With worldPositionStays the world position is kept, else the local values.
     void SetParent(SceneObject* parent, bool worldPositionStays = false);
     bool IsChildOf(const SceneObject& ancestor) const;
 

@@ -1,7 +1,6 @@
 #pragma once
 // Resolves references inside one template instance: a path of names relative to the instance root ("" or "."
-// is the root itself). Deserialize hooks run after the whole tree exists, so any object of the template
-// resolves.
+// is the root itself). Deserialize hooks run after the whole tree exists, so any object of the template resolves.
 #include <string_view>
 
 #include "engine/scene/scene_object.hpp"

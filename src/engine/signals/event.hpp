@@ -2,8 +2,7 @@
 // Event<Args...>: a synchronous multicast event.
 //
 // Delivery rules (shared by the signal bus and Observable):
-// - Invoke calls the handlers in order (ascending `order`, then subscription order) and returns after the
-// last.
+// - Invoke calls the handlers in order (ascending `order`, then subscription order) and returns after the last.
 // - It runs over the handlers present when it started: handlers added during an Invoke are not called by it;
 //   handlers removed during an Invoke (by an earlier handler) are skipped. Nested Invokes are allowed.
 // - A handler that throws stops that Invoke; the error reaches the caller of Invoke.

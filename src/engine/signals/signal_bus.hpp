@@ -9,8 +9,7 @@
 // - Delivery runs over the handlers subscribed when the fire started: handlers unsubscribed during the fire
 //   are skipped, handlers subscribed during it are not called by it. A handler may fire other signals.
 // - A handler takes `const T&` or nothing. Subscribe returns a Subscription (RAII); keep it for as long as
-// the
-//   handler should stay. Unsubscribe of a handler that is not subscribed logs a warning and never throws;
+//   the handler should stay. Unsubscribe of a handler that is not subscribed logs a warning and never throws;
 //   TryUnsubscribe is silent.
 // - A handler that throws stops that fire and the error reaches the caller of Fire.
 // Main thread only.

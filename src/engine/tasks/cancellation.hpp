@@ -80,8 +80,7 @@ public:
     CancellationToken Token() const;
     bool IsCancellationRequested() const noexcept;
 
-    // Requests cancellation and runs the registered callbacks. Repeated calls, and calls after Dispose(), do
-    // nothing.
+    // Requests cancellation and runs the registered callbacks. Repeated calls, and calls after Dispose(), do nothing.
     void Cancel();
     // Cancels after ms of unscaled frame time, driven by the current scheduler (the frame loop's task phase).
     // A later call replaces the earlier timer; Dispose() drops it. Needs a current scheduler.

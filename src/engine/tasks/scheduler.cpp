@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "engine/core/exceptions.hpp"
+#include "engine/core/scope_exit.hpp"
 #include "engine/tasks/main_thread.hpp"
 
 namespace tessaline::engine::tasks {
@@ -127,10 +128,7 @@ bool Scheduler::Register(Wait* wait) {
 void Scheduler::RunTaskPhase() {
     if (inTaskPhase_) throw InvalidOperationException("The task phase is not re-entrant.");
     inTaskPhase_ = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{inTaskPhase_};
+    ScopeExit reset{[this] { inTaskPhase_ = false; }};
 
     running_.swap(pending_);  // waits started from here on go to pending_ and wait for the next frame
     kept_.clear();

@@ -6,12 +6,10 @@
 // - A wait is first checked in the task phase of the frame after the one it was started in, never in the same
 //   frame; waits are checked in the order they were started, once per frame.
 // - Delay(ms): due at (time of the frame it was started in) + ms, on the chosen time line; resumes in the
-// first
-//   frame whose time is >= due. Delay(0) and negative delays resume in the next frame.
+//   first frame whose time is >= due. Delay(0) and negative delays resume in the next frame.
 // - DelayFrame(n): resumes in frame (start frame + n), n < 1 counts as 1. NextFrame() = DelayFrame(1).
 // - WaitUntil(pred): pred is polled once per frame from the next frame on; resumes in the first frame it
-// holds.
-//   WaitWhile(pred) = WaitUntil(!pred). A predicate that throws ends the wait with that error.
+//   holds. WaitWhile(pred) = WaitUntil(!pred). A predicate that throws ends the wait with that error.
 // - A token cancelled before the wait starts ends it at once with OperationCanceledException; one cancelled
 //   while waiting is noticed in the next task phase (the same frame's if it has not run yet).
 // - Destroying the scheduler ends its waits with OperationCanceledException; waits started during that

@@ -1,6 +1,5 @@
 #pragma once
-// Easing curves: map normalised time t in [0, 1] to progress (0 at t = 0, 1 at t = 1; back and elastic
-// overshoot).
+// Easing curves: map normalised time t in [0, 1] to progress (0 at t = 0, 1 at t = 1; back and elastic overshoot).
 #include <optional>
 #include <string>
 #include <string_view>

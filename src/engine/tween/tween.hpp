@@ -93,8 +93,7 @@ protected:
     virtual double LoopDuration() const = 0;
     // First start: tweeners capture their start values here.
     virtual void Startup() {}
-    // Applies a position within one loop, already mirrored for yoyo (0 = loop start, LoopDuration() = loop
-    // end).
+    // Applies a position within one loop, already mirrored for yoyo (0 = loop start, LoopDuration() = loop end).
     virtual void ApplyPosition(double position) = 0;
     // Called before a restart loop begins again and on Restart(): back to the loop's initial state.
     virtual void ResetLoop() {}

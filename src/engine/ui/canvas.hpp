@@ -2,8 +2,7 @@
 // A root of UI drawing. A root canvas sizes and places its object from the screen: the reference resolution
 // (1080 x 1920 portrait) is scaled to the scene's viewport (match 0 = width, 1 = height). In Overlay mode
 // world units are screen pixels; in Camera mode the canvas fills the camera's view, so world units are the
-// camera's. A nested canvas with overrideSorting draws in its own sorting order; otherwise it draws with its
-// parent.
+// camera's. A nested canvas with overrideSorting draws in its own sorting order; otherwise it draws with its parent.
 #include <vector>
 
 #include "engine/scene/component.hpp"

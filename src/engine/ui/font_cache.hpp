@@ -1,8 +1,7 @@
 #pragma once
 // Fonts for measuring and drawing text (SDL2_ttf, DejaVu Sans regular and bold). Works without a window: only
 // TTF_Init is needed. Fonts are opened per integer pixel size and cached; measured widths are cached per
-// string. Main loop only. When a font file cannot be opened, measuring falls back to an estimate (logged
-// once).
+// string. Main loop only. When a font file cannot be opened, measuring falls back to an estimate (logged once).
 #include <map>
 #include <string>
 #include <string_view>
@@ -25,8 +24,7 @@ public:
     // Width of one line of text (no wrapping), in the units of `size`.
     float MeasureWidth(std::string_view text, float size, bool bold);
     float LineHeight(float size, bool bold);
-    // Splits at '\n' and, when maxWidth > 0, at spaces so each line fits (a single over-long word keeps its
-    // line).
+    // Splits at '\n' and, when maxWidth > 0, at spaces so each line fits (a single over-long word keeps its line).
     std::vector<std::string> WrapLines(std::string_view text, float size, bool bold, float maxWidth);
 
     // Drops opened fonts and cached measures (e.g. before TTF_Quit).

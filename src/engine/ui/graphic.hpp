@@ -1,7 +1,6 @@
 #pragma once
 // Base of everything the canvas draws. Draws itself into a draw list given the world -> window mapping and
-// the alpha inherited from canvas groups; is hit by the pointer inside its rectangle when raycastTarget is
-// set.
+// the alpha inherited from canvas groups; is hit by the pointer inside its rectangle when raycastTarget is set.
 #include "engine/scene/component.hpp"
 #include "engine/scene/math_types.hpp"
 

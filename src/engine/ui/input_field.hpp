@@ -1,8 +1,7 @@
 #pragma once
 // A single-line text box. A click focuses it (one focused field per scene); typed text is appended up to
 // characterLimit (0 = none, counted in UTF-8 code points), Backspace removes the last code point, Submit
-// (Enter) or a click elsewhere ends the edit. textComponent shows the text, placeholder shows while it is
-// empty.
+// (Enter) or a click elsewhere ends the edit. textComponent shows the text, placeholder shows while it is empty.
 #include <string>
 
 #include "engine/input/pointer_handlers.hpp"

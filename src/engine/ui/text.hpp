@@ -1,8 +1,7 @@
 #pragma once
 // A UTF-8 label drawn with DejaVu Sans. fontSize is in canvas units (the line box height scales with it);
 // lines wrap at spaces to the rectangle's width when `wrap` is on, and always at '\n'. Preferred width is the
-// widest unwrapped line; preferred height is the wrapped line count at the current width times the line
-// height.
+// widest unwrapped line; preferred height is the wrapped line count at the current width times the line height.
 #include <string>
 #include <string_view>
 #include <vector>

@@ -1,6 +1,5 @@
 #pragma once
-// A list of listeners invoked in the order added. Listeners added or removed during Invoke take effect next
-// time.
+// A list of listeners invoked in the order added. Listeners added or removed during Invoke take effect next time.
 #include <functional>
 #include <vector>
 

@@ -166,8 +166,7 @@ engine::tasks::Task<void> ContentEventResourceLoader::LoadContent() {
                     }
                 const bool hasProgress = record && record->GetFinishedStagesCount() > 0;
 
-                // Only the default event's record so far: skip an event that would not get enough time after
-                // it.
+                // Only the default event's record so far: skip an event that would not get enough time after it.
                 if (records.size() == 1 && records.front() && last > Now() &&
                     !TimeEnoughForStart(records.front()->EndDate(), calendarEvent))
                     continue;

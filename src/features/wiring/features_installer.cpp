@@ -89,8 +89,7 @@ void FeaturesInstaller::InstallBindings(di::Container& c) {
         .To<events::LeastNotificationManager>()
         .AsSingle();
     c.Bind<events::NotificationEventBuilder>().ToSelf().AsSingle();
-    // The event content, under the loader's own class only: the container neither initialises nor disposes
-    // it.
+    // The event content, under the loader's own class only: the container neither initialises nor disposes it.
     c.Bind<contracts::EventResourceLoader>()
         .FromMethod([](di::InjectContext& ctx) -> std::shared_ptr<contracts::EventResourceLoader> {
             auto& k = ctx.container;

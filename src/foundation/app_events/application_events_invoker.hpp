@@ -5,10 +5,8 @@
 // - Each notice starts its own delivery task at once and is not queued; deliveries may interleave where
 //   listeners wait.
 // - A delivery walks the registrations present when its notice arrived: a listener registered meanwhile is
-// not
-//   called by it, one removed meanwhile is skipped (so a removed and destroyed listener is never called).
-// - A listener that throws is reported to the unobserved-error handler and the delivery goes on with the
-// next.
+//   not called by it, one removed meanwhile is skipped (so a removed and destroyed listener is never called).
+// - A listener that throws is reported to the unobserved-error handler and the delivery goes on with the next.
 // - Every listener call gets the invoker's token; Dispose cancels it (ending deliveries in progress before
 //   their next listener) and stops listening to the notices.
 // Main thread only.

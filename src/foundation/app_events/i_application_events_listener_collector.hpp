@@ -11,8 +11,7 @@ public:
     // Appends the listener to its level's list (no check for an earlier registration). A level other than
     // High, Normal or Low, or a null listener, registers nothing.
     virtual void AddListener(IApplicationEventsListener* listener, ListenerPriorityLevel priorityLevel) = 0;
-    // Removes the first registration found, looking in High, then Normal, then Low. Unknown listeners are
-    // ignored.
+    // Removes the first registration found, looking in High, then Normal, then Low. Unknown listeners are ignored.
     virtual void RemoveListener(IApplicationEventsListener* listener) = 0;
 };
 

@@ -3,8 +3,7 @@
 //   "<full type name>: <message>"
 //   then, for an inner error (std::nested_exception), "\n ---> <inner text>\n   --- End of inner exception
 //   stack trace ---".
-// Errors of our kinds (engine::Exception) carry their stable type name; others use their demangled C++ type
-// name.
+// Errors of our kinds (engine::Exception) carry their stable type name; others use their demangled C++ type name.
 #include <exception>
 #include <string>
 

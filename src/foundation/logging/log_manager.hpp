@@ -40,8 +40,7 @@ public:
     static constexpr std::string_view LogsFile = "Current.log";
     static constexpr std::string_view GlobalCategory = "Global";
 
-    // PathToLogs = dataFolder / "Current.log". The console in `options` is used only when no factory exists
-    // yet.
+    // PathToLogs = dataFolder / "Current.log". The console in `options` is used only when no factory exists yet.
     static void Initialize(const std::filesystem::path& dataFolder, const LoggerFactoryOptions& options = {});
     static void Initialize(const platform::files::DataFolder& dataFolder, const LoggerFactoryOptions& options = {});
 

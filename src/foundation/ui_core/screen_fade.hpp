@@ -7,8 +7,7 @@
 //            the previous one's; FadeInAsync drops any earlier on_complete.
 //   FadeOut  alpha 1 -> 0, input passing through; hides the image at the end. Only while the image shows, or
 //   forced.
-// Starting one fade while the other runs completes the other first (its completion actions run). Main thread
-// only.
+// Starting one fade while the other runs completes the other first (its completion actions run). Main thread only.
 #include <functional>
 #include <optional>
 

@@ -1,7 +1,6 @@
 #pragma once
 // The program's screen tables (screen class -> content key), registered before the container starts; the
-// screen resources resolver gathers them at start-up. Each module adds its tables under a source name (for
-// messages).
+// screen resources resolver gathers them at start-up. Each module adds its tables under a source name (for messages).
 #include <string>
 #include <typeindex>
 #include <utility>

@@ -3,6 +3,7 @@
 #include "engine/core/exceptions.hpp"
 #include "engine/scene/json_fields.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "engine/scene/until_destroyed.hpp"
 #include "engine/tween/tween_manager.hpp"
 #include "engine/tween/tween_task.hpp"
 #include "foundation/ui_core/i_ui_service.hpp"
@@ -67,11 +68,9 @@ void UIScreen::Show(bool animate) {
 engine::tasks::Task<void> UIScreen::ShowAsync(bool animate) {
     RequireService().RegisterScreen(*this);
     if (animate && _show_tween) {
-        auto life = GetLifeToken();
         _show_tween->Play();
-        engine::tasks::Task<void> fading = tw::AwaitCompletion(_show_tween);
-        co_await fading;
-        if (life.expired()) throw engine::OperationCanceledException("The screen was destroyed during its show");
+        // A screen destroyed during its show ends the show cancelled.
+        co_await engine::scene::UntilDestroyed(*this, tw::AwaitCompletion(_show_tween));
     } else {
         SetAlpha(1.f);
     }

@@ -39,8 +39,7 @@ public:
     void Show(bool animate = true);
     // As Show, but with animate OnShow runs after the fade-in has ended, and the task ends after OnShow.
     engine::tasks::Task<void> ShowAsync(bool animate = true);
-    // Unregisters; with animate starts the hide sequence and returns; without, runs OnHide and destroys at
-    // once.
+    // Unregisters; with animate starts the hide sequence and returns; without, runs OnHide and destroys at once.
     void Hide(bool animate = true);
     // As Hide; ends when the screen has run OnHide and been destroyed.
     engine::tasks::Task<void> HideAsync(bool animate = true);

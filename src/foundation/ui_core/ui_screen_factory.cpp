@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/scope_exit.hpp"
 #include "engine/tasks/scheduler.hpp"
 #include "foundation/assets/asset_provider.hpp"
 #include "foundation/utils/di/template_instantiation.hpp"
@@ -66,13 +67,11 @@ Task<void> UiScreenFactory::PreloadScreen(ScreenType screen) {
     if (IsCached(screen.type) || IsInLoad(screen.type)) co_return;
     _prototypes_in_load.push_back(screen.type);
     // Leaves the in-load list on every exit, so waiting creations never wait for a preload that failed.
-    struct InLoadGuard {
-        std::vector<std::type_index>& list;
-        std::type_index type;
-        ~InLoadGuard() {
-            if (auto it = std::find(list.begin(), list.end(), type); it != list.end()) list.erase(it);
-        }
-    } guard{_prototypes_in_load, screen.type};
+    engine::ScopeExit guard{[this, type = screen.type] {
+        if (auto it = std::find(_prototypes_in_load.begin(), _prototypes_in_load.end(), type);
+            it != _prototypes_in_load.end())
+            _prototypes_in_load.erase(it);
+    }};
     Task<TemplatePtr> load = LoadPrototype(screen);
     TemplatePtr prototype = co_await load;
     _prototypes[screen.type] = prototype;
@@ -82,8 +81,7 @@ Task<TemplatePtr> UiScreenFactory::LoadPrototype(ScreenType screen) {
     const auto key = _screen_resources_resolver->GetScreenGuidByType(screen.type);
     if (!key || key->empty()) co_return nullptr;
     ++_load_count;
-    // Named objects, not temporaries, across the await (g++ 12 mishandles temporaries in co_await
-    // expressions).
+    // Named objects, not temporaries, across the await (g++ 12 mishandles temporaries in co_await expressions).
     const assets::AssetReference reference{*key};
     Task<std::shared_ptr<engine::content::JsonAsset>> load =
         assets::AssetProvider::LoadAddressableAssetAsync<engine::content::JsonAsset>(reference);

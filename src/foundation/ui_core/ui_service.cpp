@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/scope_exit.hpp"
 #include "engine/scene/json_fields.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/template_context.hpp"
@@ -58,11 +59,7 @@ Task<UIScreen*> UiService::ShowScreenByTypeAsync(ScreenType screen, bool animate
 }
 
 Task<UIScreen*> UiService::CreateAndShow(ScreenType screen, bool animate, ShowStep step) {
-    struct CreationGuard {
-        UiService* self;
-        std::type_index type;
-        ~CreationGuard() { self->_shows_in_creation.erase(type); }
-    } guard{this, screen.type};
+    engine::ScopeExit guard{[this, type = screen.type] { _shows_in_creation.erase(type); }};
     if (!_ui_screen_factory) throw engine::InvalidOperationException("UiService has no screen factory");
     Task<UIScreen*> creation = _ui_screen_factory->Create(screen, _screen_transform.Get());
     UIScreen* created = co_await creation;

@@ -4,8 +4,7 @@
 
 namespace tessaline::foundation::utils {
 
-// targetAspectRatio > width / height: size x targetAspectRatio / (width / height); otherwise `size`
-// unchanged.
+// targetAspectRatio > width / height: size x targetAspectRatio / (width / height); otherwise `size` unchanged.
 float ConstantWidthOrthographicSize(float size, float targetAspectRatio, float screenWidth, float screenHeight);
 
 class CameraConstantWidth : public engine::scene::Component {

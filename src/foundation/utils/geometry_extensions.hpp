@@ -29,8 +29,7 @@ struct GeometryExtensions {
         const auto round = [](float v) { return static_cast<int>(std::nearbyint(v)); };
         return {round(r.x), round(r.y), round(r.width), round(r.height)};
     }
-    // Larger x/y; smaller right/top edge minus x/y. Not clamped: disjoint rectangles give a zero or negative
-    // size.
+    // Larger x/y; smaller right/top edge minus x/y. Not clamped: disjoint rectangles give a zero or negative size.
     static RectInt Intersection(const RectInt& a, const RectInt& b) {
         const int x = std::max(a.x, b.x);
         const int y = std::max(a.y, b.y);

@@ -19,8 +19,7 @@ public:
     LocalDataManger(std::filesystem::path persistentFolder, std::shared_ptr<platform::storage::IKeyValueStore> store);
 
     bool IsDataExist(const std::string& name) const;
-    // `from_resources` targets the authoring tool's resources, which are read-only at run time: refused
-    // (false).
+    // `from_resources` targets the authoring tool's resources, which are read-only at run time: refused (false).
     bool Save(const std::string& name, const std::string& data, bool from_resources = false) const;
     // Missing file: the error "File doesn't exist <path>" is logged and nothing returned. A file that is not
     // a text record is logged and gives nothing as well.

@@ -4,6 +4,8 @@
 #include "app/signals/gameplay_signals.hpp"
 #include "engine/anim/animation_component.hpp"
 #include "engine/loop/frame_loop.hpp"
+#include "engine/scene/object_ptr.hpp"
+#include "engine/scene/until_destroyed.hpp"
 #include "engine/tasks/scheduler.hpp"
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_manager.hpp"
@@ -109,13 +111,12 @@ void BoosterButton::OnDisable() {
 }
 
 void BoosterButton::DelayedEnable() {
-    const std::weak_ptr<int> alive = GetLifeToken();
-    [](BoosterButton* self, std::weak_ptr<int> alive) -> engine::tasks::Task<void> {
-        co_await engine::tasks::Delay(EnableDelayMs);
-        if (alive.expired() || self->IsDestroyed()) co_return;
+    [](BoosterButton* self) -> engine::tasks::Task<void> {
+        co_await engine::scene::UntilDestroyed(*self, engine::tasks::Delay(EnableDelayMs, self->DestroyToken()));
+        if (self->IsDestroyed()) co_return;
         if (!self->LoadingStarted) self->SetState(true);
-    }(this, alive)
-                                                             .Forget();
+    }(this)
+                                   .Forget();
 }
 
 void BoosterButton::SetState(bool state) {
@@ -242,7 +243,8 @@ void HintBoosterButton::OnBoosterClick() {
 
 engine::tasks::Task<void> HintBoosterButton::OnFillRateTimerCompleted() {
     LoadingStarted = false;
-    const std::weak_ptr<int> alive = GetLifeToken();
+    // The grant outlives the button (it runs on locals); the button is reached only through this reference.
+    const engine::scene::ObjectPtr<HintBoosterButton> self(this);
     auto ads = AdsServiceDecorator;
     auto user = User;
     const int reward = CountForReward;
@@ -253,7 +255,7 @@ engine::tasks::Task<void> HintBoosterButton::OnFillRateTimerCompleted() {
     } else if (ads) {
         ads->ShowNoInternetConnectionPopupForRewardCheck();
     }
-    if (alive.expired() || IsDestroyed()) co_return;
+    if (!self || self->IsDestroyed()) co_return;
     SetState(true);
     SetMainInteractable(true);
 }
@@ -304,7 +306,8 @@ void BroomBoosterButton::OnDescriptionBoosterView() {
 
 engine::tasks::Task<void> BroomBoosterButton::OnFillRateTimerCompleted() {
     LoadingStarted = false;
-    const std::weak_ptr<int> alive = GetLifeToken();
+    // The grant outlives the button (it runs on locals); the button is reached only through this reference.
+    const engine::scene::ObjectPtr<BroomBoosterButton> self(this);
     auto ads = AdsServiceDecorator;
     auto user = User;
     const bool granted = ads ? co_await ads->ShowRewardedVideoAsync(BroomBoosterDescription, false) : false;
@@ -313,7 +316,7 @@ engine::tasks::Task<void> BroomBoosterButton::OnFillRateTimerCompleted() {
     } else if (ads) {
         ads->ShowNoInternetConnectionPopupForRewardCheck();
     }
-    if (alive.expired() || IsDestroyed()) co_return;
+    if (!self || self->IsDestroyed()) co_return;
     SetState(true);
     SetMainInteractable(true);
 }

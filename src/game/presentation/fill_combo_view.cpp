@@ -5,6 +5,7 @@
 #include "app/signals/gameplay_signals.hpp"
 #include "engine/anim/animation_component.hpp"
 #include "engine/core/exceptions.hpp"
+#include "engine/scene/until_destroyed.hpp"
 #include "engine/tasks/scheduler.hpp"
 #include "engine/tween/tween_manager.hpp"
 #include "foundation/logging/log_extensions.hpp"
@@ -82,13 +83,12 @@ engine::tasks::Task<void> FillComboView::ShowChainAsync(int n) {
     CancelPending();
     _comboCts.emplace();
     const auto token = _comboCts->Token();
-    const std::weak_ptr<int> alive = GetLifeToken();
     try {
-        co_await engine::tasks::Delay(cancellationTokenDelay, token);
+        co_await engine::scene::UntilDestroyed(*this, engine::tasks::Delay(cancellationTokenDelay, token));
     } catch (const engine::OperationCanceledException&) {
-        co_return;  // a newer chain change or a wrong chain took over
+        co_return;  // a newer chain change or a wrong chain took over, or the view is going
     }
-    if (alive.expired() || IsDestroyed() || n <= 0 || !_comboSettings) co_return;
+    if (IsDestroyed() || n <= 0 || !_comboSettings) co_return;
 
     SetTrianglesActive(false);
     SetGeneralTriangles(false, false);
@@ -155,12 +155,11 @@ void FillComboView::ResetView() {
 
 void FillComboView::OnSelectionEnded() {
     CancelPending();
-    const std::weak_ptr<int> alive = GetLifeToken();
-    [](FillComboView* self, std::weak_ptr<int> alive) -> engine::tasks::Task<void> {
-        co_await engine::tasks::Delay(SelectionEndDelayMs);
-        if (!alive.expired() && !self->IsDestroyed()) self->ResetView();
-    }(this, alive)
-                                                             .Forget();
+    [](FillComboView* self) -> engine::tasks::Task<void> {
+        co_await engine::scene::UntilDestroyed(*self, engine::tasks::Delay(SelectionEndDelayMs, self->DestroyToken()));
+        if (!self->IsDestroyed()) self->ResetView();
+    }(this)
+                                   .Forget();
 }
 
 void FillComboView::OnIncorrectWordSelected() {

@@ -3,8 +3,7 @@
 // (cancellationTokenDelay, so a burst of chain changes shows only the last) it fills to the chain length's
 // fill value, shows the multiplier text and, once a fill passes half its target, the triangle of the
 // multiplier band; long chains (more than five tiles) add glare and effects. A wrong chain flashes the
-// incorrect colour and empties slowly; the end of a selection empties it 110 ms later, a correct chain at
-// once.
+// incorrect colour and empties slowly; the end of a selection empties it 110 ms later, a correct chain at once.
 //
 // Initialize must precede enabling; signals are heard while enabled. Tweens and pending displays stop with
 // the component. Main loop only.

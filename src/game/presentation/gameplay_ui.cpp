@@ -132,6 +132,7 @@ void GameplayUi::ConnectNoMoreGroupsHint(bool connect) {
             plus->SetNoMoreGroupsHint(std::function<void(bool)>());
             continue;
         }
+        // A callback, not an await: the plus button may call it after the hint view went.
         const std::weak_ptr<int> alive = hintNoMoreGroupsView->GetLifeToken();
         plus->SetNoMoreGroupsHint([view = hintNoMoreGroupsView, bus = _signalBus, alive](bool on) {
             if (!alive.expired()) view->SetState(*bus, on);

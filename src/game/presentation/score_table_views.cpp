@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/scene/until_destroyed.hpp"
 #include "foundation/localization/localization_entry_extensions.hpp"
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_manager.hpp"
@@ -25,9 +26,8 @@ engine::tasks::Task<std::string> Label(std::string key) {
 }  // namespace
 
 engine::tasks::Task<void> BestScoreView::SetupView(int value) {
-    const std::weak_ptr<int> alive = GetLifeToken();
-    const std::string label = co_await Label(BestScore);
-    if (alive.expired() || !score) co_return;
+    const std::string label = co_await engine::scene::UntilDestroyed(*this, Label(BestScore));
+    if (!score) co_return;
     score->SetText(fmt::format("{0} {1}", label, value));
 }
 
@@ -36,9 +36,7 @@ void BestScoreView::Deserialize(const nlohmann::json& f, const engine::scene::Te
 }
 
 engine::tasks::Task<void> YourScoreView::SetupView(int value, bool isLabelEnable) {
-    const std::weak_ptr<int> alive = GetLifeToken();
-    const std::string label = co_await Label(YourScore);
-    if (alive.expired()) co_return;
+    const std::string label = co_await engine::scene::UntilDestroyed(*this, Label(YourScore));
     if (yourScore) yourScore->SetText(fmt::format("{0} {1}", label, value));
     fields::SetActive(labelView, isLabelEnable);
 }

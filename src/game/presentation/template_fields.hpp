@@ -5,45 +5,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/scene/authored_refs.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/template_context.hpp"
 
 namespace tessaline::game::presentation::fields {
 
-inline engine::scene::SceneObject* ObjectAt(const nlohmann::json& f, const char* key,
-                                            const engine::scene::TemplateContext& ctx) {
-    auto it = f.find(key);
-    return it != f.end() && it->is_string() ? ctx.GetObject(it->get<std::string>()) : nullptr;
-}
-
-template <class T>
-T* ComponentAt(const nlohmann::json& f, const char* key, const engine::scene::TemplateContext& ctx) {
-    auto it = f.find(key);
-    return it != f.end() && it->is_string() ? ctx.GetComponent<T>(it->get<std::string>()) : nullptr;
-}
-
-// A list of paths; entries that name no such component are left out.
-template <class T>
-std::vector<T*> ComponentsAt(const nlohmann::json& f, const char* key, const engine::scene::TemplateContext& ctx) {
-    std::vector<T*> out;
-    auto it = f.find(key);
-    if (it == f.end() || !it->is_array()) return out;
-    for (const auto& p : *it)
-        if (p.is_string())
-            if (auto* c = ctx.GetComponent<T>(p.get<std::string>())) out.push_back(c);
-    return out;
-}
-
-inline std::vector<engine::scene::SceneObject*> ObjectsAt(const nlohmann::json& f, const char* key,
-                                                          const engine::scene::TemplateContext& ctx) {
-    std::vector<engine::scene::SceneObject*> out;
-    auto it = f.find(key);
-    if (it == f.end() || !it->is_array()) return out;
-    for (const auto& p : *it)
-        if (p.is_string())
-            if (auto* o = ctx.GetObject(p.get<std::string>())) out.push_back(o);
-    return out;
-}
+using engine::scene::ComponentAt;
+using engine::scene::ComponentsAt;
+using engine::scene::ObjectAt;
+using engine::scene::ObjectsAt;
 
 template <class T>
 void Read(const nlohmann::json& f, const char* key, T& out) {

@@ -18,8 +18,7 @@ public:
     static std::filesystem::path Resolve(const std::optional<std::filesystem::path>& dataDir);
 
     // Resolves the folder and creates it (and missing parents) when missing; the folder is owner-only (0700):
-    // an existing one open to other users is tightened. nullopt, with a logged error, when it cannot be
-    // created.
+    // an existing one open to other users is tightened. nullopt, with a logged error, when it cannot be created.
     static std::optional<DataFolder> Create(const std::optional<std::filesystem::path>& dataDir = std::nullopt);
 
     const std::filesystem::path& Root() const { return _root; }

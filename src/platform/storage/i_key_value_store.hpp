@@ -3,8 +3,7 @@
 //
 // Contract:
 // - Each key holds one value of one type (32-bit int, 32-bit float or text). A read with another type than
-// the
-//   stored one returns the given default (an int read of a text key gives the default); a set of another type
+//   the stored one returns the given default (an int read of a text key gives the default); a set of another type
 //   replaces the value and its type.
 // - Reads see every earlier set at once.
 // - Thread: main thread only; no locking.

@@ -1,7 +1,6 @@
 #pragma once
 // Text records by text id in a SQLite file of their own (one table records(id, body), WAL mode), read and
-// written one record at a time: what a read, a write or an open costs does not grow with the number of
-// records.
+// written one record at a time: what a read, a write or an open costs does not grow with the number of records.
 //
 // - Nothing is read at open; Get reads one row by its primary key.
 // - Every Put and PutAll is one committed transaction: it survives a killed process as soon as the call
@@ -36,8 +35,7 @@ public:
 
     // The body stored under id; nullopt when there is none or it cannot be read (logged).
     std::optional<std::string> Get(std::string_view id) const;
-    // Inserts or replaces; false (logged) when the file could not take it (the record is then kept in
-    // memory).
+    // Inserts or replaces; false (logged) when the file could not take it (the record is then kept in memory).
     bool Put(std::string_view id, std::string_view body);
     // Several records in one transaction: all of them or none reach the file.
     bool PutAll(const std::vector<std::pair<std::string, std::string>>& records);

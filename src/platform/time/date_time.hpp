@@ -107,12 +107,10 @@ public:
     // Local value in `local`; no designator gives Unspecified. nullopt for anything else.
     static std::optional<DateTime> ParseIso(std::string_view text, const TimeZone& local);
 
-    // The fixed invariant form "MM/dd/yyyy HH:mm:ss" (clock reading only: the kind and sub-seconds are not
-    // kept).
+    // The fixed invariant form "MM/dd/yyyy HH:mm:ss" (clock reading only: the kind and sub-seconds are not kept).
     std::string ToInvariantString() const;
     // Reads that form (also with one-digit month, day or hour, no seconds, a 12-hour clock with AM/PM, or a
-    // date alone) as an Unspecified value, and otherwise ISO 8601 as ParseIso does. nullopt when neither
-    // fits.
+    // date alone) as an Unspecified value, and otherwise ISO 8601 as ParseIso does. nullopt when neither fits.
     static std::optional<DateTime> ParseInvariant(std::string_view text, const TimeZone& local);
 
 private:

@@ -1,6 +1,5 @@
 #pragma once
-// A clock for tests: the time only moves when set or advanced; the zone is an explicit IANA name. Main
-// thread.
+// A clock for tests: the time only moves when set or advanced; the zone is an explicit IANA name. Main thread.
 #include <string_view>
 
 #include "platform/time/i_clock.hpp"

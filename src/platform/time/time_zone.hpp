@@ -1,6 +1,5 @@
 #pragma once
-// An IANA time zone from the system tzdata (/usr/share/zoneinfo), or UTC. Copyable, cheap; safe on any
-// thread.
+// An IANA time zone from the system tzdata (/usr/share/zoneinfo), or UTC. Copyable, cheap; safe on any thread.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,8 +20,7 @@ public:
     static std::optional<TimeZone> Find(std::string_view ianaName);
     // An unknown name logs a warning and gives UTC.
     static TimeZone FromName(std::string_view ianaName);
-    // The device zone: $TZ (a zone name, optionally with a leading ':'), else /etc/localtime, else UTC
-    // (logged).
+    // The device zone: $TZ (a zone name, optionally with a leading ':'), else /etc/localtime, else UTC (logged).
     static TimeZone System();
 
     const std::string& Name() const { return _name; }
@@ -31,8 +29,7 @@ public:
     // Offset from UTC (local minus UTC) in ticks at the given UTC instant.
     std::int64_t OffsetTicksAtUtc(std::int64_t utcTicks) const;
     // Offset in ticks that applies to the given local clock reading. An ambiguous reading (clocks set back)
-    // takes the standard-time offset; a skipped one (clocks set forward) takes the offset from before the
-    // change.
+    // takes the standard-time offset; a skipped one (clocks set forward) takes the offset from before the change.
     std::int64_t OffsetTicksAtLocal(std::int64_t localTicks) const;
 
     bool operator==(const TimeZone& other) const { return _name == other._name; }

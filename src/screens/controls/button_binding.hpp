@@ -22,6 +22,7 @@ public:
         Unbind();
         if (!button) return;
         _button = button;
+        // A listener, not an await: the button may click after its owner went, until the owner unbinds.
         _id = button->onClick.AddListener(
             [life = std::weak_ptr<int>(owner.GetLifeToken()), handler = std::move(handler)] {
                 if (!life.expired() && handler) handler();

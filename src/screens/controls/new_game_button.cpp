@@ -4,6 +4,7 @@
 #include "engine/scene/json_fields.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/template_context.hpp"
+#include "engine/scene/until_destroyed.hpp"
 #include "engine/tasks/scheduler.hpp"
 #include "screens/controls/localized_text.hpp"
 
@@ -31,12 +32,10 @@ void LevelButtonLabel::OnDisable() { _localeChanged.reset(); }
 void LevelButtonLabel::SetButtonText() { SetButtonTextAsync().Forget(); }
 
 engine::tasks::Task<void> LevelButtonLabel::SetButtonTextAsync() {
-    const std::weak_ptr<int> life = GetLifeToken();
-    co_await engine::tasks::Delay(Delay);
-    if (life.expired() || !_user) co_return;
+    co_await engine::scene::UntilDestroyed(*this, engine::tasks::Delay(Delay, DestroyToken()));
+    if (!_user) co_return;
     const int level = _user->LevelIndex();
-    std::string text = co_await LocalizedOrKey(Key());
-    if (life.expired()) co_return;
+    std::string text = co_await engine::scene::UntilDestroyed(*this, LocalizedOrKey(Key()));
     if (auto* label = levelText.Get()) label->SetText(FormatArg(std::move(text), level));
 }
 

@@ -5,34 +5,28 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/scene/authored_refs.hpp"
 #include "engine/scene/object_ptr.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/template_context.hpp"
 
 namespace tessaline::screens {
 
+// The screens' names for the engine's reader (engine/scene/authored_refs.hpp).
 inline engine::scene::SceneObject* RefObject(const nlohmann::json& fields, const char* key,
                                              const engine::scene::TemplateContext& ctx) {
-    auto it = fields.find(key);
-    if (it == fields.end() || !it->is_string()) return nullptr;
-    return ctx.GetObject(it->get<std::string>());
+    return engine::scene::ObjectAt(fields, key, ctx);
 }
 
 template <class T>
 T* RefComponent(const nlohmann::json& fields, const char* key, const engine::scene::TemplateContext& ctx) {
-    auto* object = RefObject(fields, key, ctx);
-    return object ? object->GetComponent<T>() : nullptr;
+    return engine::scene::ComponentAt<T>(fields, key, ctx);
 }
 
 inline std::vector<engine::scene::ObjectPtr<engine::scene::SceneObject>> RefObjects(
     const nlohmann::json& fields, const char* key, const engine::scene::TemplateContext& ctx) {
-    std::vector<engine::scene::ObjectPtr<engine::scene::SceneObject>> out;
-    auto it = fields.find(key);
-    if (it == fields.end() || !it->is_array()) return out;
-    for (const auto& path : *it)
-        if (path.is_string())
-            if (auto* object = ctx.GetObject(path.get<std::string>())) out.emplace_back(object);
-    return out;
+    const auto objects = engine::scene::ObjectsAt(fields, key, ctx);
+    return {objects.begin(), objects.end()};
 }
 
 inline void SetActive(const engine::scene::ObjectPtr<engine::scene::SceneObject>& object, bool active) {

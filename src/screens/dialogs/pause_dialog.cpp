@@ -3,6 +3,7 @@
 #include "app/signals/gameplay_signals.hpp"
 #include "app/states/level_play_states.hpp"
 #include "app/states/menu_states.hpp"
+#include "engine/scene/until_destroyed.hpp"
 #include "screens/controls/template_refs.hpp"
 #include "screens/menus/fail_screen.hpp"
 
@@ -111,9 +112,8 @@ void PauseDialog::OnCloseButtonClick() {
 }
 
 engine::tasks::Task<void> PauseDialog::CloseAsync() {
-    const std::weak_ptr<int> life = GetLifeToken();
-    co_await _ads->ShowInterstitialAsync(InterstitialPlacement::PauseBackGame, false);
-    if (life.expired()) co_return;
+    co_await engine::scene::UntilDestroyed(*this,
+                                           _ads->ShowInterstitialAsync(InterstitialPlacement::PauseBackGame, false));
     co_await OnHideScreenAsync();
 }
 

@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "engine/scene/json_fields.hpp"
+#include "engine/core/scope_exit.hpp"
 #include "engine/scene/template_context.hpp"
+#include "engine/scene/until_destroyed.hpp"
 #include "engine/tasks/scheduler.hpp"
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_manager.hpp"
@@ -20,13 +22,11 @@ void UIQuorvelDialog::Deserialize(const nlohmann::json& fields, const engine::sc
 
 engine::tasks::Task<void> UIQuorvelDialog::OnHideScreenAsync() {
     if (_closing) {
-        auto running = _closing->GetTask();
-        co_await running;
+        co_await engine::scene::UntilDestroyed(*this, _closing->GetTask());
         co_return;
     }
     _closing.emplace();
-    auto done = *_closing;
-    const std::weak_ptr<int> life = GetLifeToken();
+    engine::ScopeExit finished{[done = *_closing]() mutable { done.TrySetResult(); }};
 
     float length = 0.0f;
     auto* player = animation.Get();
@@ -36,14 +36,11 @@ engine::tasks::Task<void> UIQuorvelDialog::OnHideScreenAsync() {
         foundation::logging::LogWarning(foundation::logging::LogManager::GetLogger<UIQuorvelDialog>(),
                                         "{0} has no closing clip; it closes at once", GetSceneObject().GetName());
     }
-    if (length > 0.0f) co_await engine::tasks::Delay(static_cast<int>(std::ceil(length * 1000.0f)));
-    try {
-        if (!life.expired() && !IsHiding()) Hide(false);
-    } catch (...) {
-        done.TrySetResult();
-        throw;
+    if (length > 0.0f) {
+        const int ms = static_cast<int>(std::ceil(length * 1000.0f));
+        co_await engine::scene::UntilDestroyed(*this, engine::tasks::Delay(ms, DestroyToken()));
     }
-    done.TrySetResult();
+    if (!IsHiding()) Hide(false);
 }
 
 }  // namespace tessaline::screens

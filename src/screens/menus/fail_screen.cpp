@@ -2,7 +2,10 @@
 
 #include "app/signals/gameplay_signals.hpp"
 #include "app/states/level_play_states.hpp"
+#include "app/states/level_state_entry.hpp"
 #include "engine/core/exceptions.hpp"
+#include "engine/scene/object_ptr.hpp"
+#include "engine/scene/until_destroyed.hpp"
 #include "engine/tasks/scheduler.hpp"
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_manager.hpp"
@@ -19,18 +22,6 @@ using app::services::analytics::StartLevelPlacement;
 namespace {
 using app::signals::GameplaySignal;
 using levels::LevelType;
-
-const char* TypeName(LevelType type) {
-    switch (type) {
-        case LevelType::Default:
-            return "Default";
-        case LevelType::DailyChallenge:
-            return "DailyChallenge";
-        case LevelType::BonusLevel:
-            return "BonusLevel";
-    }
-    return "Unknown";
-}
 
 LevelType TypeOf(const levels::LevelInfoPtr& level) { return level ? level->levelType : LevelType::Default; }
 }  // namespace
@@ -176,7 +167,9 @@ void FailScreen::OnEventRestartButtonClick() {
 }
 
 engine::tasks::Task<void> FailScreen::RestartAsync() {
-    const std::weak_ptr<int> life = GetLifeToken();
+    // The restart outlives the screen (it hides the screen, then enters the level's state), so it runs on
+    // locals and reaches the screen only through this reference.
+    const engine::scene::ObjectPtr<FailScreen> self(this);
     auto user = _user;
     auto levelLoader = _levelLoader;
     auto machine = _appStateMachine;
@@ -187,7 +180,7 @@ engine::tasks::Task<void> FailScreen::RestartAsync() {
     auto level = levelLoader->LevelInfo() ? levelLoader->LevelInfo() : _levelInfo;
     const LevelType type = TypeOf(level);
     if (type != LevelType::Default && type != LevelType::DailyChallenge && type != LevelType::BonusLevel)
-        throw engine::NotImplementedException(fmt::format("{0} is not implemented!", TypeName(type)));
+        throw engine::NotImplementedException(fmt::format("{0} is not implemented!", levels::ToString(type)));
 
     analytics->FailLevelEvent(app::save::Placement::NoLives, LevelType::Default);
     _screenFlow->HideScreen<keys::GameplayUi>(true);
@@ -212,19 +205,9 @@ engine::tasks::Task<void> FailScreen::RestartAsync() {
     co_await ads->ShowInterstitialAsync(InterstitialPlacement::OutLivesRestart, false);
 
     levelLoader->UnloadLevel();
-    if (!life.expired() && !IsHiding()) Hide(true);
+    if (auto* screen = self.Get(); screen && !screen->IsHiding()) screen->Hide(true);
     co_await engine::tasks::NextFrame();
-    switch (type) {
-        case LevelType::Default:
-            machine->Enter<app::states::GameplayState>();
-            break;
-        case LevelType::DailyChallenge:
-            machine->Enter<app::states::DailyChallengeState>();
-            break;
-        case LevelType::BonusLevel:
-            machine->Enter<app::states::BonusLevelState>();
-            break;
-    }
+    app::states::EnterLevelState(*machine, type);
     analytics->StartLevelEvent(StartLevelPlacement::NoLives);
 }
 
@@ -290,16 +273,12 @@ void GetMoreLivesButton::OnClick() {
 }
 
 engine::tasks::Task<void> GetMoreLivesButton::OnClickAsync() {
-    const std::weak_ptr<int> life = GetLifeToken();
     auto ads = _ads;
     _store->SetInt(kIgnoreKey, 1);
-    const bool rewarded = co_await ads->ShowRewardedVideoAsync(Description, false);
-    if (life.expired()) {
-        // The fail screen went by another road while the video ran; the level is no longer waiting.
-        foundation::logging::LogWarning(foundation::logging::LogManager::GetLogger<GetMoreLivesButton>(),
-                                        "Second chance ended after its screen was gone; nothing granted");
-        co_return;
-    }
+    // When the fail screen goes by another road while the video runs, the level is no longer waiting: the
+    // second chance ends there and grants nothing.
+    const bool rewarded =
+        co_await engine::scene::UntilDestroyed(*this, ads->ShowRewardedVideoAsync(Description, false));
     if (!rewarded) {
         ads->ShowNoInternetConnectionPopupForRewardCheck();
         SetBusy(false);

@@ -3,7 +3,10 @@
 #include "app/signals/feature_signals.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "app/states/level_play_states.hpp"
+#include "app/states/level_state_entry.hpp"
 #include "app/states/menu_states.hpp"
+#include "engine/scene/object_ptr.hpp"
+#include "engine/scene/until_destroyed.hpp"
 #include "engine/tasks/scheduler.hpp"
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_manager.hpp"
@@ -178,11 +181,9 @@ void NoMoreMovesScreen::OnShuffleButtonCLick() {
 }
 
 engine::tasks::Task<void> NoMoreMovesScreen::RewardedShuffleAsync() {
-    const std::weak_ptr<int> life = GetLifeToken();
     auto ads = _ads;
     _store->SetInt(kIgnoreKey, 1);
-    const bool rewarded = co_await ads->ShowRewardedVideoAsync(Shuffle, false);
-    if (life.expired()) co_return;
+    const bool rewarded = co_await engine::scene::UntilDestroyed(*this, ads->ShowRewardedVideoAsync(Shuffle, false));
     if (rewarded) {
         ShuffleApplied();
     } else {
@@ -203,18 +204,12 @@ void NoMoreMovesScreen::ShuffleApplied() {
     _signalBus->Fire<GameplaySignal::IgnoreForceMainMenu>();
     _levelLoader->UnloadLevel();
     if (!IsHiding()) Hide(true);
-    switch (type) {
-        case LevelType::Default:
-            machine->Enter<app::states::GameplayState>();
-            user->SetFailShowed(false);
-            break;
-        case LevelType::DailyChallenge:
-            machine->Enter<app::states::DailyChallengeState>();
-            break;
-        case LevelType::BonusLevel:
-            foundation::logging::LogInformation(Log(), "Shuffle booster for bonus levels is not implemented.");
-            break;
+    if (type == LevelType::BonusLevel) {
+        foundation::logging::LogInformation(Log(), "Shuffle booster for bonus levels is not implemented.");
+        return;
     }
+    app::states::EnterLevelState(*machine, type);
+    if (type == LevelType::Default) user->SetFailShowed(false);
 }
 
 void NoMoreMovesScreen::OnRestartClick() { OnEventRestartButtonClick(); }
@@ -230,7 +225,9 @@ void NoMoreMovesScreen::OnEventRestartButtonClick() {
 }
 
 engine::tasks::Task<void> NoMoreMovesScreen::OnRestartClickAsync() {
-    const std::weak_ptr<int> life = GetLifeToken();
+    // The restart outlives the screen (it hides the screen, then enters the level's state), so it runs on
+    // locals and reaches the screen only through this reference.
+    const engine::scene::ObjectPtr<NoMoreMovesScreen> self(this);
     auto user = _user;
     auto levelLoader = _levelLoader;
     auto machine = _appStateMachine;
@@ -245,25 +242,18 @@ engine::tasks::Task<void> NoMoreMovesScreen::OnRestartClickAsync() {
     co_await ads->ShowInterstitialAsync(InterstitialPlacement::OutMovesRestart, false);
 
     levelLoader->UnloadLevel();
-    if (!life.expired()) {
-        _clear = true;
-        if (!IsHiding()) Hide(true);
+    if (auto* screen = self.Get()) {
+        screen->_clear = true;
+        if (!screen->IsHiding()) screen->Hide(true);
     }
     co_await engine::tasks::NextFrame();
-    switch (type) {
-        case LevelType::Default:
-            user->ClearLevelProgress();
-            user->SetFailShowed(false);
-            machine->Enter<app::states::GameplayState>();
-            break;
-        case LevelType::DailyChallenge:
-            if (daily) daily->ClearLastSave();
-            machine->Enter<app::states::DailyChallengeState>();
-            break;
-        case LevelType::BonusLevel:
-            machine->Enter<app::states::BonusLevelState>();
-            break;
+    if (type == LevelType::Default) {
+        user->ClearLevelProgress();
+        user->SetFailShowed(false);
+    } else if (type == LevelType::DailyChallenge && daily) {
+        daily->ClearLastSave();
     }
+    app::states::EnterLevelState(*machine, type);
     user->SetFailShowedInfo(nullptr);
     analytics->StartLevelEvent(StartLevelPlacement::NoMoves);
 }

@@ -2,6 +2,7 @@
 
 #include "app/states/level_play_states.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "engine/scene/until_destroyed.hpp"
 #include "engine/tasks/scheduler.hpp"
 #include "engine/ui/canvas_group.hpp"
 #include "screens/controls/template_refs.hpp"
@@ -48,9 +49,8 @@ void TutorialWinScreen::OnShow() {
 void TutorialWinScreen::OnHide() { _binding.Unbind(); }
 
 engine::tasks::Task<void> TutorialWinScreen::EnableButtonLater() {
-    const std::weak_ptr<int> life = GetLifeToken();
-    co_await engine::tasks::Delay(Delay);
-    if (life.expired() || _started) co_return;
+    co_await engine::scene::UntilDestroyed(*this, engine::tasks::Delay(Delay, DestroyToken()));
+    if (_started) co_return;
     if (auto* label = newGameButton.Get())
         if (auto* b = label->Button()) b->SetInteractable(true);
 }

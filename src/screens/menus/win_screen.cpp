@@ -3,6 +3,7 @@
 #include "app/states/level_play_states.hpp"
 #include "app/states/menu_states.hpp"
 #include "engine/localization/localization_settings.hpp"
+#include "engine/scene/until_destroyed.hpp"
 #include "engine/tasks/scheduler.hpp"
 #include "screens/controls/localized_text.hpp"
 #include "screens/controls/template_refs.hpp"
@@ -122,14 +123,13 @@ void WinScreen::OnShow() {
     SetActive(stagePoint, false);
 
     if (auto* settings = engine::localization::LocalizationSettings::Instance()) {
-        _localeChanged =
-            settings->SubscribeSelectedLocaleChanged([this, life = std::weak_ptr<int>(GetLifeToken())](const auto&) {
-                [](WinScreen* self, std::weak_ptr<int> alive) -> engine::tasks::Task<void> {
-                    co_await engine::tasks::Delay(Delay);
-                    if (!alive.expired()) self->SetLevelText();
-                }(this, life)
-                                                                     .Forget();
-            });
+        _localeChanged = settings->SubscribeSelectedLocaleChanged([this](const auto&) {
+            [](WinScreen* self) -> engine::tasks::Task<void> {
+                co_await engine::scene::UntilDestroyed(*self, engine::tasks::Delay(Delay, self->DestroyToken()));
+                self->SetLevelText();
+            }(this)
+                                       .Forget();
+        });
     }
 }
 

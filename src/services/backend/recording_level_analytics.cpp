@@ -8,18 +8,6 @@
 namespace tessaline::services::backend {
 
 namespace {
-const char* LevelTypeName(levels::LevelType type) {
-    switch (type) {
-        case levels::LevelType::Default:
-            return "Default";
-        case levels::LevelType::DailyChallenge:
-            return "DailyChallenge";
-        case levels::LevelType::BonusLevel:
-            return "BonusLevel";
-    }
-    return "Unknown";
-}
-
 const char* ToString(app::services::analytics::StartLevelPlacement placement) {
     using app::services::analytics::StartLevelPlacement;
     switch (placement) {
@@ -65,10 +53,10 @@ nlohmann::ordered_json RecordingLevelAnalytics::LevelParameters(std::optional<le
     nlohmann::ordered_json p;
     auto level = _levelLoader ? _levelLoader->LevelInfo() : nullptr;
     if (level) {
-        p["level_type"] = LevelTypeName(level->levelType);
+        p["level_type"] = levels::ToString(level->levelType);
         p["level_id"] = level->id;
     } else if (fallbackType) {
-        p["level_type"] = LevelTypeName(*fallbackType);
+        p["level_type"] = levels::ToString(*fallbackType);
     }
     p["level_order"] = _user ? _user->LevelIndex() : 0;
     return p;

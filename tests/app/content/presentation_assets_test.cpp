@@ -1,5 +1,8 @@
 #include <filesystem>
+#include <fstream>
 #include <set>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +12,8 @@
 #include "app/content/emoji_group_config.hpp"
 #include "app/content/event_resources.hpp"
 #include "app/content/presentation_configs.hpp"
+#include "app/wiring/installers.hpp"
+#include "engine/di/container.hpp"
 #include "engine/content/content_system.hpp"
 #include "engine/content/resources.hpp"
 #include "platform/files/file_io.hpp"
@@ -255,7 +260,7 @@ TEST(PresentationAssets, EventSpriteNames) {
 }
 
 TEST(EmojiTable, LookupIgnoresCaseAndLaterRowsWin) {
-    EmojiGroupConfig emoji;
+    const auto emoji = Asset<EmojiGroupConfig>("emoji_group_config.json");
     LogCapture log;
     EXPECT_EQ(emoji.GetEmoji("BIRDS"), "🦅");
     EXPECT_EQ(emoji.GetEmoji("Birds"), "🦅");
@@ -272,13 +277,13 @@ TEST(EmojiTable, LookupIgnoresCaseAndLaterRowsWin) {
 }
 
 TEST(EmojiTable, RowsFollowTheTableOrder) {
-    EmojiGroupConfig emoji;
+    const auto emoji = Asset<EmojiGroupConfig>("emoji_group_config.json");
     const auto& rows = emoji.Table();
     ASSERT_EQ(rows.size(), 398u);
-    EXPECT_EQ(rows.front().first, "Boy Names (A)");
-    EXPECT_EQ(rows[34].first, "Fruits");
-    EXPECT_EQ(rows[34].second, "🥝");
-    EXPECT_EQ(rows.back().first, "Life Stages");
+    EXPECT_EQ(rows.front().GroupName, "Boy Names (A)");
+    EXPECT_EQ(rows[34].GroupName, "Fruits");
+    EXPECT_EQ(rows[34].Emoji, "🥝");
+    EXPECT_EQ(rows.back().GroupName, "Life Stages");
     for (const auto& [name, e] : rows) EXPECT_FALSE(e.empty()) << name;
     int boys = 0, girls = 0;
     for (const auto& [name, e] : rows) {
@@ -287,6 +292,36 @@ TEST(EmojiTable, RowsFollowTheTableOrder) {
     }
     EXPECT_EQ(boys, 9);
     EXPECT_EQ(girls, 12);
+}
+
+TEST(EmojiTable, AnUnreadableTableAnswersTheDefaultEmoji) {
+    for (const char* text :
+         {"[1, 2]", "{\"emojiGroups\": {\"GroupName\": \"Birds\"}}", "{\"emojiGroups\": 3}", "not json"}) {
+        SCOPED_TRACE(text);
+        std::string error;
+        EXPECT_FALSE(ReadConfigAsset<EmojiGroupConfig>(text, &error));
+        EXPECT_FALSE(error.empty());
+    }
+    // What the configuration installer binds then: an empty table.
+    LogCapture log;
+    const EmojiGroupConfig fallback;
+    EXPECT_EQ(fallback.GetEmoji("Birds"), EmojiGroupConfig::DefaultEmoji);
+    EXPECT_EQ(log.Count("warning", "Group Icons setting not contains birds"), 1);
+}
+
+TEST(EmojiTable, TheInstallerLogsAnUnreadableTableAndBindsAnEmptyOne) {
+    const auto root = std::filesystem::temp_directory_path() / ("tessaline_emoji_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "config");
+    std::ofstream(root / "config" / "emoji_group_config.json") << R"({"emojiGroups": [{"GroupName": 4}]})";
+    LogCapture log;
+    engine::di::Container container;
+    wiring::ConfigInstaller(root).InstallBindings(container);
+    auto emoji = container.Resolve<EmojiGroupConfig>();
+    EXPECT_TRUE(emoji->Table().empty());
+    EXPECT_EQ(log.Count("error", "emoji_group_config.json unusable"), 1);
+    EXPECT_EQ(emoji->GetEmoji("Birds"), EmojiGroupConfig::DefaultEmoji);
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace

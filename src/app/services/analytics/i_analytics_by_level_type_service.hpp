@@ -1,6 +1,5 @@
 #pragma once
-// The level-lifecycle events, with the facts of the level being played gathered per level type. Main thread
-// only.
+// The level-lifecycle events, with the facts of the level being played gathered per level type. Main thread only.
 #include <string>
 
 #include "app/content/level_records.hpp"

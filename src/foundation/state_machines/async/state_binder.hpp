@@ -2,8 +2,7 @@
 // Builds one binding of the async state machine:
 //   BindStateTrigger<T>(container)->ThruState<A>(StateCreationType::AsNew).ThruState<B>(AsCached)
 //       .ToState<S>(StateCreationType::AsCached);
-// The registered binding shares the binder's lists: a later ThruState lengthens its chain, Dispose empties
-// it.
+// The registered binding shares the binder's lists: a later ThruState lengthens its chain, Dispose empties it.
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -47,8 +46,7 @@ public:
         return *this;
     }
 
-    // Ends the chain with the target and registers the binding; a second ToState fails as a duplicate
-    // binding.
+    // Ends the chain with the target and registers the binding; a second ToState fails as a duplicate binding.
     template <class TState>
     void ToState(StateCreationType creationType) {
         static_assert(std::is_base_of_v<IState<TTrigger>, TState>, "a target state implements IState<TTrigger>");

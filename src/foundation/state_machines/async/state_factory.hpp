@@ -35,8 +35,7 @@ private:
 class IStateFactory {
 public:
     virtual ~IStateFactory() = default;
-    // AsCached: the one instance of the class (made on first use); AsNew (and any other value): a new
-    // instance.
+    // AsCached: the one instance of the class (made on first use); AsNew (and any other value): a new instance.
     virtual std::shared_ptr<IAbstractState> CreateAbstract(const StateRecipe& stateType,
                                                            StateCreationType stateCreationType) = 0;
 

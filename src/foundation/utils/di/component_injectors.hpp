@@ -31,8 +31,7 @@ public:
     }
     // Injects one component; false when its class takes no injection. Resolve errors propagate.
     bool Inject(engine::scene::Component& component, engine::di::Container& container) const;
-    // Every component of the object and its descendants (inactive ones included), depth-first in sibling
-    // order.
+    // Every component of the object and its descendants (inactive ones included), depth-first in sibling order.
     void InjectTree(engine::scene::SceneObject& root, engine::di::Container& container) const;
 
 private:

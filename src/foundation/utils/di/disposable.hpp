@@ -1,6 +1,5 @@
 #pragma once
-// Turns an action into a disposable handle. Every Dispose runs the action again; without an action it does
-// nothing.
+// Turns an action into a disposable handle. Every Dispose runs the action again; without an action it does nothing.
 #include <functional>
 #include <utility>
 

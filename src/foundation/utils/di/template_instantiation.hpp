@@ -15,8 +15,7 @@ engine::scene::SceneObject& InstantiateTemplate(engine::di::Container& container
                                                 const engine::scene::ObjectTemplate& prototype,
                                                 engine::scene::SceneObject* parent = nullptr);
 
-// The first component of the instance root that is a T; InvalidCastException (the instance destroyed) when
-// none.
+// The first component of the instance root that is a T; InvalidCastException (the instance destroyed) when none.
 template <class T>
 T& RequireComponent(engine::scene::SceneObject& instance, const engine::scene::ObjectTemplate& prototype);
 

@@ -4,8 +4,7 @@
 //
 // - Absent key: the default's binary form is written at once, at the first read, and the default is returned.
 // - A text that is not a decimal 64-bit integer, or whose binary form is out of range, is handled as an
-// absent
-//   key (the default is returned and written) with a logged warning, instead of failing the caller.
+//   absent key (the default is returned and written) with a logged warning, instead of failing the caller.
 // - Equality compares the instant in ticks, not the kind.
 #include <memory>
 

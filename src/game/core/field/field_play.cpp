@@ -6,6 +6,7 @@
 #include "app/signals/feature_signals.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "engine/core/exceptions.hpp"
+#include "engine/core/scope_exit.hpp"
 #include "engine/input/pointer_input.hpp"
 #include "engine/physics2d/physics_2d.hpp"
 #include "engine/scene/scene.hpp"
@@ -29,13 +30,6 @@ namespace {
 const levels::LevelLog kLog("FieldPlay");
 
 bool IsGroupTile(const Presenter* t) { return t && (t->GroupState || t->QuoteState); }
-
-// Counts a running turn for as long as it lives.
-struct TurnScope {
-    int& count;
-    explicit TurnScope(int& c) : count(c) { ++count; }
-    ~TurnScope() { --count; }
-};
 }  // namespace
 
 void FieldPlay::Inject(std::shared_ptr<engine::signals::SignalBus> signalBus,
@@ -252,7 +246,8 @@ tasks::Task<void> FieldPlay::OnPause(bool isPause, tasks::CancellationToken) {
 // ---- release, matching and groups
 
 tasks::Task<void> FieldPlay::CheckWordsOnUnselect() {
-    TurnScope turn(_runningTurns);
+    ++_runningTurns;
+    engine::ScopeExit turn{[this] { --_runningTurns; }};
     _cancellationTokenSource.Cancel();
     _cancellationTokenSource = tasks::CancellationTokenSource::CreateLinkedTokenSource(
         std::vector<tasks::CancellationToken>{_manager->LevelToken()});
@@ -343,7 +338,8 @@ tasks::Task<void> FieldPlay::ProcessGroupSelection(int total, int groups) {
 }
 
 tasks::Task<void> FieldPlay::ProcessWordsCollection(int collected, int total) {
-    TurnScope turn(_runningTurns);
+    ++_runningTurns;
+    engine::ScopeExit turn{[this] { --_runningTurns; }};
     const auto token = _manager->LevelToken();
     // A mixed chain accepted on a field without moves can overfill its group; it still completes.
     const bool completed = collected >= total;
@@ -477,7 +473,8 @@ void FieldPlay::CheckForLevelCompletion() {
 void FieldPlay::OnPlusButtonClick() { StartTask(OnPlusButtonClickAsync()); }
 
 tasks::Task<void> FieldPlay::OnPlusButtonClickAsync() {
-    TurnScope turn(_runningTurns);
+    ++_runningTurns;
+    engine::ScopeExit turn{[this] { --_runningTurns; }};
     const auto token = _manager->LevelToken();
     const auto level = _manager->LevelInfo();
     if (!level) co_return;

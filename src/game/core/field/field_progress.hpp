@@ -187,8 +187,7 @@ public:
     }
 
     // Lays the saved states onto the tiles built from the saved words, tile i from entry i. groupSize gives
-    // the number of words of a category (the badge's total); removeFromPlay takes a disabled tile out of
-    // play.
+    // the number of words of a category (the badge's total); removeFromPlay takes a disabled tile out of play.
     static engine::tasks::Task<void> SetupWordPresenters(std::vector<app::save::WordInfo> savedTiles,
                                                          std::vector<Tile*> tiles,
                                                          std::function<int(const std::string&)> groupSize,

@@ -21,18 +21,6 @@ std::string PathOf(const nlohmann::json& f, const char* k) {
     auto it = f.find(k);
     return it != f.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
-
-const char* LevelTypeName(levels::LevelType t) {
-    switch (t) {
-        case levels::LevelType::Default:
-            return "Default";
-        case levels::LevelType::DailyChallenge:
-            return "DailyChallenge";
-        case levels::LevelType::BonusLevel:
-            return "BonusLevel";
-    }
-    return "Unknown";
-}
 }  // namespace
 
 void BaseGameField::Deserialize(const nlohmann::json& f, const engine::scene::TemplateContext& ctx) {
@@ -72,7 +60,7 @@ BaseGameField* GameFieldHandler::SwitchEnvironment(levels::LevelType levelType) 
             g->GetSceneObject().SetActive(true);
             return g;
         }
-    kLog.Error("No game field found for level type {0}!", LevelTypeName(levelType));
+    kLog.Error("No game field found for level type {0}!", levels::ToString(levelType));
     return nullptr;
 }
 

@@ -9,6 +9,7 @@
 #include "app/signals/feature_signals.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "engine/core/exceptions.hpp"
+#include "engine/core/scope_exit.hpp"
 #include "engine/scene/rect_transform.hpp"
 #include "engine/scene/template_context.hpp"
 #include "engine/tasks/scheduler.hpp"
@@ -113,10 +114,7 @@ void GamePlayFieldManager::OnLevelLoaded(const levels::LevelInfoPtr& levelInfo) 
 engine::tasks::Task<void> GamePlayFieldManager::OnLevelLoadedAsync(levels::LevelInfoPtr levelInfo,
                                                                    engine::tasks::CancellationToken token) {
     _setupRunning = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{_setupRunning};
+    engine::ScopeExit done{[this] { _setupRunning = false; }};
     try {
         if (!levelInfo) {
             kLog.Error("A level was loaded without a level record");

@@ -18,8 +18,7 @@ class IFieldFeatures {
 public:
     virtual ~IFieldFeatures() = default;
 
-    // No popup stands beside the gameplay screen (IPopupOrderService.CheckOnDialogsOpen): the field takes
-    // input.
+    // No popup stands beside the gameplay screen (IPopupOrderService.CheckOnDialogsOpen): the field takes input.
     virtual bool DialogsClosed() const = 0;
     // Completes once the gameplay screen is among the shown screens, polled from the next frame on; at once
     // when the game has no screens.

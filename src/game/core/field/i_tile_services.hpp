@@ -1,6 +1,5 @@
 #pragma once
-// ITileServices: the look-ups a word tile makes of the game: sound effects and category icons. Main loop
-// only.
+// ITileServices: the look-ups a word tile makes of the game: sound effects and category icons. Main loop only.
 #include <string>
 
 namespace tessaline::game::field {

@@ -13,20 +13,6 @@ namespace tessaline::game::field {
 using app::signals::GameplaySignal;
 using levels::LevelType;
 
-namespace {
-const char* TypeName(LevelType type) {
-    switch (type) {
-        case LevelType::Default:
-            return "Default";
-        case LevelType::DailyChallenge:
-            return "DailyChallenge";
-        case LevelType::BonusLevel:
-            return "BonusLevel";
-    }
-    return nullptr;
-}
-}  // namespace
-
 Lifes::Lifes(std::shared_ptr<engine::signals::SignalBus> signalBus, std::shared_ptr<app::save::User> user,
              std::shared_ptr<app::config::GeneralSettingsConfigProvider> generalSettings,
              std::shared_ptr<app::config::BonusLevelsSettingsConfigProvider> bonusSettings,
@@ -89,9 +75,7 @@ void Lifes::OnLevelLoaded(const GameplaySignal::LevelLoaded& signal) {
             return;
         }
     }
-    const char* name = TypeName(type);
-    throw engine::NotImplementedException(std::string(name ? name : std::to_string(static_cast<int>(type))) +
-                                          " level is not implemented!");
+    throw engine::NotImplementedException(std::string(levels::ToString(type)) + " level is not implemented!");
 }
 
 void Lifes::OnSaveLevelProgress(const GameplaySignal::SaveLevelProgress& signal) {

@@ -33,8 +33,7 @@ struct FieldRows {
     int activeRows = 0;      // rows whose scene object is active
 };
 
-// parent: the rectangle the rows are placed in; rows: the rows' scene objects (null entries count as
-// inactive).
+// parent: the rectangle the rows are placed in; rows: the rows' scene objects (null entries count as inactive).
 FieldRows MeasureRows(const engine::scene::RectTransform& parent,
                       const std::vector<const engine::scene::SceneObject*>& rows);
 // The same over the field's rows (Row components; a row counts as active when its scene object is).
@@ -44,8 +43,7 @@ class IPlusButtonService {
 public:
     virtual ~IPlusButtonService() = default;
     virtual bool IsEnabledPlusButton() const = 0;
-    // The auto-tester's room test; rowTemplateHeight is the height of a row template, none when it is
-    // missing.
+    // The auto-tester's room test; rowTemplateHeight is the height of a row template, none when it is missing.
     virtual bool IsPossibleAddWordsAutoTest(const levels::LevelInfo* level, const FieldRows& rows,
                                             std::optional<float> rowTemplateHeight) = 0;
     virtual bool IsEnoughSpaceOnTheField(const levels::LevelInfo* level, const FieldRows& rows, float spacing) = 0;

@@ -7,7 +7,9 @@
 #include "app/signals/feature_signals.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "engine/anim/animation.hpp"
+#include "engine/scene/authored_refs.hpp"
 #include "engine/scene/template_context.hpp"
+#include "engine/scene/until_destroyed.hpp"
 #include "engine/tasks/scheduler.hpp"
 #include "game/core/field/i_game_play_service.hpp"
 
@@ -22,16 +24,8 @@ namespace {
 void Show(engine::scene::SceneObject* o, bool on) {
     if (o) o->SetActive(on);
 }
-engine::scene::SceneObject* ObjectAt(const nlohmann::json& f, const char* key,
-                                     const engine::scene::TemplateContext& ctx) {
-    auto it = f.find(key);
-    return it != f.end() && it->is_string() ? ctx.GetObject(it->get<std::string>()) : nullptr;
-}
-template <class T>
-T* ComponentAt(const nlohmann::json& f, const char* key, const engine::scene::TemplateContext& ctx) {
-    auto it = f.find(key);
-    return it != f.end() && it->is_string() ? ctx.GetComponent<T>(it->get<std::string>()) : nullptr;
-}
+using engine::scene::ComponentAt;
+using engine::scene::ObjectAt;
 }  // namespace
 
 void PlusButtonView::Deserialize(const nlohmann::json& f, const engine::scene::TemplateContext& ctx) {
@@ -149,9 +143,7 @@ void PlusButtonView::OnShowHand(int animationIndex, int shownAt) {
 }
 
 engine::tasks::Task<void> PlusButtonView::CheckNoMoreGroups() {
-    auto life = GetLifeToken();
-    co_await engine::tasks::Delay(DelayForCheck);
-    if (life.expired()) co_return;
+    co_await engine::scene::UntilDestroyed(*this, engine::tasks::Delay(DelayForCheck, DestroyToken()));
     SetNoMoreGroupsHint(_gamePlayService && _gamePlayService->AllMatchingWords().Empty());
 }
 
@@ -172,14 +164,14 @@ engine::tasks::Task<void> PlusButtonView::AddWords() {
         auto added = _signalBus->Subscribe<PlusButtonSignal::AddWordOnPlusButton>([&revealed] { revealed = true; });
         _signalBus->Fire(PlusButtonSignal::PlusButtonClick{});
         added.Unsubscribe();
+        // Not an await: a handler of the click may have destroyed the view at once.
         if (life.expired()) co_return;
         SetNoMoreGroupsHint(false);
         if (TutorialActive()) co_return;
         auto level = _levelLoader && _levelLoader->HasLevelLoaded() ? _levelLoader->LevelInfo() : nullptr;
         if (revealed && level) _user->OnPlusClick(level->levelType);
     }
-    co_await engine::tasks::Delay(DelayReserve);
-    if (life.expired()) co_return;
+    co_await engine::scene::UntilDestroyed(*this, engine::tasks::Delay(DelayReserve, DestroyToken()));
     SetNoMoreGroupsHint(false);
     if (enableState && enableState->IsActiveSelf()) addWordsButton->SetInteractable(true);
 }

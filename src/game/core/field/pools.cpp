@@ -2,6 +2,7 @@
 
 #include "app/content/level_log.hpp"
 #include "engine/core/exceptions.hpp"
+#include "engine/scene/authored_refs.hpp"
 #include "engine/scene/template_context.hpp"
 #include "game/core/field/row.hpp"
 #include "game/core/field/row_pool.hpp"
@@ -14,10 +15,7 @@ namespace tessaline::game {
 using engine::scene::SceneObject;
 
 namespace {
-SceneObject* ObjectAt(const nlohmann::json& f, const char* k, const engine::scene::TemplateContext& ctx) {
-    auto it = f.find(k);
-    return it != f.end() && it->is_string() ? ctx.GetObject(it->get<std::string>()) : nullptr;
-}
+using engine::scene::ObjectAt;
 int IntAt(const nlohmann::json& f, const char* k, int def) {
     auto it = f.find(k);
     return it != f.end() && it->is_number_integer() ? it->get<int>() : def;

@@ -19,8 +19,7 @@ namespace tessaline::levels {
 class ILevelStore {
 public:
     virtual ~ILevelStore() = default;
-    // The stored record of that id; null when there is none or it is not a playable record of that id
-    // (logged).
+    // The stored record of that id; null when there is none or it is not a playable record of that id (logged).
     virtual LevelInfoPtr Find(const std::string& id) = 0;
     // Stores the record under its id in place of an earlier one; false (logged) when it could not be written.
     virtual bool Put(const LevelInfoPtr& record) = 0;

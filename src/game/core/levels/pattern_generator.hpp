@@ -28,8 +28,7 @@ public:
     // The database rows; logs an error when there are none.
     const std::vector<PatternInfoJson>& PatternSettings() const;
     const std::vector<PatternInfoJson>& GetDefaultPatternSettings() const { return PatternSettings(); }
-    // Rebuilds levelsPatterns from the database. A row whose words_list is not x * y names is skipped with an
-    // error.
+    // Rebuilds levelsPatterns from the database. A row whose words_list is not x * y names is skipped with an error.
     void SetPatternsByJson();
     // The cell names of pattern seedId, row by row, straight from the database row; empty (and an error) when
     // no usable row has that id.

@@ -6,6 +6,7 @@
 
 #include "app/signals/gameplay_signals.hpp"
 #include "engine/scene/template_context.hpp"
+#include "engine/scene/until_destroyed.hpp"
 #include "engine/tasks/scheduler.hpp"
 
 namespace tessaline::game::views {
@@ -53,9 +54,8 @@ void Background::SetUpColors() {
 }
 
 engine::tasks::Task<void> Background::ChangeAfterLevel() {
-    auto life = GetLifeToken();
-    co_await engine::tasks::Delay(Delay);
-    if (life.expired() || !_settings) co_return;
+    co_await engine::scene::UntilDestroyed(*this, engine::tasks::Delay(Delay, DestroyToken()));
+    if (!_settings) co_return;
     if (_store) _store->SetInt(BackgroundNumber, _settings->GetRandomColors(_draw ? _draw : UniformDraw));
     SetUpColors();
 }

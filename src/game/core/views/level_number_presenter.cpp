@@ -4,10 +4,12 @@
 #include <nlohmann/json.hpp>
 
 #include "app/signals/gameplay_signals.hpp"
+#include "engine/core/exceptions.hpp"
 #include "engine/localization/localization_settings.hpp"
 #include "engine/localization/placeholders.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/template_context.hpp"
+#include "engine/scene/until_destroyed.hpp"
 #include "engine/tasks/scheduler.hpp"
 #include "foundation/localization/localization_entry_extensions.hpp"
 
@@ -50,16 +52,17 @@ engine::tasks::Task<std::string> LevelNumberPresenter::LookUp(std::string key) {
 }
 
 engine::tasks::Task<void> LevelNumberPresenter::SetLevelNumber() {
-    auto life = GetLifeToken();
-    co_await engine::tasks::Delay(Delay);
-    if (life.expired() || !_user) co_return;
+    co_await engine::scene::UntilDestroyed(*this, engine::tasks::Delay(Delay, DestroyToken()));
+    if (!_user) co_return;
     std::string format;
     try {
-        format = co_await LookUp(LevelKey);
+        format = co_await engine::scene::UntilDestroyed(*this, LookUp(LevelKey));
+    } catch (const engine::OperationCanceledException&) {
+        throw;  // the presenter is going
     } catch (const std::exception& e) {
         spdlog::warn("[LevelNumberPresenter] \"{}\" could not be looked up: {}", LevelKey, e.what());
     }
-    if (life.expired() || !text) co_return;
+    if (!text) co_return;
     if (format.empty()) format = LevelKey;
     text->SetText(engine::localization::FillPlaceholders(format, {std::to_string(_user->LevelIndex())}));
 }

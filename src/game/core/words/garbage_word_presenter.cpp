@@ -5,6 +5,7 @@
 #include "engine/anim/animation_component.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/template_context.hpp"
+#include "engine/scene/until_destroyed.hpp"
 #include "engine/tasks/scheduler.hpp"
 #include "engine/tween/tween_manager.hpp"
 #include "engine/ui/canvas.hpp"
@@ -60,9 +61,8 @@ engine::tasks::Task<void> GarbageWordPresenter::GroupView(int collected, int tot
     Group(collected, _wordsGroupCount).Forget();
     if (broom) {
         const unsigned generation = BorrowGeneration();
-        auto life = GetLifeToken();
-        co_await engine::tasks::Delay(1000);
-        if (life.expired() || generation != BorrowGeneration()) co_return;
+        co_await engine::scene::UntilDestroyed(*this, engine::tasks::Delay(1000, DestroyToken()));
+        if (generation != BorrowGeneration()) co_return;
     }
     if (groupStateView) groupStateView->Initialize(GroupInfo{collected, _wordsGroupCount, icon, playSFX});
     CollectBroomBoosterWordAnimation();

@@ -14,8 +14,10 @@
 #include "engine/anim/animation_component.hpp"
 #include "engine/core/exceptions.hpp"
 #include "engine/localization/localization_settings.hpp"
+#include "engine/scene/authored_refs.hpp"
 #include "engine/scene/rect_transform.hpp"
 #include "engine/scene/template_context.hpp"
+#include "engine/scene/until_destroyed.hpp"
 #include "engine/tasks/scheduler.hpp"
 #include "engine/tween/tween_manager.hpp"
 #include "game/core/indication/blocked_ui.hpp"
@@ -44,29 +46,9 @@ const app::content::GameplayWordConfig& FallbackWordConfig() {
     return c;
 }
 
-template <class T>
-T* ComponentAt(const nlohmann::json& fields, const char* key, const engine::scene::TemplateContext& ctx) {
-    auto it = fields.find(key);
-    if (it == fields.end() || !it->is_string()) return nullptr;
-    return ctx.GetComponent<T>(it->get<std::string>());
-}
-
-SceneObject* ObjectAt(const nlohmann::json& fields, const char* key, const engine::scene::TemplateContext& ctx) {
-    auto it = fields.find(key);
-    if (it == fields.end() || !it->is_string()) return nullptr;
-    return ctx.GetObject(it->get<std::string>());
-}
-
-std::vector<SceneObject*> ObjectsAt(const nlohmann::json& fields, const char* key,
-                                    const engine::scene::TemplateContext& ctx) {
-    std::vector<SceneObject*> out;
-    auto it = fields.find(key);
-    if (it == fields.end() || !it->is_array()) return out;
-    for (auto& p : *it)
-        if (p.is_string())
-            if (auto* o = ctx.GetObject(p.get<std::string>())) out.push_back(o);
-    return out;
-}
+using engine::scene::ComponentAt;
+using engine::scene::ObjectAt;
+using engine::scene::ObjectsAt;
 
 void ReadSize(const nlohmann::json& fields, const char* key, engine::scene::Vector2& out) {
     auto it = fields.find(key);
@@ -307,10 +289,9 @@ engine::tasks::Task<void> Presenter::Incorrect() {
     SetState(WordState::Incorrect);
     PlayShake();
     const unsigned generation = _generation;
-    auto life = GetLifeToken();
-    co_await engine::tasks::Delay(AnimationIncorrectDelay);
-    // Gone, disabled, or handed out again for another word meanwhile: leave the tile alone.
-    if (life.expired() || IsDestroyed() || IsDisabled || generation != _generation) co_return;
+    co_await engine::scene::UntilDestroyed(*this, engine::tasks::Delay(AnimationIncorrectDelay, DestroyToken()));
+    // Going, disabled, or handed out again for another word meanwhile: leave the tile alone.
+    if (IsDestroyed() || IsDisabled || generation != _generation) co_return;
     Default();
 }
 
@@ -365,9 +346,8 @@ engine::tasks::Task<void> Presenter::Group(int collected, int total) {
     if (groupStateView) groupStateView->Completed();
     AnimationDisabled();
     const unsigned generation = _generation;
-    auto life = GetLifeToken();
-    co_await engine::tasks::Delay(AnimationDuration);
-    if (life.expired() || generation != _generation) co_return;
+    co_await engine::scene::UntilDestroyed(*this, engine::tasks::Delay(AnimationDuration, DestroyToken()));
+    if (generation != _generation) co_return;
     if (_services.SignalBus)
         _services.SignalBus->Fire(sig::GameplaySignal::WordsGroupCompleted{sig::PresenterPtr(this)});
     SetUpWinAnimation();

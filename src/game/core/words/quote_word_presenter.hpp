@@ -32,8 +32,7 @@ public:
     void Clear() override;
     void SetState(WordState state) override;
 
-    // Throws InvalidOperationException "{0} presenter state is not implemented!" for the bubble and broom
-    // states.
+    // Throws InvalidOperationException "{0} presenter state is not implemented!" for the bubble and broom states.
     Color GetQuoteColor(WordState state) const;
 
     // A correct chain: reveal and merge when the chain belongs to this tile's quote and holds this tile.
