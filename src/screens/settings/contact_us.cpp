@@ -59,8 +59,9 @@ void SnapScrollRect::Deserialize(const nlohmann::json& fields, const engine::sce
 void SnapScrollRect::AddElement(const std::string& key) {
     if (!content) return;
     const int index = static_cast<int>(_elements.size());
-    auto& object = ui_build::Placed(*content.Get(), "topic_" + std::to_string(index), {0.5f, 1.0f},
-                                    {0, -(kElementHeight / 2) - index * kElementHeight}, {760, kElementHeight});
+    // Topic i sits on the centre line when the content is at i x spacing + ElementsPositionOffset.
+    auto& object = ui_build::Placed(*content.Get(), "topic_" + std::to_string(index), {0.5f, 0.5f},
+                                    {0, -ElementsPositionOffset - index * kElementHeight}, {760, kElementHeight});
     auto& label = ui_build::AddText(object, key, 50, {0.5f, 0.5f, 0.5f, 1}, true);
     auto& variant = object.AddComponent<ContactUsVariant>();
     variant.text = &label;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "app/config/config_providers.hpp"
 #include "app/signals/gameplay_signals.hpp"
@@ -9,6 +11,7 @@
 #include "platform/time/manual_clock.hpp"
 #include "screens/flow/force_main_menu_service.hpp"
 #include "screens/menus/menu_flow_fixture.hpp"
+#include "tessaline_source_dir.hpp"
 
 namespace tessaline::screens::testing {
 namespace {
@@ -207,6 +210,106 @@ TEST_F(LongPause, APendingFailIsReportedOnceAndItsProgressClearedBeforeTheMenu) 
     EXPECT_EQ(game.Reports("g_fail_level"), 1);
     EXPECT_FALSE(user.FailShowed());
     EXPECT_EQ(user.FailShowedInfo(), nullptr);
+}
+
+}  // namespace
+}  // namespace tessaline::screens::testing
+
+namespace tessaline::screens::testing {
+namespace {
+
+// ---- the popups in the chosen language -----------------------------------------------------------------
+
+class GermanAfterWin : public AfterWin {
+protected:
+    GermanAfterWin() { game.app.store->SetString("Local", "de"); }
+};
+
+TEST_F(GermanAfterWin, ThePopupsSpeakTheChosenLanguage) {
+    ASSERT_TRUE(Play(3, 4));
+    ASSERT_TRUE(Win());
+    ASSERT_TRUE(game.RunUntil([&] { return game.Shown<keys::LikeTessalineDialog>(); }));
+    game.RunFor(400);
+    EXPECT_EQ(game.TextOf("LikeTessalineDialog/Panel/card/title"), "Gefällt dir Tessaline?");
+    EXPECT_EQ(game.TextOf("LikeTessalineDialog/Panel/card/cancel/label"), "Später fragen");
+    SaveShot(game, "like_dialog_de");
+    ASSERT_TRUE(game.Tap("LikeTessalineDialog/Panel/card/cancel"));
+    ASSERT_TRUE(game.RunUntil([&] { return game.Shown<keys::RateUsDialog>(); }));
+    game.RunFor(400);
+    EXPECT_EQ(game.TextOf("RateUsDialog/Panel/card/title"), "Tessaline bewerten");
+    SaveShot(game, "rate_us_dialog_de");
+}
+
+TEST_F(GermanAfterWin, ThePauseDialogSpeaksTheChosenLanguage) {
+    ASSERT_TRUE(Play(10, 20));
+    ASSERT_TRUE(game.RunUntil([&] { return game.Tap("GameplayUi/GamePlayUI/TopBar/PauseButton"); }));
+    ASSERT_TRUE(game.RunUntil([&] { return game.Visible("PauseDialog/Panel/card/closeButton"); }));
+    game.RunFor(400);
+    EXPECT_EQ(game.TextOf("PauseDialog/Panel/card/goToMainMenuButton/label"), "Hauptmenü");
+    EXPECT_EQ(game.TextOf("PauseDialog/Panel/card/soundToggle/label"), "Ton");
+    SaveShot(game, "pause_dialog_de");
+}
+
+// ---- the update popup at start-up ----------------------------------------------------------------------
+
+class UpdateAtStart : public ::testing::Test {
+protected:
+    // The shipped content with the remote update section replaced.
+    void WithUpdateSection(const std::string& forced, const std::string& optional) {
+        std::filesystem::copy(std::filesystem::path(TESSALINE_SOURCE_DIR) / "content", content.Path(),
+                              std::filesystem::copy_options::recursive);
+        const auto file = content.Path() / "config" / "default_remote_configs.json";
+        std::ifstream in(file);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string from = R"("update_popup_forced": "",
+      "update_popup": "",)";
+        const auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, from.size(),
+                     "\"update_popup_forced\": \"" + forced + "\", \"update_popup\": \"" + optional + "\",");
+        std::ofstream(file, std::ios::trunc) << text;
+        game.app.contentRoot = content.Path();
+    }
+    bool UpdateShown() {
+        game.app.Build();
+        engine::content::ContentSystem::SetCurrent(
+            game.app.Container().Resolve<engine::content::ContentSystem>().get());
+        game.app.Start();
+        return game.app.Driver().RunUntil(
+            [&] {
+                return game.app.Container().Resolve<app::states::IScreenFlow>()->IsScreenShown<keys::UpdateDialog>();
+            },
+            900);
+    }
+    tessaline::testing::ScratchFolder content;
+    MenuFlow game;
+};
+
+TEST_F(UpdateAtStart, TheOptionalRequestCanBeClosedAndTheMenuFollows) {
+    WithUpdateSection("", "99.0");
+    ASSERT_TRUE(UpdateShown());
+    game.RunFor(500);
+    SaveShot(game, "update_dialog");
+    EXPECT_TRUE(game.Visible("UpdateDialog/Panel/card/closeButton"));
+    EXPECT_TRUE(game.Visible("UpdateDialog/Panel/card/image"));
+    EXPECT_FALSE(game.app.Container().Resolve<app::states::AppStateMachine>()->IsCurrent<MainMenuState>());
+    ASSERT_TRUE(game.Tap("UpdateDialog/Panel/card/closeButton"));
+    EXPECT_TRUE(game.RunUntil(
+        [&] { return game.app.Container().Resolve<app::states::AppStateMachine>()->IsCurrent<MainMenuState>(); }));
+    EXPECT_EQ(game.Reports("g_update_show"), 1);
+    EXPECT_EQ(game.Reports("g_update_action"), 1);
+}
+
+TEST_F(UpdateAtStart, TheForcedRequestHasNoWayOnButTheStorePage) {
+    game.app.store->SetString("Local", "de");
+    WithUpdateSection("0.1.0", "0.0.5");
+    ASSERT_TRUE(UpdateShown());
+    game.RunFor(500);
+    SaveShot(game, "update_dialog_forced_de");
+    EXPECT_EQ(game.TextOf("UpdateDialog/Panel/card/title"), "Update verfügbar");
+    EXPECT_FALSE(game.Visible("UpdateDialog/Panel/card/closeButton"));
+    game.RunFor(3000);
+    EXPECT_FALSE(game.app.Container().Resolve<app::states::AppStateMachine>()->IsCurrent<MainMenuState>());
 }
 
 }  // namespace

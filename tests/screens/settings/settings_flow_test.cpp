@@ -278,3 +278,60 @@ TEST_F(SettingsFlow, ContactUsSendsAMailForTheHighlightedTopicAndRefusesAForeign
 
 }  // namespace
 }  // namespace tessaline::screens::testing
+
+namespace tessaline::screens::testing {
+namespace {
+
+TEST_F(SettingsFlow, OpenedFromThePausePopupBothSoundSwitchesFollowOneTap) {
+    ASSERT_TRUE(game.StartToMenu());
+    ASSERT_TRUE(game.EnterLevel());
+    ASSERT_TRUE(game.RunUntil([&] { return game.Tap("GameplayUi/GamePlayUI/TopBar/PauseButton"); }));
+    ASSERT_TRUE(game.RunUntil([&] { return game.Tap("PauseDialog/Panel/card/goToSettingButton"); }));
+    ASSERT_TRUE(game.RunUntil([&] { return game.Visible(kMain + "soundToggle"); }));
+    EXPECT_TRUE(game.Shown<keys::PauseDialog>());
+    ASSERT_TRUE(game.Tap(kMain + "soundToggle"));
+    EXPECT_TRUE(game.Visible(kMain + "soundToggle/switch/off"));
+    EXPECT_TRUE(game.Visible("PauseDialog/Panel/card/soundToggle/switch/off"));
+}
+
+}  // namespace
+}  // namespace tessaline::screens::testing
+
+namespace tessaline::screens::testing {
+namespace {
+
+TEST_F(SettingsFlow, TheTopicListSnapsTheTopicNearestTheCentreLineAndGlidesThere) {
+    ASSERT_TRUE(OpenSettings());
+    ASSERT_TRUE(game.Tap(kMain + "contactUsPanel/contactUsButton"));
+    game.RunFor(50);
+    auto* list = game.Find(kMain + "contactUsPanel/background/card/viewport")->GetComponent<SnapScrollRect>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->Elements().size(), 5u);
+    EXPECT_EQ(list->Selected(), list->Elements()[0].Get());
+    auto& content = game.Find(kMain + "contactUsPanel/background/card/viewport/content")->GetTransform();
+    EXPECT_FLOAT_EQ(content.GetAnchoredPosition().y, -105.0f);
+
+    // Dragged until the third topic is nearest the line, then released.
+    engine::input::PointerEventData drag;
+    list->OnBeginDrag(drag);
+    content.SetAnchoredPosition({0, 140});
+    game.app.Driver().RunFrames(1);
+    list->OnEndDrag(drag);
+    EXPECT_EQ(list->SnapIndex(), 2);
+    EXPECT_EQ(list->SnapPosition(), 120 * 2 - 105);
+    EXPECT_EQ(list->Selected(), list->Elements()[2].Get());
+    EXPECT_EQ(list->Elements()[2]->text->color.r, 0.0f);
+    EXPECT_EQ(list->Elements()[0]->text->color.r, 0.5f);
+    // Each 1/60 s frame covers a third of the remaining way.
+    game.app.Driver().RunFrames(1);
+    EXPECT_NEAR(content.GetAnchoredPosition().y, 140.0f + (135.0f - 140.0f) / 3.0f, 0.01f);
+    game.RunFor(1000);
+    EXPECT_NEAR(content.GetAnchoredPosition().y, 135.0f, 0.01f);
+
+    ASSERT_TRUE(game.Tap(kMain + "contactUsPanel/background/card/sendEmail"));
+    ASSERT_EQ(urls->opened.size(), 1u);
+    EXPECT_NE(urls->opened[0].find("subject=Tessaline%20-%20Purchases&"), std::string::npos) << urls->opened[0];
+}
+
+}  // namespace
+}  // namespace tessaline::screens::testing
