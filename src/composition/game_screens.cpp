@@ -4,12 +4,15 @@
 #include "game/presentation/gameplay_ui.hpp"
 #include "screens/dialogs/notice_dialogs.hpp"
 #include "screens/dialogs/pause_dialog.hpp"
+#include "screens/dialogs/rate_us_dialogs.hpp"
+#include "screens/dialogs/update_dialog.hpp"
 #include "screens/menus/fail_screen.hpp"
 #include "screens/menus/main_menu_screen.hpp"
 #include "screens/menus/no_more_moves_screen.hpp"
 #include "screens/menus/tutorial_screen.hpp"
 #include "screens/menus/tutorial_win_screen.hpp"
 #include "screens/menus/win_screen.hpp"
+#include "screens/settings/settings_screen.hpp"
 
 namespace tessaline::composition {
 
@@ -29,6 +32,10 @@ void UseGameScreens() {
     app::content::UIScreens::Use<screens::CheckInternetConnectionDialog>();
     app::content::UIScreens::Use<screens::ServerErrorDialog>();
     app::content::UIScreens::Use<screens::PauseDialog>();
+    app::content::UIScreens::Use<screens::LikeTessalineDialog>();
+    app::content::UIScreens::Use<screens::RateUsDialog>();
+    app::content::UIScreens::Use<screens::UpdateDialog>();
+    app::content::UIScreens::Use<screens::SettingsScreen>();
 }
 
 }  // namespace tessaline::composition

@@ -34,8 +34,8 @@ ProjectContext::ProjectContext(app::bootstrap::ContextInstances instances)
     c.Install<engine::wiring::EngineInstaller>(std::move(engine));
     c.Install<platform::wiring::PlatformInstaller>(instances.store, instances.clock, instances.sdkPaths);
     c.Install<foundation::wiring::FoundationInstaller>(std::move(foundation));
-    c.Install<app::wiring::AppInstaller>(app::wiring::AppInstances{instances.screens, presentation.has_value(),
-                                                                   instances.dataDir, instances.contentRoot});
+    c.Install<app::wiring::AppInstaller>(app::wiring::AppInstances{
+        instances.screens, presentation.has_value(), instances.dataDir, instances.contentRoot, instances.restart});
     c.Install<game::wiring::GameCoreInstaller>(instances.contentRoot, instances.dataDir);
     c.Install<game::presentation::wiring::GamePresentationInstaller>();
     c.Install<screens::wiring::ScreensInstaller>();

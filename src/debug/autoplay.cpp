@@ -213,6 +213,7 @@ public:
         if (!_ctx.stateMachine->IsCurrent<LevelCompleteState>()) return;
         RunUntil([&] { return _ctx.screens->IsScreenShown<keys::WinScreen>(); }, 60 * 5);
         Frames(kWinScreenFrames);
+        DismissPopups();
         if (_ctx.stateMachine->IsCurrent<LevelCompleteState>()) _ctx.stateMachine->Enter<GameplayState>();
         RunUntil([&] { return !_ctx.screens->IsScreenShown<keys::WinScreen>(); }, 60 * 5);
     }
@@ -346,6 +347,33 @@ private:
                 return true;
             }
         return false;
+    }
+
+    // The like and rate-us questions that follow a win are declined through the pointer, as a player does;
+    // the next one of the chain shows a few frames after the last closed.
+    void DismissPopups() {
+        const app::content::ScreenKey popups[] = {app::content::ScreenKey::Of<keys::LikeTessalineDialog>(),
+                                                  app::content::ScreenKey::Of<keys::RateUsDialog>()};
+        for (int round = 0; round < 4; ++round) {
+            bool any = false;
+            for (const auto& popup : popups) {
+                if (!_ctx.screens->IsScreenShown(popup)) continue;
+                any = true;
+                Frames(kScreenShowFrames);
+                for (auto* button : _ctx.scene->FindObjectsOfType<engine::ui::Button>()) {
+                    auto& o = button->GetSceneObject();
+                    if (o.GetName() != "cancel" || !o.IsActiveInHierarchy() || !button->IsInteractable()) continue;
+                    bool under = false;
+                    for (auto* p = o.GetParent(); p && !under; p = p->GetParent()) under = p->GetName() == popup.Name();
+                    if (!under) continue;
+                    Click(o);
+                    break;
+                }
+                RunUntil([&] { return !_ctx.screens->IsScreenShown(popup); }, 60 * 5);
+                Frames(kScreenShowFrames);
+            }
+            if (!any) break;
+        }
     }
 
     // Clicks the close button of a shown rewarded video once it can be clicked; false when there is none.

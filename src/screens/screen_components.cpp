@@ -3,10 +3,15 @@
 #include "game/core/views/app_version.hpp"
 #include "game/core/views/platform_specific_text.hpp"
 #include "game/core/views/rotate_forever.hpp"
+#include "screens/controls/localize_string_event.hpp"
 #include "screens/controls/new_game_button.hpp"
 #include "screens/controls/small_controls.hpp"
 #include "screens/menus/fail_screen.hpp"
 #include "screens/menus/no_more_moves_screen.hpp"
+#include "screens/settings/contact_us.hpp"
+#include "screens/settings/delete_my_data_panel.hpp"
+#include "screens/settings/settings_language_page.hpp"
+#include "screens/settings/settings_screen.hpp"
 #include "screens/settings/toggle_button.hpp"
 
 namespace tessaline::screens {
@@ -33,6 +38,17 @@ void RegisterScreenComponents(engine::scene::ComponentRegistry& registry,
         RegisterComponent<PlatformSpecificText>(registry, injectors);
     if (!registry.Contains(engine::FullTypeName<RotateForever>()))
         RegisterComponent<RotateForever>(registry, injectors);
+    RegisterComponent<LocalizeStringEvent>(registry, injectors);
+    RegisterComponent<SettingsPage>(registry, injectors);
+    RegisterComponent<SettingsMainPage>(registry, injectors);
+    RegisterComponent<SettingsAboutPage>(registry, injectors);
+    RegisterComponent<SettingsAdsPreferencesPage>(registry, injectors);
+    RegisterComponent<SettingsLanguagePage>(registry, injectors);
+    RegisterComponent<SettingsLanguageButton>(registry, injectors);
+    RegisterComponent<ContactUs>(registry, injectors);
+    RegisterComponent<SnapScrollRect>(registry, injectors);
+    RegisterComponent<ContactUsVariant>(registry, injectors);
+    RegisterComponent<DeleteMyDataPanel>(registry, injectors);
 }
 
 }  // namespace tessaline::screens

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/bootstrap/app_restart.hpp"
 #include "app/states/i_screen_flow.hpp"
 #include "engine/content/content_system.hpp"
 #include "engine/di/container.hpp"
@@ -55,6 +56,7 @@ struct ContextInstances {
     std::filesystem::path contentRoot;             // the content folder, also when its catalog is unusable
     bool headless = false;                         // no window: no audio device either
     bool debugTools = kDebugBuild;                 // the testers' tools (debug build, or --debug-tools)
+    std::shared_ptr<IAppRestart> restart;          // the runner's restart request; null: one the run ignores
 };
 
 class IApplicationContext {

@@ -119,47 +119,53 @@ int RunGame(const GameOptions& options) {
     const std::filesystem::path contentRoot =
         options.contentRoot.empty() ? std::filesystem::path(TESSALINE_SOURCE_DIR) / "content" : options.contentRoot;
 
-    wiring::Presentation presentation(loop, contentRoot);
-    if (!options.headless) {
-        auto sdlEvents = std::dynamic_pointer_cast<engine::loop::SdlEventSource>(options.eventSource);
-        if (!sdlEvents || !presentation.OpenWindow(*sdlEvents)) {
-            LogError(log, "No window could be opened; run with --headless");
-            LogManager::Close();
-            return 1;
-        }
-    }
-
     auto entryLog = LogManager::GetLogger<ApplicationEntryPoint>();
     LogDebug(entryLog, "Additional reserved memory: {0} MB", kReservedMemory);
     LogDebug(entryLog, "Application installing started!");
 
-    ContextInstances instances;
-    instances.store = std::make_shared<platform::storage::SqliteKeyValueStore>(folder->PathOf("prefs.sqlite"));
-    if (instances.store->IsReadOnly()) {
+    auto store = std::shared_ptr<platform::storage::IKeyValueStore>(
+        std::make_shared<platform::storage::SqliteKeyValueStore>(folder->PathOf("prefs.sqlite")));
+    if (store->IsReadOnly()) {
         LogError(log,
                  "Progress cannot be saved in this run: the data folder {0} cannot be written; the game "
                  "goes on from the progress stored there",
                  folder->Root().string());
     }
-    instances.clock = std::make_shared<platform::time::SystemClock>();
-    instances.notices = std::shared_ptr<engine::loop::ApplicationNotices>(std::shared_ptr<void>(), &loop.Notices());
-    try {
-        instances.content = std::make_shared<engine::content::ContentSystem>(contentRoot);
-        engine::content::ContentSystem::SetCurrent(instances.content.get());
-    } catch (const std::exception& e) {
-        LogError(log, "Content catalog unusable ({0}); starting without content", e.what());
-    }
-    instances.sdkPaths.dataDir = folder->Root();
-    instances.sdkPaths.settingsDir = contentRoot / "platform";
-    instances.dataDir = folder->Root();
-    instances.contentRoot = contentRoot;
-    instances.presentation = presentation.Instances();
-    instances.headless = options.headless;
-    instances.debugTools = options.debugTools || kDebugBuild;
-    auto store = instances.store;
+    auto restart = std::make_shared<AppRestart>();
 
     int exitCode = 0;
-    {
+    // One pass per start of the game; a restart request ends the pass and begins the next over the same store.
+    for (bool again = true; again;) {
+        again = false;
+        wiring::Presentation presentation(loop, contentRoot);
+        if (!options.headless) {
+            auto sdlEvents = std::dynamic_pointer_cast<engine::loop::SdlEventSource>(options.eventSource);
+            if (!sdlEvents || !presentation.OpenWindow(*sdlEvents)) {
+                LogError(log, "No window could be opened; run with --headless");
+                LogManager::Close();
+                return 1;
+            }
+        }
+
+        ContextInstances instances;
+        instances.store = store;
+        instances.clock = std::make_shared<platform::time::SystemClock>();
+        instances.notices = std::shared_ptr<engine::loop::ApplicationNotices>(std::shared_ptr<void>(), &loop.Notices());
+        try {
+            instances.content = std::make_shared<engine::content::ContentSystem>(contentRoot);
+            engine::content::ContentSystem::SetCurrent(instances.content.get());
+        } catch (const std::exception& e) {
+            LogError(log, "Content catalog unusable ({0}); starting without content", e.what());
+        }
+        instances.sdkPaths.dataDir = folder->Root();
+        instances.sdkPaths.settingsDir = contentRoot / "platform";
+        instances.dataDir = folder->Root();
+        instances.contentRoot = contentRoot;
+        instances.presentation = presentation.Instances();
+        instances.headless = options.headless;
+        instances.debugTools = options.debugTools || kDebugBuild;
+        instances.restart = restart;
+
         std::unique_ptr<IApplicationContext> context;
         engine::loop::PhaseHandle tick;
         std::shared_ptr<states::AppStateMachine> machine;
@@ -199,16 +205,20 @@ int RunGame(const GameOptions& options) {
                     exitCode = 1;
                 }
             } else {
-                engine::loop::FrameLoop::RunOptions run;
-                run.maxFrames = options.frames > 0 ? options.frames : 0;
-                run.targetFrameRate = options.headless ? 0 : 60;
-                loop.Run(run);
+                // The frames, until quit, --frames, or a restart request.
+                loop.SetHoldFrameRate(!options.headless);
+                if (!options.headless) loop.SetTargetFrameRate(60);
+                while (!loop.Notices().IsQuitDelivered() && !restart->IsRestartRequested()) {
+                    if (options.frames > 0 && loop.GetTime().frameCount() >= options.frames) break;
+                    loop.RunFrame();
+                }
             }
             if (options.stats) {
                 frameStats.Detach();
                 PrintFrameStats(frameStats);
             }
-            if (!options.screenshot.empty()) {
+            again = restart->IsRestartRequested() && !loop.Notices().IsQuitDelivered();
+            if (!again && !options.screenshot.empty()) {
                 if (presentation.SaveScreenshot(options.screenshot))
                     LogInformation(log, "Screenshot written to {0}", options.screenshot);
                 else
@@ -216,9 +226,20 @@ int RunGame(const GameOptions& options) {
             }
         }
         // End the pending waits while the services they resume into are still alive.
-        loop.Scheduler().Shutdown();
+        if (again) {
+            LogInformation(log, "Restarting the game");
+            restart->Clear();
+            loop.Scheduler().CancelAll();
+        } else {
+            loop.Scheduler().Shutdown();
+        }
         presentation.Stop();
+        tick = {};
+        watch = {};
         if (context) context->Dispose();
+        context.reset();
+        store->Flush();
+        engine::content::ContentSystem::SetCurrent(nullptr);
     }
     LogInformation(log, "Tessaline stopped after {0} frames", loop.GetTime().frameCount());
     store->Flush();

@@ -24,6 +24,9 @@ public:
     virtual ~IPopupOrderService() = default;
     // The like, rate-us and bonus-offer chain.
     virtual engine::tasks::Task<void> TryToShowPopups() = 0;
+    // True when the play field may take pointer input: exactly one screen shown, or exactly the gameplay
+    // screen and the tutorial screen; never while the no-more-moves screen is shown.
+    virtual bool CheckOnDialogsOpen() const = 0;
 };
 
 // BonusLevelManager as the play states see it.
@@ -34,6 +37,10 @@ public:
     // The bonus level id at NextBonusLevelIndex of the live bonus sequence; empty when there is none.
     virtual std::string NextBonusLevelId() = 0;
     virtual void CompleteBonusLevel(const levels::LevelInfoPtr& levelInfo) = 0;
+    // The bonus offer is due now (asking may switch the feature on at its start level).
+    virtual bool BonusGameAvailable() = 0;
+    // The loaded level is a bonus level.
+    virtual bool LevelIsBonus() const = 0;
 };
 
 // DailyChallengeManager as the play states see it.

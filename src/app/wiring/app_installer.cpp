@@ -34,6 +34,8 @@ void AppInstaller::InstallBindings(di::Container& c) {
             [cacheFile](di::InjectContext&) { return std::make_shared<config::RemoteSegmentationService>(cacheFile); })
         .AsSingle();
 
+    c.Bind<bootstrap::IAppRestart>().FromInstance(_instances.restart ? _instances.restart
+                                                                     : std::make_shared<bootstrap::AppRestart>());
     c.Install<ProjectInstaller>();
     c.Install<signals::SignalBusInstaller>();
     c.Install<ConfigInstaller>(_instances.contentRoot);

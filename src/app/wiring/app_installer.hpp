@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/bootstrap/app_restart.hpp"
 #include "app/states/i_screen_flow.hpp"
 #include "engine/di/installer.hpp"
 
@@ -18,6 +19,7 @@ struct AppInstances {
     bool withScreenService = false;
     std::optional<std::filesystem::path> dataDir;  // remote-configuration cache; none: no cache
     std::filesystem::path contentRoot;
+    std::shared_ptr<bootstrap::IAppRestart> restart;  // null: a request nobody takes
 };
 
 class AppInstaller : public engine::di::Installer {

@@ -102,6 +102,12 @@ void Scheduler::Shutdown() {
 
 bool Scheduler::IsShutDown() const noexcept { return shuttingDown_; }
 
+void Scheduler::CancelAll() {
+    const bool was = shuttingDown_;
+    Shutdown();
+    shuttingDown_ = was;
+}
+
 Scheduler* Scheduler::Current() noexcept { return g_current.empty() ? nullptr : g_current.back(); }
 
 Scheduler::Scope::Scope(Scheduler& s) : self_(&s) { g_current.push_back(&s); }

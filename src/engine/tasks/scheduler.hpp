@@ -81,6 +81,9 @@ public:
     // way. Idempotent; the destructor calls it.
     void Shutdown();
     bool IsShutDown() const noexcept;
+    // Ends every pending wait the way Shutdown does (waits started meanwhile end at once too), then takes new
+    // waits again: an in-process restart drops the old run's waits and keeps the loop.
+    void CancelAll();
 
     // A registered wait. Awaiters derive from it; the object lives in the waiting coroutine's frame.
     class Wait {

@@ -7,6 +7,10 @@ namespace tessaline::features::events {
 class LeastEventService : public app::services::events::IEventService {
 public:
     void Initialize() override { initialized = true; }
+    engine::tasks::Task<void> CheckEvents() override { co_return; }
+    bool HasActiveEvents() const override { return false; }
+    std::string ActiveEventId() const override { return {}; }
+    bool GameplayTutorialShowed() const override { return false; }
     bool initialized = false;
 };
 

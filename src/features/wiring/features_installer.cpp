@@ -53,6 +53,8 @@ public:
     void OnDefaultLevelFinished() override { _manager->OnDefaultLevelFinished(); }
     std::string NextBonusLevelId() override { return {}; }
     void CompleteBonusLevel(const levels::LevelInfoPtr& levelInfo) override { _manager->CompleteBonusLevel(levelInfo); }
+    bool BonusGameAvailable() override { return _manager->IsFeatureAvailable(); }
+    bool LevelIsBonus() const override { return false; }
 
 private:
     std::shared_ptr<db::BonusLevelManager> _manager;

@@ -1,6 +1,8 @@
 #include "platform/wiring/platform_installer.hpp"
 
 #include "engine/di/container.hpp"
+#include "platform/net/network_reachability.hpp"
+#include "platform/os/url_opener.hpp"
 #include "platform/sdk/advertising_id/advertising_id_sdk.hpp"
 #include "platform/sdk/app_analytics/app_analytics_sdk.hpp"
 #include "platform/sdk/attribution/attribution_sdk.hpp"
@@ -24,6 +26,8 @@ void BindSdk(engine::di::Container& c, const sdk::SdkPaths& paths) {
 void PlatformInstaller::InstallBindings(engine::di::Container& c) {
     c.Bind<storage::IKeyValueStore>().FromInstance(_store);
     c.Bind<time::IClock>().FromInstance(_clock);
+    c.Bind<os::IUrlOpener>().FromInstance(std::make_shared<os::UrlOpener>());
+    c.Bind<net::INetworkReachability>().FromInstance(std::make_shared<net::NetworkReachability>());
     BindSdk<sdk::social::SocialSdk>(c, _sdkPaths);
     BindSdk<sdk::app_analytics::AppAnalyticsSdk>(c, _sdkPaths);
     BindSdk<sdk::attribution::AttributionSdk>(c, _sdkPaths);

@@ -162,6 +162,7 @@ engine::tasks::Task<void> PauseDialog::RestartAsync() {
 // ---- debug actions -----------------------------------------------------------------------------------
 
 void PauseDialog::WinCheat() {
+    if (!kDebugActions) return;
     auto signalBus = _signalBus;
     auto user = _user;
     auto level = _levelLoader->LevelInfo();
@@ -173,19 +174,33 @@ void PauseDialog::WinCheat() {
 }
 
 void PauseDialog::OpenFullField() {
+    if (!kDebugActions) return;
     _signalBus->Fire<GameplaySignal::OpenFullField>();
     if (!IsHiding()) Hide(false);
 }
 
-void PauseDialog::GrantBoostersCheat() { _user->ChangeBoosterCount(CheatCount); }
+void PauseDialog::GrantBoostersCheat() {
+    if (!kDebugActions) return;
+    _user->ChangeBoosterCount(CheatCount);
+}
 
-void PauseDialog::GrantBroomBoostersCheat() { _user->ChangeBroomBoosterCount(CheatCount); }
+void PauseDialog::GrantBroomBoostersCheat() {
+    if (!kDebugActions) return;
+    _user->ChangeBroomBoosterCount(CheatCount);
+}
 
-void PauseDialog::GrantShuffleCheat() { _user->SetShuffleBooster(CheatCount); }
+void PauseDialog::GrantShuffleCheat() {
+    if (!kDebugActions) return;
+    _user->SetShuffleBooster(CheatCount);
+}
 
-void PauseDialog::GrantResourcesCheat() { _user->UpdateResourcesOnLevel(ResourcesCount); }
+void PauseDialog::GrantResourcesCheat() {
+    if (!kDebugActions) return;
+    _user->UpdateResourcesOnLevel(ResourcesCount);
+}
 
 void PauseDialog::OpenNoMovesCheat() {
+    if (!kDebugActions) return;
     _tickableManager->ResetElapsedTime();
     _signalBus->Fire<GameplaySignal::MovesLeft>();
 }

@@ -4,7 +4,8 @@
 // loaded level's kind); hiding it drops the time spent in it. Close, main menu and restart each wait for an
 // interstitial first; they run once per showing, however often any of them is tapped. With the remote
 // haptic section off the vibration switch is hidden and `popupBackground` is kHiddenSwitchHeight shorter.
-// The debug actions are public operations for testers' tools; no control of the template calls them.
+// The debug actions are public operations for testers' tools; no control of the template calls them, and
+// they do nothing unless the debug tools are on (kDebugActions: a debug build).
 #include <memory>
 
 #include "app/config/config_providers.hpp"
@@ -37,6 +38,11 @@ public:
     static constexpr int CheatCount = 10;
     static constexpr int ResourcesCount = 100;
     static constexpr float kHiddenSwitchHeight = 168.0f;
+#ifdef NDEBUG
+    static constexpr bool kDebugActions = false;
+#else
+    static constexpr bool kDebugActions = true;
+#endif
 
     using Dependencies =
         engine::di::Deps<foundation::ui_core::IUiService, app::save::User, engine::signals::SignalBus,

@@ -9,10 +9,12 @@
 #include "engine/scene/component_registry.hpp"
 #include "foundation/utils/di/component_injectors.hpp"
 #include "game/core/levels/level_loader.hpp"
-#include "screens/flow/least_update_popup_service.hpp"
+#include "screens/flow/force_main_menu_service.hpp"
 #include "screens/flow/like_rate_us_service.hpp"
 #include "screens/flow/play_timers.hpp"
 #include "screens/flow/player_profile_service.hpp"
+#include "screens/flow/popups_order_service.hpp"
+#include "screens/flow/update_popup_service.hpp"
 #include "screens/screen_components.hpp"
 
 namespace tessaline::screens::wiring {
@@ -47,11 +49,6 @@ private:
     screens::Playtime _playtime;
 };
 
-class NoPopupOrder final : public app::states::IPopupOrderService {
-public:
-    engine::tasks::Task<void> TryToShowPopups() override { co_return; }
-};
-
 }  // namespace
 
 void ScreensInstaller::InstallBindings(di::Container& c) {
@@ -65,9 +62,10 @@ void ScreensInstaller::InstallBindings(di::Container& c) {
         .AsSingle()
         .NonLazy();
     c.Bind<ILikeRateUsService>().To<LikeRateUsService>().AsSingle();
-    c.Bind<app::services::update::IUpdatePopupService>().To<LeastUpdatePopupService>().AsSingle();
+    c.Bind<app::services::update::IUpdatePopupService>().To<UpdatePopupService>().AsSingle();
     c.Bind<di::IInitializable, di::IDisposable>().To<GameClocks>().AsSingle();
-    c.Bind<app::states::IPopupOrderService>().To<NoPopupOrder>().AsSingle();
+    c.Bind<app::states::IPopupOrderService, di::IDisposable>().To<PopupsOrderService>().AsSingle();
+    c.Bind<ForceMainMenuService, di::IInitializable, di::IDisposable>().To<ForceMainMenuService>().AsSingle();
 }
 
 }  // namespace tessaline::screens::wiring

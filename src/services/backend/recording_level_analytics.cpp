@@ -150,4 +150,67 @@ void RecordingLevelAnalytics::s_change_haptic(bool hapticNew, int levelOrder) {
     Record("s_change_haptic", std::move(p));
 }
 
+namespace {
+nlohmann::ordered_json LevelOrder(int levelOrder) {
+    nlohmann::ordered_json p;
+    p["level_order"] = levelOrder;
+    return p;
+}
+}  // namespace
+
+void RecordingLevelAnalytics::g_like_popup_show(int levelOrder) { Record("g_like_popup_show", LevelOrder(levelOrder)); }
+
+void RecordingLevelAnalytics::g_like_popup_action(int levelOrder, app::services::analytics::LikePopupAction action,
+                                                  bool adsRemoved) {
+    auto p = LevelOrder(levelOrder);
+    p["action"] = action == app::services::analytics::LikePopupAction::Yes ? "Yes" : "AskMeLater";
+    p["ads_removed"] = adsRemoved;
+    Record("g_like_popup_action", std::move(p));
+}
+
+void RecordingLevelAnalytics::g_rateus_show(int levelOrder) { Record("g_rateus_show", LevelOrder(levelOrder)); }
+
+void RecordingLevelAnalytics::g_rateus_popup_action(int levelOrder, app::services::analytics::RateUsAction action,
+                                                    bool adsRemoved) {
+    auto p = LevelOrder(levelOrder);
+    p["action"] = action == app::services::analytics::RateUsAction::RateUs ? "RateUs" : "Close";
+    p["ads_removed"] = adsRemoved;
+    Record("g_rateus_popup_action", std::move(p));
+}
+
+void RecordingLevelAnalytics::g_update_show(bool forced) {
+    nlohmann::ordered_json p;
+    p["forced"] = forced;
+    Record("g_update_show", std::move(p));
+}
+
+void RecordingLevelAnalytics::g_update_action(bool forced, app::services::analytics::UpdateAction action) {
+    nlohmann::ordered_json p;
+    p["forced"] = forced;
+    p["action"] = action == app::services::analytics::UpdateAction::button ? "button" : "cancel";
+    Record("g_update_action", std::move(p));
+}
+
+void RecordingLevelAnalytics::g_settings_locale(const std::string& locale, const std::string& dictionaryLocale) {
+    nlohmann::ordered_json p;
+    p["locale"] = locale;
+    p["dictionary_locale"] = dictionaryLocale;
+    Record("g_settings_locale", std::move(p));
+}
+
+void RecordingLevelAnalytics::d_delete_my_data() { Record("d_delete_my_data", nlohmann::ordered_json::object()); }
+
+void RecordingLevelAnalytics::t_support_contact(const std::string& levelOrder) {
+    nlohmann::ordered_json p;
+    p["level_order"] = levelOrder;
+    Record("t_support_contact", std::move(p));
+}
+
+void RecordingLevelAnalytics::t_support_send(const std::string& levelOrder, const std::string& sessionId) {
+    nlohmann::ordered_json p;
+    p["level_order"] = levelOrder;
+    p["session_id"] = sessionId;
+    Record("t_support_send", std::move(p));
+}
+
 }  // namespace tessaline::services::backend

@@ -52,6 +52,17 @@ public:
     void g_shuffle_show(const ShuffleParams& params) override;
     void g_shuffle_action(const ShuffleParams& params, ShuffleAction action) override;
     void s_change_haptic(bool hapticNew, int levelOrder) override;
+    void g_like_popup_show(int levelOrder) override;
+    void g_like_popup_action(int levelOrder, app::services::analytics::LikePopupAction action,
+                             bool adsRemoved) override;
+    void g_rateus_show(int levelOrder) override;
+    void g_rateus_popup_action(int levelOrder, app::services::analytics::RateUsAction action, bool adsRemoved) override;
+    void g_update_show(bool forced) override;
+    void g_update_action(bool forced, app::services::analytics::UpdateAction action) override;
+    void g_settings_locale(const std::string& locale, const std::string& dictionaryLocale) override;
+    void d_delete_my_data() override;
+    void t_support_contact(const std::string& levelOrder) override;
+    void t_support_send(const std::string& levelOrder, const std::string& sessionId) override;
 
     const std::vector<Event>& Events() const { return _events; }
     // How many reports of that name were made.

@@ -35,6 +35,7 @@ class FakeUpdatePopup : public app::services::update::IUpdatePopupService {
 public:
     bool due = false;
     bool closed = false;
+    bool UpdatePopupForced() const override { return false; }
     void ShowUpdatePopup() override { closed = !due; }
     bool Show() const override { return due; }
     bool Closed() const override { return closed; }

@@ -70,7 +70,7 @@ TEST_F(RemoteSettingsTest, DefaultsAssetHoldsEveryPlayableSection) {
     EXPECT_GT(c.DailySettingsConfig().Lifes(), 0);
     EXPECT_GT(c.BonusLevelsSettingsSettings().MistakesLimit(), 0);
     EXPECT_GT(c.BonusLevelsSettingsSettings().LevelsRepeat(), 0);
-    EXPECT_EQ(c.GeneralSettingsConfig().GetLanguages(), std::vector<std::string>{"en"});
+    EXPECT_EQ(c.GeneralSettingsConfig().GetLanguages(), (std::vector<std::string>{"en", "de"}));
     // Lists that readers index are non-empty and well formed.
     for (const auto& event : c.RegularEvents().Events()) {
         ASSERT_GE(event.ResourceCountOnLevel().size(), 2u);

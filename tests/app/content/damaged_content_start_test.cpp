@@ -40,7 +40,7 @@ TEST(DamagedContent, EachDamagedFileIsReportedAndTheMenuIsReached) {
         std::string from, to;
         const char* logged;  // part of the line that reports it
     } cases[] = {
-        {"locale name is a number", "localization/locales.json", R"("name": "English")", R"("name": 5)",
+        {"locale name is a number", "localization/locales.json", R"x("name": "English (en)")x", R"("name": 5)",
          "member \"name\" is number"},
         {"locales list is garbage", "localization/locales.json", "{", "#", "locales.json is missing or malformed"},
         {"catalog entry type is a number", "catalog.json",

@@ -97,14 +97,14 @@ protected:
 // running game in tests/composition/shipped_screens_test.cpp.
 
 TEST_F(ShippedScreensTest, APlaceholderClosesWithItsButton) {
-    auto show = h.ui->ShowScreenAsync<screens::RateUsDialog>(false);
+    auto show = h.ui->ShowScreenAsync<screens::EventFinishedScreen>(false);
     h.driver.RunUntil([&] { return show.IsCompleted(); }, 10);
     ASSERT_TRUE(show.IsCompletedSuccessfully());
     auto* button =
         show.Result()->GetSceneObject().Find("Panel/closeButton")->GetComponent<tessaline::engine::ui::Button>();
     ASSERT_NE(button, nullptr);
     button->onClick.Invoke();
-    EXPECT_FALSE(h.ui->IsScreenShown<screens::RateUsDialog>());
+    EXPECT_FALSE(h.ui->IsScreenShown<screens::EventFinishedScreen>());
     EXPECT_TRUE(h.driver.RunUntil([&] { return h.ScreenParent().GetChildCount() == 0; }, 60));
 }
 

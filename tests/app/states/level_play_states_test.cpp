@@ -124,6 +124,9 @@ public:
         journal.lines.push_back("popups");
         co_return;
     }
+    bool CheckOnDialogsOpen() const override { return true; }
+    bool BonusGameAvailable() override { return false; }
+    bool LevelIsBonus() const override { return false; }
     void OnDefaultLevelFinished() override { journal.lines.push_back("bonus cadence"); }
     std::string NextBonusLevelId() override { return bonusId; }
     void CompleteBonusLevel(const levels::LevelInfoPtr& level) override {

@@ -29,6 +29,12 @@ MenuFlow::~MenuFlow() {
 
 bool MenuFlow::StartToMenu() {
     app.Build();
+    if (beforeStart) beforeStart(app.Container());
+    app.onRebuilt = [this] {
+        if (beforeStart) beforeStart(app.Container());
+        engine::content::ContentSystem::SetCurrent(app.Container().Resolve<engine::content::ContentSystem>().get());
+    };
+    app.onRestarted = [this] { _flow = app.Container().Resolve<app::states::IScreenFlow>(); };
     // Screens load their templates through the current content system, as the executable sets it.
     engine::content::ContentSystem::SetCurrent(app.Container().Resolve<engine::content::ContentSystem>().get());
     app.Start();

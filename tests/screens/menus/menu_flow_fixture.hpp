@@ -34,6 +34,10 @@ public:
 
     mutable tessaline::testing::AppContextFixture app;
 
+    // Runs after the context is built and before it starts, and again after each restart's build (fakes are
+    // bound there by interface).
+    std::function<void(engine::di::Container&)> beforeStart;
+
     // Starts the game and runs until the main menu is shown (false when it never is).
     bool StartToMenu();
     bool RunUntil(const std::function<bool()>& pred, int maxFrames = 900) {

@@ -8,15 +8,35 @@ namespace tessaline::testing {
 AppContextFixture::AppContextFixture() = default;
 
 AppContextFixture::~AppContextFixture() {
+    _driver->SetAfterFrame(nullptr);
+    TearDown(true);
+}
+
+void AppContextFixture::TearDown(bool forGood) {
     _tick = {};
     // End the pending waits while the services they resume into are still alive.
-    _driver->Loop().Scheduler().Shutdown();
+    if (forGood)
+        _driver->Loop().Scheduler().Shutdown();
+    else
+        _driver->Loop().Scheduler().CancelAll();
     if (_presentation) _presentation->Stop();
     if (_context) _context->Dispose();
     _context.reset();
     _presentation.reset();
     if (_content && engine::content::ContentSystem::Current() == _content.get())
         engine::content::ContentSystem::SetCurrent(nullptr);
+    _content.reset();
+}
+
+void AppContextFixture::TakeRestart() {
+    if (!restart->IsRestartRequested() || !_context) return;
+    restart->Clear();
+    ++_restarts;
+    TearDown(false);
+    Build();
+    if (onRebuilt) onRebuilt();
+    Start();
+    if (onRestarted) onRestarted();
 }
 
 void AppContextFixture::Build() {
@@ -41,6 +61,7 @@ void AppContextFixture::Build() {
     instances.contentRoot = content;
     instances.headless = true;
     instances.debugTools = debugTools;
+    instances.restart = restart;
     _context = std::make_unique<composition::ProjectContext>(std::move(instances));
 }
 
@@ -48,6 +69,7 @@ void AppContextFixture::Start() {
     if (!_context) Build();
     _context->Start();
     _tick = _driver->Loop().AddPhaseHandler(engine::loop::Phase::Update, [this] { _context->Tick(); });
+    _driver->SetAfterFrame([this] { TakeRestart(); });
 }
 
 std::vector<std::string> AppContextFixture::SdkRecord(const std::string& name) const {

@@ -10,12 +10,14 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/bootstrap/app_restart.hpp"
 #include "app/states/recording_screen_flow.hpp"
 #include "app/wiring/presentation.hpp"
 #include "composition/project_context.hpp"
@@ -57,6 +59,8 @@ public:
     composition::ProjectContext& Context() { return *_context; }
     engine::di::Container& Container() { return _context->Container(); }
     app::states::RecordingScreenFlow& Screens() { return *screens; }
+    // Restarts taken so far: a restart request rebuilds the context (and the scene) after the frame.
+    int Restarts() const { return _restarts; }
     // Lines of <data>/sdk/<name>.jsonl.
     std::vector<std::string> SdkRecord(const std::string& name) const;
 
@@ -73,7 +77,17 @@ public:
     bool debugTools = app::bootstrap::kDebugBuild;
     app::wiring::Presentation* Presentation() { return _presentation.get(); }
 
+    std::shared_ptr<app::bootstrap::AppRestart> restart = std::make_shared<app::bootstrap::AppRestart>();
+    // A restart runs onRebuilt after building the new context and before starting it (a test binds its
+    // fakes again there), then onRestarted once it started.
+    std::function<void()> onRebuilt, onRestarted;
+
 private:
+    void TakeRestart();
+    // Ends the pending waits and disposes the context and the scene.
+    void TearDown(bool forGood);
+
+    int _restarts = 0;
     std::unique_ptr<EngineDriver> _driver = std::make_unique<EngineDriver>();
     std::shared_ptr<engine::content::ContentSystem> _content;
     std::unique_ptr<app::wiring::Presentation> _presentation;

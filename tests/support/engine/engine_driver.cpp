@@ -46,21 +46,26 @@ EngineDriver::~EngineDriver() {
     }
 }
 
+void EngineDriver::Frame() {
+    loop_->RunFrame();
+    if (afterFrame_) afterFrame_();
+}
+
 void EngineDriver::RunFrames(int frames) {
-    for (int i = 0; i < frames; ++i) loop_->RunFrame();
+    for (int i = 0; i < frames; ++i) Frame();
 }
 
 void EngineDriver::RunFor(int ms) {
     auto end = clock_->Now() + std::chrono::milliseconds(ms);
     do {
-        loop_->RunFrame();
+        Frame();
     } while (clock_->Now() < end);
 }
 
 bool EngineDriver::RunUntil(const std::function<bool()>& pred, int maxFrames) {
     if (pred()) return true;
     for (int i = 0; i < maxFrames; ++i) {
-        loop_->RunFrame();
+        Frame();
         if (pred()) return true;
     }
     return false;
@@ -74,17 +79,17 @@ bool EngineDriver::RunUntilIdle(int maxFrames) {
 
 void EngineDriver::Pause(bool paused) {
     loop_->Notices().RaisePause(paused);
-    loop_->RunFrame();
+    Frame();
 }
 
 void EngineDriver::Focus(bool focused) {
     loop_->Notices().RaiseFocus(focused);
-    loop_->RunFrame();
+    Frame();
 }
 
 void EngineDriver::Quit() {
     loop_->Notices().RaiseQuit();
-    loop_->RunFrame();
+    Frame();
 }
 
 }  // namespace tessaline::testing

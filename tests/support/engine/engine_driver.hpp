@@ -40,6 +40,9 @@ public:
     // within maxFrames (checked before the first frame and after each).
     bool RunUntilIdle(int maxFrames = 600);
 
+    // Runs after every frame the driver runs, outside the frame (the harness takes a restart request there).
+    void SetAfterFrame(std::function<void()> hook) { afterFrame_ = std::move(hook); }
+
     void Pause(bool paused);
     void Focus(bool focused);
     void Quit();
@@ -48,6 +51,9 @@ public:
     void ClearUnobservedErrors() { errors_.clear(); }
 
 private:
+    void Frame();
+
+    std::function<void()> afterFrame_;
     engine::loop::ManualFrameClock* clock_;
     std::unique_ptr<engine::loop::FrameLoop> loop_;
     std::vector<std::string> errors_;

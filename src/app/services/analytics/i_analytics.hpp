@@ -13,6 +13,10 @@ struct ShuffleParams {
     bool adsRemoved = false;
 };
 enum class ShuffleAction : int { Shuffle = 0, Restart = 1 };
+// LikePopupParams.Action, RateUsParams.Action and UpdatePopupParams.UpdateAction; sent by name.
+enum class LikePopupAction : int { Yes = 0, AskMeLater = 1 };
+enum class RateUsAction : int { RateUs = 0, Close = 1 };
+enum class UpdateAction : int { button = 0, cancel = 1 };
 
 class IAnalytics {
 public:
@@ -23,6 +27,21 @@ public:
     virtual void g_shuffle_action(const ShuffleParams& params, ShuffleAction action) = 0;
     // "s_change_haptic": the new vibration state and the stored level index.
     virtual void s_change_haptic(bool hapticNew, int levelOrder) = 0;
+    // "g_like_popup_show" / "g_rateus_show": the index of the level just won.
+    virtual void g_like_popup_show(int levelOrder) = 0;
+    virtual void g_like_popup_action(int levelOrder, LikePopupAction action, bool adsRemoved) = 0;
+    virtual void g_rateus_show(int levelOrder) = 0;
+    virtual void g_rateus_popup_action(int levelOrder, RateUsAction action, bool adsRemoved) = 0;
+    // "g_update_show" / "g_update_action".
+    virtual void g_update_show(bool forced) = 0;
+    virtual void g_update_action(bool forced, UpdateAction action) = 0;
+    // "g_settings_locale": the stored "Local" and "DictionaryLocal" texts.
+    virtual void g_settings_locale(const std::string& locale, const std::string& dictionaryLocale) = 0;
+    // "d_delete_my_data" (no parameters).
+    virtual void d_delete_my_data() = 0;
+    // "t_support_contact" / "t_support_send": the current level index as text, and the mail's session id.
+    virtual void t_support_contact(const std::string& levelOrder) = 0;
+    virtual void t_support_send(const std::string& levelOrder, const std::string& sessionId) = 0;
 };
 
 }  // namespace tessaline::app::services::analytics

@@ -1,0 +1,33 @@
+#pragma once
+// A localised label: the Text on the same object shows the entry `key` of the table `table` (the default
+// table when none is authored) in the selected locale, and shows it again whenever the selected locale
+// changes. Authored: {"key": "...", "table": "..."}; without a key the label's authored text is the key (the
+// game's keys are English texts). A missing entry leaves the key's own text. Main thread only.
+#include <optional>
+#include <string>
+
+#include "engine/scene/component.hpp"
+#include "engine/signals/subscription.hpp"
+
+namespace tessaline::screens {
+
+class LocalizeStringEvent final : public engine::scene::Component {
+public:
+    std::string key;
+    std::string table;
+    void Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) override;
+
+    // Binds the label to another entry and shows it.
+    void SetEntry(std::string newKey, std::string newTable = {});
+    void RefreshString();
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    std::optional<engine::signals::Subscription> _localeChanged;
+};
+
+}  // namespace tessaline::screens

@@ -1,0 +1,146 @@
+#include "screens/flow/popups_order_service.hpp"
+
+#include <algorithm>
+
+#include "app/signals/feature_signals.hpp"
+#include "app/signals/gameplay_signals.hpp"
+#include "engine/core/exceptions.hpp"
+#include "engine/tasks/scheduler.hpp"
+#include "foundation/logging/log_extensions.hpp"
+#include "foundation/logging/log_manager.hpp"
+
+namespace tessaline::screens {
+
+namespace {
+namespace keys = app::content::screen_keys;
+using app::content::ScreenKey;
+using app::signals::GameplaySignal;
+auto Log() { return foundation::logging::LogManager::GetLogger<PopupsOrderService>(); }
+}  // namespace
+
+PopupsOrderService::PopupsOrderService(std::shared_ptr<ILikeRateUsService> likeRateUsService,
+                                       std::shared_ptr<app::states::IScreenFlow> uiService,
+                                       std::shared_ptr<app::save::User> user,
+                                       std::shared_ptr<app::states::IBonusLevelPlay> bonusLevelManager,
+                                       std::shared_ptr<app::services::events::IEventService> eventService,
+                                       std::shared_ptr<engine::signals::SignalBus> signalBus,
+                                       std::shared_ptr<app::services::events::EventResourceLoader> eventResourceLoader,
+                                       std::shared_ptr<foundation::ui_core::IUiService> screenService)
+    : _likeRateUsService(std::move(likeRateUsService)),
+      _uiService(std::move(uiService)),
+      _user(std::move(user)),
+      _bonusLevelManager(std::move(bonusLevelManager)),
+      _eventService(std::move(eventService)),
+      _signalBus(std::move(signalBus)),
+      _eventResourceLoader(std::move(eventResourceLoader)),
+      _screenService(std::move(screenService)) {
+    _levelLoaded = _signalBus->Subscribe<GameplaySignal::LevelLoaded>(
+        [this](const GameplaySignal::LevelLoaded& s) { OnLevelLoaded(s.LevelInfo, _life).Forget(); });
+    _startEvent = _signalBus->Subscribe<app::signals::EventsSignal::StartEvent>(
+        [this](const auto&) { _gameplayTutorialCompleted = false; });
+    _completeGameplayTutorial = _signalBus->Subscribe<app::signals::EventsSignal::CompleteGameplayTutorial>(
+        [this](const auto&) { _gameplayTutorialCompleted = true; });
+}
+
+void PopupsOrderService::Dispose() {
+    _levelLoaded.reset();
+    _startEvent.reset();
+    _completeGameplayTutorial.reset();
+    _life.reset();
+}
+
+bool PopupsOrderService::CheckOnDialogsOpen() const {
+    if (_uiService->IsScreenShown<keys::NoMoreMovesScreen>()) return false;
+    if (!_screenService) return true;
+    const auto shown = _screenService->ShownScreens().size();
+    if (shown == 1) return true;
+    return shown == 2 && _uiService->IsScreenShown<keys::GameplayUi>() &&
+           _uiService->IsScreenShown<keys::TutorialScreen>();
+}
+
+engine::tasks::Task<void> PopupsOrderService::TryToShowPopups() { return TryToShowPopupsAsync(_life); }
+
+engine::tasks::Task<bool> PopupsOrderService::ShowAndWait(ScreenKey screen, bool animate, std::weak_ptr<int> life) {
+    auto ui = _uiService;
+    co_await ui->ShowScreenAsync(screen, animate);
+    co_await engine::tasks::Delay(Delay);
+    co_await engine::tasks::WaitWhile([ui, screen] { return ui->IsScreenShown(screen); });
+    co_return !life.expired();
+}
+
+engine::tasks::Task<void> PopupsOrderService::TryToShowPopupsAsync(std::weak_ptr<int> life) {
+    try {
+        co_await engine::tasks::Delay(DelayForStart);
+        if (life.expired()) co_return;
+        if (_likeRateUsService->LikePopUpAvailable()) {
+            if (!co_await ShowAndWait(ScreenKey::Of<keys::LikeTessalineDialog>(), false, life)) co_return;
+        }
+        if (_likeRateUsService->RateUsPopupAvailable()) {
+            auto wait = ShowAndWait(ScreenKey::Of<keys::RateUsDialog>(), false, life);
+            _user->SetPreviousRateView(_user->LevelIndex());
+            if (!co_await std::move(wait)) co_return;
+        }
+        if (_bonusLevelManager && _bonusLevelManager->BonusGameAvailable()) {
+            if (!co_await ShowAndWait(ScreenKey::Of<keys::BonusLevelAnnouncementPopUp>(), false, life)) co_return;
+        }
+        co_await engine::tasks::Delay(Delay);
+        if (life.expired()) co_return;
+        if (_uiService->IsScreenShown<keys::GameplayUi>()) co_return;
+        if (_eventService) co_await _eventService->CheckEvents();
+    } catch (const engine::OperationCanceledException&) {
+        throw;
+    } catch (const std::exception& e) {
+        LogError(Log(), "The popups after a win stopped: {0}", e.what());
+    }
+}
+
+engine::tasks::Task<void> PopupsOrderService::OnLevelLoaded(levels::LevelInfoPtr levelInfo, std::weak_ptr<int> life) {
+    try {
+        co_await engine::tasks::Delay(DelayForStart2);
+        if (life.expired() || !levelInfo) co_return;
+        if (_bonusLevelManager && _bonusLevelManager->LevelIsBonus()) {
+            _user->ResetLastTimeBonusLevels();
+            if (!_user->IsTutorialPassed(app::save::TutorialType::BonusLevelGreeting)) {
+                if (!co_await ShowAndWait(ScreenKey::Of<keys::TutorialBonusLevel>(), true, life)) co_return;
+            }
+        }
+        if (levelInfo->levelType == levels::LevelType::DailyChallenge &&
+            !_user->DailyChallengeData().IsTutorialPassed(app::save::TutorialType::DailyChallengeLevel)) {
+            if (!co_await ShowAndWait(ScreenKey::Of<keys::DailyChallengeInLevelTutorial>(), false, life)) co_return;
+        }
+        if (_eventService && _eventService->HasActiveEvents()) {
+            const auto eventId = _eventService->ActiveEventId();
+            if (_eventResourceLoader && _eventResourceLoader->ResourcesInCache(eventId) &&
+                !_eventService->GameplayTutorialShowed()) {
+                _user->CompleteGameplayTutorial(eventId, true);
+                if (!_gameplayTutorialCompleted)
+                    co_await engine::tasks::WaitUntil(
+                        [this, life] { return life.expired() || _gameplayTutorialCompleted; });
+                if (life.expired()) co_return;
+            }
+        }
+        const auto categories = levelInfo->Categories();
+        if (std::find(categories.begin(), categories.end(), kTrashCategory) != categories.end() &&
+            !_user->GarbageCategoryData().garbage_gameplay_tutorial_complete) {
+            co_await _uiService->ShowScreenAsync<keys::TutorialGarbageDialog>(false);
+            if (life.expired()) co_return;
+            if (!_watchingGarbageDialog) WatchGarbageDialog(life).Forget();
+        }
+    } catch (const engine::OperationCanceledException&) {
+        throw;
+    } catch (const std::exception& e) {
+        LogError(Log(), "The popups after a level load stopped: {0}", e.what());
+    }
+}
+
+// The dialog's close records the trash-category tutorial as done; the after-load chain does not wait for it.
+engine::tasks::Task<void> PopupsOrderService::WatchGarbageDialog(std::weak_ptr<int> life) {
+    _watchingGarbageDialog = true;
+    auto ui = _uiService;
+    co_await engine::tasks::WaitWhile([ui] { return ui->IsScreenShown<keys::TutorialGarbageDialog>(); });
+    if (life.expired()) co_return;
+    _watchingGarbageDialog = false;
+    _user->CompleteGarbageGameplayTutorial();
+}
+
+}  // namespace tessaline::screens

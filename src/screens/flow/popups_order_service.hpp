@@ -1,0 +1,76 @@
+#pragma once
+// The order of the popups after a won level and after a level load, one at a time: each is shown only when
+// due, and the next is considered only once it is closed (polled once per frame).
+//   After a win (TryToShowPopups): DelayForStart ms; the like popup, then the rate-us popup, then the bonus
+//   offer, each when due, each followed by Delay ms and a wait while it is shown; Delay ms; then the event
+//   check, unless the gameplay screen is shown again (the player has moved on).
+//   After GameplaySignal.LevelLoaded (one chain per signal, not awaited): DelayForStart2 ms; the bonus-level
+//   greeting, the in-level daily tutorial, the event gameplay tutorial and the trash-category tutorial, each
+//   when due for the loaded level.
+// An error in a step ends that chain only (logged). Chains are not cancelled by leaving the screen they
+// followed; they end with the service. Main thread only.
+#include <memory>
+#include <optional>
+
+#include "app/save/user.hpp"
+#include "app/services/events/event_resource_loader.hpp"
+#include "app/services/events/i_event_service.hpp"
+#include "app/states/i_screen_flow.hpp"
+#include "app/states/level_play_ports.hpp"
+#include "engine/di/deps.hpp"
+#include "engine/di/disposable.hpp"
+#include "engine/signals/signal_bus.hpp"
+#include "foundation/ui_core/i_ui_service.hpp"
+#include "screens/i_like_rate_us_service.hpp"
+
+namespace tessaline::screens {
+
+class PopupsOrderService final : public app::states::IPopupOrderService, public engine::di::IDisposable {
+public:
+    static constexpr int Delay = 50;
+    static constexpr int DelayForStart = 200;
+    static constexpr int DelayForStart2 = 300;
+    static constexpr int Order = 5;
+    static constexpr const char* kTrashCategory = "trashCategory";
+
+    using Dependencies =
+        engine::di::Deps<ILikeRateUsService, app::states::IScreenFlow, app::save::User,
+                         engine::di::Optional<app::states::IBonusLevelPlay>,
+                         engine::di::Optional<app::services::events::IEventService>, engine::signals::SignalBus,
+                         engine::di::Optional<app::services::events::EventResourceLoader>,
+                         engine::di::Optional<foundation::ui_core::IUiService>>;
+    PopupsOrderService(std::shared_ptr<ILikeRateUsService> likeRateUsService,
+                       std::shared_ptr<app::states::IScreenFlow> uiService, std::shared_ptr<app::save::User> user,
+                       std::shared_ptr<app::states::IBonusLevelPlay> bonusLevelManager,
+                       std::shared_ptr<app::services::events::IEventService> eventService,
+                       std::shared_ptr<engine::signals::SignalBus> signalBus,
+                       std::shared_ptr<app::services::events::EventResourceLoader> eventResourceLoader,
+                       std::shared_ptr<foundation::ui_core::IUiService> screenService);
+
+    engine::tasks::Task<void> TryToShowPopups() override;
+    bool CheckOnDialogsOpen() const override;
+    void Dispose() override;
+
+private:
+    engine::tasks::Task<void> TryToShowPopupsAsync(std::weak_ptr<int> life);
+    engine::tasks::Task<void> OnLevelLoaded(levels::LevelInfoPtr levelInfo, std::weak_ptr<int> life);
+    // Shows the screen, waits Delay ms, then while it is shown; false when the service went away meanwhile.
+    engine::tasks::Task<bool> ShowAndWait(app::content::ScreenKey screen, bool animate, std::weak_ptr<int> life);
+    engine::tasks::Task<void> WatchGarbageDialog(std::weak_ptr<int> life);
+
+    std::shared_ptr<ILikeRateUsService> _likeRateUsService;
+    std::shared_ptr<app::states::IScreenFlow> _uiService;
+    std::shared_ptr<app::save::User> _user;
+    std::shared_ptr<app::states::IBonusLevelPlay> _bonusLevelManager;
+    std::shared_ptr<app::services::events::IEventService> _eventService;
+    std::shared_ptr<engine::signals::SignalBus> _signalBus;
+    std::shared_ptr<app::services::events::EventResourceLoader> _eventResourceLoader;
+    std::shared_ptr<foundation::ui_core::IUiService> _screenService;
+
+    bool _gameplayTutorialCompleted = false;
+    bool _watchingGarbageDialog = false;
+    std::optional<engine::signals::Subscription> _levelLoaded, _startEvent, _completeGameplayTutorial;
+    std::shared_ptr<int> _life = std::make_shared<int>(0);
+};
+
+}  // namespace tessaline::screens

@@ -1,0 +1,188 @@
+#include "screens/settings/delete_my_data_panel.hpp"
+
+#include <cmath>
+
+#include "app/device/localization_service.hpp"
+#include "engine/loop/frame_loop.hpp"
+#include "engine/scene/rect_transform.hpp"
+#include "engine/tasks/scheduler.hpp"
+#include "foundation/logging/log_extensions.hpp"
+#include "foundation/logging/log_manager.hpp"
+#include "screens/controls/localized_text.hpp"
+#include "screens/controls/template_refs.hpp"
+#include "screens/settings/settings_screen.hpp"
+#include "screens/settings/toggle_button.hpp"
+
+namespace tessaline::screens {
+
+namespace {
+namespace keys = app::content::screen_keys;
+auto Log() { return foundation::logging::LogManager::GetLogger<DeleteMyDataPanel>(); }
+
+void SetActive(engine::scene::SceneObject* object, bool active) {
+    if (object) object->SetActive(active);
+}
+void SetActive(engine::ui::Button* button, bool active) {
+    if (button) button->GetSceneObject().SetActive(active);
+}
+}  // namespace
+
+void DeleteMyDataPanel::Inject(std::shared_ptr<app::save::User> user,
+                               std::shared_ptr<app::services::analytics::IAnalytics> analytics,
+                               std::shared_ptr<levels::ILevelLoader> levelLoader,
+                               std::shared_ptr<app::services::backend::IConsentCleanerService> consentCleanerService,
+                               std::shared_ptr<app::services::events::EventResourceLoader> eventResourceLoader,
+                               std::shared_ptr<platform::storage::IKeyValueStore> store,
+                               std::shared_ptr<app::config::RemoteSegmentationService> remoteSettings,
+                               std::shared_ptr<app::states::IScreenFlow> screens) {
+    _user = std::move(user);
+    _analytics = std::move(analytics);
+    _levelLoader = std::move(levelLoader);
+    _consentCleanerService = std::move(consentCleanerService);
+    _eventResourceLoader = std::move(eventResourceLoader);
+    _store = std::move(store);
+    _remoteSettings = std::move(remoteSettings);
+    _screens = std::move(screens);
+}
+
+void DeleteMyDataPanel::Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) {
+    deleteFromAboutButton = RefComponent<engine::ui::Button>(fields, "deleteFromAboutButton", ctx);
+    closeButton = RefComponent<engine::ui::Button>(fields, "closeButton", ctx);
+    cancelButton = RefComponent<engine::ui::Button>(fields, "cancelButton", ctx);
+    deleteButton = RefComponent<engine::ui::Button>(fields, "deleteButton", ctx);
+    background = RefObject(fields, "background", ctx);
+    rotationImage = RefObject(fields, "rotationImage", ctx);
+    timerText = RefComponent<engine::ui::Text>(fields, "timerText", ctx);
+    noticeText = RefComponent<engine::ui::Text>(fields, "noticeText", ctx);
+    settingsScreen = RefComponent<SettingsScreen>(fields, "settingsScreen", ctx);
+    rotationSpeed = fields.value("rotationSpeed", rotationSpeed);
+}
+
+void DeleteMyDataPanel::OnEnable() {
+    _openBinding.Bind(deleteFromAboutButton.Get(), *this, [this] { OnOpenClick(); });
+    _closeBinding.Bind(closeButton.Get(), *this, [this] { OnCloseClick(); });
+    _cancelBinding.Bind(cancelButton.Get(), *this, [this] { OnCancelClick(); });
+    _deleteBinding.Bind(deleteButton.Get(), *this, [this] { OnDeleteClick(); });
+}
+
+void DeleteMyDataPanel::OnDisable() {
+    _openBinding.Unbind();
+    _closeBinding.Unbind();
+    _cancelBinding.Unbind();
+    _deleteBinding.Unbind();
+}
+
+void DeleteMyDataPanel::OnOpenClick() {
+    if (_erasing) return;
+    SetActive(background.Get(), true);
+    SetActive(deleteButton.Get(), true);
+    SetActive(cancelButton.Get(), false);
+    SetActive(closeButton.Get(), true);
+    SetActive(rotationImage.Get(), false);
+    if (auto* text = timerText.Get()) text->SetText("");
+    if (auto* text = noticeText.Get()) text->SetText("");
+}
+
+void DeleteMyDataPanel::OnCloseClick() {
+    if (_erasing) return;
+    CloseAsync().Forget();
+}
+
+engine::tasks::Task<void> DeleteMyDataPanel::CloseAsync() {
+    const std::weak_ptr<int> life = GetLifeToken();
+    co_await engine::tasks::Delay(DelayForAnimation);
+    if (life.expired()) co_return;
+    SetActive(background.Get(), false);
+}
+
+void DeleteMyDataPanel::OnDeleteClick() {
+    if (isCounting || _erasing) return;
+    isCounting = true;
+    countdownTimer = CountdownSeconds;
+    SetActive(deleteButton.Get(), false);
+    SetActive(cancelButton.Get(), true);
+    SetActive(closeButton.Get(), false);
+    SetActive(rotationImage.Get(), true);
+}
+
+void DeleteMyDataPanel::OnCancelClick() {
+    if (!isCounting) return;
+    isCounting = false;
+    countdownTimer = CountdownSeconds;
+    SetActive(closeButton.Get(), true);
+    SetActive(rotationImage.Get(), false);
+    if (auto* text = timerText.Get()) text->SetText("");
+    CloseAsync().Forget();
+}
+
+void DeleteMyDataPanel::Update() {
+    if (!isCounting) return;
+    auto* loop = engine::loop::FrameLoop::Current();
+    const float dt = loop ? loop->GetTime().deltaTime() : 0.0f;
+    countdownTimer -= dt;
+    if (auto* text = timerText.Get())
+        text->SetText(std::to_string(std::max(0, static_cast<int>(std::ceil(countdownTimer)))));
+    if (auto* image = rotationImage.Get()) {
+        auto& rect = image->GetTransform();
+        rect.SetLocalRotationZ(rect.GetLocalRotationZ() - rotationSpeed * dt);
+    }
+    if (countdownTimer <= 0) {
+        isCounting = false;
+        EraseAsync().Forget();
+    }
+}
+
+engine::tasks::Task<void> DeleteMyDataPanel::EraseAsync() {
+    if (_erasing) co_return;
+    _erasing = true;
+    const std::weak_ptr<int> life = GetLifeToken();
+    SetActive(rotationImage.Get(), false);
+    countdownTimer = CountdownSeconds;
+    SetActive(cancelButton.Get(), false);
+    if (_analytics) _analytics->d_delete_my_data();
+
+    const bool serverCopy = _consentCleanerService && _consentCleanerService->HasServerCopy();
+    if (serverCopy) {
+        auto cleaner = _consentCleanerService;
+        const bool deleted = co_await cleaner->CleanGdprData();
+        if (life.expired()) co_return;
+        if (!deleted) {
+            LogError(Log(), "The backend did not confirm the deletion; the local data is kept for a retry");
+            _erasing = false;
+            SetActive(closeButton.Get(), true);
+            SetActive(deleteButton.Get(), true);
+            _screens->ShowScreen<keys::ServerErrorDialog>(false);
+            co_return;
+        }
+    }
+    if (_eventResourceLoader) {
+        auto loader = _eventResourceLoader;
+        co_await loader->RemovedAllResources();
+        if (life.expired()) co_return;
+    }
+    ResetLocalData();
+    if (auto* text = noticeText.Get()) SetLocalizedLabel(text, serverCopy ? kDeletedNotice : kLocalOnlyNotice, 0);
+    co_await engine::tasks::Delay(DelayForAnimation2);
+    if (life.expired()) co_return;
+    if (auto* screen = settingsScreen.Get()) screen->PlayTutorialAfterDeleteMyData();
+}
+
+void DeleteMyDataPanel::ResetLocalData() {
+    LogInformation(Log(), "Deleting the player's data; the device preferences stay");
+    const int sound = _store->GetInt(SoundToggle::kSoundKey, 0);
+    const bool hadSound = _store->HasKey(SoundToggle::kSoundKey);
+    const std::string local = _store->GetString(app::device::kLocalKey, "");
+    _levelLoader->UnloadLevel();
+    _user->ResetToFresh();
+    _store->DeleteAll();
+    if (hadSound) _store->SetInt(SoundToggle::kSoundKey, sound);
+    if (!local.empty()) _store->SetString(app::device::kLocalKey, local);
+    // The fresh record, with the vibration setting it kept.
+    _user->SetIsTutorialFinished(false);
+    _user->Save();
+    _store->Flush();
+    if (_remoteSettings && !_remoteSettings->DeleteCache())
+        LogWarning(Log(), "The remote-configuration cache could not be removed");
+}
+
+}  // namespace tessaline::screens

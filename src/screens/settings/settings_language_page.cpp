@@ -1,0 +1,176 @@
+#include "screens/settings/settings_language_page.hpp"
+
+#include <algorithm>
+#include <cctype>
+
+#include "app/signals/gameplay_signals.hpp"
+#include "engine/scene/rect_transform.hpp"
+#include "engine/scene/scene.hpp"
+#include "screens/controls/template_refs.hpp"
+#include "screens/controls/ui_build.hpp"
+
+namespace tessaline::screens {
+
+namespace {
+
+using app::signals::GameplaySignal;
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+bool ContainsIgnoringCase(const std::string& text, const std::string& part) {
+    return Lower(text).find(Lower(part)) != std::string::npos;
+}
+
+}  // namespace
+
+void SettingsLanguagePage::Inject(
+    std::shared_ptr<engine::signals::SignalBus> signalBus,
+    std::shared_ptr<app::services::analytics::IAnalytics> analytics,
+    std::shared_ptr<app::device::ILocalizationService> localizationService,
+    std::shared_ptr<app::config::GeneralSettingsConfigProvider> generalSettingsConfigProvider,
+    std::shared_ptr<app::device::IAudioService> audioService, std::shared_ptr<platform::storage::IKeyValueStore> store,
+    std::shared_ptr<engine::localization::LocalizationSettings> localization) {
+    _signalBus = std::move(signalBus);
+    _analytics = std::move(analytics);
+    _localizationService = std::move(localizationService);
+    _generalSettingsConfigProvider = std::move(generalSettingsConfigProvider);
+    _audioService = std::move(audioService);
+    _store = std::move(store);
+    _localization = std::move(localization);
+}
+
+void SettingsLanguagePage::Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) {
+    SettingsPage::Deserialize(fields, ctx);
+    transform = RefObject(fields, "transform", ctx);
+    if (fields.contains("selectedColor")) selectedColor = ui_build::Hex(fields.value("selectedColor", "").c_str());
+    if (fields.contains("unselectedColor"))
+        unselectedColor = ui_build::Hex(fields.value("unselectedColor", "").c_str());
+}
+
+void SettingsLanguagePage::OnEnable() {
+    SettingsPage::OnEnable();
+    if (!_signalBus) return;
+    _languageChanged = _signalBus->Subscribe<GameplaySignal::LanguageToggleChanged>(
+        [this](const GameplaySignal::LanguageToggleChanged& s) { OnLanguageToggleChanged(s.ShortLanguageName); });
+    createdButtons.clear();
+    _showing = std::make_shared<int>(0);
+    const auto codes = _generalSettingsConfigProvider->GetConfigInstance().GetLanguages();
+    const std::string stored = _store->GetString(app::device::kLocalKey, "");
+    for (size_t i = 0; i < codes.size(); ++i) CreateSwitch(codes[i], static_cast<int>(i), _showing).Forget();
+    if (stored.empty()) return;
+    for (auto& created : createdButtons) {
+        auto* button = created.Get();
+        if (!button || !ContainsIgnoringCase(button->ShortLanguageName(), stored)) continue;
+        if (auto* background = button->Background()) background->color = selectedColor;
+        if (auto* toggle = button->Toggle()) {
+            if (toggle->IsOn())
+                OnSwitchChanged(*button, true);
+            else
+                toggle->SetIsOn(true);
+        }
+        break;
+    }
+}
+
+void SettingsLanguagePage::OnDisable() {
+    _languageChanged.reset();
+    _showing.reset();
+    for (auto& created : createdButtons)
+        if (auto* button = created.Get()) button->GetSceneObject().Destroy();
+    createdButtons.clear();
+    SettingsPage::OnDisable();
+}
+
+engine::tasks::Task<void> SettingsLanguagePage::CreateSwitch(std::string code, int index, std::weak_ptr<int> showing) {
+    std::optional<engine::localization::Locale> locale;
+    for (const auto& l : _localization->AvailableLocales())
+        if (ContainsIgnoringCase(l.displayName, "(" + code + ")")) {
+            locale = l;
+            break;
+        }
+    if (!locale || !transform) co_return;
+    auto& object =
+        ui_build::Placed(*transform.Get(), "language_" + locale->code, {0.5f, 1.0f},
+                         {0, -(kSwitchHeight / 2 + index * (kSwitchHeight + kSwitchSpacing))}, {760, kSwitchHeight});
+    auto& image = ui_build::AddImage(object, unselectedColor, 44);
+    auto& toggle = object.AddComponent<engine::ui::Toggle>();
+    toggle.targetGraphic = &image;
+    auto& label =
+        ui_build::AddText(ui_build::Stretched(object, "name"), locale->displayName, 54, ui_build::Hex("#292B38"), true);
+    auto& mark = ui_build::Placed(object, "mark", {1.0f, 0.5f}, {-80, 0}, {80, 80});
+    ui_build::AddImage(mark, ui_build::Hex("#66C773"), 40);
+    ui_build::AddText(ui_build::Stretched(mark, "check"), "\u2713", 48, ui_build::Hex("#FFFFFF"), true);
+    mark.SetActive(false);
+    toggle.graphic = &mark;
+    auto& button = object.AddComponent<SettingsLanguageButton>();
+    button.name = &label;
+    button.button = &toggle;
+    button.background = &image;
+    engine::scene::ObjectPtr<SettingsLanguageButton> created = &button;
+
+    std::string text = co_await _localization->GetLocalizedStringAsync(_localization->DefaultTable(), locale->code);
+    if (showing.expired() || !created) co_return;
+    createdButtons.push_back(created);
+    created->Initialize({text.empty() ? locale->displayName : text, locale->code, true}, *this);
+}
+
+void SettingsLanguagePage::OnSwitchChanged(SettingsLanguageButton& button, bool state) {
+    const std::string current = _store->GetString(app::device::kLocalKey, "");
+    if (state) {
+        if (_audioService) _audioService->PlaySfx(app::device::AudioClipReference{"Audio/Sfx Pack", "UI/Toggle"});
+        if (current != button.ShortLanguageName()) SetLanguage(button.ShortLanguageName(), _showing).Forget();
+    } else if (current == button.ShortLanguageName()) {
+        if (auto* toggle = button.Toggle()) toggle->SetIsOn(true);
+    }
+}
+
+engine::tasks::Task<void> SettingsLanguagePage::SetLanguage(std::string code, std::weak_ptr<int> life) {
+    auto localization = _localization;
+    co_await localization->InitializationOperation();
+    if (life.expired()) co_return;
+    _store->SetString(app::device::kLocalKey, code);
+    _localizationService->SetLanguage().Forget();
+    if (_analytics)
+        _analytics->g_settings_locale(_store->GetString(app::device::kLocalKey, ""),
+                                      _store->GetString("DictionaryLocal", ""));
+    _signalBus->Fire(GameplaySignal::LanguageToggleChanged{code});
+}
+
+void SettingsLanguagePage::OnLanguageToggleChanged(const std::string& code) {
+    for (auto& created : createdButtons) {
+        auto* button = created.Get();
+        if (!button || button->ShortLanguageName() == code) continue;
+        if (auto* toggle = button->Toggle()) toggle->SetIsOnWithoutNotify(false);
+        if (auto* background = button->Background()) background->color = unselectedColor;
+    }
+    for (auto& created : createdButtons)
+        if (auto* button = created.Get(); button && button->ShortLanguageName() == code)
+            if (auto* background = button->Background()) background->color = selectedColor;
+}
+
+// ---- SettingsLanguageButton --------------------------------------------------------------------------
+
+void SettingsLanguageButton::Initialize(const InitializeLanguageButtonViewData& data, SettingsLanguagePage& page) {
+    _data = data;
+    shortLanguageName = data.ShortLanguage;
+    if (auto* label = name.Get()) label->SetText(data.Language);
+    auto* toggle = button.Get();
+    if (!toggle) return;
+    toggle->GetSceneObject().SetActive(data.ButtonEnable);
+    if (_listener) toggle->onValueChanged.RemoveListener(_listener);
+    engine::scene::ObjectPtr<SettingsLanguagePage> owner = &page;
+    _listener = toggle->onValueChanged.AddListener([this, owner, life = std::weak_ptr<int>(GetLifeToken())](bool on) {
+        if (life.expired()) return;
+        if (auto* p = owner.Get()) p->OnSwitchChanged(*this, on);
+    });
+}
+
+void SettingsLanguageButton::OnDisable() {
+    if (auto* toggle = button.Get(); toggle && _listener) toggle->onValueChanged.RemoveListener(_listener);
+    _listener = 0;
+}
+
+}  // namespace tessaline::screens

@@ -1,0 +1,215 @@
+#include "screens/settings/settings_screen.hpp"
+
+#include "app/states/level_play_states.hpp"
+#include "engine/scene/rect_transform.hpp"
+#include "engine/tasks/scheduler.hpp"
+#include "screens/controls/template_refs.hpp"
+
+namespace tessaline::screens {
+
+namespace keys = app::content::screen_keys;
+
+namespace {
+void SetActive(engine::scene::SceneObject* object, bool active) {
+    if (object) object->SetActive(active);
+}
+}  // namespace
+
+// ---- SettingsPage ------------------------------------------------------------------------------------
+
+void SettingsPage::Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) {
+    backButton = RefComponent<engine::ui::Button>(fields, "backButton", ctx);
+    previousView = RefObject(fields, "previousView", ctx);
+}
+
+void SettingsPage::OnEnable() {
+    _backBinding.Bind(backButton.Get(), *this, [this] { OnBackButtonClick(); });
+}
+
+void SettingsPage::OnDisable() { _backBinding.Unbind(); }
+
+void SettingsPage::OnBackButtonClick() {
+    auto previous = previousView;
+    GetSceneObject().SetActive(false);
+    SetActive(previous.Get(), true);
+}
+
+// ---- SettingsMainPage --------------------------------------------------------------------------------
+
+void SettingsMainPage::Inject(std::shared_ptr<engine::signals::SignalBus> signalBus,
+                              std::shared_ptr<app::config::GeneralSettingsConfigProvider> generalSettingsConfigProvider,
+                              std::shared_ptr<app::config::ContactUsConfigProvider> contactUsConfigProvider,
+                              std::shared_ptr<app::device::IAudioService> audioService,
+                              std::shared_ptr<app::device::IHapticService> hapticService,
+                              std::shared_ptr<app::services::analytics::IAnalytics> analytics,
+                              std::shared_ptr<app::save::User> user,
+                              std::shared_ptr<app::config::HapticConfigProvider> hapticConfigProvider) {
+    _signalBus = std::move(signalBus);
+    _generalSettingsConfigProvider = std::move(generalSettingsConfigProvider);
+    _contactUsConfigProvider = std::move(contactUsConfigProvider);
+    _audioService = std::move(audioService);
+    _hapticService = std::move(hapticService);
+    _analytics = std::move(analytics);
+    _user = std::move(user);
+    _hapticConfigProvider = std::move(hapticConfigProvider);
+}
+
+void SettingsMainPage::Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) {
+    languageButtonView = RefObject(fields, "languageButtonView", ctx);
+    contactUsPanel = RefObject(fields, "contactUsPanel", ctx);
+    soundToggle = RefComponent<SoundToggle>(fields, "soundToggle", ctx);
+    hapticToggle = RefComponent<HapticToggle>(fields, "hapticToggle", ctx);
+    for (auto& object : RefObjects(fields, "settingsTransforms", ctx)) settingsTransforms.push_back(object);
+}
+
+void SettingsMainPage::OnEnable() {
+    if (!_user) return;
+    for (ToggleButton* toggle :
+         {static_cast<ToggleButton*>(soundToggle.Get()), static_cast<ToggleButton*>(hapticToggle.Get())})
+        if (toggle) toggle->Initialize(_audioService, _hapticService, _analytics, _user, _signalBus);
+    if (!_hapticConfigProvider->GetConfigInstance().Enable() && !_shifted) {
+        _shifted = true;
+        if (auto* toggle = hapticToggle.Get()) toggle->GetSceneObject().SetActive(false);
+        for (auto& object : settingsTransforms) {
+            if (auto* o = object.Get()) {
+                auto& rect = o->GetTransform();
+                auto position = rect.GetAnchoredPosition();
+                position.y += kHiddenSwitchShift;
+                rect.SetAnchoredPosition(position);
+            }
+        }
+    }
+    SetActive(languageButtonView.Get(), !_generalSettingsConfigProvider->GetConfigInstance().GetLanguages().empty());
+    SetActive(contactUsPanel.Get(), _contactUsConfigProvider->GetConfigInstance().Enable());
+}
+
+// ---- SettingsAboutPage -------------------------------------------------------------------------------
+
+void SettingsAboutPage::Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) {
+    SettingsPage::Deserialize(fields, ctx);
+    privacyPolicyButton = RefComponent<engine::ui::Button>(fields, "privacyPolicyButton", ctx);
+    termsOfUseButton = RefComponent<engine::ui::Button>(fields, "termsOfUseButton", ctx);
+}
+
+void SettingsAboutPage::OnEnable() {
+    SettingsPage::OnEnable();
+    _privacyBinding.Bind(privacyPolicyButton.Get(), *this, [this] {
+        if (_urlOpener) _urlOpener->OpenURL(PrivacyPolicy);
+    });
+    _termsBinding.Bind(termsOfUseButton.Get(), *this, [this] {
+        if (_urlOpener) _urlOpener->OpenURL(TermsOfUse);
+    });
+}
+
+void SettingsAboutPage::OnDisable() {
+    _privacyBinding.Unbind();
+    _termsBinding.Unbind();
+    SettingsPage::OnDisable();
+}
+
+// ---- SettingsAdsPreferencesPage ----------------------------------------------------------------------
+
+void SettingsAdsPreferencesPage::Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) {
+    SettingsPage::Deserialize(fields, ctx);
+    localizeString = RefComponent<LocalizeStringEvent>(fields, "localizeString", ctx);
+    adsPreferencesDescriptionText = RefComponent<LocalizeStringEvent>(fields, "adsPreferencesDescriptionText", ctx);
+}
+
+void SettingsAdsPreferencesPage::OnEnable() {
+    const bool on = _adsIdentifierService && _adsIdentifierService->TrackingAllowed;
+    if (auto* label = localizeString.Get())
+        label->SetEntry(on ? "Ads Personalization Is On" : "Ads Personalization Is Off", kTable);
+    if (auto* description = adsPreferencesDescriptionText.Get()) description->SetEntry(AdsPrefsChangeAndroidKey);
+    SettingsPage::OnEnable();
+}
+
+// ---- SettingsScreen ----------------------------------------------------------------------------------
+
+void SettingsScreen::Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService,
+                            std::shared_ptr<app::save::User> user, std::shared_ptr<levels::ILevelLoader> levelLoader,
+                            std::shared_ptr<app::states::AppStateMachine> appStateMachine,
+                            std::shared_ptr<app::states::TickableManager> tickableManager,
+                            std::shared_ptr<app::states::IScreenFlow> screenFlow,
+                            std::shared_ptr<app::bootstrap::IAppRestart> restart) {
+    UIScreen::Inject(std::move(uiService));
+    _user = std::move(user);
+    _levelLoader = std::move(levelLoader);
+    _appStateMachine = std::move(appStateMachine);
+    _tickableManager = std::move(tickableManager);
+    _screenFlow = std::move(screenFlow);
+    _restart = std::move(restart);
+}
+
+void SettingsScreen::Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) {
+    UIScreen::Deserialize(fields, ctx);
+    settingsMainPage = RefObject(fields, "settingsMainPage", ctx);
+    settingsAdsPreferencesPage = RefObject(fields, "settingsAdsPreferencesPage", ctx);
+    settingsAboutPage = RefObject(fields, "settingsAboutPage", ctx);
+    settingsLanguagePage = RefObject(fields, "settingsLanguagePage", ctx);
+    aboutButton = RefComponent<engine::ui::Button>(fields, "aboutButton", ctx);
+    adsButton = RefComponent<engine::ui::Button>(fields, "adsButton", ctx);
+    languagesButton = RefComponent<engine::ui::Button>(fields, "languagesButton", ctx);
+    playTutorialButton = RefComponent<engine::ui::Button>(fields, "playTutorialButton", ctx);
+    closeButton = RefComponent<engine::ui::Button>(fields, "closeButton", ctx);
+}
+
+void SettingsScreen::OnEnable() {
+    UIScreen::OnEnable();
+    _tutorialBinding.Bind(playTutorialButton.Get(), *this, [this] { PlayTutorial(); });
+    _aboutBinding.Bind(aboutButton.Get(), *this, [this] { Navigate(settingsMainPage.Get(), settingsAboutPage.Get()); });
+    _adsBinding.Bind(adsButton.Get(), *this,
+                     [this] { Navigate(settingsAboutPage.Get(), settingsAdsPreferencesPage.Get()); });
+    _languagesBinding.Bind(languagesButton.Get(), *this,
+                           [this] { Navigate(settingsMainPage.Get(), settingsLanguagePage.Get()); });
+    _closeBinding.Bind(closeButton.Get(), *this, [this] {
+        if (!IsHiding()) Hide(true);
+    });
+}
+
+void SettingsScreen::OnDisable() {
+    _tutorialBinding.Unbind();
+    _aboutBinding.Unbind();
+    _adsBinding.Unbind();
+    _languagesBinding.Unbind();
+    _closeBinding.Unbind();
+    UIScreen::OnDisable();
+}
+
+void SettingsScreen::Navigate(engine::scene::SceneObject* from, engine::scene::SceneObject* to) {
+    SetActive(from, false);
+    SetActive(to, true);
+}
+
+void SettingsScreen::PlayTutorial() {
+    if (_tutorialStarted) return;
+    _tutorialStarted = true;
+    PlayTutorialAsync().Forget();
+}
+
+engine::tasks::Task<void> SettingsScreen::PlayTutorialAsync() {
+    // The screen goes away on the way: the rest reads only these.
+    auto user = _user;
+    auto levelLoader = _levelLoader;
+    auto tickableManager = _tickableManager;
+    auto screens = _screenFlow;
+    auto machine = _appStateMachine;
+    // Only a default level's attempt time belongs to the level's stored time.
+    const auto level = levelLoader->LevelInfo();
+    if (level && level->levelType == levels::LevelType::Default)
+        user->SetLastPlayedLevelTimeSpent(user->LastPlayedLevelTimeSpent() + tickableManager->GetElapsedTime());
+    else
+        tickableManager->ResetElapsedTime();
+    user->SetLastPlayedLevelTimeSpentTutorial(0);
+    user->SetIsTutorialFromSettings(true);
+    screens->HideAllScreens(false);
+    levelLoader->UnloadLevel();
+    co_await engine::tasks::Delay(kTutorialDelay);
+    machine->Enter<app::states::GameplayState>();
+    screens->ShowScreen<keys::TutorialScreen>(true);
+}
+
+void SettingsScreen::PlayTutorialAfterDeleteMyData() {
+    if (_restart) _restart->Restart();
+}
+
+}  // namespace tessaline::screens

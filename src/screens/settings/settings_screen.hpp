@@ -1,0 +1,179 @@
+#pragma once
+// The settings screen, opened from the main menu and from the pause popup: pages that replace one another
+// inside it (each navigation hides one page object and shows another):
+//   main page       the sound and vibration switches, the language entry (only with a remote language
+//                   list), the contact-us panel (only with the remote section on); without the remote haptic
+//                   section the vibration switch is hidden and the rows below it move up kHiddenSwitchShift;
+//   language page   SettingsLanguagePage;
+//   about page      the terms-of-use and privacy-policy pages (opened by the desktop), the ads-preferences
+//                   entry and the delete-my-data panel;
+//   ads-preferences whether ads personalisation is on, and what it means.
+// Each page's back control shows its `previousView`. PlayTutorial replays the first-time tutorial;
+// PlayTutorialAfterDeleteMyData restarts the game in-process. Main thread only.
+#include <memory>
+#include <vector>
+
+#include "app/bootstrap/app_restart.hpp"
+#include "app/config/config_providers.hpp"
+#include "app/content/screen_keys.hpp"
+#include "app/device/audio_service.hpp"
+#include "app/device/haptic_service.hpp"
+#include "app/levels/i_level_loader.hpp"
+#include "app/save/user.hpp"
+#include "app/services/ads/ads_identifier_service.hpp"
+#include "app/services/analytics/i_analytics.hpp"
+#include "app/states/app_state_machine.hpp"
+#include "app/states/i_screen_flow.hpp"
+#include "app/states/tickable_manager.hpp"
+#include "engine/di/deps.hpp"
+#include "engine/scene/component.hpp"
+#include "engine/signals/signal_bus.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/text.hpp"
+#include "foundation/ui_core/i_ui_service.hpp"
+#include "foundation/ui_core/ui_screen.hpp"
+#include "platform/os/url_opener.hpp"
+#include "screens/controls/button_binding.hpp"
+#include "screens/controls/localize_string_event.hpp"
+#include "screens/settings/toggle_button.hpp"
+
+namespace tessaline::screens {
+
+// A page with a back control that returns to `previousView`.
+class SettingsPage : public engine::scene::Component {
+public:
+    // Authored: {"backButton": path, "previousView": path}.
+    engine::scene::ObjectPtr<engine::ui::Button> backButton;
+    engine::scene::ObjectPtr<engine::scene::SceneObject> previousView;
+    void Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) override;
+    void OnBackButtonClick();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    ButtonBinding _backBinding;
+};
+
+class SettingsMainPage final : public engine::scene::Component {
+public:
+    static constexpr float kHiddenSwitchShift = 191.0f;
+
+    using Dependencies = engine::di::Deps<
+        engine::signals::SignalBus, app::config::GeneralSettingsConfigProvider, app::config::ContactUsConfigProvider,
+        engine::di::Optional<app::device::IAudioService>, engine::di::Optional<app::device::IHapticService>,
+        engine::di::Optional<app::services::analytics::IAnalytics>, app::save::User, app::config::HapticConfigProvider>;
+    void Inject(std::shared_ptr<engine::signals::SignalBus> signalBus,
+                std::shared_ptr<app::config::GeneralSettingsConfigProvider> generalSettingsConfigProvider,
+                std::shared_ptr<app::config::ContactUsConfigProvider> contactUsConfigProvider,
+                std::shared_ptr<app::device::IAudioService> audioService,
+                std::shared_ptr<app::device::IHapticService> hapticService,
+                std::shared_ptr<app::services::analytics::IAnalytics> analytics, std::shared_ptr<app::save::User> user,
+                std::shared_ptr<app::config::HapticConfigProvider> hapticConfigProvider);
+
+    engine::scene::ObjectPtr<engine::scene::SceneObject> languageButtonView, contactUsPanel;
+    engine::scene::ObjectPtr<SoundToggle> soundToggle;
+    engine::scene::ObjectPtr<HapticToggle> hapticToggle;
+    std::vector<engine::scene::ObjectPtr<engine::scene::SceneObject>> settingsTransforms;
+    void Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) override;
+
+protected:
+    void OnEnable() override;
+
+private:
+    std::shared_ptr<engine::signals::SignalBus> _signalBus;
+    std::shared_ptr<app::config::GeneralSettingsConfigProvider> _generalSettingsConfigProvider;
+    std::shared_ptr<app::config::ContactUsConfigProvider> _contactUsConfigProvider;
+    std::shared_ptr<app::device::IAudioService> _audioService;
+    std::shared_ptr<app::device::IHapticService> _hapticService;
+    std::shared_ptr<app::services::analytics::IAnalytics> _analytics;
+    std::shared_ptr<app::save::User> _user;
+    std::shared_ptr<app::config::HapticConfigProvider> _hapticConfigProvider;
+    bool _shifted = false;
+};
+
+class SettingsAboutPage final : public SettingsPage {
+public:
+    static constexpr const char* TermsOfUse = "https://tessaline.example/terms";
+    static constexpr const char* PrivacyPolicy = "https://tessaline.example/privacy";
+
+    using Dependencies = engine::di::Deps<platform::os::IUrlOpener>;
+    void Inject(std::shared_ptr<platform::os::IUrlOpener> urlOpener) { _urlOpener = std::move(urlOpener); }
+
+    engine::scene::ObjectPtr<engine::ui::Button> privacyPolicyButton, termsOfUseButton;
+    void Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    std::shared_ptr<platform::os::IUrlOpener> _urlOpener;
+    ButtonBinding _privacyBinding, _termsBinding;
+};
+
+class SettingsAdsPreferencesPage final : public SettingsPage {
+public:
+    static constexpr const char* AdsPrefsChangeAndroidKey = "Description.AdsPersB_Android";
+    static constexpr const char* kTable = "WordDatabase";
+
+    using Dependencies = engine::di::Deps<engine::di::Optional<app::services::ads::AdsIdentifierService>>;
+    void Inject(std::shared_ptr<app::services::ads::AdsIdentifierService> adsIdentifierService) {
+        _adsIdentifierService = std::move(adsIdentifierService);
+    }
+
+    engine::scene::ObjectPtr<LocalizeStringEvent> localizeString;
+    engine::scene::ObjectPtr<LocalizeStringEvent> adsPreferencesDescriptionText;
+    void Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) override;
+
+protected:
+    void OnEnable() override;
+
+private:
+    std::shared_ptr<app::services::ads::AdsIdentifierService> _adsIdentifierService;
+};
+
+class SettingsScreen final : public foundation::ui_core::UIScreen {
+public:
+    using Key = app::content::screen_keys::SettingsScreen;
+    static constexpr int kTutorialDelay = 10;
+
+    using Dependencies = engine::di::Deps<foundation::ui_core::IUiService, app::save::User, levels::ILevelLoader,
+                                          app::states::AppStateMachine, app::states::TickableManager,
+                                          app::states::IScreenFlow, app::bootstrap::IAppRestart>;
+    void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService, std::shared_ptr<app::save::User> user,
+                std::shared_ptr<levels::ILevelLoader> levelLoader,
+                std::shared_ptr<app::states::AppStateMachine> appStateMachine,
+                std::shared_ptr<app::states::TickableManager> tickableManager,
+                std::shared_ptr<app::states::IScreenFlow> screenFlow,
+                std::shared_ptr<app::bootstrap::IAppRestart> restart);
+
+    engine::scene::ObjectPtr<engine::scene::SceneObject> settingsMainPage, settingsAdsPreferencesPage,
+        settingsAboutPage, settingsLanguagePage;
+    engine::scene::ObjectPtr<engine::ui::Button> aboutButton, adsButton, languagesButton, playTutorialButton,
+        closeButton;
+    void Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) override;
+
+    void PlayTutorial();
+    void PlayTutorialAfterDeleteMyData();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    engine::tasks::Task<void> PlayTutorialAsync();
+    void Navigate(engine::scene::SceneObject* from, engine::scene::SceneObject* to);
+
+    std::shared_ptr<app::save::User> _user;
+    std::shared_ptr<levels::ILevelLoader> _levelLoader;
+    std::shared_ptr<app::states::AppStateMachine> _appStateMachine;
+    std::shared_ptr<app::states::TickableManager> _tickableManager;
+    std::shared_ptr<app::states::IScreenFlow> _screenFlow;
+    std::shared_ptr<app::bootstrap::IAppRestart> _restart;
+    ButtonBinding _aboutBinding, _adsBinding, _languagesBinding, _tutorialBinding, _closeBinding;
+    bool _tutorialStarted = false;
+};
+
+}  // namespace tessaline::screens

@@ -1,0 +1,316 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "app/config/config_providers.hpp"
+#include "app/signals/gameplay_signals.hpp"
+#include "app/states/level_play_ports.hpp"
+#include "platform/storage/i_key_value_store.hpp"
+#include "platform/time/manual_clock.hpp"
+#include "screens/flow/force_main_menu_service.hpp"
+#include "screens/menus/menu_flow_fixture.hpp"
+#include "tessaline_source_dir.hpp"
+
+namespace tessaline::screens::testing {
+namespace {
+
+using app::signals::GameplaySignal;
+using app::states::GameplayState;
+using app::states::MainMenuState;
+using platform::time::TimeSpan;
+
+void SaveShot(MenuFlow& game, const std::string& name) {
+    if (const char* dir = std::getenv("TESSALINE_SCREENSHOT_DIR"))
+        game.Screenshot(std::string(dir) + "/" + name + ".png");
+}
+
+// A returning player in a level; `index` is the level being played.
+class AfterWin : public ::testing::Test {
+protected:
+    explicit AfterWin(int index = 3)
+        : game(R"({"tutorial_finished": true, "current_level_index": )" + std::to_string(index) + "}") {}
+    bool Play(int likeStart, int rateStart, int rateInterval = 15) {
+        if (!game.StartToMenu()) return false;
+        auto& c = game.app.Container();
+        c.Resolve<app::config::LikePopupConfigProvider>()->GetConfigInstance() = {true, likeStart};
+        c.Resolve<app::config::RateUsConfigProvider>()->GetConfigInstance() = {true, rateStart, rateInterval, 80};
+        return game.EnterLevel();
+    }
+    // Wins the loaded level and runs until the win screen shows (the level-complete state starts the popups).
+    bool Win() {
+        game.Fire(GameplaySignal::LevelCompleted{game.Loader().LevelInfo()});
+        return game.RunUntil([&] { return game.Shown<keys::WinScreen>(); });
+    }
+    // Frames until the screen shows (or -1 after maxFrames).
+    int FramesUntil(app::content::ScreenKey screen, int maxFrames = 300) {
+        for (int i = 0; i <= maxFrames; ++i) {
+            if (game.Shown(screen)) return i;
+            game.app.Driver().RunFrames(1);
+        }
+        return -1;
+    }
+    MenuFlow game;
+};
+
+TEST_F(AfterWin, TheLikePopupFollowsTheWinAfterTheStartDelayAndThenNothingElse) {
+    ASSERT_TRUE(Play(3, 6));
+    ASSERT_TRUE(Win());
+    // 200 ms at 60 frames a second after the level-complete state began.
+    const int frames = FramesUntil(app::content::ScreenKey::Of<keys::LikeTessalineDialog>());
+    EXPECT_GE(frames, 10);
+    EXPECT_LE(frames, 16);
+    EXPECT_TRUE(game.Shown<keys::WinScreen>());
+    game.RunFor(400);
+    SaveShot(game, "like_dialog");
+    EXPECT_EQ(game.Reports("g_like_popup_show"), 1);
+    EXPECT_TRUE(game.User().IsLikeTessalineShowed());
+
+    ASSERT_TRUE(game.Tap("LikeTessalineDialog/Panel/card/cancel"));
+    EXPECT_FALSE(game.Tap("LikeTessalineDialog/Panel/card/confirm"));
+    ASSERT_TRUE(game.RunUntil([&] { return !game.Shown<keys::LikeTessalineDialog>(); }));
+    game.RunFor(1000);
+    EXPECT_FALSE(game.Shown<keys::RateUsDialog>());
+    EXPECT_EQ(game.Reports("g_like_popup_action"), 1);
+    EXPECT_FALSE(game.User().IsRated());
+}
+
+TEST_F(AfterWin, LikeThenRateUsOneAfterTheOtherAndTheRateViewIsSetWhenShown) {
+    ASSERT_TRUE(Play(3, 4));
+    ASSERT_TRUE(Win());
+    ASSERT_TRUE(game.RunUntil([&] { return game.Shown<keys::LikeTessalineDialog>(); }));
+    game.RunFor(1500);
+    EXPECT_FALSE(game.Shown<keys::RateUsDialog>());
+    EXPECT_EQ(game.User().PreviousRateView(), 0);
+
+    ASSERT_TRUE(game.Tap("LikeTessalineDialog/Panel/card/cancel"));
+    // The like popup closes (its closing clip), then 50 ms, then rate-us.
+    ASSERT_TRUE(game.RunUntil([&] { return !game.Shown<keys::LikeTessalineDialog>(); }));
+    const int frames = FramesUntil(app::content::ScreenKey::Of<keys::RateUsDialog>());
+    EXPECT_GE(frames, 1);
+    EXPECT_LE(frames, 8);
+    EXPECT_EQ(game.User().PreviousRateView(), 4);
+    game.RunFor(400);
+    SaveShot(game, "rate_us_dialog");
+    ASSERT_TRUE(game.Tap("RateUsDialog/Panel/card/confirm"));
+    ASSERT_TRUE(game.RunUntil([&] { return !game.Shown<keys::RateUsDialog>(); }));
+    EXPECT_TRUE(game.User().IsRated());
+    EXPECT_EQ(game.Reports("g_rateus_popup_action"), 1);
+    bool launched = false;
+    for (const auto& line : game.app.SdkRecord("store")) launched |= line.find("LaunchReviewFlow") != std::string::npos;
+    EXPECT_TRUE(launched);
+}
+
+TEST_F(AfterWin, ConfirmingTheLikePopupRatesSoRateUsIsNotShown) {
+    ASSERT_TRUE(Play(3, 4));
+    ASSERT_TRUE(Win());
+    ASSERT_TRUE(game.RunUntil([&] { return game.Tap("LikeTessalineDialog/Panel/card/confirm"); }));
+    ASSERT_TRUE(game.RunUntil([&] { return !game.Shown<keys::LikeTessalineDialog>(); }));
+    game.RunFor(1000);
+    EXPECT_FALSE(game.Shown<keys::RateUsDialog>());
+    EXPECT_TRUE(game.User().IsRated());
+    EXPECT_EQ(game.User().PreviousRateView(), 0);
+}
+
+TEST_F(AfterWin, NothingDueShowsNoPopup) {
+    ASSERT_TRUE(Play(10, 20));
+    ASSERT_TRUE(Win());
+    game.RunFor(1500);
+    EXPECT_TRUE(game.Shown<keys::WinScreen>());
+    EXPECT_FALSE(game.Shown<keys::LikeTessalineDialog>());
+    EXPECT_FALSE(game.Shown<keys::RateUsDialog>());
+}
+
+TEST_F(AfterWin, TheFieldTakesInputOnlyWithTheGameplayScreenAloneOrBesideTheTutorial) {
+    ASSERT_TRUE(Play(10, 20));
+    auto order = game.app.Container().Resolve<app::states::IPopupOrderService>();
+    ASSERT_TRUE(game.RunUntil([&] { return game.Shown<keys::GameplayUi>(); }));
+    game.RunFor(600);
+    EXPECT_TRUE(order->CheckOnDialogsOpen());
+    game.Flow().ShowScreen<keys::PauseDialog>(false);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Shown<keys::PauseDialog>(); }));
+    EXPECT_FALSE(order->CheckOnDialogsOpen());
+    game.Flow().HideScreen<keys::PauseDialog>(false);
+    ASSERT_TRUE(game.RunUntil([&] { return !game.Shown<keys::PauseDialog>(); }));
+    game.Flow().ShowScreen<keys::TutorialScreen>(false);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Shown<keys::TutorialScreen>(); }));
+    EXPECT_TRUE(order->CheckOnDialogsOpen());
+    game.Flow().ShowScreen<keys::NoMoreMovesScreen>(false);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Shown<keys::NoMoreMovesScreen>(); }));
+    EXPECT_FALSE(order->CheckOnDialogsOpen());
+}
+
+// ---- the long pause ------------------------------------------------------------------------------------
+
+class LongPause : public ::testing::Test {
+protected:
+    bool InLevel() {
+        if (!game.StartToMenu()) return false;
+        game.app.Container().Resolve<app::config::ForceMainMenuConfigProvider>()->GetConfigInstance() = {300, true};
+        return game.EnterLevel();
+    }
+    platform::time::ManualClock& Clock() {
+        return dynamic_cast<platform::time::ManualClock&>(*game.app.Container().Resolve<platform::time::IClock>());
+    }
+    void AwayFor(int seconds) {
+        game.app.Driver().Pause(true);
+        Clock().Advance(TimeSpan::FromSeconds(seconds));
+        game.app.Driver().Pause(false);
+        game.RunFor(600);
+    }
+    bool InPlace() { return game.IsCurrent<GameplayState>() && game.Loader().HasLevelLoaded(); }
+    MenuFlow game;
+};
+
+TEST_F(LongPause, ResumingAfterTheIntervalReturnsToTheMainMenu) {
+    ASSERT_TRUE(InLevel());
+    AwayFor(299);
+    EXPECT_TRUE(InPlace());
+    AwayFor(300);
+    EXPECT_TRUE(game.IsCurrent<MainMenuState>());
+    EXPECT_FALSE(game.Loader().HasLevelLoaded());
+    EXPECT_TRUE(game.Shown<keys::MainMenuScreen>());
+    EXPECT_FALSE(game.Shown<keys::GameplayUi>());
+}
+
+TEST_F(LongPause, AResumeAfterARewardedVideoStaysAndClearsIgnoreASecondLater) {
+    ASSERT_TRUE(InLevel());
+    auto& store = *game.app.store;
+    store.SetInt(ForceMainMenuService::kIgnoreKey, 1);
+    game.app.Driver().Pause(true);
+    Clock().Advance(TimeSpan::FromSeconds(3600));
+    game.app.Driver().Pause(false);
+    game.RunFor(500);
+    EXPECT_EQ(store.GetInt(ForceMainMenuService::kIgnoreKey, 0), 1);
+    game.RunFor(700);
+    EXPECT_EQ(store.GetInt(ForceMainMenuService::kIgnoreKey, 0), 0);
+    EXPECT_TRUE(InPlace());
+    // The key skipped that one resume only.
+    AwayFor(300);
+    EXPECT_TRUE(game.IsCurrent<MainMenuState>());
+}
+
+TEST_F(LongPause, AfterTheIgnoreSignalLongPausesStayInPlace) {
+    ASSERT_TRUE(InLevel());
+    game.Fire(GameplaySignal::IgnoreForceMainMenu{});
+    AwayFor(3600);
+    EXPECT_TRUE(InPlace());
+}
+
+TEST_F(LongPause, APendingFailIsReportedOnceAndItsProgressClearedBeforeTheMenu) {
+    ASSERT_TRUE(InLevel());
+    auto& user = game.User();
+    user.SetFailShowedInfo(
+        std::make_shared<app::save::FailShowedInfo>(game.Loader().LevelInfo(), app::save::Placement::NoLives));
+    user.SetFailShowed(true);
+    ASSERT_TRUE(user.HasLevelProgress());
+    AwayFor(600);
+    EXPECT_TRUE(game.IsCurrent<MainMenuState>());
+    EXPECT_EQ(game.Reports("g_fail_level"), 1);
+    EXPECT_FALSE(user.FailShowed());
+    EXPECT_EQ(user.FailShowedInfo(), nullptr);
+}
+
+}  // namespace
+}  // namespace tessaline::screens::testing
+
+namespace tessaline::screens::testing {
+namespace {
+
+// ---- the popups in the chosen language -----------------------------------------------------------------
+
+class GermanAfterWin : public AfterWin {
+protected:
+    GermanAfterWin() { game.app.store->SetString("Local", "de"); }
+};
+
+TEST_F(GermanAfterWin, ThePopupsSpeakTheChosenLanguage) {
+    ASSERT_TRUE(Play(3, 4));
+    ASSERT_TRUE(Win());
+    ASSERT_TRUE(game.RunUntil([&] { return game.Shown<keys::LikeTessalineDialog>(); }));
+    game.RunFor(400);
+    EXPECT_EQ(game.TextOf("LikeTessalineDialog/Panel/card/title"), "Gefällt dir Tessaline?");
+    EXPECT_EQ(game.TextOf("LikeTessalineDialog/Panel/card/cancel/label"), "Später fragen");
+    SaveShot(game, "like_dialog_de");
+    ASSERT_TRUE(game.Tap("LikeTessalineDialog/Panel/card/cancel"));
+    ASSERT_TRUE(game.RunUntil([&] { return game.Shown<keys::RateUsDialog>(); }));
+    game.RunFor(400);
+    EXPECT_EQ(game.TextOf("RateUsDialog/Panel/card/title"), "Tessaline bewerten");
+    SaveShot(game, "rate_us_dialog_de");
+}
+
+TEST_F(GermanAfterWin, ThePauseDialogSpeaksTheChosenLanguage) {
+    ASSERT_TRUE(Play(10, 20));
+    ASSERT_TRUE(game.RunUntil([&] { return game.Tap("GameplayUi/GamePlayUI/TopBar/PauseButton"); }));
+    ASSERT_TRUE(game.RunUntil([&] { return game.Visible("PauseDialog/Panel/card/closeButton"); }));
+    game.RunFor(400);
+    EXPECT_EQ(game.TextOf("PauseDialog/Panel/card/goToMainMenuButton/label"), "Hauptmenü");
+    EXPECT_EQ(game.TextOf("PauseDialog/Panel/card/soundToggle/label"), "Ton");
+    SaveShot(game, "pause_dialog_de");
+}
+
+// ---- the update popup at start-up ----------------------------------------------------------------------
+
+class UpdateAtStart : public ::testing::Test {
+protected:
+    // The shipped content with the remote update section replaced.
+    void WithUpdateSection(const std::string& forced, const std::string& optional) {
+        std::filesystem::copy(std::filesystem::path(TESSALINE_SOURCE_DIR) / "content", content.Path(),
+                              std::filesystem::copy_options::recursive);
+        const auto file = content.Path() / "config" / "default_remote_configs.json";
+        std::ifstream in(file);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string from = R"("update_popup_forced": "",
+      "update_popup": "",)";
+        const auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, from.size(),
+                     "\"update_popup_forced\": \"" + forced + "\", \"update_popup\": \"" + optional + "\",");
+        std::ofstream(file, std::ios::trunc) << text;
+        game.app.contentRoot = content.Path();
+    }
+    bool UpdateShown() {
+        game.app.Build();
+        engine::content::ContentSystem::SetCurrent(
+            game.app.Container().Resolve<engine::content::ContentSystem>().get());
+        game.app.Start();
+        return game.app.Driver().RunUntil(
+            [&] {
+                return game.app.Container().Resolve<app::states::IScreenFlow>()->IsScreenShown<keys::UpdateDialog>();
+            },
+            900);
+    }
+    tessaline::testing::ScratchFolder content;
+    MenuFlow game;
+};
+
+TEST_F(UpdateAtStart, TheOptionalRequestCanBeClosedAndTheMenuFollows) {
+    WithUpdateSection("", "99.0");
+    ASSERT_TRUE(UpdateShown());
+    game.RunFor(500);
+    SaveShot(game, "update_dialog");
+    EXPECT_TRUE(game.Visible("UpdateDialog/Panel/card/closeButton"));
+    EXPECT_TRUE(game.Visible("UpdateDialog/Panel/card/image"));
+    EXPECT_FALSE(game.app.Container().Resolve<app::states::AppStateMachine>()->IsCurrent<MainMenuState>());
+    ASSERT_TRUE(game.Tap("UpdateDialog/Panel/card/closeButton"));
+    EXPECT_TRUE(game.RunUntil(
+        [&] { return game.app.Container().Resolve<app::states::AppStateMachine>()->IsCurrent<MainMenuState>(); }));
+    EXPECT_EQ(game.Reports("g_update_show"), 1);
+    EXPECT_EQ(game.Reports("g_update_action"), 1);
+}
+
+TEST_F(UpdateAtStart, TheForcedRequestHasNoWayOnButTheStorePage) {
+    game.app.store->SetString("Local", "de");
+    WithUpdateSection("0.1.0", "0.0.5");
+    ASSERT_TRUE(UpdateShown());
+    game.RunFor(500);
+    SaveShot(game, "update_dialog_forced_de");
+    EXPECT_EQ(game.TextOf("UpdateDialog/Panel/card/title"), "Update verfügbar");
+    EXPECT_FALSE(game.Visible("UpdateDialog/Panel/card/closeButton"));
+    game.RunFor(3000);
+    EXPECT_FALSE(game.app.Container().Resolve<app::states::AppStateMachine>()->IsCurrent<MainMenuState>());
+}
+
+}  // namespace
+}  // namespace tessaline::screens::testing
