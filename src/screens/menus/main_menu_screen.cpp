@@ -3,10 +3,10 @@
 #include "app/signals/feature_signals.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "app/states/level_play_states.hpp"
-#include "engine/tasks/scheduler.hpp"
-#include "foundation/logging/log_extensions.hpp"
 #include "engine/localization/localization_settings.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "engine/tasks/scheduler.hpp"
+#include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_manager.hpp"
 #include "screens/controls/template_refs.hpp"
 
@@ -176,8 +176,7 @@ void MainMenuScreen::RefreshEvents() {
 
 void MainMenuScreen::OnLocaleChanged() {
     SetDailyViews();
-    RefreshEvents();
-    if (auto* play = playGameButton.Get()) play->SetButtonText();
+    RefreshEvents();  // refreshes the play label too
     SetBestScore();
 }
 
