@@ -357,7 +357,7 @@ void Presenter::PlayShake() {
 }
 
 void Presenter::StopShake() {
-    // Completing puts the tile back where it stood.
+    // Completing puts the look back in place.
     auto shake = std::move(_shake);
     _shake.reset();
     if (shake && shake->IsActive()) shake->Complete();

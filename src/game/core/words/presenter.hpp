@@ -10,6 +10,7 @@
 // Main loop only.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/signals/gameplay_signals.hpp"
