@@ -1,6 +1,7 @@
 #pragma once
 // The empty-cell grid behind the tiles: ceil(wordsOnStart / columns) rows of `columns` slots, from the
-// 3-column templates when there are 3 columns. The slots draw nothing. Cleared (and hidden) on TutorialSignals.ClearField.
+// 3-column templates when there are 3 columns; the slots draw nothing. Cleared (and hidden) on
+// TutorialSignals.ClearField.
 #include <functional>
 #include <memory>
 #include <vector>

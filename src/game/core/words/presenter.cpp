@@ -231,6 +231,28 @@ void Presenter::RefreshLabel() {
     std::string localized = _labelKey.empty() ? std::string() : LookUpWord(_labelKey);
     _label = localized.empty() ? _labelFallback : std::move(localized);
     if (text) text->SetText(_label);
+    FitLabel();
+}
+
+void Presenter::FitLabel() {
+    if (!text) return;
+    if (_labelFontSize <= 0) _labelFontSize = text->GetFontSize();
+    text->SetFontSize(_labelFontSize);
+    const float room = text->GetTransform().GetRect().width;
+    if (room <= 0 || _label.empty()) return;
+    // Lines wrap at spaces, so the widest word is what has to fit.
+    float widest = 0;
+    size_t from = 0;
+    while (from <= _label.size()) {
+        const size_t to = std::min(_label.find(' ', from), _label.size());
+        if (to > from) {
+            text->SetText(_label.substr(from, to - from));
+            widest = std::max(widest, text->GetPreferredSize().x);
+        }
+        from = to + 1;
+    }
+    text->SetText(_label);
+    if (widest > room) text->SetFontSize(std::max(_labelFontSize * MinLabelScale, _labelFontSize * room / widest));
 }
 
 void Presenter::PlayEnableStateAnimation() {
@@ -318,7 +340,7 @@ void Presenter::PlayShake() {
 }
 
 void Presenter::StopShake() {
-    // Completing puts the tile back where it stood.
+    // Completing puts the look back in place.
     auto shake = std::move(_shake);
     _shake.reset();
     if (shake && shake->IsActive()) shake->Complete();

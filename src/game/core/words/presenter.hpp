@@ -10,6 +10,7 @@
 // Main loop only.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/signals/gameplay_signals.hpp"
@@ -164,6 +165,10 @@ protected:
     void ApplyColors(const ColorState& colors);
     std::string LookUpWord(const std::string& key) const;
     void RefreshLabel();
+    // Shrinks the label's font (to MinLabelScale of the authored size at most) until its widest word fits.
+    void FitLabel();
+    static constexpr float MinLabelScale = 0.6f;
+    float _labelFontSize = 0;  // the authored size, taken at the first fit
     const app::content::GameplayWordConfig& WordConfig() const;
 
     PresenterServices _services;

@@ -46,6 +46,20 @@ protected:
     std::vector<std::string>& sounds = tiles->sounds;
 };
 
+TEST_F(PresenterTest, ALongWordShrinksToFitItsTileAndAShortOneKeepsTheAuthoredSize) {
+    Presenter* t = Tile("apple");
+    const float authored = t->text->GetFontSize();
+    const float room = t->text->GetTransform().GetRect().width;
+    ASSERT_GT(room, 0.f);
+    t->Clear();
+    t->Initialize(WordInit("Impressionism", "art", levels::LevelType::BonusLevel, WordPresenterType::DefaultBubble));
+    EXPECT_LT(t->text->GetFontSize(), authored);
+    EXPECT_LE(t->text->GetPreferredSize().x, room + 0.5f);
+    t->Clear();
+    t->Initialize(WordInit("Fig", "fruit", levels::LevelType::BonusLevel, WordPresenterType::DefaultBubble));
+    EXPECT_FLOAT_EQ(t->text->GetFontSize(), authored);
+}
+
 TEST_F(PresenterTest, StateColoursFollowTheTable) {
     Presenter* t = Tile("apple");
     const auto& c = *field->wordConfig;
