@@ -335,3 +335,22 @@ TEST_F(SettingsFlow, TheTopicListSnapsTheTopicNearestTheCentreLineAndGlidesThere
 
 }  // namespace
 }  // namespace tessaline::screens::testing
+
+namespace tessaline::screens::testing {
+namespace {
+
+TEST_F(SettingsFlow, WithoutALanguageListOrTheContactSectionTheirRowsAreHidden) {
+    ASSERT_TRUE(game.StartToMenu());
+    auto& c = game.app.Container();
+    c.Resolve<app::config::GeneralSettingsConfigProvider>()->GetConfigInstance().localization_enable = "";
+    c.Resolve<app::config::ContactUsConfigProvider>()->GetConfigInstance().enable = false;
+    ASSERT_TRUE(game.RunUntil([&] { return game.Tap("MainMenuScreen/Panel/settingsButton"); }));
+    ASSERT_TRUE(game.RunUntil([&] { return game.Visible(kMain + "soundToggle"); }));
+    game.RunFor(100);
+    EXPECT_FALSE(game.Visible(kMain + "languageButtonView"));
+    EXPECT_FALSE(game.Visible(kMain + "contactUsPanel"));
+    EXPECT_TRUE(game.Visible(kMain + "aboutButton"));
+}
+
+}  // namespace
+}  // namespace tessaline::screens::testing
