@@ -258,7 +258,7 @@ TEST_F(SettingsFlow, ContactUsSendsAMailForTheHighlightedTopicAndRefusesAForeign
     EXPECT_EQ(game.Reports("t_support_contact"), 1);
     game.RunFor(100);
     SaveShot(game, "contact_us");
-    ASSERT_TRUE(game.Tap(kMain + "contactUsPanel/background/card/sendEmail"));
+    ASSERT_TRUE(game.Tap("SettingsScreen/Panel/contactPicker/card/sendEmail"));
     ASSERT_EQ(urls->opened.size(), 1u);
     const auto& mail = urls->opened[0];
     EXPECT_EQ(
@@ -272,7 +272,7 @@ TEST_F(SettingsFlow, ContactUsSendsAMailForTheHighlightedTopicAndRefusesAForeign
         "support@tessaline.example?bcc=someone@else.example";
     game.RunFor(700);
     ASSERT_TRUE(game.Tap(kMain + "contactUsPanel/contactUsButton"));
-    ASSERT_TRUE(game.Tap(kMain + "contactUsPanel/background/card/sendEmail"));
+    ASSERT_TRUE(game.Tap("SettingsScreen/Panel/contactPicker/card/sendEmail"));
     EXPECT_EQ(urls->opened.size(), 1u);
 }
 
@@ -304,11 +304,11 @@ TEST_F(SettingsFlow, TheTopicListSnapsTheTopicNearestTheCentreLineAndGlidesThere
     ASSERT_TRUE(OpenSettings());
     ASSERT_TRUE(game.Tap(kMain + "contactUsPanel/contactUsButton"));
     game.RunFor(50);
-    auto* list = game.Find(kMain + "contactUsPanel/background/card/viewport")->GetComponent<SnapScrollRect>();
+    auto* list = game.Find("SettingsScreen/Panel/contactPicker/card/viewport")->GetComponent<SnapScrollRect>();
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->Elements().size(), 5u);
     EXPECT_EQ(list->Selected(), list->Elements()[0].Get());
-    auto& content = game.Find(kMain + "contactUsPanel/background/card/viewport/content")->GetTransform();
+    auto& content = game.Find("SettingsScreen/Panel/contactPicker/card/viewport/content")->GetTransform();
     EXPECT_FLOAT_EQ(content.GetAnchoredPosition().y, -105.0f);
 
     // Dragged until the third topic is nearest the line, then released.
@@ -328,9 +328,28 @@ TEST_F(SettingsFlow, TheTopicListSnapsTheTopicNearestTheCentreLineAndGlidesThere
     game.RunFor(1000);
     EXPECT_NEAR(content.GetAnchoredPosition().y, 135.0f, 0.01f);
 
-    ASSERT_TRUE(game.Tap(kMain + "contactUsPanel/background/card/sendEmail"));
+    ASSERT_TRUE(game.Tap("SettingsScreen/Panel/contactPicker/card/sendEmail"));
     ASSERT_EQ(urls->opened.size(), 1u);
     EXPECT_NE(urls->opened[0].find("subject=Tessaline%20-%20Purchases&"), std::string::npos) << urls->opened[0];
+}
+
+}  // namespace
+}  // namespace tessaline::screens::testing
+
+namespace tessaline::screens::testing {
+namespace {
+
+TEST_F(SettingsFlow, WithoutALanguageListOrTheContactSectionTheirRowsAreHidden) {
+    ASSERT_TRUE(game.StartToMenu());
+    auto& c = game.app.Container();
+    c.Resolve<app::config::GeneralSettingsConfigProvider>()->GetConfigInstance().localization_enable = "";
+    c.Resolve<app::config::ContactUsConfigProvider>()->GetConfigInstance().enable = false;
+    ASSERT_TRUE(game.RunUntil([&] { return game.Tap("MainMenuScreen/Panel/settingsButton"); }));
+    ASSERT_TRUE(game.RunUntil([&] { return game.Visible(kMain + "soundToggle"); }));
+    game.RunFor(100);
+    EXPECT_FALSE(game.Visible(kMain + "languageButtonView"));
+    EXPECT_FALSE(game.Visible(kMain + "contactUsPanel"));
+    EXPECT_TRUE(game.Visible(kMain + "aboutButton"));
 }
 
 }  // namespace
