@@ -107,6 +107,18 @@ public:
                 continue;
             }
 
+            // A one-time notice the popup order shows over a level it loaded (the trash category's, the bonus
+            // level's) is closed through its button, as a player does.
+            {
+                const app::content::ScreenKey notices[] = {app::content::ScreenKey::Of<keys::TutorialGarbageDialog>(),
+                                                           app::content::ScreenKey::Of<keys::TutorialBonusLevel>()};
+                bool closed = false;
+                for (const auto& notice : notices)
+                    if (_ctx.screens->IsScreenShown(notice) && TapOnScreen(notice, {"closeButton", "cancel"}))
+                        closed = true;
+                if (closed) continue;
+            }
+
             auto* field = Field();
             SolverChain chain;
             std::size_t before = 0;

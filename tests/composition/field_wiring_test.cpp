@@ -195,6 +195,8 @@ TEST_F(FieldWiringTest, APopupOverTheFieldTakesTheTouchesMeantForTheTiles) {
 
 TEST_F(FieldWiringTest, ASweepCutShortByLeavingTheLevelLeavesTheNextLevelPlayable) {
     Start(kReturningPlayer);
+    // This player has seen the trash category's one-time notice.
+    user->CompleteGarbageGameplayTutorial();
     EnterLevel();
     // A trash level laid out on the running field: the trash can and two trash words shown from the start.
     loader->UnloadLevel();

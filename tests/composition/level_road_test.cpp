@@ -448,6 +448,12 @@ TEST_F(LevelStartButtonsTest, HintAndPlusAreUsableAtEveryLevelStart) {
     ASSERT_TRUE(PlayToWin(completed));
     ASSERT_TRUE(Driver().RunUntil([&] { return screens->IsScreenShown<keys::WinScreen>(); }, 300));
     Driver().RunFor(1000);
+    // The like question the popup order brings after this win is declined first, as a player does.
+    if (screens->IsScreenShown<keys::LikeTessalineDialog>()) {
+        ASSERT_TRUE(Tap("LikeTessalineDialog", "cancel"));
+        ASSERT_TRUE(Driver().RunUntil([&] { return !screens->IsScreenShown<keys::LikeTessalineDialog>(); }, 300));
+        Driver().RunFor(500);
+    }
     ASSERT_TRUE(Tap("WinScreen", "newGameButton"));
     AwaitLevel();
     Check("next level after the win");
