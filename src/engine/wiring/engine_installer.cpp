@@ -38,12 +38,12 @@ private:
 }  // namespace
 
 void EngineInstaller::InstallBindings(di::Container& c) {
-    const auto& root = _instances.contentRoot;
-    c.Bind<loop::ApplicationNotices>().FromInstance(_instances.notices);
-    if (_instances.content) c.Bind<content::ContentSystem>().FromInstance(_instances.content);
-    if (_instances.scene) {
-        c.Bind<scene::Scene>().FromInstance(_instances.scene);
-        c.Bind<scene::ComponentRegistry>().FromInstance(_instances.registry);
+    const auto& root = instances_.contentRoot;
+    c.Bind<loop::ApplicationNotices>().FromInstance(instances_.notices);
+    if (instances_.content) c.Bind<content::ContentSystem>().FromInstance(instances_.content);
+    if (instances_.scene) {
+        c.Bind<scene::Scene>().FromInstance(instances_.scene);
+        c.Bind<scene::ComponentRegistry>().FromInstance(instances_.registry);
     }
 
     auto resources = std::make_shared<Resources>(root / "resources");
@@ -54,7 +54,7 @@ void EngineInstaller::InstallBindings(di::Container& c) {
     // The audio device is opened only with a window; headless, or when no device opens, sound goes to the
     // silent backend.
     c.Bind<audio::AudioSystem>().FromInstance(
-        std::make_shared<audio::AudioSystem>(audio::CreateAudioBackend(!_instances.headless), root / "audio"));
+        std::make_shared<audio::AudioSystem>(audio::CreateAudioBackend(!instances_.headless), root / "audio"));
 }
 
 }  // namespace tessaline::engine::wiring

@@ -27,11 +27,11 @@ struct EngineInstances {
 
 class EngineInstaller : public di::Installer {
 public:
-    explicit EngineInstaller(EngineInstances instances) : _instances(std::move(instances)) {}
+    explicit EngineInstaller(EngineInstances instances) : instances_(std::move(instances)) {}
     void InstallBindings(di::Container& container) override;
 
 private:
-    EngineInstances _instances;
+    EngineInstances instances_;
 };
 
 }  // namespace tessaline::engine::wiring

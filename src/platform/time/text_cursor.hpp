@@ -13,13 +13,13 @@ inline std::string_view Trim(std::string_view text) {
 
 class TextCursor {
 public:
-    explicit TextCursor(std::string_view text) : _text(text) {}
+    explicit TextCursor(std::string_view text) : text_(text) {}
 
-    bool AtEnd() const { return _pos >= _text.size(); }
-    char Peek() const { return AtEnd() ? '\0' : _text[_pos]; }
+    bool AtEnd() const { return pos_ >= text_.size(); }
+    char Peek() const { return AtEnd() ? '\0' : text_[pos_]; }
     bool Take(char c) {
         if (Peek() != c) return false;
-        ++_pos;
+        ++pos_;
         return true;
     }
     // Reads minDigits..maxDigits decimal digits.
@@ -27,7 +27,7 @@ public:
         int n = 0;
         std::int64_t value = 0;
         while (n < maxDigits && Peek() >= '0' && Peek() <= '9') {
-            value = value * 10 + (_text[_pos++] - '0');
+            value = value * 10 + (text_[pos_++] - '0');
             ++n;
         }
         out = value;
@@ -36,22 +36,22 @@ public:
     // Reads 1 to 7 fraction digits as ticks.
     bool Fraction(std::int64_t& ticks) {
         std::int64_t digits = 0;
-        const std::size_t start = _pos;
+        const std::size_t start = pos_;
         if (!Number(1, 7, digits)) return false;
-        for (std::size_t n = _pos - start; n < 7; ++n) digits *= 10;
+        for (std::size_t n = pos_ - start; n < 7; ++n) digits *= 10;
         ticks = digits;
         return !(Peek() >= '0' && Peek() <= '9');
     }
     bool SkipBlanks() {
-        const std::size_t start = _pos;
-        while (Peek() == ' ') ++_pos;
-        return _pos > start;
+        const std::size_t start = pos_;
+        while (Peek() == ' ') ++pos_;
+        return pos_ > start;
     }
-    std::string_view Rest() const { return _text.substr(_pos); }
+    std::string_view Rest() const { return text_.substr(pos_); }
 
 private:
-    std::string_view _text;
-    std::size_t _pos = 0;
+    std::string_view text_;
+    std::size_t pos_ = 0;
 };
 
 }  // namespace tessaline::platform::time::detail

@@ -24,18 +24,18 @@ void BindSdk(engine::di::Container& c, const sdk::SdkPaths& paths) {
 }  // namespace
 
 void PlatformInstaller::InstallBindings(engine::di::Container& c) {
-    c.Bind<storage::IKeyValueStore>().FromInstance(_store);
-    c.Bind<time::IClock>().FromInstance(_clock);
+    c.Bind<storage::IKeyValueStore>().FromInstance(store_);
+    c.Bind<time::IClock>().FromInstance(clock_);
     c.Bind<os::IUrlOpener>().FromInstance(std::make_shared<os::UrlOpener>());
     c.Bind<net::INetworkReachability>().FromInstance(std::make_shared<net::NetworkReachability>());
-    BindSdk<sdk::social::SocialSdk>(c, _sdkPaths);
-    BindSdk<sdk::app_analytics::AppAnalyticsSdk>(c, _sdkPaths);
-    BindSdk<sdk::attribution::AttributionSdk>(c, _sdkPaths);
-    BindSdk<sdk::consent::ConsentSdk>(c, _sdkPaths);
-    BindSdk<sdk::store::StoreSdk>(c, _sdkPaths);
-    BindSdk<sdk::notifications::NotificationsSdk>(c, _sdkPaths);
-    BindSdk<sdk::haptics::HapticsSdk>(c, _sdkPaths);
-    BindSdk<sdk::advertising_id::AdvertisingIdSdk>(c, _sdkPaths);
+    BindSdk<sdk::social::SocialSdk>(c, sdkPaths_);
+    BindSdk<sdk::app_analytics::AppAnalyticsSdk>(c, sdkPaths_);
+    BindSdk<sdk::attribution::AttributionSdk>(c, sdkPaths_);
+    BindSdk<sdk::consent::ConsentSdk>(c, sdkPaths_);
+    BindSdk<sdk::store::StoreSdk>(c, sdkPaths_);
+    BindSdk<sdk::notifications::NotificationsSdk>(c, sdkPaths_);
+    BindSdk<sdk::haptics::HapticsSdk>(c, sdkPaths_);
+    BindSdk<sdk::advertising_id::AdvertisingIdSdk>(c, sdkPaths_);
 }
 
 }  // namespace tessaline::platform::wiring

@@ -14,13 +14,13 @@ class PlatformInstaller : public engine::di::Installer {
 public:
     PlatformInstaller(std::shared_ptr<storage::IKeyValueStore> store, std::shared_ptr<time::IClock> clock,
                       sdk::SdkPaths sdkPaths)
-        : _store(std::move(store)), _clock(std::move(clock)), _sdkPaths(std::move(sdkPaths)) {}
+        : store_(std::move(store)), clock_(std::move(clock)), sdkPaths_(std::move(sdkPaths)) {}
     void InstallBindings(engine::di::Container& container) override;
 
 private:
-    std::shared_ptr<storage::IKeyValueStore> _store;
-    std::shared_ptr<time::IClock> _clock;
-    sdk::SdkPaths _sdkPaths;
+    std::shared_ptr<storage::IKeyValueStore> store_;
+    std::shared_ptr<time::IClock> clock_;
+    sdk::SdkPaths sdkPaths_;
 };
 
 }  // namespace tessaline::platform::wiring

@@ -1,5 +1,7 @@
 #include "screens/menus/fail_screen.hpp"
 
+#include "app/config/config_providers.hpp"
+#include "app/save/user.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "app/states/level_play_states.hpp"
 #include "app/states/level_state_entry.hpp"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/levels/i_level_loader.hpp"
-#include "app/save/user.hpp"
+#include "app/save/user_fwd.hpp"
 #include "app/services/ads/i_banner_ads.hpp"
 #include "app/services/ads/interstitial_placement.hpp"
 #include "engine/di/disposable.hpp"

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "app/config/config_providers.hpp"
+#include "app/save/user.hpp"
 #include "engine/core/exceptions.hpp"
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_manager.hpp"

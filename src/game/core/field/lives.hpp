@@ -7,8 +7,8 @@
 // progress; a daily challenge keeps the lives used in its day record. Main loop only.
 #include <memory>
 
-#include "app/config/config_providers.hpp"
-#include "app/save/user.hpp"
+#include "app/config/config_providers_fwd.hpp"
+#include "app/save/user_fwd.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "engine/di/deps.hpp"
 #include "engine/signals/observable.hpp"
