@@ -1,5 +1,7 @@
 #include "screens/flow/popups_order_service.hpp"
 
+#include <functional>
+
 #include <algorithm>
 
 #include "app/signals/feature_signals.hpp"
@@ -64,7 +66,10 @@ engine::tasks::Task<bool> PopupsOrderService::ShowAndWait(ScreenKey screen, bool
     auto ui = _uiService;
     co_await ui->ShowScreenAsync(screen, animate);
     co_await engine::tasks::Delay(Delay);
-    co_await engine::tasks::WaitWhile([ui, screen] { return ui->IsScreenShown(screen); });
+    // Named, not a temporary in the co_await: g++ 12 destroys such temporaries twice, and this one holds
+    // a reference to the screen flow.
+    std::function<bool()> shown = [ui, screen] { return ui->IsScreenShown(screen); };
+    co_await engine::tasks::WaitWhile(std::move(shown));
     co_return !life.expired();
 }
 
@@ -113,9 +118,12 @@ engine::tasks::Task<void> PopupsOrderService::OnLevelLoaded(levels::LevelInfoPtr
             if (_eventResourceLoader && _eventResourceLoader->ResourcesInCache(eventId) &&
                 !_eventService->GameplayTutorialShowed()) {
                 _user->CompleteGameplayTutorial(eventId, true);
-                if (!_gameplayTutorialCompleted)
-                    co_await engine::tasks::WaitUntil(
-                        [this, life] { return life.expired() || _gameplayTutorialCompleted; });
+                if (!_gameplayTutorialCompleted) {
+                    std::function<bool()> completed = [this, life] {
+                        return life.expired() || _gameplayTutorialCompleted;
+                    };
+                    co_await engine::tasks::WaitUntil(std::move(completed));
+                }
                 if (life.expired()) co_return;
             }
         }
@@ -137,7 +145,8 @@ engine::tasks::Task<void> PopupsOrderService::OnLevelLoaded(levels::LevelInfoPtr
 engine::tasks::Task<void> PopupsOrderService::WatchGarbageDialog(std::weak_ptr<int> life) {
     _watchingGarbageDialog = true;
     auto ui = _uiService;
-    co_await engine::tasks::WaitWhile([ui] { return ui->IsScreenShown<keys::TutorialGarbageDialog>(); });
+    std::function<bool()> shown = [ui] { return ui->IsScreenShown<keys::TutorialGarbageDialog>(); };
+    co_await engine::tasks::WaitWhile(std::move(shown));
     if (life.expired()) co_return;
     _watchingGarbageDialog = false;
     _user->CompleteGarbageGameplayTutorial();
