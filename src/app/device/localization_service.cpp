@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "app/utils/string_extensions.hpp"
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_manager.hpp"
 
@@ -14,14 +15,7 @@ namespace {
 
 auto Log() { return logging::LogManager::GetLogger<LocalizationService>(); }
 
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
-
-bool ContainsIgnoringCase(const std::string& text, const std::string& part) {
-    return Lower(text).find(Lower(part)) != std::string::npos;
-}
+using app::utils::StringExtensions;
 
 }  // namespace
 
@@ -43,9 +37,9 @@ std::optional<Locale> LocalizationService::FindByCode(const std::string& code) c
     if (code.empty()) return std::nullopt;
     const auto& locales = _settings->AvailableLocales();
     for (const auto& l : locales)
-        if (Lower(l.code) == Lower(code)) return l;
+        if (StringExtensions::ToLowerAscii(l.code) == StringExtensions::ToLowerAscii(code)) return l;
     for (const auto& l : locales)
-        if (ContainsIgnoringCase(l.displayName, code)) return l;
+        if (StringExtensions::ContainsIgnoringCase(l.displayName, code)) return l;
     return std::nullopt;
 }
 

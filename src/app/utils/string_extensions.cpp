@@ -1,5 +1,8 @@
 #include "app/utils/string_extensions.hpp"
 
+#include <algorithm>
+#include <cctype>
+
 #include <locale.h>
 #include <wctype.h>
 
@@ -97,6 +100,15 @@ std::string StringExtensions::WithoutNumbersAtTheEnd(std::string_view input) {
     if (space == std::string_view::npos) return std::string(input);
     if (!IsInt32(input.substr(space + 1))) return std::string(input);
     return std::string(input.substr(0, space));
+}
+
+std::string StringExtensions::ToLowerAscii(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+bool StringExtensions::ContainsIgnoringCase(const std::string& text, const std::string& part) {
+    return ToLowerAscii(text).find(ToLowerAscii(part)) != std::string::npos;
 }
 
 }  // namespace tessaline::app::utils

@@ -19,6 +19,11 @@ public:
     // engine::ArgumentNullException.
     static std::string WithoutNumbersAtTheEnd(const char* input);
     static std::string WithoutNumbersAtTheEnd(std::string_view input);
+
+    // ASCII letters lower-cased; other bytes unchanged.
+    static std::string ToLowerAscii(std::string text);
+    // Whether part occurs in text, ASCII letters compared without case.
+    static bool ContainsIgnoringCase(const std::string& text, const std::string& part);
 };
 
 }  // namespace tessaline::app::utils

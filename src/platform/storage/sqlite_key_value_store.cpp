@@ -11,7 +11,13 @@
 #include <cctype>
 #include <system_error>
 
+#include "platform/storage/sqlite_file_support.hpp"
+
 namespace tessaline::platform::storage {
+
+using sqlite_files::IsCorruption;
+using sqlite_files::PrepareFile;
+using sqlite_files::WithSuffix;
 
 namespace {
 
@@ -19,33 +25,12 @@ constexpr int kTypeInt = 1;
 constexpr int kTypeFloat = 2;
 constexpr int kTypeString = 3;
 
-// A file that is damaged or not ours. schemaStep: SQLITE_ERROR there means a table of another shape.
-bool IsCorruption(int code, bool schemaStep = false) {
-    const int primary = code & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT ||
-           (schemaStep && (primary == SQLITE_ERROR || primary == SQLITE_SCHEMA || primary == SQLITE_MISMATCH));
-}
-
-// Creates the file owner-only, or tightens an existing one. Returns errno, 0 on success.
-int PrepareFile(const std::filesystem::path& path) {
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) return errno;
-    int err = 0;
-    if (::fchmod(fd, 0600) != 0) err = errno;
-    ::close(fd);
-    return err;
-}
-
 // SQLite creates -wal and -shm with the database file's mode, which may have been narrower than 0600.
 void TightenIfPresent(const std::filesystem::path& path) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0777) != 0600) {
         ::chmod(path.c_str(), 0600);
     }
-}
-
-std::filesystem::path WithSuffix(const std::filesystem::path& path, const char* suffix) {
-    return std::filesystem::path(path.native() + suffix);
 }
 
 // A file: URI for path (RFC 3986 unreserved characters and '/' kept, the rest percent-encoded).

@@ -9,32 +9,13 @@
 
 #include <system_error>
 
+#include "platform/storage/sqlite_file_support.hpp"
+
 namespace tessaline::platform::storage {
 
-namespace {
-
-// A file that is damaged or not ours. schemaStep: SQLITE_ERROR there means a table of another shape.
-bool IsCorruption(int code, bool schemaStep = false) {
-    const int primary = code & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT ||
-           (schemaStep && (primary == SQLITE_ERROR || primary == SQLITE_SCHEMA || primary == SQLITE_MISMATCH));
-}
-
-// Creates the file owner-only without following a link, or tightens an existing one. errno, 0 on success.
-int PrepareFile(const std::filesystem::path& path) {
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) return errno;
-    int err = 0;
-    if (::fchmod(fd, 0600) != 0) err = errno;
-    ::close(fd);
-    return err;
-}
-
-std::filesystem::path WithSuffix(const std::filesystem::path& path, const std::string& suffix) {
-    return std::filesystem::path(path.native() + suffix);
-}
-
-}  // namespace
+using sqlite_files::IsCorruption;
+using sqlite_files::PrepareFile;
+using sqlite_files::WithSuffix;
 
 SqliteRecordTable::SqliteRecordTable(std::filesystem::path path) : _path(std::move(path)) {
     OpenResult result = TryOpen();

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "app/signals/gameplay_signals.hpp"
+#include "app/utils/string_extensions.hpp"
 #include "engine/scene/rect_transform.hpp"
 #include "engine/scene/scene.hpp"
 #include "screens/controls/template_refs.hpp"
@@ -15,14 +16,7 @@ namespace {
 
 using app::signals::GameplaySignal;
 
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
-
-bool ContainsIgnoringCase(const std::string& text, const std::string& part) {
-    return Lower(text).find(Lower(part)) != std::string::npos;
-}
+using app::utils::StringExtensions;
 
 }  // namespace
 
@@ -63,7 +57,7 @@ void SettingsLanguagePage::OnEnable() {
     if (stored.empty()) return;
     for (auto& created : createdButtons) {
         auto* button = created.Get();
-        if (!button || !ContainsIgnoringCase(button->ShortLanguageName(), stored)) continue;
+        if (!button || !StringExtensions::ContainsIgnoringCase(button->ShortLanguageName(), stored)) continue;
         if (auto* background = button->Background()) background->color = selectedColor;
         if (auto* toggle = button->Toggle()) {
             if (toggle->IsOn())
@@ -87,7 +81,7 @@ void SettingsLanguagePage::OnDisable() {
 engine::tasks::Task<void> SettingsLanguagePage::CreateSwitch(std::string code, int index, std::weak_ptr<int> showing) {
     std::optional<engine::localization::Locale> locale;
     for (const auto& l : _localization->AvailableLocales())
-        if (ContainsIgnoringCase(l.displayName, "(" + code + ")")) {
+        if (StringExtensions::ContainsIgnoringCase(l.displayName, "(" + code + ")")) {
             locale = l;
             break;
         }

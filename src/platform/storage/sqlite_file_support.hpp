@@ -1,0 +1,17 @@
+#pragma once
+// File handling shared by the SQLite stores: error classes, owner-only files and sibling paths.
+#include <filesystem>
+#include <string_view>
+
+namespace tessaline::platform::storage::sqlite_files {
+
+// A file that is damaged or not ours. schemaStep: SQLITE_ERROR there means a table of another shape.
+bool IsCorruption(int code, bool schemaStep = false);
+
+// Creates the file owner-only without following a link, or tightens an existing one. errno, 0 on success.
+int PrepareFile(const std::filesystem::path& path);
+
+// path with suffix appended to its last component ("-wal", ".corrupt-1").
+std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix);
+
+}  // namespace tessaline::platform::storage::sqlite_files
