@@ -1,6 +1,6 @@
 // The match indication in the running game: the group panel on the real gameplay screen, fed by the real field.
-// Category chips on default levels (phases, chains, groups, completion, resume, language), and the general
-// indicators when the chips are switched off.
+// Category chips on default levels (phases, chains, groups, completion, resume, language), the general
+// indicators when the chips are switched off, and the quote indicator of a bonus level's quote tiles.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/config/config_providers.hpp"
+#include "app/content/quote_database.hpp"
 #include "app/device/audio_service.hpp"
 #include "app/services/indicator/indicator_service.hpp"
 #include "app/states/app_state_machine.hpp"
@@ -21,19 +22,25 @@
 #include "app/states/level_play_states.hpp"
 #include "app/states/menu_states.hpp"
 #include "composition/game_object_templates.hpp"
+#include "debug/level_solver.hpp"
 #include "engine/input/pointer_input.hpp"
 #include "engine/localization/localization_settings.hpp"
 #include "engine/ui/layout_rebuilder.hpp"
 #include "engine/ui/screen_point.hpp"
+#include "features/daily_bonus/bonus/bonus_level_manager.hpp"
 #include "game/core/field/field_play.hpp"
 #include "game/core/field/game_play_field_manager.hpp"
 #include "game/core/indication/group_panel.hpp"
+#include "game/core/words/group_state.hpp"
 #include "game/core/words/presenter.hpp"
+#include "game/core/words/quote_word_presenter.hpp"
 #include "game/presentation/indication/categories_indicator_controller.hpp"
 #include "game/presentation/indication/category_indicator.hpp"
 #include "game/presentation/indication/correct_indicator.hpp"
 #include "game/presentation/indication/general_indicator_controller.hpp"
 #include "game/presentation/indication/incorrect_indicator.hpp"
+#include "game/presentation/indication/quote_indicator.hpp"
+#include "game/presentation/indication/quote_indicator_controller.hpp"
 #include "game/presentation/indication/selected_indicator.hpp"
 #include "support/app/app_context_fixture.hpp"
 #include "support/game/field_moves.hpp"
@@ -52,6 +59,8 @@ using app::states::MainMenuState;
 using game::presentation::indication::CategoriesIndicatorController;
 using game::presentation::indication::CategoryIndicator;
 using game::presentation::indication::GeneralIndicatorController;
+using game::presentation::indication::QuoteIndicator;
+using game::presentation::indication::QuoteIndicatorController;
 
 // Every sound asked for, in order.
 class RecordingAudio : public app::device::IAudioService {
@@ -433,6 +442,159 @@ TEST_F(MatchIndicationFlowTest, WithoutChipsTheGeneralIndicatorsNameMergesComple
     EXPECT_TRUE(Shown(general->correctIndicator));
     EXPECT_FALSE(Shown(general->incorrectIndicator));
     EXPECT_EQ(audio->Count("Answer/Correct"), 2);
+}
+
+// The first bonus level of the shipped list: its quote and the quote's words as the quotes database writes them.
+constexpr const char* kQuote = "Fortune favours the bold";
+
+class BonusLevelIndicationTest : public MatchIndicationFlowTest {
+protected:
+    // A returning player who has seen the bonus-level greeting.
+    void ReturningBonusPlayer() {
+        app->store->SetString(
+            "user", "{\"tutorial_finished\": true, \"current_level_index\": 3, \"game_tutorials_data\": [3]}");
+    }
+    void EnterBonusLevel() {
+        machine->Enter<app::states::BonusLevelState>();
+        auto loader = app->Container().Resolve<levels::ILevelLoader>();
+        ASSERT_TRUE(Driver().RunUntil(
+            [&] {
+                return loader->LevelInfo() && loader->LevelInfo()->GetLevelType() == levels::LevelType::BonusLevel &&
+                       !Manager().CreatedRowsWithWordPresenter().empty() && !Manager().IsSetupRunning() &&
+                       screens->IsScreenShown<keys::GameplayUi>();
+            },
+            900));
+        Settle();
+    }
+    // A chain of the quote's tiles among the shown rows.
+    std::vector<game::Presenter*> QuoteChain(int maxLength) {
+        return debug::LevelSolver(*service)
+            .FindChain(service->GettingEnableRows(Manager().CreatedRowsWithWordPresenter()), {kQuote}, maxLength)
+            .tiles;
+    }
+    std::vector<game::QuoteWordPresenter*> QuoteTiles() {
+        std::vector<game::QuoteWordPresenter*> out;
+        for (auto* tile : Manager().WordPresenters())
+            if (auto* q = dynamic_cast<game::QuoteWordPresenter*>(tile)) out.push_back(q);
+        return out;
+    }
+    QuoteIndicatorController* Quote() { return Named<QuoteIndicatorController>("Quote"); }
+    QuoteIndicator* QuoteShown() { return dynamic_cast<QuoteIndicator*>(Quote()->quoteIndicator); }
+    QuoteIndicator* QuoteCorrect() { return dynamic_cast<QuoteIndicator*>(Quote()->quoteIndicatorCorrect); }
+    // The text the quote indicator shows after the given tiles were chained, worked out from the quotes
+    // database: a word is found when a plain tile of the chain carries it, and the quote's fixed words come
+    // with the quote bubble.
+    std::string Expected(const std::vector<std::string>& chainWords, bool withBubble) {
+        auto quotes = app->Container().Resolve<configs::SOQuotesDatabase>();
+        std::string text;
+        for (std::string word : quotes->GetQuoteDataById(1).words) {
+            const bool fixed = !word.empty() && word.front() == '{';
+            if (fixed) word = word.substr(1, word.size() - 2);
+            const bool found =
+                (fixed && withBubble) || std::find(chainWords.begin(), chainWords.end(), word) != chainWords.end();
+            text += (found ? word : std::string("[...]")) + " ";
+        }
+        return text;
+    }
+};
+
+TEST_F(BonusLevelIndicationTest, ChainingQuoteTilesShowsTheQuoteWithTheWordsFoundUntilItIsWhole) {
+    ReturningBonusPlayer();
+    Start();
+    EnterBonusLevel();
+    // Every quote tile knows its quote from the database, and the bonus-level manager knows it is active.
+    const auto tiles = QuoteTiles();
+    ASSERT_EQ(tiles.size(), 4u);
+    for (auto* tile : tiles) {
+        EXPECT_EQ(tile->GetQuoteLayout().QuoteName(), kQuote) << tile->Word;
+        EXPECT_EQ(tile->GetQuoteLayout().Words().size(), 4u) << tile->Word;
+    }
+    auto bonus = app->Container().Resolve<features::daily_bonus::BonusLevelManager>();
+    EXPECT_EQ(bonus->ActiveQuoteIDs(), std::vector<int>{1});
+    auto* general = Named<GeneralIndicatorController>("General");
+    ASSERT_NE(Quote(), nullptr);
+    EXPECT_TRUE(Shown(Quote()));
+
+    auto chain = QuoteChain(2);
+    ASSERT_EQ(chain.size(), 2u);
+    std::vector<std::string> words;
+    bool withBubble = false;
+    for (auto* tile : chain) {
+        auto* q = dynamic_cast<game::QuoteWordPresenter*>(tile);
+        ASSERT_NE(q, nullptr);
+        if (q->QuoteBubble)
+            withBubble = true;
+        else
+            words.push_back(q->Word);
+    }
+    Drag(chain);
+    ASSERT_TRUE(Shown(QuoteShown()));
+    EXPECT_FALSE(Shown(QuoteCorrect()));
+    EXPECT_FALSE(Shown(general->selectedIndicator));
+    EXPECT_EQ(QuoteShown()->quoteTextField->GetText(), Expected(words, withBubble));
+    EXPECT_EQ(QuoteShown()->quoteCategoryTextField->GetText(), kQuote);
+    // The group the chain made wears the quote badge.
+    auto* group = dynamic_cast<game::QuoteWordPresenter*>(GroupTile(kQuote));
+    ASSERT_NE(group, nullptr);
+    ASSERT_NE(group->quoteGroupView, nullptr);
+    EXPECT_TRUE(Shown(group->quoteGroupView));
+
+    // Chaining the rest completes the quote: the quote-correct indicator shows it whole, without marks.
+    auto completed = Record<G::WordsGroupCompleted>();
+    for (int turn = 0; turn < 10 && completed->empty(); ++turn) {
+        auto next = QuoteChain(4);
+        if (next.empty()) break;
+        Drag(next);
+        Driver().RunFor(600);
+    }
+    ASSERT_FALSE(completed->empty());
+    EXPECT_TRUE(Shown(QuoteCorrect()));
+    EXPECT_FALSE(Shown(QuoteShown()));
+    EXPECT_EQ(QuoteCorrect()->quoteTextField->GetText(), std::string(kQuote) + " ");
+    EXPECT_GE(audio->Count("Answer/Correct"), 1);
+}
+
+TEST_F(BonusLevelIndicationTest, APlainChainSpeaksThroughTheGeneralIndicatorsAndAWrongChainIsShownOverTheQuote) {
+    ReturningBonusPlayer();
+    Start();
+    EnterBonusLevel();
+    auto* general = Named<GeneralIndicatorController>("General");
+    ASSERT_NE(general, nullptr);
+    EXPECT_EQ(Named<game::indication::GroupPanel>("GroupPanel")->MainIndicator(), general);
+
+    auto quoteChain = QuoteChain(2);
+    ASSERT_EQ(quoteChain.size(), 2u);
+    Drag(quoteChain);
+    ASSERT_TRUE(Shown(QuoteShown()));
+
+    // A wrong chain: the incorrect indicator, drawn over the quote indicator the last quote chain left.
+    auto wrong = testing::WrongPair(Manager());
+    ASSERT_EQ(wrong.size(), 2u);
+    Drag(wrong);
+    EXPECT_TRUE(Shown(general->incorrectIndicator));
+    EXPECT_EQ(audio->Count("Answer/Incorrect"), 1);
+    EXPECT_TRUE(Shown(QuoteShown()));
+    EXPECT_GT(general->GetSceneObject().GetSiblingIndex(), Quote()->GetSceneObject().GetSiblingIndex());
+
+    // A chain of a plain category: the quote indicators go, the selected one names the category as stored.
+    std::vector<game::Presenter*> plain;
+    for (const auto& category : service->GettingEnabledCategories()) {
+        if (category == kQuote) continue;
+        plain = debug::LevelSolver(*service)
+                    .FindChain(service->GettingEnableRows(Manager().CreatedRowsWithWordPresenter()), {category}, 2)
+                    .tiles;
+        if (!plain.empty()) break;
+    }
+    ASSERT_EQ(plain.size(), 2u);
+    const std::string category = plain.front()->Category;
+    Drag(plain);
+    EXPECT_FALSE(Shown(QuoteShown()));
+    EXPECT_FALSE(Shown(QuoteCorrect()));
+    auto* selected = dynamic_cast<game::presentation::indication::SelectedIndicator*>(general->selectedIndicator);
+    ASSERT_NE(selected, nullptr);
+    EXPECT_TRUE(Shown(selected));
+    EXPECT_EQ(selected->groupName->GetText(), app::utils::StringExtensions::FirstCharToUpper(
+                                                  app::utils::StringExtensions::WithoutNumbersAtTheEnd(category)));
 }
 
 }  // namespace

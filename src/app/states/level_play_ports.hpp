@@ -29,7 +29,7 @@ public:
     virtual bool CheckOnDialogsOpen() const = 0;
 };
 
-// BonusLevelManager as the play states see it.
+// BonusLevelManager as the play states and the quote tiles see it.
 class IBonusLevelPlay {
 public:
     virtual ~IBonusLevelPlay() = default;
@@ -41,6 +41,8 @@ public:
     virtual bool BonusGameAvailable() = 0;
     // The loaded level is a bonus level.
     virtual bool LevelIsBonus() const = 0;
+    // A quote tile of that quote was set up on the field: the quote joins the level's active quotes once.
+    virtual void UpdateActiveQuoteIDs(int quoteId) = 0;
 };
 
 // DailyChallengeManager as the play states see it.

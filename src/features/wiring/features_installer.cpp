@@ -1,6 +1,7 @@
 #include "features/wiring/features_installer.hpp"
 
 #include "app/config/config_providers.hpp"
+#include "app/levels/i_level_loader.hpp"
 #include "app/save/user.hpp"
 #include "app/services/events/event_resource_loader.hpp"
 #include "app/services/events/i_event_service.hpp"
@@ -45,19 +46,29 @@ public:
 };
 
 // The bonus cadence over the bonus-level manager: finished default levels are counted in the save. The
-// plain manager offers no bonus level, so there is no next bonus id.
+// plain manager never offers a bonus level; the next one is still named, so a bonus level can be played
+// when entered, and its quote tiles report their quotes.
 class BonusLevelPlay final : public app::states::IBonusLevelPlay {
 public:
-    using Dependencies = di::Deps<db::BonusLevelManager>;
-    explicit BonusLevelPlay(std::shared_ptr<db::BonusLevelManager> manager) : _manager(std::move(manager)) {}
+    using Dependencies = di::Deps<db::BonusLevelManager, di::Optional<levels::ILevelLoader>>;
+    BonusLevelPlay(std::shared_ptr<db::BonusLevelManager> manager, std::shared_ptr<levels::ILevelLoader> loader)
+        : _manager(std::move(manager)), _loader(std::move(loader)) {}
     void OnDefaultLevelFinished() override { _manager->OnDefaultLevelFinished(); }
-    std::string NextBonusLevelId() override { return {}; }
+    std::string NextBonusLevelId() override {
+        return _loader ? _loader->GetLevelId(levels::LevelType::BonusLevel, _manager->NextBonusLevelIndex())
+                       : std::string();
+    }
     void CompleteBonusLevel(const levels::LevelInfoPtr& levelInfo) override { _manager->CompleteBonusLevel(levelInfo); }
     bool BonusGameAvailable() override { return _manager->IsFeatureAvailable(); }
-    bool LevelIsBonus() const override { return false; }
+    bool LevelIsBonus() const override {
+        const auto level = _loader ? _loader->LevelInfo() : nullptr;
+        return level && level->GetLevelType() == levels::LevelType::BonusLevel;
+    }
+    void UpdateActiveQuoteIDs(int quoteId) override { _manager->UpdateActiveQuoteIDs(quoteId); }
 
 private:
     std::shared_ptr<db::BonusLevelManager> _manager;
+    std::shared_ptr<levels::ILevelLoader> _loader;
 };
 
 }  // namespace

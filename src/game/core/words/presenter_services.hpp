@@ -20,7 +20,7 @@ struct PresenterServices {
     std::shared_ptr<field::IFieldRules> Rules;        // the live general settings
     std::shared_ptr<field::IFieldTutorial> Tutorial;  // the first tutorial's state
     std::shared_ptr<field::IFieldSave> Save;          // the one-time celebration flag
-    std::shared_ptr<field::ITileServices> Tiles;      // sound effects and category icons
+    std::shared_ptr<field::ITileServices> Tiles;      // sound effects, icons and quotes
 
     bool NewControlLogic() const { return Rules && Rules->GeneralSettings().new_control_logic; }
     bool GameField() const { return Rules && Rules->GeneralSettings().game_field; }
@@ -35,6 +35,15 @@ struct PresenterServices {
     }
     void PlaySfx(const std::string& clipId, float volume) const {
         if (Tiles) Tiles->PlaySfx(clipId, volume);
+    }
+    levels::QuoteData GetQuoteDataById(int id) const {
+        return Tiles ? Tiles->GetQuoteDataById(id) : levels::QuoteData();
+    }
+    std::string GetQuoteIcon(const std::string& quoteName) const {
+        return Tiles ? Tiles->GetQuoteIcon(quoteName) : std::string();
+    }
+    void UpdateActiveQuoteIDs(int id) const {
+        if (Tiles) Tiles->UpdateActiveQuoteIDs(id);
     }
 };
 

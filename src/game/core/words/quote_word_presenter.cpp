@@ -38,21 +38,21 @@ void QuoteWordPresenter::Initialize(const WordInit& init) {
         _layout = QuoteLayout();
         return;
     }
-    if (UpdateActiveQuoteIDs) UpdateActiveQuoteIDs(parsed->QuoteId);
+    _services.UpdateActiveQuoteIDs(parsed->QuoteId);
     if (!parsed->IsBubble) {
         Show(generalWordState, true);
         if (quoteGroupView) quoteGroupView->GetSceneObject().SetActive(false);
     }
     QuoteBubble = parsed->IsBubble;
     Presenter::Initialize(WordInit(parsed->Text, init.Category, init.LevelType, init.WordPresenterType));
-    _quoteData = GetQuoteDataById ? GetQuoteDataById(parsed->QuoteId) : levels::QuoteData();
+    _quoteData = _services.GetQuoteDataById(parsed->QuoteId);
     if (_quoteData.id == 0 && _quoteData.quote.empty()) _quoteData.id = parsed->QuoteId;
     _layout = QuoteLayout(_quoteData, QuoteBubble);
     if (QuoteBubble) SetState(WordState::QuoteBubbleState);
 }
 
 engine::tasks::Task<void> QuoteWordPresenter::GroupView(int collected, int total, bool playSFX, bool) {
-    const std::string icon = GetQuoteIcon ? GetQuoteIcon(_layout.QuoteName()) : std::string();
+    const std::string icon = _services.GetQuoteIcon(_layout.QuoteName());
     if (quoteGroupView) quoteGroupView->Initialize(GroupInfo{collected, total, icon, playSFX});
     Group(collected, total).Forget();
     co_return;
@@ -66,7 +66,7 @@ void QuoteWordPresenter::SetState(WordState state) {
         Show(generalWordState, false);
         if (quoteGroupView) {
             quoteGroupView->GetSceneObject().SetActive(true);
-            quoteGroupView->InitializeQuoteView(GetQuoteIcon ? GetQuoteIcon(_layout.QuoteName()) : std::string());
+            quoteGroupView->InitializeQuoteView(_services.GetQuoteIcon(_layout.QuoteName()));
         }
         return;
     }

@@ -1,9 +1,8 @@
 #pragma once
 // The tile of a bonus-level quote: a quote word ("<word>QuoteWord<id>") or the quote bubble
 // ("<quote>QuoteBubble<id>"). Keeps the quote's layout, reveals words as correct chains take them in and
-// merges the layouts of merged tiles.
-#include <functional>
-#include <optional>
+// merges the layouts of merged tiles. The quote, its icon and the active-quote notice go through the tile
+// services (ITileServices).
 
 #include "game/core/words/presenter.hpp"
 #include "game/core/words/quote_layout.hpp"
@@ -15,11 +14,6 @@ class QuoteGroupStateView;
 class QuoteWordPresenter : public Presenter {
 public:
     QuoteGroupStateView* quoteGroupView = nullptr;
-
-    // Quote records by id (SOQuotesDatabase.GetQuoteDataById) and the bonus manager's active-quote notice.
-    std::function<levels::QuoteData(int id)> GetQuoteDataById;
-    std::function<void(int id)> UpdateActiveQuoteIDs;
-    std::function<std::string(const std::string& quoteName)> GetQuoteIcon;
 
     bool QuoteBubble = false;
     QuoteLayout& GetQuoteLayout() { return _layout; }
