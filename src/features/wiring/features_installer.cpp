@@ -55,6 +55,7 @@ public:
     void CompleteBonusLevel(const levels::LevelInfoPtr& levelInfo) override { _manager->CompleteBonusLevel(levelInfo); }
     bool BonusGameAvailable() override { return _manager->IsFeatureAvailable(); }
     bool LevelIsBonus() const override { return false; }
+    void UpdateUnfinishedData() override { _manager->UpdateUnfinishedData(); }
 
 private:
     std::shared_ptr<db::BonusLevelManager> _manager;

@@ -127,6 +127,7 @@ public:
     bool CheckOnDialogsOpen() const override { return true; }
     bool BonusGameAvailable() override { return false; }
     bool LevelIsBonus() const override { return false; }
+    void UpdateUnfinishedData() override {}
     void OnDefaultLevelFinished() override { journal.lines.push_back("bonus cadence"); }
     std::string NextBonusLevelId() override { return bonusId; }
     void CompleteBonusLevel(const levels::LevelInfoPtr& level) override {
