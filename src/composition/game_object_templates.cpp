@@ -3,7 +3,7 @@
 #include "app/save/user.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "app/states/i_screen_flow.hpp"
-#include "debug/debug_tools.hpp"
+#include "screens/debug_tools.hpp"
 #include "debug/levels_auto_test.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/signals/signal_bus.hpp"
@@ -105,7 +105,7 @@ void GameObjectTemplates::BuildGame() {
     }
     // The level auto-tester's small corner button beside the field, with the debug tools only (it clears the
     // player's level progress).
-    auto debugTools = _container.TryResolve<debug::DebugTools>();
+    auto debugTools = _container.TryResolve<screens::DebugTools>();
     if (_field->manager && debugTools && debugTools->enabled)
         debug::AttachLevelsAutoTest(*_field->canvas, *_field->manager, _container);
 

@@ -43,6 +43,7 @@ void RegisterScreenComponents(engine::scene::ComponentRegistry& registry,
     RegisterComponent<SettingsMainPage>(registry, injectors);
     RegisterComponent<SettingsAboutPage>(registry, injectors);
     RegisterComponent<SettingsAdsPreferencesPage>(registry, injectors);
+    RegisterComponent<SettingsLevelSelectionPage>(registry, injectors);
     RegisterComponent<SettingsLanguagePage>(registry, injectors);
     RegisterComponent<SettingsLanguageButton>(registry, injectors);
     RegisterComponent<ContactUs>(registry, injectors);

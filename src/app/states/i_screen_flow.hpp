@@ -24,6 +24,8 @@ public:
     // True while any shown screen is a dialog (a popup over the others).
     virtual bool IsDialogShown() const = 0;
     virtual void SetAsFirstSibling(ScreenKey screen) = 0;
+    // Moves a shown screen to that position among the screens of its layer (clamped to their count).
+    virtual void SetSiblingIndex(ScreenKey screen, int index) = 0;
 
     // Started without waiting; an error goes to the unobserved-error handler.
     void ShowScreen(ScreenKey screen, bool animate = true) { ShowScreenAsync(screen, animate).Forget(); }

@@ -24,8 +24,9 @@ public:
     virtual ~IPopupOrderService() = default;
     // The like, rate-us and bonus-offer chain.
     virtual engine::tasks::Task<void> TryToShowPopups() = 0;
-    // True when the play field may take pointer input: exactly one screen shown, or exactly the gameplay
-    // screen and the tutorial screen; never while the no-more-moves screen is shown.
+    // True when the play field may take pointer input: besides the gameplay screen (and the tutorial
+    // screen) no popup and no screen that covers the field is shown; never while the no-more-moves screen
+    // is shown.
     virtual bool CheckOnDialogsOpen() const = 0;
 };
 
@@ -41,8 +42,13 @@ public:
     virtual bool BonusGameAvailable() = 0;
     // The loaded level is a bonus level.
     virtual bool LevelIsBonus() const = 0;
+<<<<<<< HEAD
     // A quote tile of that quote was set up on the field: the quote joins the level's active quotes once.
     virtual void UpdateActiveQuoteIDs(int quoteId) = 0;
+=======
+    // Settles a bonus level left unfinished (counted as passed) or failed, and clears the restart flag.
+    virtual void UpdateUnfinishedData() = 0;
+>>>>>>> h22
 };
 
 // DailyChallengeManager as the play states see it.
@@ -54,6 +60,8 @@ public:
     virtual float AnalyticsPlayTime() const = 0;
     virtual void SetupPlayTime(float seconds) = 0;
     virtual void ClearLastSave() = 0;
+    // Settles a daily level left unfinished: its day is recorded as skipped and the unfinished record cleared.
+    virtual void UpdateUnfinishedData() = 0;
     virtual void SetSkipEventState(bool value) = 0;
     // The current day record's level id and level index.
     virtual std::string ActualLevelId() const = 0;

@@ -24,6 +24,9 @@ public:
     // Without screen classes a dialog is known by its key's name: one that ends in "Dialog".
     bool IsDialogShown() const override;
     void SetAsFirstSibling(ScreenKey screen) override { calls.push_back("first " + std::string(screen.Name())); }
+    void SetSiblingIndex(ScreenKey screen, int index) override {
+        calls.push_back("sibling " + std::string(screen.Name()) + " " + std::to_string(index));
+    }
 
     // The names of the shown screens.
     const std::set<std::string>& Shown() const { return _shown; }

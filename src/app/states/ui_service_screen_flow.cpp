@@ -53,13 +53,13 @@ bool UiServiceScreenFlow::IsDialogShown() const {
     return false;
 }
 
-void UiServiceScreenFlow::SetAsFirstSibling(ScreenKey screen) {
+void UiServiceScreenFlow::SetSiblingIndex(ScreenKey screen, int index) {
     auto type = Find(screen);
     if (!type) return;
     const auto& shown = _uiService->ShownScreens();
     auto it = shown.find(type->type);
     if (it == shown.end() || !it->second) return;
-    if (auto* object = it->second->TryGetSceneObject()) object->SetAsFirstSibling();
+    if (auto* object = it->second->TryGetSceneObject()) object->SetSiblingIndex(index);
 }
 
 }  // namespace tessaline::app::states

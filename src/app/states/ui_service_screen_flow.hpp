@@ -27,7 +27,8 @@ public:
     bool IsScreenShown(ScreenKey screen) const override;
     // A shown screen of a dialog class (foundation::ui_core::UIDialog).
     bool IsDialogShown() const override;
-    void SetAsFirstSibling(ScreenKey screen) override;
+    void SetAsFirstSibling(ScreenKey screen) override { SetSiblingIndex(screen, 0); }
+    void SetSiblingIndex(ScreenKey screen, int index) override;
 
     std::optional<foundation::ui_core::ScreenType> Find(ScreenKey screen) const;
 

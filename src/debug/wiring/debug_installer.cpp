@@ -1,6 +1,6 @@
 #include "debug/wiring/debug_installer.hpp"
 
-#include "debug/debug_tools.hpp"
+#include "screens/debug_tools.hpp"
 #include "debug/game_debugger.hpp"
 #include "engine/di/container.hpp"
 
@@ -8,7 +8,7 @@ namespace tessaline::debug::wiring {
 
 void DebugInstaller::InstallBindings(engine::di::Container& c) {
     c.Bind<GameDebugger, engine::di::IDisposable>().To<GameDebugger>().AsSingle();
-    c.Bind<DebugTools>().FromInstance(std::make_shared<DebugTools>(DebugTools{_debugTools}));
+    c.Bind<screens::DebugTools>().FromInstance(std::make_shared<screens::DebugTools>(screens::DebugTools{_debugTools}));
 }
 
 }  // namespace tessaline::debug::wiring

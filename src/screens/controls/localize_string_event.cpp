@@ -33,9 +33,16 @@ void LocalizeStringEvent::SetEntry(std::string newKey, std::string newTable) {
     RefreshString();
 }
 
+void LocalizeStringEvent::SetArgument(std::string value) {
+    _argument = std::move(value);
+    RefreshString();
+}
+
 void LocalizeStringEvent::RefreshString() {
     if (key.empty()) return;
+    const int generation = ++*_generation;
     [](engine::scene::ObjectPtr<engine::ui::Text> label, std::string k, std::string t,
+       std::optional<std::string> argument, std::weak_ptr<int> current, int generation,
        std::weak_ptr<int> life) -> engine::tasks::Task<void> {
         std::string text;
         auto* settings = engine::localization::LocalizationSettings::Instance();
@@ -47,8 +54,12 @@ void LocalizeStringEvent::RefreshString() {
             }
         }
         if (life.expired()) co_return;
-        if (auto* target = label.Get()) target->SetText(text.empty() ? k : text);
-    }(GetSceneObject().GetComponent<engine::ui::Text>(), key, table, GetLifeToken())
+        const auto latest = current.lock();
+        if (!latest || *latest != generation) co_return;
+        if (text.empty()) text = k;
+        if (argument) text = FormatArg(std::move(text), *argument);
+        if (auto* target = label.Get()) target->SetText(text);
+    }(GetSceneObject().GetComponent<engine::ui::Text>(), key, table, _argument, _generation, generation, GetLifeToken())
                                        .Forget();
 }
 

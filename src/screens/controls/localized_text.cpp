@@ -1,5 +1,8 @@
 #include "screens/controls/localized_text.hpp"
 
+#include "screens/controls/localize_string_event.hpp"
+
+#include "engine/scene/scene_object.hpp"
 #include "foundation/localization/localization_entry_extensions.hpp"
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_manager.hpp"
@@ -29,6 +32,13 @@ std::string FormatArg(std::string text, const std::string& value) {
 namespace tessaline::screens {
 
 void SetLocalizedLabel(engine::scene::ObjectPtr<engine::ui::Text> label, std::string key, int value) {
+    // A label that follows the locale keeps the entry and shows it again at each change.
+    if (auto* text = label.Get())
+        if (auto* event = text->GetSceneObject().GetComponent<LocalizeStringEvent>()) {
+            event->SetArgument(std::to_string(value));
+            event->SetEntry(std::move(key), event->table);
+            return;
+        }
     [](engine::scene::ObjectPtr<engine::ui::Text> target, std::string k, int v) -> engine::tasks::Task<void> {
         std::string text = co_await LocalizedOrKey(std::move(k));
         if (auto* t = target.Get()) t->SetText(FormatArg(std::move(text), v));

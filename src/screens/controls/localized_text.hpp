@@ -18,6 +18,7 @@ inline std::string FormatArg(std::string text, int value) { return FormatArg(std
 #include "engine/ui/text.hpp"
 
 namespace tessaline::screens {
-// Looks the key up and puts it, "{0}" filled with value, into the label (when the label still exists).
+// Looks the key up and puts it, "{0}" filled with value, into the label (when the label still exists). A
+// label with a LocalizeStringEvent is bound to the key instead, so it follows later locale changes.
 void SetLocalizedLabel(engine::scene::ObjectPtr<engine::ui::Text> label, std::string key, int value);
 }  // namespace tessaline::screens

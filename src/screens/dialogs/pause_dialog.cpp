@@ -30,7 +30,8 @@ void PauseDialog::Inject(std::shared_ptr<foundation::ui_core::IUiService> uiServ
                          std::shared_ptr<app::config::HapticConfigProvider> hapticConfigProvider,
                          std::shared_ptr<app::states::IDailyChallengePlay> dailyChallengeManager,
                          std::shared_ptr<app::device::IHapticService> hapticService,
-                         std::shared_ptr<app::device::IAudioService> audioService) {
+                         std::shared_ptr<app::device::IAudioService> audioService,
+                         std::shared_ptr<DebugTools> debugTools) {
     UIQuorvelDialog::Inject(std::move(uiService));
     _user = std::move(user);
     _signalBus = std::move(signalBus);
@@ -45,6 +46,7 @@ void PauseDialog::Inject(std::shared_ptr<foundation::ui_core::IUiService> uiServ
     _dailyChallengeManager = std::move(dailyChallengeManager);
     _hapticService = std::move(hapticService);
     _audioService = std::move(audioService);
+    _debugTools = std::move(debugTools);
 }
 
 void PauseDialog::Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) {
@@ -162,7 +164,7 @@ engine::tasks::Task<void> PauseDialog::RestartAsync() {
 // ---- debug actions -----------------------------------------------------------------------------------
 
 void PauseDialog::WinCheat() {
-    if (!kDebugActions) return;
+    if (!DebugActions()) return;
     auto signalBus = _signalBus;
     auto user = _user;
     auto level = _levelLoader->LevelInfo();
@@ -174,33 +176,33 @@ void PauseDialog::WinCheat() {
 }
 
 void PauseDialog::OpenFullField() {
-    if (!kDebugActions) return;
+    if (!DebugActions()) return;
     _signalBus->Fire<GameplaySignal::OpenFullField>();
     if (!IsHiding()) Hide(false);
 }
 
 void PauseDialog::GrantBoostersCheat() {
-    if (!kDebugActions) return;
+    if (!DebugActions()) return;
     _user->ChangeBoosterCount(CheatCount);
 }
 
 void PauseDialog::GrantBroomBoostersCheat() {
-    if (!kDebugActions) return;
+    if (!DebugActions()) return;
     _user->ChangeBroomBoosterCount(CheatCount);
 }
 
 void PauseDialog::GrantShuffleCheat() {
-    if (!kDebugActions) return;
+    if (!DebugActions()) return;
     _user->SetShuffleBooster(CheatCount);
 }
 
 void PauseDialog::GrantResourcesCheat() {
-    if (!kDebugActions) return;
+    if (!DebugActions()) return;
     _user->UpdateResourcesOnLevel(ResourcesCount);
 }
 
 void PauseDialog::OpenNoMovesCheat() {
-    if (!kDebugActions) return;
+    if (!DebugActions()) return;
     _tickableManager->ResetElapsedTime();
     _signalBus->Fire<GameplaySignal::MovesLeft>();
 }

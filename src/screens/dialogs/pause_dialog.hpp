@@ -5,7 +5,7 @@
 // interstitial first; they run once per showing, however often any of them is tapped. With the remote
 // haptic section off the vibration switch is hidden and `popupBackground` is kHiddenSwitchHeight shorter.
 // The debug actions are public operations for testers' tools; no control of the template calls them, and
-// they do nothing unless the debug tools are on (kDebugActions: a debug build).
+// they do nothing unless the debug tools are on (DebugTools: a debug build, or --debug-tools).
 #include <memory>
 
 #include "app/config/config_providers.hpp"
@@ -27,6 +27,7 @@
 #include "engine/ui/button.hpp"
 #include "foundation/ui_core/i_ui_service.hpp"
 #include "screens/controls/button_binding.hpp"
+#include "screens/debug_tools.hpp"
 #include "screens/dialogs/ui_quorvel_dialog.hpp"
 #include "screens/settings/toggle_button.hpp"
 
@@ -38,11 +39,6 @@ public:
     static constexpr int CheatCount = 10;
     static constexpr int ResourcesCount = 100;
     static constexpr float kHiddenSwitchHeight = 168.0f;
-#ifdef NDEBUG
-    static constexpr bool kDebugActions = false;
-#else
-    static constexpr bool kDebugActions = true;
-#endif
 
     using Dependencies =
         engine::di::Deps<foundation::ui_core::IUiService, app::save::User, engine::signals::SignalBus,
@@ -51,7 +47,7 @@ public:
                          app::services::analytics::IAnalytics, app::states::IScreenFlow,
                          app::config::HapticConfigProvider, engine::di::Optional<app::states::IDailyChallengePlay>,
                          engine::di::Optional<app::device::IHapticService>,
-                         engine::di::Optional<app::device::IAudioService>>;
+                         engine::di::Optional<app::device::IAudioService>, engine::di::Optional<DebugTools>>;
     void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService, std::shared_ptr<app::save::User> user,
                 std::shared_ptr<engine::signals::SignalBus> signalBus,
                 std::shared_ptr<levels::ILevelLoader> levelLoader,
@@ -64,7 +60,7 @@ public:
                 std::shared_ptr<app::config::HapticConfigProvider> hapticConfigProvider,
                 std::shared_ptr<app::states::IDailyChallengePlay> dailyChallengeManager,
                 std::shared_ptr<app::device::IHapticService> hapticService,
-                std::shared_ptr<app::device::IAudioService> audioService);
+                std::shared_ptr<app::device::IAudioService> audioService, std::shared_ptr<DebugTools> debugTools);
 
     engine::scene::ObjectPtr<engine::ui::Button> restartButton, goToMainMenuButton, goToSettingButton, closeButton;
     engine::scene::ObjectPtr<SoundToggle> soundToggle;
@@ -94,6 +90,7 @@ protected:
     void OnCancel() override;
 
 private:
+    bool DebugActions() const { return _debugTools && _debugTools->enabled; }
     // Marks the exit flow as begun and stops the exit buttons; false when one had begun already.
     bool BeginExit();
     engine::tasks::Task<void> CloseAsync();
@@ -113,6 +110,7 @@ private:
     std::shared_ptr<app::states::IDailyChallengePlay> _dailyChallengeManager;
     std::shared_ptr<app::device::IHapticService> _hapticService;
     std::shared_ptr<app::device::IAudioService> _audioService;
+    std::shared_ptr<DebugTools> _debugTools;
 
     ButtonBinding _restartBinding, _mainMenuBinding, _settingsBinding, _closeBinding;
     bool _exiting = false;

@@ -21,7 +21,8 @@ ForceMainMenuService::ForceMainMenuService(
     std::shared_ptr<app::states::IDailyChallengePlay> dailyChallengeManager,
     std::shared_ptr<app::config::ForceMainMenuConfigProvider> config,
     std::shared_ptr<platform::storage::IKeyValueStore> store, std::shared_ptr<platform::time::IClock> clock,
-    std::shared_ptr<engine::loop::ApplicationNotices> notices)
+    std::shared_ptr<engine::loop::ApplicationNotices> notices,
+    std::shared_ptr<app::states::IBonusLevelPlay> bonusLevelManager)
     : _appStateMachine(std::move(appStateMachine)),
       _signalBus(std::move(signalBus)),
       _user(std::move(user)),
@@ -32,7 +33,8 @@ ForceMainMenuService::ForceMainMenuService(
       _config(std::move(config)),
       _store(std::move(store)),
       _clock(std::move(clock)),
-      _notices(std::move(notices)) {}
+      _notices(std::move(notices)),
+      _bonusLevelManager(std::move(bonusLevelManager)) {}
 
 void ForceMainMenuService::Initialize() {
     _ignoreSubscription = _signalBus->Subscribe<GameplaySignal::IgnoreForceMainMenu>(
@@ -85,11 +87,13 @@ engine::tasks::Task<void> ForceMainMenuService::ReturnToMainMenu() {
     }
     if (info && info->LevelInfo && info->LevelInfo->levelType == levels::LevelType::DailyChallenge) {
         _analytics->FailDailyLevelOnExit(*info);
-        if (_dailyChallengeManager) _dailyChallengeManager->ClearLastSave();
+        SettleDaily();
     }
-    if (const auto level = _levelLoader->LevelInfo();
-        level && level->levelType == levels::LevelType::DailyChallenge && _dailyChallengeManager)
-        _dailyChallengeManager->ClearLastSave();
+    if (const auto level = _levelLoader->LevelInfo()) {
+        if (level->levelType == levels::LevelType::DailyChallenge) SettleDaily();
+        if (level->levelType == levels::LevelType::BonusLevel && _bonusLevelManager)
+            _bonusLevelManager->UpdateUnfinishedData();
+    }
     _user->SetFailShowedInfo(nullptr);
     _uiService->HideAllScreens(false);
     _levelLoader->UnloadLevel();
@@ -99,6 +103,12 @@ engine::tasks::Task<void> ForceMainMenuService::ReturnToMainMenu() {
     if (life.expired()) co_return;
     _appStateMachine->Enter<app::states::MainMenuState>();
     _uiService->HideScreen<app::content::screen_keys::GameplayUi>(false);
+}
+
+void ForceMainMenuService::SettleDaily() {
+    if (!_dailyChallengeManager) return;
+    _dailyChallengeManager->ClearLastSave();
+    _dailyChallengeManager->UpdateUnfinishedData();
 }
 
 }  // namespace tessaline::screens

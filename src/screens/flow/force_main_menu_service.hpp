@@ -2,7 +2,7 @@
 // Returns the player to the main menu after a long absence. On the application's pause notice it records
 // the moment (UTC, so a zone or daylight-saving change does not stretch the pause); on the resume notice,
 // when at least `force_main_menu_interval` seconds have passed, it settles what the interrupted level left
-// pending (the shown fail screen, an unfinished daily day), hides every screen, unloads the level and, one
+// pending (the shown fail screen, an unfinished daily day or bonus level), hides every screen, unloads the level and, one
 // frame and Delay ms later, enters the main menu. Nothing happens while the first tutorial runs (or is
 // replayed), while the remote rule is off, or once GameplaySignal.IgnoreForceMainMenu has been received
 // (for the rest of the run). A resume with the key-value "ignore" = 1 (a rewarded video was shown) stays in
@@ -38,7 +38,8 @@ public:
         app::states::AppStateMachine, engine::signals::SignalBus, app::save::User, app::states::IScreenFlow,
         levels::ILevelLoader, app::services::analytics::IAnalyticsByLevelTypeService,
         engine::di::Optional<app::states::IDailyChallengePlay>, app::config::ForceMainMenuConfigProvider,
-        platform::storage::IKeyValueStore, platform::time::IClock, engine::loop::ApplicationNotices>;
+        platform::storage::IKeyValueStore, platform::time::IClock, engine::loop::ApplicationNotices,
+        engine::di::Optional<app::states::IBonusLevelPlay>>;
     ForceMainMenuService(std::shared_ptr<app::states::AppStateMachine> appStateMachine,
                          std::shared_ptr<engine::signals::SignalBus> signalBus, std::shared_ptr<app::save::User> user,
                          std::shared_ptr<app::states::IScreenFlow> uiService,
@@ -48,7 +49,8 @@ public:
                          std::shared_ptr<app::config::ForceMainMenuConfigProvider> config,
                          std::shared_ptr<platform::storage::IKeyValueStore> store,
                          std::shared_ptr<platform::time::IClock> clock,
-                         std::shared_ptr<engine::loop::ApplicationNotices> notices);
+                         std::shared_ptr<engine::loop::ApplicationNotices> notices,
+                         std::shared_ptr<app::states::IBonusLevelPlay> bonusLevelManager = nullptr);
 
     void Initialize() override;
     void Dispose() override;
@@ -59,6 +61,8 @@ public:
 private:
     engine::tasks::Task<void> OnPauseAsync(bool pauseStatus);
     engine::tasks::Task<void> ReturnToMainMenu();
+    // Clears the most recent daily day record and settles the unfinished daily play.
+    void SettleDaily();
 
     std::shared_ptr<app::states::AppStateMachine> _appStateMachine;
     std::shared_ptr<engine::signals::SignalBus> _signalBus;
@@ -71,6 +75,7 @@ private:
     std::shared_ptr<platform::storage::IKeyValueStore> _store;
     std::shared_ptr<platform::time::IClock> _clock;
     std::shared_ptr<engine::loop::ApplicationNotices> _notices;
+    std::shared_ptr<app::states::IBonusLevelPlay> _bonusLevelManager;
 
     bool _ignore = false;
     // UTC moment of the last pause the rule recorded; none before the first.

@@ -26,16 +26,14 @@ PopupsOrderService::PopupsOrderService(std::shared_ptr<ILikeRateUsService> likeR
                                        std::shared_ptr<app::states::IBonusLevelPlay> bonusLevelManager,
                                        std::shared_ptr<app::services::events::IEventService> eventService,
                                        std::shared_ptr<engine::signals::SignalBus> signalBus,
-                                       std::shared_ptr<app::services::events::EventResourceLoader> eventResourceLoader,
-                                       std::shared_ptr<foundation::ui_core::IUiService> screenService)
+                                       std::shared_ptr<app::services::events::EventResourceLoader> eventResourceLoader)
     : _likeRateUsService(std::move(likeRateUsService)),
       _uiService(std::move(uiService)),
       _user(std::move(user)),
       _bonusLevelManager(std::move(bonusLevelManager)),
       _eventService(std::move(eventService)),
       _signalBus(std::move(signalBus)),
-      _eventResourceLoader(std::move(eventResourceLoader)),
-      _screenService(std::move(screenService)) {
+      _eventResourceLoader(std::move(eventResourceLoader)) {
     _levelLoaded = _signalBus->Subscribe<GameplaySignal::LevelLoaded>(
         [this](const GameplaySignal::LevelLoaded& s) { OnLevelLoaded(s.LevelInfo, _life).Forget(); });
     _startEvent = _signalBus->Subscribe<app::signals::EventsSignal::StartEvent>(
@@ -51,20 +49,27 @@ void PopupsOrderService::Dispose() {
     _life.reset();
 }
 
-bool PopupsOrderService::CheckOnDialogsOpen() const {
-    if (_uiService->IsScreenShown<keys::NoMoreMovesScreen>()) return false;
-    if (!_screenService) return true;
-    const auto shown = _screenService->ShownScreens().size();
-    if (shown == 1) return true;
-    return shown == 2 && _uiService->IsScreenShown<keys::GameplayUi>() &&
-           _uiService->IsScreenShown<keys::TutorialScreen>();
+// The screens that share the frame with the field without covering it (the gameplay screen, the tutorial's
+// hints, the menu while it fades out) are not counted; every popup is, and so are the plain screens that
+// cover the field.
+int PopupsOrderService::ScreensOverTheField() const {
+    int over = _uiService->IsDialogShown() ? 1 : 0;
+    for (ScreenKey cover :
+         {ScreenKey::Of<keys::NoMoreMovesScreen>(), ScreenKey::Of<keys::FailScreen>(), ScreenKey::Of<keys::WinScreen>(),
+          ScreenKey::Of<keys::SettingsScreen>(), ScreenKey::Of<keys::UpdateDialog>()})
+        if (_uiService->IsScreenShown(cover)) ++over;
+    return over;
 }
+
+bool PopupsOrderService::CheckOnDialogsOpen() const { return ScreensOverTheField() == 0; }
 
 engine::tasks::Task<void> PopupsOrderService::TryToShowPopups() { return TryToShowPopupsAsync(_life); }
 
-engine::tasks::Task<bool> PopupsOrderService::ShowAndWait(ScreenKey screen, bool animate, std::weak_ptr<int> life) {
+engine::tasks::Task<bool> PopupsOrderService::ShowAndWait(ScreenKey screen, bool animate, std::weak_ptr<int> life,
+                                                          std::optional<int> siblingIndex) {
     auto ui = _uiService;
     co_await ui->ShowScreenAsync(screen, animate);
+    if (siblingIndex && !life.expired()) ui->SetSiblingIndex(screen, *siblingIndex);
     co_await engine::tasks::Delay(Delay);
     // Named, not a temporary in the co_await: g++ 12 destroys such temporaries twice, and this one holds
     // a reference to the screen flow.
@@ -111,7 +116,9 @@ engine::tasks::Task<void> PopupsOrderService::OnLevelLoaded(levels::LevelInfoPtr
         }
         if (levelInfo->levelType == levels::LevelType::DailyChallenge &&
             !_user->DailyChallengeData().IsTutorialPassed(app::save::TutorialType::DailyChallengeLevel)) {
-            if (!co_await ShowAndWait(ScreenKey::Of<keys::DailyChallengeInLevelTutorial>(), false, life)) co_return;
+            // Drawn above the first Order screens under the screen root.
+            if (!co_await ShowAndWait(ScreenKey::Of<keys::DailyChallengeInLevelTutorial>(), false, life, Order))
+                co_return;
         }
         if (_eventService && _eventService->HasActiveEvents()) {
             const auto eventId = _eventService->ActiveEventId();

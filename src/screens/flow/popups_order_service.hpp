@@ -5,8 +5,9 @@
 //   offer, each when due, each followed by Delay ms and a wait while it is shown; Delay ms; then the event
 //   check, unless the gameplay screen is shown again (the player has moved on).
 //   After GameplaySignal.LevelLoaded (one chain per signal, not awaited): DelayForStart2 ms; the bonus-level
-//   greeting, the in-level daily tutorial, the event gameplay tutorial and the trash-category tutorial, each
-//   when due for the loaded level.
+//   greeting, the in-level daily tutorial (moved to sibling position Order), the event gameplay tutorial and
+//   the trash-category tutorial, each when due for the loaded level.
+// CheckOnDialogsOpen is the play field's input gate: no popup and no screen that covers the field is shown.
 // An error in a step ends that chain only (logged). Chains are not cancelled by leaving the screen they
 // followed; they end with the service. Main thread only.
 #include <memory>
@@ -20,7 +21,6 @@
 #include "engine/di/deps.hpp"
 #include "engine/di/disposable.hpp"
 #include "engine/signals/signal_bus.hpp"
-#include "foundation/ui_core/i_ui_service.hpp"
 #include "screens/i_like_rate_us_service.hpp"
 
 namespace tessaline::screens {
@@ -37,25 +37,26 @@ public:
         engine::di::Deps<ILikeRateUsService, app::states::IScreenFlow, app::save::User,
                          engine::di::Optional<app::states::IBonusLevelPlay>,
                          engine::di::Optional<app::services::events::IEventService>, engine::signals::SignalBus,
-                         engine::di::Optional<app::services::events::EventResourceLoader>,
-                         engine::di::Optional<foundation::ui_core::IUiService>>;
+                         engine::di::Optional<app::services::events::EventResourceLoader>>;
     PopupsOrderService(std::shared_ptr<ILikeRateUsService> likeRateUsService,
                        std::shared_ptr<app::states::IScreenFlow> uiService, std::shared_ptr<app::save::User> user,
                        std::shared_ptr<app::states::IBonusLevelPlay> bonusLevelManager,
                        std::shared_ptr<app::services::events::IEventService> eventService,
                        std::shared_ptr<engine::signals::SignalBus> signalBus,
-                       std::shared_ptr<app::services::events::EventResourceLoader> eventResourceLoader,
-                       std::shared_ptr<foundation::ui_core::IUiService> screenService);
+                       std::shared_ptr<app::services::events::EventResourceLoader> eventResourceLoader);
 
     engine::tasks::Task<void> TryToShowPopups() override;
     bool CheckOnDialogsOpen() const override;
     void Dispose() override;
 
 private:
+    int ScreensOverTheField() const;
     engine::tasks::Task<void> TryToShowPopupsAsync(std::weak_ptr<int> life);
     engine::tasks::Task<void> OnLevelLoaded(levels::LevelInfoPtr levelInfo, std::weak_ptr<int> life);
-    // Shows the screen, waits Delay ms, then while it is shown; false when the service went away meanwhile.
-    engine::tasks::Task<bool> ShowAndWait(app::content::ScreenKey screen, bool animate, std::weak_ptr<int> life);
+    // Shows the screen (moved to siblingIndex once created, when given), waits Delay ms, then while it is
+    // shown; false when the service went away meanwhile.
+    engine::tasks::Task<bool> ShowAndWait(app::content::ScreenKey screen, bool animate, std::weak_ptr<int> life,
+                                          std::optional<int> siblingIndex = std::nullopt);
     engine::tasks::Task<void> WatchGarbageDialog(std::weak_ptr<int> life);
 
     std::shared_ptr<ILikeRateUsService> _likeRateUsService;
@@ -65,7 +66,6 @@ private:
     std::shared_ptr<app::services::events::IEventService> _eventService;
     std::shared_ptr<engine::signals::SignalBus> _signalBus;
     std::shared_ptr<app::services::events::EventResourceLoader> _eventResourceLoader;
-    std::shared_ptr<foundation::ui_core::IUiService> _screenService;
 
     bool _gameplayTutorialCompleted = false;
     bool _watchingGarbageDialog = false;

@@ -5,6 +5,7 @@
 #include "engine/localization/localization_settings.hpp"
 #include "engine/scene/until_destroyed.hpp"
 #include "engine/tasks/scheduler.hpp"
+#include "screens/controls/localize_string_event.hpp"
 #include "screens/controls/localized_text.hpp"
 #include "screens/controls/template_refs.hpp"
 
@@ -91,7 +92,7 @@ const char* WinScreen::OpeningClip(bool scoreEnabled, bool eventViewOn) {
 void WinScreen::Awake() {
     UIScreen::Awake();
     // The labels and the score tables are filled before the fade-in shows them (OnShow runs after the fade).
-    if (auto* label = levelText.Get(); label && _levelTextTemplate.empty()) _levelTextTemplate = label->GetText();
+    KeepLevelTextKey();
     if (!_user) return;
     SetLevelText();
     if (auto* b = newGameButton.Get()) b->SetButtonTextNow();
@@ -101,7 +102,7 @@ void WinScreen::Awake() {
 
 void WinScreen::OnShow() {
     // The authored label text, kept for locale changes ("{0}" is filled again from it).
-    if (auto* label = levelText.Get(); label && _levelTextTemplate.empty()) _levelTextTemplate = label->GetText();
+    KeepLevelTextKey();
     SetActive(confetti, true);
     _exiting = false;
     _nextBinding.Bind(newGameButton ? newGameButton->Button() : nullptr, *this, [this] { PlayNextLevel(); });
@@ -141,9 +142,15 @@ void WinScreen::OnHide() {
     _localeChanged.reset();
 }
 
-void WinScreen::SetLevelText() {
-    if (auto* label = levelText.Get()) label->SetText(FormatArg(_levelTextTemplate, _user->LevelIndex() - 1));
+// The authored text is the entry's key (a label that follows the locale holds it in its event).
+void WinScreen::KeepLevelTextKey() {
+    auto* label = levelText.Get();
+    if (!label || !_levelTextTemplate.empty()) return;
+    auto* event = label->GetSceneObject().GetComponent<LocalizeStringEvent>();
+    _levelTextTemplate = event && !event->key.empty() ? event->key : label->GetText();
 }
+
+void WinScreen::SetLevelText() { SetLocalizedLabel(levelText, _levelTextTemplate, _user->LevelIndex() - 1); }
 
 void WinScreen::SetPercentState() {
     const auto& previous = _user->PreviousLevelInfo();

@@ -84,6 +84,7 @@ protected:
 
 private:
     void SetPercentState();
+    void KeepLevelTextKey();
     void SetLevelText();
     void SetupScoreViews();
     // Takes both exit buttons out of play; false when an exit has already begun.

@@ -34,7 +34,8 @@ void DeleteMyDataPanel::Inject(std::shared_ptr<app::save::User> user,
                                std::shared_ptr<app::services::events::EventResourceLoader> eventResourceLoader,
                                std::shared_ptr<platform::storage::IKeyValueStore> store,
                                std::shared_ptr<app::config::RemoteSegmentationService> remoteSettings,
-                               std::shared_ptr<app::states::IScreenFlow> screens) {
+                               std::shared_ptr<app::states::IScreenFlow> screens,
+                               std::shared_ptr<app::services::ads::IBannerAds> banner) {
     _user = std::move(user);
     _analytics = std::move(analytics);
     _levelLoader = std::move(levelLoader);
@@ -43,6 +44,7 @@ void DeleteMyDataPanel::Inject(std::shared_ptr<app::save::User> user,
     _store = std::move(store);
     _remoteSettings = std::move(remoteSettings);
     _screens = std::move(screens);
+    _banner = std::move(banner);
 }
 
 void DeleteMyDataPanel::Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) {
@@ -140,6 +142,7 @@ engine::tasks::Task<void> DeleteMyDataPanel::EraseAsync() {
     countdownTimer = CountdownSeconds;
     SetActive(cancelButton.Get(), false);
     if (_analytics) _analytics->d_delete_my_data();
+    if (_banner) _banner->HideBanner();
 
     const bool serverCopy = _consentCleanerService && _consentCleanerService->HasServerCopy();
     if (serverCopy) {

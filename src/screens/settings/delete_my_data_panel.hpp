@@ -14,6 +14,7 @@
 #include "app/config/remote_segmentation_service.hpp"
 #include "app/levels/i_level_loader.hpp"
 #include "app/save/user.hpp"
+#include "app/services/ads/i_banner_ads.hpp"
 #include "app/services/analytics/i_analytics.hpp"
 #include "app/services/backend/i_consent_cleaner_service.hpp"
 #include "app/services/events/event_resource_loader.hpp"
@@ -42,14 +43,16 @@ public:
                          levels::ILevelLoader, engine::di::Optional<app::services::backend::IConsentCleanerService>,
                          engine::di::Optional<app::services::events::EventResourceLoader>,
                          platform::storage::IKeyValueStore,
-                         engine::di::Optional<app::config::RemoteSegmentationService>, app::states::IScreenFlow>;
+                         engine::di::Optional<app::config::RemoteSegmentationService>, app::states::IScreenFlow,
+                         engine::di::Optional<app::services::ads::IBannerAds>>;
     void Inject(std::shared_ptr<app::save::User> user, std::shared_ptr<app::services::analytics::IAnalytics> analytics,
                 std::shared_ptr<levels::ILevelLoader> levelLoader,
                 std::shared_ptr<app::services::backend::IConsentCleanerService> consentCleanerService,
                 std::shared_ptr<app::services::events::EventResourceLoader> eventResourceLoader,
                 std::shared_ptr<platform::storage::IKeyValueStore> store,
                 std::shared_ptr<app::config::RemoteSegmentationService> remoteSettings,
-                std::shared_ptr<app::states::IScreenFlow> screens);
+                std::shared_ptr<app::states::IScreenFlow> screens,
+                std::shared_ptr<app::services::ads::IBannerAds> banner);
 
     engine::scene::ObjectPtr<engine::ui::Button> deleteFromAboutButton, closeButton, cancelButton, deleteButton;
     engine::scene::ObjectPtr<engine::scene::SceneObject> background, rotationImage;
@@ -81,6 +84,7 @@ private:
     std::shared_ptr<app::services::events::EventResourceLoader> _eventResourceLoader;
     std::shared_ptr<platform::storage::IKeyValueStore> _store;
     std::shared_ptr<app::config::RemoteSegmentationService> _remoteSettings;
+    std::shared_ptr<app::services::ads::IBannerAds> _banner;
     std::shared_ptr<app::states::IScreenFlow> _screens;
 
     bool isCounting = false;

@@ -4,6 +4,7 @@
 #include "engine/scene/rect_transform.hpp"
 #include "engine/tasks/scheduler.hpp"
 #include "screens/controls/template_refs.hpp"
+#include "screens/controls/ui_build.hpp"
 
 namespace tessaline::screens {
 
@@ -123,6 +124,88 @@ void SettingsAdsPreferencesPage::OnEnable() {
     SettingsPage::OnEnable();
 }
 
+// ---- the level picker --------------------------------------------------------------------------------
+
+void LevelSelectionButton::SetData(int levelIndex, std::string levelId) {
+    _levelIndex = levelIndex;
+    _levelId = std::move(levelId);
+    if (auto* label = description.Get()) label->SetText(std::to_string(levelIndex) + " - " + _levelId);
+}
+
+void LevelSelectionButton::OnClick(std::function<void()> callback) {
+    _binding.Bind(button.Get(), *this, std::move(callback));
+}
+
+void SettingsLevelSelectionPage::Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) {
+    SettingsPage::Deserialize(fields, ctx);
+    content = RefObject(fields, "content", ctx);
+    searchText = RefComponent<engine::ui::InputField>(fields, "searchText", ctx);
+    settingsScreen = RefComponent<SettingsScreen>(fields, "settingsScreen", ctx);
+}
+
+bool SettingsLevelSelectionPage::Matches(const std::string& filter, const std::string& levelId) {
+    static const std::string zeroWidthSpace = "\u200B";
+    std::string text = filter;
+    for (auto at = text.find(zeroWidthSpace); at != std::string::npos; at = text.find(zeroWidthSpace, at))
+        text.erase(at, zeroWidthSpace.size());
+    return text.empty() || levelId.find(text) != std::string::npos;
+}
+
+void SettingsLevelSelectionPage::Start() {
+    auto* parent = content.Get();
+    if (!parent || !_soLevels || !_levelSequenceConfigProvider) return;
+    _entries.clear();
+    const auto sequence = _soLevels->GetDefaultLevelSequence(_levelSequenceConfigProvider->GetConfigInstance());
+    for (int i = 0; i < static_cast<int>(sequence.size()); ++i) {
+        auto& object =
+            ui_build::Placed(*parent, "level_" + std::to_string(i), {0.5f, 1.0f}, {0, 0}, {760, kEntryHeight});
+        auto& button = ui_build::AddButton(object, {}, ui_build::Hex("#FFFFFF"), ui_build::Hex("#292B38"), 44);
+        auto& entry = object.AddComponent<LevelSelectionButton>();
+        entry.button = &button;
+        if (auto* label = object.Find("label")) entry.description = label->GetComponent<engine::ui::Text>();
+        entry.SetData(i, sequence[i]);
+        entry.OnClick([page = engine::scene::ObjectPtr<SettingsLevelSelectionPage>(this), i] {
+            if (page && page->settingsScreen) page->settingsScreen->LoadLevel(i);
+        });
+        _entries.emplace_back(&entry);
+    }
+    Filter(searchText ? searchText->GetText() : std::string());
+}
+
+void SettingsLevelSelectionPage::OnEnable() {
+    SettingsPage::OnEnable();
+    if (auto* field = searchText.Get())
+        _searchListener = field->onValueChanged.AddListener([this](const std::string& text) { Filter(text); });
+    if (!_entries.empty()) Filter(searchText ? searchText->GetText() : std::string());
+}
+
+void SettingsLevelSelectionPage::OnDisable() {
+    if (auto* field = searchText.Get(); field && _searchListener) field->onValueChanged.RemoveListener(_searchListener);
+    _searchListener = 0;
+    SettingsPage::OnDisable();
+}
+
+void SettingsLevelSelectionPage::Filter(const std::string& text) {
+    for (auto& entry : _entries)
+        if (auto* e = entry.Get()) e->GetSceneObject().SetActive(Matches(text, e->LevelId()));
+    Arrange();
+}
+
+// The shown entries one under the other from the top; the content is as tall as they are.
+void SettingsLevelSelectionPage::Arrange() {
+    float y = 0;
+    for (auto& entry : _entries) {
+        auto* e = entry.Get();
+        if (!e || !e->GetSceneObject().IsActiveSelf()) continue;
+        e->GetSceneObject().GetTransform().SetAnchoredPosition({0, -(y + kEntryHeight / 2)});
+        y += kEntryHeight + kEntrySpacing;
+    }
+    if (auto* parent = content.Get()) {
+        auto& rect = parent->GetTransform();
+        rect.SetSizeDelta({rect.GetSizeDelta().x, y});
+    }
+}
+
 // ---- SettingsScreen ----------------------------------------------------------------------------------
 
 void SettingsScreen::Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService,
@@ -130,7 +213,9 @@ void SettingsScreen::Inject(std::shared_ptr<foundation::ui_core::IUiService> uiS
                             std::shared_ptr<app::states::AppStateMachine> appStateMachine,
                             std::shared_ptr<app::states::TickableManager> tickableManager,
                             std::shared_ptr<app::states::IScreenFlow> screenFlow,
-                            std::shared_ptr<app::bootstrap::IAppRestart> restart) {
+                            std::shared_ptr<app::bootstrap::IAppRestart> restart,
+                            std::shared_ptr<app::services::ads::IBannerAds> banner,
+                            std::shared_ptr<DebugTools> debugTools) {
     UIScreen::Inject(std::move(uiService));
     _user = std::move(user);
     _levelLoader = std::move(levelLoader);
@@ -138,6 +223,8 @@ void SettingsScreen::Inject(std::shared_ptr<foundation::ui_core::IUiService> uiS
     _tickableManager = std::move(tickableManager);
     _screenFlow = std::move(screenFlow);
     _restart = std::move(restart);
+    _banner = std::move(banner);
+    _debugTools = std::move(debugTools);
 }
 
 void SettingsScreen::Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) {
@@ -146,6 +233,8 @@ void SettingsScreen::Deserialize(const nlohmann::json& fields, const engine::sce
     settingsAdsPreferencesPage = RefObject(fields, "settingsAdsPreferencesPage", ctx);
     settingsAboutPage = RefObject(fields, "settingsAboutPage", ctx);
     settingsLanguagePage = RefObject(fields, "settingsLanguagePage", ctx);
+    settingsLevelSelectionPage = RefObject(fields, "settingsLevelSelectionPage", ctx);
+    selectLevelButton = RefComponent<engine::ui::Button>(fields, "selectLevelButton", ctx);
     aboutButton = RefComponent<engine::ui::Button>(fields, "aboutButton", ctx);
     adsButton = RefComponent<engine::ui::Button>(fields, "adsButton", ctx);
     languagesButton = RefComponent<engine::ui::Button>(fields, "languagesButton", ctx);
@@ -164,6 +253,12 @@ void SettingsScreen::OnEnable() {
     _closeBinding.Bind(closeButton.Get(), *this, [this] {
         if (!IsHiding()) Hide(true);
     });
+    // The testers' level picker exists only with the debug tools.
+    const bool testers = _debugTools && _debugTools->enabled;
+    if (auto* button = selectLevelButton.Get()) {
+        button->GetSceneObject().SetActive(testers);
+        if (testers) _selectLevelBinding.Bind(button, *this, [this] { OnSelectLevelButtonClick(); });
+    }
 }
 
 void SettingsScreen::OnDisable() {
@@ -172,12 +267,27 @@ void SettingsScreen::OnDisable() {
     _adsBinding.Unbind();
     _languagesBinding.Unbind();
     _closeBinding.Unbind();
+    _selectLevelBinding.Unbind();
     UIScreen::OnDisable();
 }
 
 void SettingsScreen::Navigate(engine::scene::SceneObject* from, engine::scene::SceneObject* to) {
     SetActive(from, false);
     SetActive(to, true);
+}
+
+void SettingsScreen::OnSelectLevelButtonClick() {
+    if (!_debugTools || !_debugTools->enabled) return;
+    Navigate(settingsMainPage.Get(), settingsLevelSelectionPage.Get());
+}
+
+void SettingsScreen::LoadLevel(int levelIndex) {
+    if (_levelStarted) return;
+    _levelStarted = true;
+    _screenFlow->HideAllScreens(true);
+    _levelLoader->UnloadLevel();
+    _user->SetLevelIndex(levelIndex);
+    _appStateMachine->Enter<app::states::GameplayState>();
 }
 
 void SettingsScreen::PlayTutorial() {
@@ -193,6 +303,7 @@ engine::tasks::Task<void> SettingsScreen::PlayTutorialAsync() {
     auto tickableManager = _tickableManager;
     auto screens = _screenFlow;
     auto machine = _appStateMachine;
+    auto banner = _banner;
     // Only a default level's attempt time belongs to the level's stored time.
     const auto level = levelLoader->LevelInfo();
     if (level && level->levelType == levels::LevelType::Default)
@@ -206,6 +317,7 @@ engine::tasks::Task<void> SettingsScreen::PlayTutorialAsync() {
     co_await engine::tasks::Delay(kTutorialDelay);
     machine->Enter<app::states::GameplayState>();
     screens->ShowScreen<keys::TutorialScreen>(true);
+    if (banner) banner->HideBanner();
 }
 
 void SettingsScreen::PlayTutorialAfterDeleteMyData() {

@@ -7,10 +7,14 @@
 //   language page   SettingsLanguagePage;
 //   about page      the terms-of-use and privacy-policy pages (opened by the desktop), the ads-preferences
 //                   entry and the delete-my-data panel;
-//   ads-preferences whether ads personalisation is on, and what it means.
+//   ads-preferences whether ads personalisation is on, and what it means;
+//   level picker    the testers' list of the default levels (its entry on the main page exists only with the
+//                   debug tools).
 // Each page's back control shows its `previousView`. PlayTutorial replays the first-time tutorial;
 // PlayTutorialAfterDeleteMyData restarts the game in-process. Main thread only.
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/bootstrap/app_restart.hpp"
@@ -21,6 +25,7 @@
 #include "app/levels/i_level_loader.hpp"
 #include "app/save/user.hpp"
 #include "app/services/ads/ads_identifier_service.hpp"
+#include "app/services/ads/i_banner_ads.hpp"
 #include "app/services/analytics/i_analytics.hpp"
 #include "app/states/app_state_machine.hpp"
 #include "app/states/i_screen_flow.hpp"
@@ -28,13 +33,16 @@
 #include "engine/di/deps.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/signals/signal_bus.hpp"
+#include "app/content/level_database.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/input_field.hpp"
 #include "engine/ui/text.hpp"
 #include "foundation/ui_core/i_ui_service.hpp"
 #include "foundation/ui_core/ui_screen.hpp"
 #include "platform/os/url_opener.hpp"
 #include "screens/controls/button_binding.hpp"
 #include "screens/controls/localize_string_event.hpp"
+#include "screens/debug_tools.hpp"
 #include "screens/settings/toggle_button.hpp"
 
 namespace tessaline::screens {
@@ -134,29 +142,95 @@ private:
     std::shared_ptr<app::services::ads::AdsIdentifierService> _adsIdentifierService;
 };
 
+class SettingsScreen;
+
+// One entry of the level picker: "index - id"; a tap runs the connected callback.
+class LevelSelectionButton final : public engine::scene::Component {
+public:
+    engine::scene::ObjectPtr<engine::ui::Text> description;
+    engine::scene::ObjectPtr<engine::ui::Button> button;
+    const std::string& LevelId() const { return _levelId; }
+    int LevelIndex() const { return _levelIndex; }
+    void SetData(int levelIndex, std::string levelId);
+    void OnClick(std::function<void()> callback);
+
+private:
+    std::string _levelId;
+    int _levelIndex = 0;
+    ButtonBinding _binding;
+};
+
+// The testers' level picker: one entry per level of the default order (built when the page first starts),
+// filtered while the page is shown by the search text; an entry starts its level (SettingsScreen::LoadLevel).
+class SettingsLevelSelectionPage final : public SettingsPage {
+public:
+    static constexpr float kEntryHeight = 110.0f;
+    static constexpr float kEntrySpacing = 14.0f;
+
+    using Dependencies = engine::di::Deps<configs::SOLevels, app::config::LevelSequenceConfigProvider>;
+    void Inject(std::shared_ptr<configs::SOLevels> soLevels,
+                std::shared_ptr<app::config::LevelSequenceConfigProvider> levelSequenceConfigProvider) {
+        _soLevels = std::move(soLevels);
+        _levelSequenceConfigProvider = std::move(levelSequenceConfigProvider);
+    }
+
+    // Authored: {"content": path, "searchText": path, "settingsScreen": path} besides the back control.
+    engine::scene::ObjectPtr<engine::scene::SceneObject> content;
+    engine::scene::ObjectPtr<engine::ui::InputField> searchText;
+    engine::scene::ObjectPtr<SettingsScreen> settingsScreen;
+    void Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) override;
+
+    // Zero-width spaces (U+200B) removed, an empty filter keeps every level; otherwise the level id must
+    // contain the filter (case-sensitive).
+    static bool Matches(const std::string& filter, const std::string& levelId);
+    // Shows the entries that match, one under the other.
+    void Filter(const std::string& text);
+    const std::vector<engine::scene::ObjectPtr<LevelSelectionButton>>& Entries() const { return _entries; }
+
+protected:
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void Arrange();
+
+    std::shared_ptr<configs::SOLevels> _soLevels;
+    std::shared_ptr<app::config::LevelSequenceConfigProvider> _levelSequenceConfigProvider;
+    std::vector<engine::scene::ObjectPtr<LevelSelectionButton>> _entries;
+    int _searchListener = 0;
+};
+
 class SettingsScreen final : public foundation::ui_core::UIScreen {
 public:
     using Key = app::content::screen_keys::SettingsScreen;
     static constexpr int kTutorialDelay = 10;
 
-    using Dependencies = engine::di::Deps<foundation::ui_core::IUiService, app::save::User, levels::ILevelLoader,
-                                          app::states::AppStateMachine, app::states::TickableManager,
-                                          app::states::IScreenFlow, app::bootstrap::IAppRestart>;
+    using Dependencies =
+        engine::di::Deps<foundation::ui_core::IUiService, app::save::User, levels::ILevelLoader,
+                         app::states::AppStateMachine, app::states::TickableManager, app::states::IScreenFlow,
+                         app::bootstrap::IAppRestart, engine::di::Optional<app::services::ads::IBannerAds>,
+                         engine::di::Optional<DebugTools>>;
     void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService, std::shared_ptr<app::save::User> user,
                 std::shared_ptr<levels::ILevelLoader> levelLoader,
                 std::shared_ptr<app::states::AppStateMachine> appStateMachine,
                 std::shared_ptr<app::states::TickableManager> tickableManager,
                 std::shared_ptr<app::states::IScreenFlow> screenFlow,
-                std::shared_ptr<app::bootstrap::IAppRestart> restart);
+                std::shared_ptr<app::bootstrap::IAppRestart> restart,
+                std::shared_ptr<app::services::ads::IBannerAds> banner, std::shared_ptr<DebugTools> debugTools);
 
     engine::scene::ObjectPtr<engine::scene::SceneObject> settingsMainPage, settingsAdsPreferencesPage,
-        settingsAboutPage, settingsLanguagePage;
+        settingsAboutPage, settingsLanguagePage, settingsLevelSelectionPage;
     engine::scene::ObjectPtr<engine::ui::Button> aboutButton, adsButton, languagesButton, playTutorialButton,
-        closeButton;
+        closeButton, selectLevelButton;
     void Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) override;
 
     void PlayTutorial();
     void PlayTutorialAfterDeleteMyData();
+    // Starts the default level at that index (the level picker).
+    void LoadLevel(int levelIndex);
+    // Opens the level picker (only with the debug tools).
+    void OnSelectLevelButtonClick();
 
 protected:
     void OnEnable() override;
@@ -172,8 +246,11 @@ private:
     std::shared_ptr<app::states::TickableManager> _tickableManager;
     std::shared_ptr<app::states::IScreenFlow> _screenFlow;
     std::shared_ptr<app::bootstrap::IAppRestart> _restart;
-    ButtonBinding _aboutBinding, _adsBinding, _languagesBinding, _tutorialBinding, _closeBinding;
+    std::shared_ptr<app::services::ads::IBannerAds> _banner;
+    std::shared_ptr<DebugTools> _debugTools;
+    ButtonBinding _aboutBinding, _adsBinding, _languagesBinding, _tutorialBinding, _closeBinding, _selectLevelBinding;
     bool _tutorialStarted = false;
+    bool _levelStarted = false;
 };
 
 }  // namespace tessaline::screens

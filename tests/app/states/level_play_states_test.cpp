@@ -128,6 +128,7 @@ public:
     bool BonusGameAvailable() override { return false; }
     bool LevelIsBonus() const override { return false; }
     void UpdateActiveQuoteIDs(int) override {}
+    void UpdateUnfinishedData() override {}
     void OnDefaultLevelFinished() override { journal.lines.push_back("bonus cadence"); }
     std::string NextBonusLevelId() override { return bonusId; }
     void CompleteBonusLevel(const levels::LevelInfoPtr& level) override {

@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "app/config/config_providers.hpp"
+#include "app/content/level_database.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "app/states/level_play_ports.hpp"
+#include "app/states/recording_screen_flow.hpp"
 #include "platform/storage/i_key_value_store.hpp"
 #include "platform/time/manual_clock.hpp"
 #include "screens/flow/force_main_menu_service.hpp"
+#include "screens/flow/popups_order_service.hpp"
 #include "screens/menus/menu_flow_fixture.hpp"
 #include "tessaline_source_dir.hpp"
 
@@ -141,6 +145,30 @@ TEST_F(AfterWin, TheFieldTakesInputOnlyWithTheGameplayScreenAloneOrBesideTheTuto
     EXPECT_FALSE(order->CheckOnDialogsOpen());
 }
 
+TEST_F(AfterWin, ADailyLevelLoadShowsTheInLevelTutorialAboveTheFirstFiveScreens) {
+    ASSERT_TRUE(Play(10, 20));
+    game.RunFor(600);
+    // A second popup order over a recording screen flow sees the order of the calls.
+    auto recording = std::make_shared<app::states::RecordingScreenFlow>();
+    auto user = game.app.Container().Resolve<app::save::User>();
+    auto bus = game.app.Container().Resolve<engine::signals::SignalBus>();
+    PopupsOrderService watched(nullptr, recording, user, nullptr, nullptr, bus, nullptr);
+    auto daily = std::make_shared<levels::LevelInfo>(*game.Loader().LevelInfo());
+    daily->levelType = levels::LevelType::DailyChallenge;
+    game.Fire(GameplaySignal::LevelLoaded{daily});
+    ASSERT_TRUE(game.RunUntil([&] { return game.Shown<keys::DailyChallengeInLevelTutorial>(); }));
+    game.RunFor(50);
+    EXPECT_EQ(recording->calls, (std::vector<std::string>{"show DailyChallengeInLevelTutorial instant",
+                                                          "sibling DailyChallengeInLevelTutorial 5"}));
+    // In the game its layer holds fewer screens: it is the topmost of them.
+    auto* tutorial = game.Find("DailyChallengeInLevelTutorial");
+    ASSERT_NE(tutorial, nullptr);
+    ASSERT_NE(tutorial->GetParent(), nullptr);
+    EXPECT_EQ(tutorial->GetSiblingIndex(),
+              std::min<int>(PopupsOrderService::Order, static_cast<int>(tutorial->GetParent()->GetChildCount()) - 1));
+    watched.Dispose();
+}
+
 // ---- the long pause ------------------------------------------------------------------------------------
 
 class LongPause : public ::testing::Test {
@@ -210,6 +238,64 @@ TEST_F(LongPause, APendingFailIsReportedOnceAndItsProgressClearedBeforeTheMenu) 
     EXPECT_EQ(game.Reports("g_fail_level"), 1);
     EXPECT_FALSE(user.FailShowed());
     EXPECT_EQ(user.FailShowedInfo(), nullptr);
+}
+
+// The daily manager as the long pause sees it: what it was asked to settle.
+class RecordingDaily final : public app::states::IDailyChallengePlay, public levels::IDailyChallengeLevelSource {
+public:
+    levels::IDailyChallengeLevelSource& LevelSource() override { return *this; }
+    levels::LevelInfoPtr GetDailyChallengeLevel() override { return nullptr; }
+    float AnalyticsPlayTime() const override { return 0; }
+    void SetupPlayTime(float) override {}
+    void ClearLastSave() override { calls.push_back("clear last day"); }
+    void UpdateUnfinishedData() override { calls.push_back("settle unfinished"); }
+    void SetSkipEventState(bool) override {}
+    std::string ActualLevelId() const override { return {}; }
+    int ActualLevelIndex() const override { return 0; }
+    std::vector<std::string> calls;
+};
+
+TEST_F(LongPause, ADailyLevelLeftOnTheFailScreenIsSettledWithTheDailyManager) {
+    auto daily = std::make_shared<RecordingDaily>();
+    game.beforeStart = [daily](engine::di::Container& c) {
+        c.Bind<app::states::IDailyChallengePlay>().FromInstance(
+            std::static_pointer_cast<app::states::IDailyChallengePlay>(daily));
+    };
+    ASSERT_TRUE(InLevel());
+    auto dailyLevel = std::make_shared<levels::LevelInfo>(*game.Loader().LevelInfo());
+    dailyLevel->levelType = levels::LevelType::DailyChallenge;
+    game.User().SetFailShowedInfo(
+        std::make_shared<app::save::FailShowedInfo>(dailyLevel, app::save::Placement::NoLives));
+    // Other screens clear the day record too; the long pause is the one that settles the unfinished play.
+    const auto settled = [&] { return std::count(daily->calls.begin(), daily->calls.end(), "settle unfinished"); };
+    AwayFor(299);
+    EXPECT_EQ(settled(), 0);
+    AwayFor(300);
+    EXPECT_TRUE(game.IsCurrent<MainMenuState>());
+    ASSERT_EQ(settled(), 1);
+    const auto at = std::find(daily->calls.begin(), daily->calls.end(), "settle unfinished");
+    ASSERT_NE(at, daily->calls.begin());
+    EXPECT_EQ(*(at - 1), "clear last day");
+    EXPECT_EQ(game.User().FailShowedInfo(), nullptr);
+}
+
+TEST_F(LongPause, AnUnfinishedBonusLevelCountsAsPassedAndItsRecordIsCleared) {
+    ASSERT_TRUE(InLevel());
+    const auto& bonus = game.app.Container().Resolve<configs::SOLevels>()->BonusLevels();
+    ASSERT_FALSE(bonus.empty());
+    game.Loader().UnloadLevel();
+    game.Loader().LoadBonusLevel(bonus.front()->id);
+    ASSERT_TRUE(game.Loader().HasLevelLoaded());
+    auto& user = game.User();
+    user.SaveStartedBonusLevelData(bonus.front()->id, "themes");
+    user.SetBonusLevelRestartFlag();
+    const int index = user.BonusLevelData().LevelIndex();
+    AwayFor(600);
+    EXPECT_TRUE(game.IsCurrent<MainMenuState>());
+    EXPECT_FALSE(game.Loader().HasLevelLoaded());
+    EXPECT_TRUE(user.BonusLevelData().UnfinishedLevelId().empty());
+    EXPECT_EQ(user.BonusLevelData().LevelIndex(), index + 1);
+    EXPECT_FALSE(user.BonusLevelData().LevelWasRestarted());
 }
 
 }  // namespace

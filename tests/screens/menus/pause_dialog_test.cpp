@@ -6,6 +6,7 @@
 #include "app/signals/gameplay_signals.hpp"
 #include "app/states/tickable_manager.hpp"
 #include "platform/storage/i_key_value_store.hpp"
+#include "screens/dialogs/pause_dialog.hpp"
 #include "screens/menus/menu_flow_fixture.hpp"
 
 namespace tessaline::screens::testing {
@@ -211,6 +212,28 @@ TEST_F(PauseDialogFlow, VibrationSwitchReportsOnlyOnATapAndBuzzesOnlyWhenOn) {
     ASSERT_TRUE(game.RunUntil([&] { return game.Visible(kCard + "closeButton"); }));
     EXPECT_TRUE(game.Visible(kCard + "hapticToggle/switch/off"));
     EXPECT_EQ(game.Reports("s_change_haptic"), 3);
+}
+
+// The testers' actions of the popup act only with the debug tools on.
+TEST_F(PauseDialogFlow, TheDebugActionsActOnlyWithTheDebugTools) {
+    for (const bool debugTools : {false, true}) {
+        MenuFlow run;
+        run.app.debugTools = debugTools;
+        ASSERT_TRUE(run.StartToMenu());
+        ASSERT_TRUE(run.EnterLevel());
+        ASSERT_TRUE(run.RunUntil([&] { return run.Tap(kPauseButton); }));
+        ASSERT_TRUE(run.RunUntil([&] { return run.Visible(kCard + "closeButton"); }));
+        auto* pause = run.Find("PauseDialog")->GetComponent<PauseDialog>();
+        ASSERT_NE(pause, nullptr);
+        const int hints = run.User().GetBoosterCount();
+        pause->GrantBoostersCheat();
+        EXPECT_EQ(run.User().GetBoosterCount(), hints + (debugTools ? PauseDialog::CheatCount : 0)) << debugTools;
+        pause->WinCheat();
+        run.RunFor(300);
+        EXPECT_EQ(run.Shown<keys::PauseDialog>(), !debugTools) << debugTools;
+        run.RunFor(2500);
+        EXPECT_EQ(run.Shown<keys::WinScreen>(), debugTools) << debugTools;
+    }
 }
 
 }  // namespace

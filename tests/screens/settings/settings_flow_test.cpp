@@ -5,6 +5,7 @@
 #include "app/config/config_providers.hpp"
 #include "app/device/localization_service.hpp"
 #include "app/states/tickable_manager.hpp"
+#include "engine/ui/input_field.hpp"
 #include "engine/ui/toggle.hpp"
 #include "platform/os/url_opener.hpp"
 #include "platform/storage/i_key_value_store.hpp"
@@ -12,6 +13,7 @@
 #include "engine/localization/localization_settings.hpp"
 #include "screens/settings/contact_us.hpp"
 #include "screens/settings/settings_language_page.hpp"
+#include "screens/settings/settings_screen.hpp"
 
 namespace tessaline::screens::testing {
 namespace {
@@ -350,6 +352,66 @@ TEST_F(SettingsFlow, WithoutALanguageListOrTheContactSectionTheirRowsAreHidden) 
     EXPECT_FALSE(game.Visible(kMain + "languageButtonView"));
     EXPECT_FALSE(game.Visible(kMain + "contactUsPanel"));
     EXPECT_TRUE(game.Visible(kMain + "aboutButton"));
+}
+
+// ---- the testers' level picker ------------------------------------------------------------------------
+
+TEST(LevelPickerFilter, ZeroWidthSpacesAreIgnoredAndTheIdMustContainTheRestCaseSensitively) {
+    struct Case {
+        std::string filter;
+        bool shown;
+    };
+    const std::vector<Case> cases = {
+        {"", true},     {"\u200B\u200B", true}, {"lvl", true}, {"_0", true},
+        {"LVL", false}, {"l\u200Bvl", true},    {"x", false},  {"lvl_012", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SettingsLevelSelectionPage::Matches(c.filter, "lvl_01"), c.shown) << c.filter;
+}
+
+TEST_F(SettingsFlow, TheTestersLevelPickerListsTheLevelOrderFiltersByIdAndStartsTheChosenLevel) {
+    ASSERT_TRUE(OpenSettings());
+    ASSERT_TRUE(game.Tap(kMain + "selectLevelButton"));
+    const std::string kPicker = "SettingsScreen/Panel/levelSelectionPage/";
+    ASSERT_TRUE(game.RunUntil([&] { return game.Visible(kPicker + "search"); }));
+    game.RunFor(50);
+    auto* page = game.Find("SettingsScreen/Panel/levelSelectionPage")->GetComponent<SettingsLevelSelectionPage>();
+    ASSERT_NE(page, nullptr);
+    auto& c = game.app.Container();
+    const auto order = c.Resolve<configs::SOLevels>()->GetDefaultLevelSequence(
+        c.Resolve<app::config::LevelSequenceConfigProvider>()->GetConfigInstance());
+    ASSERT_GT(order.size(), 6u);
+    ASSERT_EQ(page->Entries().size(), order.size());
+    EXPECT_EQ(page->Entries()[2]->description->GetText(), "2 - " + order[2]);
+    SaveShot(game, "settings_level_picker_en");
+
+    // The filter keeps exactly the levels whose id holds the text.
+    const std::string filter = order[5];
+    game.Find(kPicker + "search")->GetComponent<engine::ui::InputField>()->SetText(filter);
+    size_t shown = 0, expected = 0;
+    for (auto& entry : page->Entries()) shown += entry->GetSceneObject().IsActiveSelf() ? 1 : 0;
+    for (const auto& id : order) expected += id.find(filter) != std::string::npos ? 1 : 0;
+    EXPECT_EQ(shown, expected);
+    EXPECT_TRUE(page->Entries()[5]->GetSceneObject().IsActiveSelf());
+
+    ASSERT_TRUE(game.Tap(kPicker + "viewport/content/level_5"));
+    ASSERT_TRUE(
+        game.RunUntil([&] { return game.IsCurrent<app::states::GameplayState>() && game.Loader().HasLevelLoaded(); }));
+    EXPECT_EQ(game.User().LevelIndex(), 5);
+    EXPECT_EQ(game.Loader().LevelInfo()->id, order[5]);
+    EXPECT_FALSE(game.Shown<keys::SettingsScreen>());
+}
+
+class SettingsWithoutDebugTools : public SettingsFlow {
+protected:
+    SettingsWithoutDebugTools() { game.app.debugTools = false; }
+};
+
+TEST_F(SettingsWithoutDebugTools, ThereIsNoLevelPicker) {
+    ASSERT_TRUE(OpenSettings());
+    EXPECT_FALSE(game.Visible(kMain + "selectLevelButton"));
+    game.Find("SettingsScreen")->GetComponent<SettingsScreen>()->OnSelectLevelButtonClick();
+    EXPECT_TRUE(game.Visible(kMain + "soundToggle"));
+    EXPECT_FALSE(game.Visible("SettingsScreen/Panel/levelSelectionPage"));
 }
 
 }  // namespace

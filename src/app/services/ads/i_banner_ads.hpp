@@ -8,6 +8,8 @@ public:
     virtual ~IBannerAds() = default;
     // Shows the banner unless ads were removed.
     virtual void ShowBanner() = 0;
+    // Takes the banner away (the first-time tutorial and a data deletion play without it).
+    virtual void HideBanner() {}
 };
 
 }  // namespace tessaline::app::services::ads

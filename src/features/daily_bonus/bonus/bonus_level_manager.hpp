@@ -53,6 +53,18 @@ public:
 
     void CompleteBonusLevel(const levels::LevelInfoPtr&) {}
 
+    // A bonus level left unfinished counts as passed and its record is cleared; a stored failed bonus level is
+    // cleared; the restart flag is cleared. The plain manager sends no bonus reports.
+    void UpdateUnfinishedData() {
+        auto& data = _user->BonusLevelData();
+        if (data.IsUnfinishedPlayDataExists()) {
+            _user->IncrementBonusLevelProgress();
+            _user->ResetBonusLevelAnalyticsData();
+        }
+        if (data.FailedData().levelWasFailed) _user->ResetBonusLevelFailedFlag();
+        _user->ResetBonusLevelRestartFlag();
+    }
+
 private:
     std::shared_ptr<app::save::User> _user;
     std::shared_ptr<configs::SOLevels> _levels;

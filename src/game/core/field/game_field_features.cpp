@@ -11,19 +11,16 @@ GameFieldFeatures::GameFieldFeatures(std::shared_ptr<app::states::IScreenFlow> s
                                      std::shared_ptr<app::device::IHapticService> haptic,
                                      std::shared_ptr<IPlusButtonInterstitialTickableService> interstitial,
                                      std::shared_ptr<app::services::ads::AdsServiceDecorator> ads,
-                                     std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> analytics)
+                                     std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> analytics,
+                                     std::shared_ptr<app::states::IPopupOrderService> popupOrder)
     : _screens(std::move(screens)),
       _haptic(std::move(haptic)),
       _interstitial(std::move(interstitial)),
       _ads(std::move(ads)),
-      _analytics(std::move(analytics)) {}
+      _analytics(std::move(analytics)),
+      _popupOrder(std::move(popupOrder)) {}
 
-bool GameFieldFeatures::DialogsClosed() const {
-    if (!_screens) return true;
-    // Any popup over the field, and the loss screens beside it, take the input.
-    return !_screens->IsDialogShown() && !_screens->IsScreenShown<keys::NoMoreMovesScreen>() &&
-           !_screens->IsScreenShown<keys::FailScreen>();
-}
+bool GameFieldFeatures::DialogsClosed() const { return !_popupOrder || _popupOrder->CheckOnDialogsOpen(); }
 
 // Not a coroutine: the predicate owns a copy of the screen flow, and a capturing temporary inside a co_await
 // expression is destroyed twice by g++ 12.

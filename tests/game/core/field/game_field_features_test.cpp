@@ -37,16 +37,21 @@ protected:
     tessaline::testing::EngineDriver driver;
 };
 
-TEST_F(GameFieldFeaturesTest, TheFieldTakesInputOnlyWithoutAPopupBesideIt) {
-    EXPECT_TRUE(features.DialogsClosed());
-    for (ScreenKey popup : {ScreenKey::Of<keys::NoMoreMovesScreen>(), ScreenKey::Of<keys::FailScreen>(),
-                            ScreenKey::Of<keys::PauseDialog>()}) {
-        screens->ShowScreen(popup);
-        EXPECT_FALSE(features.DialogsClosed());
-        screens->HideScreen(popup);
-        EXPECT_TRUE(features.DialogsClosed());
-    }
-    screens->ShowScreen<keys::GameplayUi>();
+// Which screens take the input is the popup order's answer (tested with it); the field only asks it.
+TEST_F(GameFieldFeaturesTest, TheFieldTakesInputExactlyWhenThePopupOrderSaysNoDialogIsOpen) {
+    struct Order : app::states::IPopupOrderService {
+        bool open = true;
+        engine::tasks::Task<void> TryToShowPopups() override { co_return; }
+        bool CheckOnDialogsOpen() const override { return open; }
+    };
+    auto order = std::make_shared<Order>();
+    GameFieldFeatures gated(screens, haptic, std::make_shared<AlwaysReady>(), nullptr, nullptr, order);
+    // A popup over the field as the screen flow sees it is not the field's own business.
+    screens->ShowScreen<keys::PauseDialog>();
+    EXPECT_TRUE(gated.DialogsClosed());
+    order->open = false;
+    EXPECT_FALSE(gated.DialogsClosed());
+    // Without a popup order nothing ever stands over the field.
     EXPECT_TRUE(features.DialogsClosed());
 }
 
