@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <random>
 
 #include <nlohmann/json.hpp>
@@ -230,7 +231,8 @@ tasks::Task<void> LevelsAutoTest::RestartLevel(int seedId, tasks::CancellationTo
     // Clearing the save does not touch the field: lay the level out again so each try starts full.
     if (level) {
         gamePlayFieldManager->OnLevelLoaded(level);
-        co_await tasks::WaitWhile([this] { return gamePlayFieldManager->IsSetupRunning(); }, token);
+        std::function<bool()> settingUp = [this] { return gamePlayFieldManager->IsSetupRunning(); };
+        co_await tasks::WaitWhile(std::move(settingUp), token);
     }
 }
 
@@ -241,12 +243,11 @@ tasks::Task<void> LevelsAutoTest::LoadNextLevel(tasks::CancellationToken token) 
     _user->Save();
     _levelLoader->UnloadLevel();
     _stateMachine->Enter<app::states::GameplayState>();
-    co_await tasks::WaitUntil(
-        [this] {
-            return _levelLoader->HasLevelLoaded() && !gamePlayFieldManager->IsSetupRunning() &&
-                   !gamePlayFieldManager->CreatedRowsWithWordPresenter().empty();
-        },
-        token);
+    std::function<bool()> fieldReady = [this] {
+        return _levelLoader->HasLevelLoaded() && !gamePlayFieldManager->IsSetupRunning() &&
+               !gamePlayFieldManager->CreatedRowsWithWordPresenter().empty();
+    };
+    co_await tasks::WaitUntil(std::move(fieldReady), token);
 }
 
 void LevelsAutoTest::Log(int seedsCount) {

@@ -1,9 +1,12 @@
 #include "game/core/field/broom_sweep.hpp"
 
+#include <functional>
+
 #include "app/signals/feature_signals.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "engine/core/exceptions.hpp"
 #include "engine/scene/rect_transform.hpp"
+#include "engine/scene/until_destroyed.hpp"
 #include "engine/tasks/scheduler.hpp"
 #include "engine/tween/tween_manager.hpp"
 #include "game/core/field/boosters/booster_game_play_manager.hpp"
@@ -16,6 +19,7 @@ namespace tessaline::game {
 
 namespace sig = app::signals;
 namespace tasks = engine::tasks;
+using engine::scene::UntilDestroyed;
 using engine::scene::Vector2;
 using engine::scene::Vector3;
 
@@ -61,17 +65,18 @@ tasks::Task<void> BroomSweep::OnBroomBoosterUsedAsync() {
     const std::vector<Presenter*> marked = _broomWordPresenters;
     Presenter* trashCan = _trashCanWordPresenter;
     try {
-        co_await tasks::Delay(Delay, token);
+        co_await UntilDestroyed(_field, tasks::Delay(Delay, token));
         for (Presenter* t : marked) {
-            co_await tasks::Delay(DelayMove, token);
+            co_await UntilDestroyed(_field, tasks::Delay(DelayMove, token));
             MoveTowardsTarget(t, trashCan).Forget();
         }
         bus.Fire(sig::GameplaySignal::ClearBroomWords{sig::PresenterPtr(trashCan), ToPresenterList(marked)});
         const size_t n = marked.size();
-        co_await tasks::WaitUntil([this, n] { return static_cast<size_t>(_broomWordsCount) >= n; }, token);
+        std::function<bool()> swept = [this, n] { return static_cast<size_t>(_broomWordsCount) >= n; };
+        co_await UntilDestroyed(_field, tasks::WaitUntil(std::move(swept), token));
         for (Presenter* t : marked) t->Disabled();
     } catch (const engine::OperationCanceledException&) {
-        // The level was left during the sweep.
+        // The level was left, or the field went, during the sweep.
         if (_context.boosters && _context.boosters->IsBroomBoosterUsed) _context.boosters->ResetBroomBooster();
     }
     EndSweep();

@@ -1,6 +1,7 @@
 #include "game/core/field/field_play.hpp"
 
 #include <algorithm>
+#include <functional>
 
 #include "app/content/level_log.hpp"
 #include "app/signals/feature_signals.hpp"
@@ -10,6 +11,7 @@
 #include "engine/input/pointer_input.hpp"
 #include "engine/physics2d/physics_2d.hpp"
 #include "engine/scene/scene.hpp"
+#include "engine/scene/until_destroyed.hpp"
 #include "engine/tasks/scheduler.hpp"
 #include "engine/ui/camera.hpp"
 #include "game/core/field/game_field.hpp"
@@ -24,12 +26,19 @@ namespace tessaline::game {
 
 namespace sig = app::signals;
 namespace tasks = engine::tasks;
+using engine::scene::UntilDestroyed;
 using levels::LevelType;
 
 namespace {
 const levels::LevelLog kLog("FieldPlay");
 
 bool IsGroupTile(const Presenter* t) { return t && (t->GroupState || t->QuoteState); }
+
+// The tokens of one turn: cancelled when the level ends or the rules' component goes. Each await of a turn also
+// goes through UntilDestroyed, so a turn ends inside the component's teardown, not a frame after it.
+tasks::CancellationTokenSource TurnTokens(const FieldPlay& play, const GamePlayFieldManager& manager) {
+    return tasks::CancellationTokenSource::CreateLinkedTokenSource(manager.LevelToken(), play.DestroyToken());
+}
 }  // namespace
 
 void FieldPlay::Inject(std::shared_ptr<engine::signals::SignalBus> signalBus,
@@ -247,12 +256,12 @@ tasks::Task<void> FieldPlay::OnPause(bool isPause, tasks::CancellationToken) {
 
 tasks::Task<void> FieldPlay::CheckWordsOnUnselect() {
     ++_runningTurns;
-    engine::ScopeExit turn{[this] { --_runningTurns; }};
+    engine::ScopeExit running{[this] { --_runningTurns; }};
     _cancellationTokenSource.Cancel();
-    _cancellationTokenSource = tasks::CancellationTokenSource::CreateLinkedTokenSource(
-        std::vector<tasks::CancellationToken>{_manager->LevelToken()});
+    _cancellationTokenSource = TurnTokens(*this, *_manager);
     const auto token = _cancellationTokenSource.Token();
-    const auto levelToken = _manager->LevelToken();
+    const auto turn = TurnTokens(*this, *_manager);
+    const auto levelToken = turn.Token();
     try {
         Fire(sig::PlusButtonSignal::PlusButtonInteractable{false});
         auto& chain = _manager->SelectedWords();
@@ -265,11 +274,11 @@ tasks::Task<void> FieldPlay::CheckWordsOnUnselect() {
         } else {
             _manager->BlockInteractions(true);
             const auto copy = chain;
-            co_await CheckWordsChain();
+            co_await UntilDestroyed(*this, CheckWordsChain());
             if (levelToken.IsCancellationRequested()) co_return;
             if (TutorialActive()) Fire(sig::TutorialSignals::EndStep(ToPresenterList(copy)));
         }
-        co_await tasks::Delay(Delay, token);
+        co_await UntilDestroyed(*this, tasks::Delay(Delay, token));
         Fire(sig::BoosterSignal::BoosterChangedState{true});
         _manager->BlockInteractions(false);
     } catch (const engine::OperationCanceledException&) {
@@ -294,7 +303,8 @@ bool FieldPlay::IsSelectedWordsFromOneCategory(const std::string& category) cons
 }
 
 tasks::Task<void> FieldPlay::CheckWordsChain() {
-    const auto token = _manager->LevelToken();
+    const auto turn = TurnTokens(*this, *_manager);
+    const auto token = turn.Token();
     auto& chain = _manager->SelectedWords();
     if (chain.empty()) co_return;
     const std::string category = chain.front()->Category;
@@ -306,7 +316,7 @@ tasks::Task<void> FieldPlay::CheckWordsChain() {
     Haptic();
     if (known && (IsSelectedWordsFromOneCategory(category) || _manager->IsFinished())) {
         Fire<sig::GameplaySignal::SelectionEnded>();
-        co_await ProcessGroupSelection(total, groups);
+        co_await UntilDestroyed(*this, ProcessGroupSelection(total, groups));
     } else {
         if (_selectedWordLast) _selectedWordLast->PlayIncorrectAnimation();
         for (Presenter* t : chain) StartTask(t->Incorrect());
@@ -319,13 +329,13 @@ tasks::Task<void> FieldPlay::CheckWordsChain() {
         const auto c = Color(&app::content::GameplayWordConfig::incorrectColor);
         Fire(sig::LineRendererSignal::SetColor{sig::ColorRgba{c.r, c.g, c.b, c.a}});
         _manager->ClearSelectedWords();
-        co_await tasks::Delay(Delay, token);
+        co_await UntilDestroyed(*this, tasks::Delay(Delay, token));
     }
     if (token.IsCancellationRequested()) co_return;
     if (!TutorialActive() && AnyTileInPlay()) {
-        co_await tasks::DelayFrame(DelaySmall, token);
+        co_await UntilDestroyed(*this, tasks::DelayFrame(DelaySmall, token));
         _manager->FindAllMatchingWords();
-        co_await CheckMatchingWords();
+        co_await UntilDestroyed(*this, CheckMatchingWords());
     }
 }
 
@@ -334,13 +344,14 @@ tasks::Task<void> FieldPlay::ProcessGroupSelection(int total, int groups) {
     int collected = 0;
     for (const Presenter* t : chain) collected += t->GroupState ? t->CollectedWordsFromGroup : 1;
     (void)groups;
-    co_await ProcessWordsCollection(collected, total);
+    co_await UntilDestroyed(*this, ProcessWordsCollection(collected, total));
 }
 
 tasks::Task<void> FieldPlay::ProcessWordsCollection(int collected, int total) {
     ++_runningTurns;
-    engine::ScopeExit turn{[this] { --_runningTurns; }};
-    const auto token = _manager->LevelToken();
+    engine::ScopeExit running{[this] { --_runningTurns; }};
+    const auto turn = TurnTokens(*this, *_manager);
+    const auto token = turn.Token();
     // A mixed chain accepted on a field without moves can overfill its group; it still completes.
     const bool completed = collected >= total;
     if (_tutorial && _tutorial->CheckWordsFromGroupCollectedTutorial()) co_return;
@@ -349,7 +360,7 @@ tasks::Task<void> FieldPlay::ProcessWordsCollection(int collected, int total) {
     Presenter* last = _selectedWordLast ? _selectedWordLast : (chain.empty() ? nullptr : chain.back());
     Fire(sig::GameplaySignal::AllCorrectWordsSelected{ToPresenterList(chain)});
     Fire(sig::GameplaySignal::CorrectWordSelected{sig::PresenterPtr(last)});
-    co_await SelectedWordsRemoved(collected, total);
+    co_await UntilDestroyed(*this, SelectedWordsRemoved(collected, total));
     if (LifeCount() > 0) Fire<sig::GameplaySignal::TurnEnded>();
     if (completed && last) {
         const std::string category = last->Category;
@@ -358,9 +369,9 @@ tasks::Task<void> FieldPlay::ProcessWordsCollection(int collected, int total) {
     if (_features) _features->TryToCollectResources(chain);
     _manager->ClearSelectedWords();
     try {
-        if (!TutorialActive()) co_await tasks::Delay(Delay, token);
+        if (!TutorialActive()) co_await UntilDestroyed(*this, tasks::Delay(Delay, token));
         _manager->CheckRowHide(false);
-        if (!TutorialActive()) co_await tasks::Delay(Delay, token);
+        if (!TutorialActive()) co_await UntilDestroyed(*this, tasks::Delay(Delay, token));
         if (completed) CheckForLevelCompletion();
     } catch (const engine::OperationCanceledException&) {
         // The level was left during the merge.
@@ -397,10 +408,11 @@ bool FieldPlay::RoomForBatch() {
 
 tasks::Task<void> FieldPlay::CheckMatchingWords() {
     if (TutorialActive()) co_return;
-    const auto token = _manager->LevelToken();
+    const auto turn = TurnTokens(*this, *_manager);
+    const auto token = turn.Token();
     try {
-        co_await MovesLeftDecision(token);
-        co_await tasks::DelayFrame(1, token);
+        co_await UntilDestroyed(*this, MovesLeftDecision(token));
+        co_await UntilDestroyed(*this, tasks::DelayFrame(1, token));
         Fire(sig::PlusButtonSignal::PlusButtonInteractable{true});
     } catch (const engine::OperationCanceledException&) {
     }
@@ -423,12 +435,14 @@ bool FieldPlay::LaidOutFromSave() const {
 // A field saved after a turn that left no pair (the no-more-moves screen, or the plus button, was next) offers
 // that way on again instead of waiting for a move that cannot come.
 tasks::Task<void> FieldPlay::CheckMovesOfResumedField() {
-    const auto token = _manager->LevelToken();
+    const auto turn = TurnTokens(*this, *_manager);
+    const auto token = turn.Token();
     try {
-        co_await tasks::WaitWhile([this] { return _manager->IsSetupRunning(); }, token);
+        std::function<bool()> settingUp = [this] { return _manager->IsSetupRunning(); };
+        co_await UntilDestroyed(*this, tasks::WaitWhile(std::move(settingUp), token));
         auto service = _manager->Service();
         if (!service || !AnyTileInPlay() || !service->AllMatchingWords().Empty()) co_return;
-        co_await MovesLeftDecision(token);
+        co_await UntilDestroyed(*this, MovesLeftDecision(token));
     } catch (const engine::OperationCanceledException&) {
     }
 }
@@ -442,7 +456,7 @@ tasks::Task<void> FieldPlay::MovesLeftDecision(tasks::CancellationToken token) {
         if (pairs) {
             Fire(sig::PlusButtonSignal::PlusButtonInteractable{true});
         } else if (room) {
-            if (_features) co_await _features->WaitForGameplayScreen(token);
+            if (_features) co_await UntilDestroyed(*this, _features->WaitForGameplayScreen(token));
             Fire<sig::GameplaySignal::NoMoreGroups>();
         } else {
             _manager->SetFinished(true);
@@ -474,8 +488,9 @@ void FieldPlay::OnPlusButtonClick() { StartTask(OnPlusButtonClickAsync()); }
 
 tasks::Task<void> FieldPlay::OnPlusButtonClickAsync() {
     ++_runningTurns;
-    engine::ScopeExit turn{[this] { --_runningTurns; }};
-    const auto token = _manager->LevelToken();
+    engine::ScopeExit running{[this] { --_runningTurns; }};
+    const auto turn = TurnTokens(*this, *_manager);
+    const auto token = turn.Token();
     const auto level = _manager->LevelInfo();
     if (!level) co_return;
     _boosters->CheckBoosterState();
@@ -500,19 +515,19 @@ tasks::Task<void> FieldPlay::OnPlusButtonClickAsync() {
     Fire(sig::PlusButtonSignal::AddWordOnPlusButton{_manager->AddWordsOnPlus()});
     if (_features) _features->RowsAddedEvent();
     try {
-        co_await tasks::DelayFrame(1, token);
+        co_await UntilDestroyed(*this, tasks::DelayFrame(1, token));
         if (level->GetLevelType() == LevelType::DailyChallenge) Fire<sig::DailyChallengeSignals::GameFieldUpdated>();
         Fire<sig::GameplaySignal::TurnEnded>();
         _manager->SetBoosterIterator(0);
-        co_await tasks::DelayFrame(1, token);
+        co_await UntilDestroyed(*this, tasks::DelayFrame(1, token));
         _manager->FindAllMatchingWords();
-        co_await tasks::Delay(100, token);
+        co_await UntilDestroyed(*this, tasks::Delay(100, token));
         if (TutorialActive()) co_return;
         if (!_rules || !_rules->GameOnPlus()) co_return;
         if (!_features || !_features->InterstitialIsReady()) co_return;
         const int index = _save ? _save->LevelIndex() : 0;
         if (index < _rules->GeneralSettings().PlusButtonInterstitialLevels()) co_return;
-        co_await _features->ShowPlusInterstitial();
+        co_await UntilDestroyed(*this, _features->ShowPlusInterstitial());
     } catch (const engine::OperationCanceledException&) {
     }
 }
@@ -623,10 +638,12 @@ void FieldPlay::ShuffleWithoutPositionChange(const std::vector<std::vector<Prese
         // The tiles above belong to the field being unloaded: the pair search waits for the new field and
         // runs on its own tiles.
         auto waitForField = [](FieldPlay* self, std::vector<std::vector<Presenter*>>) -> tasks::Task<void> {
-            const auto token = self->_manager->LevelToken();
+            const auto turn = TurnTokens(*self, *self->_manager);
+            const auto token = turn.Token();
             try {
-                co_await tasks::WaitWhile([self] { return self->_manager->IsSetupRunning(); }, token);
-                co_await tasks::DelayFrame(1, token);
+                std::function<bool()> settingUp = [self] { return self->_manager->IsSetupRunning(); };
+                co_await UntilDestroyed(*self, tasks::WaitWhile(std::move(settingUp), token));
+                co_await UntilDestroyed(*self, tasks::DelayFrame(1, token));
                 self->_manager->FindAllMatchingWords();
                 auto service = self->_manager->Service();
                 if (service && service->AllMatchingWords().Empty())

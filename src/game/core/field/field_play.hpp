@@ -8,7 +8,8 @@
 //
 // Every wait (500 ms after a release, 10 frames before the pair search, the 500 ms steps of a merge, frame
 // waits of a batch) runs on the task scheduler under the field's level token, so a clear, an unload or the
-// next load ends the turn in progress and nothing acts on the next level. Collaborators outside the field are
+// next load ends the turn in progress and nothing acts on the next level; the component's teardown ends it too,
+// inside the teardown, so no turn runs on after its component. Collaborators outside the field are
 // injected (the field's save, rules, tutorial and features; boosters, plus-button rules and lives when
 // bound). Main loop only.
 #include <memory>

@@ -21,7 +21,9 @@
 #include "app/signals/feature_signals.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "engine/signals/signal_bus.hpp"
+#include "engine/tasks/cancellation.hpp"
 #include "engine/tasks/task.hpp"
+#include "engine/tasks/with_cancellation.hpp"
 #include "game/core/words/presenter.hpp"
 
 namespace tessaline::game::field {
@@ -188,11 +190,14 @@ public:
 
     // Lays the saved states onto the tiles built from the saved words, tile i from entry i. groupSize gives
     // the number of words of a category (the badge's total); removeFromPlay takes a disabled tile out of play.
+    // A cancelled token ends it at once, inside the cancellation, with OperationCanceledException (the owner of
+    // the callbacks passes its destroy token).
     static engine::tasks::Task<void> SetupWordPresenters(std::vector<app::save::WordInfo> savedTiles,
                                                          std::vector<Tile*> tiles,
                                                          std::function<int(const std::string&)> groupSize,
                                                          bool hasActiveEvents,
-                                                         std::function<void(Tile*)> removeFromPlay) {
+                                                         std::function<void(Tile*)> removeFromPlay,
+                                                         engine::tasks::CancellationToken token = {}) {
         const std::size_t n = std::min(savedTiles.size(), tiles.size());
         for (std::size_t i = 0; i < n; ++i) {
             const auto& entry = savedTiles[i];
@@ -206,7 +211,8 @@ public:
                 tile->Disabled();
                 if (removeFromPlay) removeFromPlay(tile);
             } else if (entry.GroupState) {
-                co_await tile->GroupView(entry.WordsCount, groupSize ? groupSize(entry.Category) : 0, false, false);
+                co_await engine::tasks::WithCancellation(
+                    tile->GroupView(entry.WordsCount, groupSize ? groupSize(entry.Category) : 0, false, false), token);
             } else {
                 tile->Default();
             }

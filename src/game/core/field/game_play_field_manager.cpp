@@ -12,6 +12,7 @@
 #include "engine/core/scope_exit.hpp"
 #include "engine/scene/rect_transform.hpp"
 #include "engine/scene/template_context.hpp"
+#include "engine/scene/until_destroyed.hpp"
 #include "engine/tasks/scheduler.hpp"
 #include "game/core/field/field_progress.hpp"
 #include "game/core/field/game_field.hpp"
@@ -146,10 +147,10 @@ engine::tasks::Task<void> GamePlayFieldManager::OnLevelLoadedAsync(levels::Level
                 _wordsPlus = std::max(0, _wordsPlus - progress->Pluses());
         switch (levelInfo->GetLevelType()) {
             case LevelType::Default:
-                co_await HandleDefaultLevel(token);
+                co_await engine::scene::UntilDestroyed(*this, HandleDefaultLevel(token));
                 break;
             case LevelType::DailyChallenge:
-                co_await HandleDailyChallengeLevel(token);
+                co_await engine::scene::UntilDestroyed(*this, HandleDailyChallengeLevel(token));
                 break;
             case LevelType::BonusLevel:
                 GenerateWordsInRows(levelInfo->WordsOnStart(), false, 0, false);
@@ -167,7 +168,7 @@ engine::tasks::Task<void> GamePlayFieldManager::OnLevelLoadedAsync(levels::Level
         }
         if (_gamePlayService) _gamePlayService->SetUpRows(_createdRowsWithWordPresenter);
         _maxSelectedElementsInChair = levelInfo->MaxSelectedElementsInChair();
-        co_await engine::tasks::DelayFrame(DelayFrame, token);
+        co_await engine::scene::UntilDestroyed(*this, engine::tasks::DelayFrame(DelayFrame, token));
         FindAllMatchingWords();
     } catch (const engine::OperationCanceledException&) {
         // A later load, clear or unload took over.
@@ -194,7 +195,7 @@ engine::tasks::Task<void> GamePlayFieldManager::HandleDefaultLevel(engine::tasks
         const int revealed = std::min(progress->Pluses(), _levelInfo->WordsPlus());
         for (int phase = 1; phase <= revealed; ++phase)
             GenerateWordsInRows(_levelInfo->WordsPerPlus(), true, phase, true);
-        co_await SetupWordPresenters(*progress->WordsData());
+        co_await engine::scene::UntilDestroyed(*this, SetupWordPresenters(*progress->WordsData()));
         if (token.IsCancellationRequested()) co_return;
     }
     // Every build counts, a fresh one too (the record is made for it); a tutorial replayed from the settings
@@ -215,7 +216,7 @@ engine::tasks::Task<void> GamePlayFieldManager::HandleDailyChallengeLevel(engine
     _wordsPlus = _levelInfo->WordsPlus() - pluses;
     GenerateWordsInRows(_levelInfo->WordsOnStart(), false, 0, false);
     for (int i = 0; i < pluses; ++i) GenerateWordsInRows(_levelInfo->WordsPerPlus(), false, 0, false);
-    co_await SetupWordPresenters(*saved);
+    co_await engine::scene::UntilDestroyed(*this, SetupWordPresenters(*saved));
     (void)token;
 }
 
@@ -226,7 +227,8 @@ engine::tasks::Task<void> GamePlayFieldManager::SetupWordPresenters(const std::v
             const int* count = _categories.Find(category);
             return count ? *count : 0;
         },
-        _features && _features->HasActiveEvents(), [this](Presenter* tile) { std::erase(_wordPresenters, tile); });
+        _features && _features->HasActiveEvents(), [this](Presenter* tile) { std::erase(_wordPresenters, tile); },
+        DestroyToken());
 }
 
 void GamePlayFieldManager::SetupTutorialBackground() {

@@ -4,7 +4,7 @@
 // plus-button batches from the queue of hidden rows, hides emptied rows and clears the field.
 //
 // Every level laid out gets its own cancellation: a clear, an unload or the next load cancel the pending
-// set-up, so nothing of an earlier level acts on the next one. Collaborators outside this module are injected
+// set-up, so nothing of an earlier level acts on the next one; the component's teardown ends it too. Collaborators outside this module are injected
 // (the field's save, rules, tutorial and features; the plus-button rules when bound). While enabled it also
 // writes its tiles into the save on GameplaySignal.SaveLevelProgress and
 // DailyChallengeSignals.SaveLevelWords. The chain, release, batches and boosters build on the state exposed

@@ -425,6 +425,78 @@ TEST_F(FieldPlayTest, ShuffleRegroupsTheSavedOrder) {
     EXPECT_EQ(Lives(), 2);
 }
 
+// The field going in the middle of a turn or a set-up (no unload first) ends their coroutines inside its
+// teardown: nothing of the field runs afterwards (under ASan, a touch of the freed field fails the test).
+TEST_F(FieldPlayTest, DestroyingTheFieldMidTurnEndsItsCoroutinesWithoutTouchingIt) {
+    struct Case {
+        const char* name;
+        std::function<void()> start;  // leaves a turn or the set-up waiting
+    };
+    const Case cases[] = {
+        {"wrong chain, in the wait after the release",
+         [this] {
+             Load(TwoRows());
+             Drag({"apple", "saw"}, false);
+             driver.RunFor(200);
+         }},
+        {"merge, in the waits while the group tile tweens",
+         [this] {
+             Load(TwoRows());
+             Drag({"apple", "pear"}, false);
+             driver.RunFor(700);
+         }},
+        {"plus click, in its frame waits",
+         [this] {
+             Load(Batched());
+             bus->Fire<sig::PlusButtonSignal::PlusButtonClick>();
+         }},
+        {"set-up, in its frame wait",
+         [this] {
+             Load(TwoRows());
+             Drag({"apple", "pear"});
+             Load(TwoRows(), false);
+         }},
+    };
+    std::unique_ptr<BroomSweep> broom;  // outlives the field, as the game's does
+    engine::tasks::Task<void> sweep;
+    const Case broomCase{
+        "broom sweep, in its steps", [&] {
+            Load(MakePlayLevel(
+                "trash", {{kTrashCategory, {"rag", "tin", "peel", "binTrashCan"}}, {"A", {"a1", "a2", "a3", "a4"}}}, 4,
+                8, 4));
+            broom = std::make_unique<BroomSweep>(*Manager(), BroomSweepContext{bus, nullptr, {}});
+            ASSERT_FALSE(broom->IsCanBroomBoosterUsing());
+            sweep = broom->OnBroomBoosterUsedAsync();
+            driver.RunFor(600);
+        }};
+    std::vector<const Case*> all;
+    for (const auto& c : cases) all.push_back(&c);
+    all.push_back(&broomCase);
+    for (const Case* p : all) {
+        const Case& c = *p;
+        SCOPED_TRACE(c.name);
+        Build();
+        c.start();
+        ASSERT_TRUE(play->IsTurnRunning() || Manager()->IsSetupRunning() || (broom && !sweep.IsCompleted()));
+        int afterwards = 0;
+        auto count = [&afterwards](const auto&) { ++afterwards; };
+        subscriptions.push_back(bus->Subscribe<sig::BoosterSignal::BoosterChangedState>(count));
+        subscriptions.push_back(bus->Subscribe<sig::PlusButtonSignal::PlusButtonInteractable>(count));
+        subscriptions.push_back(bus->Subscribe<G::TurnEnded>(count));
+        subscriptions.push_back(bus->Subscribe<G::OnGameFieldReady>(count));
+        subscriptions.push_back(bus->Subscribe<G::LevelCompleted>(count));
+        subscriptions.push_back(bus->Subscribe<G::ClearBroomWords>(count));
+        scene.DestroyImmediate(*field->canvas);
+        scene.DestroyImmediate(*field->camera);
+        field.reset();
+        play = nullptr;
+        driver.RunFor(2000);
+        EXPECT_EQ(afterwards, 0);
+        if (broom) EXPECT_TRUE(sweep.IsCompleted());
+        subscriptions.clear();
+    }
+}
+
 TEST_F(FieldPlayTest, ALevelLeftHalfWayResumesWithTheSameTilesGroupsLivesAndPluses) {
     Build();
     // Shown first: a1 a2 b1 c1; the batch holds a3 b2 c2 d1.
