@@ -42,13 +42,10 @@ public:
     virtual bool BonusGameAvailable() = 0;
     // The loaded level is a bonus level.
     virtual bool LevelIsBonus() const = 0;
-<<<<<<< HEAD
     // A quote tile of that quote was set up on the field: the quote joins the level's active quotes once.
     virtual void UpdateActiveQuoteIDs(int quoteId) = 0;
-=======
     // Settles a bonus level left unfinished (counted as passed) or failed, and clears the restart flag.
     virtual void UpdateUnfinishedData() = 0;
->>>>>>> h22
 };
 
 // DailyChallengeManager as the play states see it.

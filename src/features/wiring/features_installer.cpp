@@ -60,16 +60,12 @@ public:
     }
     void CompleteBonusLevel(const levels::LevelInfoPtr& levelInfo) override { _manager->CompleteBonusLevel(levelInfo); }
     bool BonusGameAvailable() override { return _manager->IsFeatureAvailable(); }
-<<<<<<< HEAD
     bool LevelIsBonus() const override {
         const auto level = _loader ? _loader->LevelInfo() : nullptr;
         return level && level->GetLevelType() == levels::LevelType::BonusLevel;
     }
     void UpdateActiveQuoteIDs(int quoteId) override { _manager->UpdateActiveQuoteIDs(quoteId); }
-=======
-    bool LevelIsBonus() const override { return false; }
     void UpdateUnfinishedData() override { _manager->UpdateUnfinishedData(); }
->>>>>>> h22
 
 private:
     std::shared_ptr<db::BonusLevelManager> _manager;
