@@ -184,6 +184,29 @@ protected:
     }
     static bool Shown(const engine::scene::Component* c) { return c && c->GetSceneObject().IsActiveInHierarchy(); }
 
+    // The game reads a copy of its content with a second language "zz" that puts `prefix` before every text.
+    void UseContentWithSecondLanguage(const testing::ScratchFolder& content, const std::string& prefix) {
+        std::filesystem::copy(app->contentRoot, content.Path(), std::filesystem::copy_options::recursive);
+        const auto loc = content.Path() / "localization";
+        nlohmann::json english = nlohmann::json::parse(std::ifstream(loc / "en" / "Strings.json"));
+        nlohmann::json other = nlohmann::json::object();
+        for (auto& [key, text] : english.items())
+            if (text.is_string()) other[key] = prefix + text.get<std::string>();
+        std::filesystem::create_directories(loc / "zz");
+        std::ofstream(loc / "zz" / "Strings.json") << other.dump();
+        nlohmann::json locales = nlohmann::json::parse(std::ifstream(loc / "locales.json"));
+        locales["locales"].push_back({{"code", "zz"}, {"name", "Other"}});
+        std::ofstream(loc / "locales.json") << locales.dump();
+        app->contentRoot = content.Path();
+    }
+    void SelectSecondLanguage() {
+        auto* settings = engine::localization::LocalizationSettings::Instance();
+        auto zz = settings->GetLocale("zz");
+        ASSERT_TRUE(zz);
+        settings->SetSelectedLocale(*zz);
+        Driver().RunFrames(2);
+    }
+
     std::shared_ptr<RecordingAudio> audio = std::make_shared<RecordingAudio>();
     std::shared_ptr<FixedPhases> phases;
     std::unique_ptr<testing::AppContextFixture> previous;
@@ -330,18 +353,7 @@ TEST_F(MatchIndicationFlowTest, AResumedLevelShowsItsChipsInTheSavedOrderAndStat
 TEST_F(MatchIndicationFlowTest, ALanguageChangeRendersTheChipsAgain) {
     // A content copy with a second language that names every category differently.
     testing::ScratchFolder content;
-    std::filesystem::copy(app->contentRoot, content.Path(), std::filesystem::copy_options::recursive);
-    const auto loc = content.Path() / "localization";
-    nlohmann::json english = nlohmann::json::parse(std::ifstream(loc / "en" / "Strings.json"));
-    nlohmann::json other = nlohmann::json::object();
-    for (auto& [key, text] : english.items())
-        if (text.is_string()) other[key] = "zz " + text.get<std::string>();
-    std::filesystem::create_directories(loc / "zz");
-    std::ofstream(loc / "zz" / "Strings.json") << other.dump();
-    nlohmann::json locales = nlohmann::json::parse(std::ifstream(loc / "locales.json"));
-    locales["locales"].push_back({{"code", "zz"}, {"name", "Other"}});
-    std::ofstream(loc / "locales.json") << locales.dump();
-    app->contentRoot = content.Path();
+    UseContentWithSecondLanguage(content, "zz ");
 
     phases = std::make_shared<FixedPhases>(std::vector<int>{2});
     ReturningPlayer(3);
@@ -354,14 +366,33 @@ TEST_F(MatchIndicationFlowTest, ALanguageChangeRendersTheChipsAgain) {
     const std::string before = opened.front()->ShownName();
     const float width = opened.front()->GetIndicatorWidth();
 
-    auto* settings = engine::localization::LocalizationSettings::Instance();
-    auto zz = settings->GetLocale("zz");
-    ASSERT_TRUE(zz);
-    settings->SetSelectedLocale(*zz);
-    Driver().RunFrames(2);
+    SelectSecondLanguage();
     EXPECT_EQ(opened.front()->ShownName(), "Zz " + app::utils::StringExtensions::FirstCharToUpper(before));
     EXPECT_GT(opened.front()->GetIndicatorWidth(), width);
     EXPECT_EQ(opened.front()->CurrentIndicatorState, CategoryIndicatorState::Normal);
+}
+
+TEST_F(MatchIndicationFlowTest, ChipsWiderThanTheirRowEachStandInARowOfTheirOwn) {
+    // Every category name longer than the panel is wide.
+    testing::ScratchFolder content;
+    UseContentWithSecondLanguage(content, std::string(90, 'W') + " ");
+    phases = std::make_shared<FixedPhases>(std::vector<int>{2});
+    ReturningPlayer(3);
+    Start();
+    EnterLevel();
+    const auto& chips = Chips()->ActiveIndicators();
+    ASSERT_GE(chips.size(), 2u);
+    SelectSecondLanguage();
+    engine::ui::LayoutRebuilder::ForceRebuild(Scene());
+    const float rowWidth = Chips()->indicatorsScroll->container->GetTransform().GetRect().width;
+    std::vector<const engine::scene::SceneObject*> rows;
+    for (auto* chip : chips) {
+        EXPECT_GT(chip->GetIndicatorWidth(), rowWidth) << chip->Category;
+        EXPECT_TRUE(Shown(chip)) << chip->Category;
+        rows.push_back(chip->GetSceneObject().GetParent());
+    }
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(std::unique(rows.begin(), rows.end()), rows.end()) << "two wide chips share a row";
 }
 
 TEST_F(MatchIndicationFlowTest, AfterAWinTheNextLevelShowsItsOwnChips) {
