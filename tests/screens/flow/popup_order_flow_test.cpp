@@ -363,6 +363,42 @@ TEST_F(GermanAfterWin, TheMenuTheWinAndTheLossScreensSpeakTheChosenLanguage) {
     SaveShot(game, "win_screen_de");
 }
 
+// Each screen a level can show over the field, in each shipped locale: its title is the locale's text.
+TEST(ScreensInEachLocale, TheNoticesShopAndLossScreensShowTheLocaleTexts) {
+    struct Case {
+        app::content::ScreenKey screen;
+        std::string title, english, german;
+    };
+    const std::vector<Case> cases = {
+        {app::content::ScreenKey::Of<keys::CheckInternetConnectionDialog>(), "Panel/card/title", "No connection",
+         "Keine Verbindung"},
+        {app::content::ScreenKey::Of<keys::ServerErrorDialog>(), "Panel/card/title", "Server error", "Serverfehler"},
+        {app::content::ScreenKey::Of<keys::HintShopDialog>(), "Panel/title", "Hint shop", "Tipp-Shop"},
+        {app::content::ScreenKey::Of<keys::NoMoreMovesScreen>(), "Panel/card/title", "No more moves", "Keine Züge"},
+        {app::content::ScreenKey::Of<keys::FailScreen>(), "Panel/card/title", "Out of lives", "Keine Leben"},
+    };
+    for (const std::string locale : {"en", "de"}) {
+        MenuFlow game;
+        game.app.store->SetString("Local", locale);
+        ASSERT_TRUE(game.StartToMenu());
+        game.RunFor(400);
+        SaveShot(game, "main_menu_" + locale);
+        ASSERT_TRUE(game.EnterLevel());
+        game.RunFor(600);
+        for (const auto& c : cases) {
+            const std::string name(c.screen.Name());
+            game.Flow().ShowScreen(c.screen, false);
+            ASSERT_TRUE(game.RunUntil([&] { return game.Shown(c.screen); })) << name;
+            game.RunFor(400);
+            EXPECT_EQ(game.TextOf(name + "/" + c.title), locale == "de" ? c.german : c.english)
+                << name << " " << locale;
+            SaveShot(game, name + "_" + locale);
+            game.Flow().HideScreen(c.screen, false);
+            ASSERT_TRUE(game.RunUntil([&] { return !game.Shown(c.screen); })) << name;
+        }
+    }
+}
+
 // A locale chosen while a screen is shown re-renders its fixed texts and the ones it fills in code.
 TEST_F(AfterWin, ALocaleChangeReRendersTheShownWinScreen) {
     ASSERT_TRUE(Play(10, 20));
