@@ -1,10 +1,14 @@
 #include "screens/dialogs/pause_dialog.hpp"
 
+#include <utility>
+#include <vector>
+
 #include "app/signals/gameplay_signals.hpp"
 #include "app/states/level_play_states.hpp"
 #include "app/states/menu_states.hpp"
 #include "engine/scene/until_destroyed.hpp"
 #include "screens/controls/template_refs.hpp"
+#include "screens/controls/ui_build.hpp"
 #include "screens/menus/fail_screen.hpp"
 
 namespace tessaline::screens {
@@ -74,6 +78,7 @@ void PauseDialog::OnShow() {
     _mainMenuBinding.Bind(goToMainMenuButton.Get(), *this, [this] { GoToMainMenu(); });
     _settingsBinding.Bind(goToSettingButton.Get(), *this, [this] { GoToSettings(); });
     _closeBinding.Bind(closeButton.Get(), *this, [this] { OnCloseButtonClick(); });
+    if (DebugActions()) BuildDebugControls();
 
     if (!_hapticConfigProvider->GetConfigInstance().Enable() && !_backgroundShortened) {
         _backgroundShortened = true;
@@ -162,6 +167,29 @@ engine::tasks::Task<void> PauseDialog::RestartAsync() {
 }
 
 // ---- debug actions -----------------------------------------------------------------------------------
+
+// A row of testers' buttons along the bottom, made once per showing (the popup is destroyed when hidden).
+void PauseDialog::BuildDebugControls() {
+    if (GetSceneObject().Find(kDebugControls)) return;
+    auto& panel = ui_build::Placed(GetSceneObject(), kDebugControls, {0.5f, 0.0f}, {0, 190}, {1020, 230});
+    const std::vector<std::pair<const char*, void (PauseDialog::*)()>> actions = {
+        {"Win", &PauseDialog::WinCheat},
+        {"Open field", &PauseDialog::OpenFullField},
+        {"No moves", &PauseDialog::OpenNoMovesCheat},
+        {"+10 hints", &PauseDialog::GrantBoostersCheat},
+        {"+10 brooms", &PauseDialog::GrantBroomBoostersCheat},
+        {"+10 shuffles", &PauseDialog::GrantShuffleCheat}};
+    for (size_t i = 0; i < actions.size(); ++i) {
+        const float x = (static_cast<float>(i % 3) - 1.0f) * 340.0f;
+        const float y = i < 3 ? 55.0f : -55.0f;
+        auto& object = ui_build::Placed(panel, actions[i].first, {0.5f, 0.5f}, {x, y}, {320, 96});
+        auto& button =
+            ui_build::AddButton(object, actions[i].first, ui_build::Hex("#3A3F55"), ui_build::Hex("#FFFFFF"), 34);
+        button.onClick.AddListener([life = std::weak_ptr<int>(GetLifeToken()), this, action = actions[i].second] {
+            if (!life.expired()) (this->*action)();
+        });
+    }
+}
 
 void PauseDialog::WinCheat() {
     if (!DebugActions()) return;

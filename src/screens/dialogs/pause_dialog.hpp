@@ -4,8 +4,8 @@
 // loaded level's kind); hiding it drops the time spent in it. Close, main menu and restart each wait for an
 // interstitial first; they run once per showing, however often any of them is tapped. With the remote
 // haptic section off the vibration switch is hidden and `popupBackground` is kHiddenSwitchHeight shorter.
-// The debug actions are public operations for testers' tools; no control of the template calls them, and
-// they do nothing unless the debug tools are on (DebugTools: a debug build, or --debug-tools).
+// The debug actions are public operations for testers' tools, offered by a row of buttons that exists only
+// with the debug tools on (DebugTools: a debug build, or --debug-tools); without them they do nothing.
 #include <memory>
 
 #include "app/config/config_providers.hpp"
@@ -39,6 +39,7 @@ public:
     static constexpr int CheatCount = 10;
     static constexpr int ResourcesCount = 100;
     static constexpr float kHiddenSwitchHeight = 168.0f;
+    static constexpr const char* kDebugControls = "debugActions";
 
     using Dependencies =
         engine::di::Deps<foundation::ui_core::IUiService, app::save::User, engine::signals::SignalBus,
@@ -91,6 +92,7 @@ protected:
 
 private:
     bool DebugActions() const { return _debugTools && _debugTools->enabled; }
+    void BuildDebugControls();
     // Marks the exit flow as begun and stops the exit buttons; false when one had begun already.
     bool BeginExit();
     engine::tasks::Task<void> CloseAsync();

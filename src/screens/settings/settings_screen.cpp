@@ -158,8 +158,9 @@ void SettingsLevelSelectionPage::Start() {
     const auto sequence = _soLevels->GetDefaultLevelSequence(_levelSequenceConfigProvider->GetConfigInstance());
     for (int i = 0; i < static_cast<int>(sequence.size()); ++i) {
         auto& object =
-            ui_build::Placed(*parent, "level_" + std::to_string(i), {0.5f, 1.0f}, {0, 0}, {760, kEntryHeight});
-        auto& button = ui_build::AddButton(object, {}, ui_build::Hex("#FFFFFF"), ui_build::Hex("#292B38"), 44);
+            ui_build::Placed(*parent, "level_" + std::to_string(i), {0.5f, 1.0f}, {0, 0}, {880, kEntryHeight});
+        // Level ids are long (UUIDs): a small font keeps "index - id" on one line.
+        auto& button = ui_build::AddButton(object, {}, ui_build::Hex("#FFFFFF"), ui_build::Hex("#292B38"), 28);
         auto& entry = object.AddComponent<LevelSelectionButton>();
         entry.button = &button;
         if (auto* label = object.Find("label")) entry.description = label->GetComponent<engine::ui::Text>();

@@ -164,7 +164,7 @@ private:
 // filtered while the page is shown by the search text; an entry starts its level (SettingsScreen::LoadLevel).
 class SettingsLevelSelectionPage final : public SettingsPage {
 public:
-    static constexpr float kEntryHeight = 110.0f;
+    static constexpr float kEntryHeight = 96.0f;
     static constexpr float kEntrySpacing = 14.0f;
 
     using Dependencies = engine::di::Deps<configs::SOLevels, app::config::LevelSequenceConfigProvider>;

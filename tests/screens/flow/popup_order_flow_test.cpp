@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "app/config/config_providers.hpp"
+#include "app/device/localization_service.hpp"
 #include "app/content/level_database.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "app/states/level_play_ports.hpp"
@@ -324,6 +325,93 @@ TEST_F(GermanAfterWin, ThePopupsSpeakTheChosenLanguage) {
     game.RunFor(400);
     EXPECT_EQ(game.TextOf("RateUsDialog/Panel/card/title"), "Tessaline bewerten");
     SaveShot(game, "rate_us_dialog_de");
+}
+
+TEST_F(GermanAfterWin, TheMenuTheWinAndTheLossScreensSpeakTheChosenLanguage) {
+    ASSERT_TRUE(game.StartToMenu());
+    game.RunFor(400);
+    EXPECT_EQ(game.TextOf("MainMenuScreen/Panel/footer"), "Zieh über Wörter einer Kategorie, um sie zu gruppieren");
+    for (const char* view : {"forceDailyView", "notForceDailyView", "dailyCompletedView", "dailyDisabled"}) {
+        const std::string title = std::string("MainMenuScreen/Panel/daily/") + view + "/title";
+        if (game.Visible(title)) EXPECT_EQ(game.TextOf(title), "Tagesrätsel") << view;
+    }
+    SaveShot(game, "main_menu_de");
+    ASSERT_TRUE(game.EnterLevel());
+    game.RunFor(600);
+    EXPECT_EQ(game.TextOf("GameplayUi/GamePlayUI/BottomBar/HintButton/Caption"), "Tipp");
+    SaveShot(game, "gameplay_de");
+    game.Flow().ShowScreen<keys::NoMoreMovesScreen>(false);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Shown<keys::NoMoreMovesScreen>(); }));
+    game.RunFor(400);
+    EXPECT_EQ(game.TextOf("NoMoreMovesScreen/Panel/card/title"), "Keine Züge");
+    EXPECT_EQ(game.TextOf("NoMoreMovesScreen/Panel/mainMenuButton/label"), "Hauptmenü");
+    SaveShot(game, "no_more_moves_de");
+    game.Flow().HideScreen<keys::NoMoreMovesScreen>(false);
+    game.Flow().ShowScreen<keys::FailScreen>(false);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Shown<keys::FailScreen>(); }));
+    game.RunFor(400);
+    EXPECT_EQ(game.TextOf("FailScreen/Panel/card/title"), "Keine Leben");
+    EXPECT_EQ(game.TextOf("FailScreen/Panel/card/restartButton/label"), "Neu starten");
+    SaveShot(game, "fail_screen_de");
+    game.Flow().HideScreen<keys::FailScreen>(false);
+    game.RunFor(400);
+    ASSERT_TRUE(Win());
+    game.RunFor(800);
+    EXPECT_EQ(game.TextOf("WinScreen/Panel/card/title"), "Gut gemacht!");
+    EXPECT_EQ(game.TextOf("WinScreen/Panel/card/levelText"), "Level 3 geschafft");
+    EXPECT_EQ(game.TextOf("WinScreen/Panel/card/scoreView/table/todayScore/caption"), "Heute");
+    SaveShot(game, "win_screen_de");
+}
+
+// Each screen a level can show over the field, in each shipped locale: its title is the locale's text.
+TEST(ScreensInEachLocale, TheNoticesShopAndLossScreensShowTheLocaleTexts) {
+    struct Case {
+        app::content::ScreenKey screen;
+        std::string title, english, german;
+    };
+    const std::vector<Case> cases = {
+        {app::content::ScreenKey::Of<keys::CheckInternetConnectionDialog>(), "Panel/card/title", "No connection",
+         "Keine Verbindung"},
+        {app::content::ScreenKey::Of<keys::ServerErrorDialog>(), "Panel/card/title", "Server error", "Serverfehler"},
+        {app::content::ScreenKey::Of<keys::HintShopDialog>(), "Panel/title", "Hint shop", "Tipp-Shop"},
+        {app::content::ScreenKey::Of<keys::NoMoreMovesScreen>(), "Panel/card/title", "No more moves", "Keine Züge"},
+        {app::content::ScreenKey::Of<keys::FailScreen>(), "Panel/card/title", "Out of lives", "Keine Leben"},
+    };
+    for (const std::string locale : {"en", "de"}) {
+        MenuFlow game;
+        game.app.store->SetString("Local", locale);
+        ASSERT_TRUE(game.StartToMenu());
+        game.RunFor(400);
+        SaveShot(game, "main_menu_" + locale);
+        ASSERT_TRUE(game.EnterLevel());
+        game.RunFor(600);
+        for (const auto& c : cases) {
+            const std::string name(c.screen.Name());
+            game.Flow().ShowScreen(c.screen, false);
+            ASSERT_TRUE(game.RunUntil([&] { return game.Shown(c.screen); })) << name;
+            game.RunFor(400);
+            EXPECT_EQ(game.TextOf(name + "/" + c.title), locale == "de" ? c.german : c.english)
+                << name << " " << locale;
+            SaveShot(game, name + "_" + locale);
+            game.Flow().HideScreen(c.screen, false);
+            ASSERT_TRUE(game.RunUntil([&] { return !game.Shown(c.screen); })) << name;
+        }
+    }
+}
+
+// A locale chosen while a screen is shown re-renders its fixed texts and the ones it fills in code.
+TEST_F(AfterWin, ALocaleChangeReRendersTheShownWinScreen) {
+    ASSERT_TRUE(Play(10, 20));
+    ASSERT_TRUE(Win());
+    game.RunFor(800);
+    EXPECT_EQ(game.TextOf("WinScreen/Panel/card/levelText"), "Level 3 complete");
+    SaveShot(game, "win_screen_en");
+    game.app.store->SetString("Local", "de");
+    game.app.Container().Resolve<app::device::ILocalizationService>()->SetLanguage().Forget();
+    ASSERT_TRUE(game.RunUntil([&] { return game.TextOf("WinScreen/Panel/card/title") == "Gut gemacht!"; }));
+    game.RunFor(100);
+    EXPECT_EQ(game.TextOf("WinScreen/Panel/card/levelText"), "Level 3 geschafft");
+    EXPECT_EQ(game.TextOf("WinScreen/Panel/goToMainMenuButton/label"), "Hauptmenü");
 }
 
 TEST_F(GermanAfterWin, ThePauseDialogSpeaksTheChosenLanguage) {

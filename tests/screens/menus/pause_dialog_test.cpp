@@ -214,8 +214,10 @@ TEST_F(PauseDialogFlow, VibrationSwitchReportsOnlyOnATapAndBuzzesOnlyWhenOn) {
     EXPECT_EQ(game.Reports("s_change_haptic"), 3);
 }
 
-// The testers' actions of the popup act only with the debug tools on.
+// The testers' actions of the popup: a row of buttons with the debug tools on; without them neither the row
+// nor the actions.
 TEST_F(PauseDialogFlow, TheDebugActionsActOnlyWithTheDebugTools) {
+    const std::string kDebug = "PauseDialog/debugActions";
     for (const bool debugTools : {false, true}) {
         MenuFlow run;
         run.app.debugTools = debugTools;
@@ -223,12 +225,21 @@ TEST_F(PauseDialogFlow, TheDebugActionsActOnlyWithTheDebugTools) {
         ASSERT_TRUE(run.EnterLevel());
         ASSERT_TRUE(run.RunUntil([&] { return run.Tap(kPauseButton); }));
         ASSERT_TRUE(run.RunUntil([&] { return run.Visible(kCard + "closeButton"); }));
+        EXPECT_EQ(run.Visible(kDebug), debugTools);
         auto* pause = run.Find("PauseDialog")->GetComponent<PauseDialog>();
         ASSERT_NE(pause, nullptr);
         const int hints = run.User().GetBoosterCount();
-        pause->GrantBoostersCheat();
+        if (debugTools) {
+            SaveShot(run, "pause_dialog_debug_tools");
+            EXPECT_TRUE(run.Tap(kDebug + "/+10 hints"));
+        } else {
+            pause->GrantBoostersCheat();
+        }
         EXPECT_EQ(run.User().GetBoosterCount(), hints + (debugTools ? PauseDialog::CheatCount : 0)) << debugTools;
-        pause->WinCheat();
+        if (debugTools)
+            EXPECT_TRUE(run.Tap(kDebug + "/Win"));
+        else
+            pause->WinCheat();
         run.RunFor(300);
         EXPECT_EQ(run.Shown<keys::PauseDialog>(), !debugTools) << debugTools;
         run.RunFor(2500);

@@ -164,6 +164,21 @@ TEST_F(SettingsFlow, ChoosingGermanStoresItReportsOnceAndEveryVisibleTextFollows
         << game.TextOf("MainMenuScreen/Panel/playButton/label");
 }
 
+TEST_F(SettingsFlow, ReplayingTheTutorialFromALevelBanksItsTimeAndPlaysWithoutTheBanner) {
+    ASSERT_TRUE(game.StartToMenu());
+    ASSERT_TRUE(game.EnterLevel());
+    game.RunFor(1000);
+    const float before = game.User().LastPlayedLevelTimeSpent();
+    ASSERT_TRUE(game.RunUntil([&] { return game.Tap("GameplayUi/GamePlayUI/TopBar/PauseButton"); }));
+    ASSERT_TRUE(game.RunUntil([&] { return game.Tap("PauseDialog/Panel/card/goToSettingButton"); }));
+    ASSERT_TRUE(game.RunUntil([&] { return game.Tap(kMain + "playTutorialButton"); }));
+    ASSERT_TRUE(game.RunUntil([&] { return game.Shown<keys::TutorialScreen>(); }));
+    EXPECT_TRUE(game.User().IsTutorialFromSettings());
+    EXPECT_GT(game.User().LastPlayedLevelTimeSpent(), before);
+    EXPECT_EQ(game.Ads().bannerHides, 1);
+    EXPECT_FALSE(game.Shown<keys::SettingsScreen>());
+}
+
 TEST_F(SettingsFlow, TheAboutPageOpensTheTermsAndThePrivacyPages) {
     ASSERT_TRUE(OpenSettings());
     ASSERT_TRUE(game.Tap(kMain + "aboutButton"));
@@ -224,6 +239,7 @@ TEST_F(DeleteMyData, WithNoServerCopyTheLocalResetRunsAndAFreshGameKeepsTheDevic
         400));
     EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1", "0"}));
     EXPECT_EQ(game.Reports("d_delete_my_data"), 1);
+    EXPECT_EQ(game.Ads().bannerHides, 1);
     // The notice says that the data lived on this device only.
     ASSERT_TRUE(game.RunUntil([&] { return game.TextOf(kPanel + "notice").find("Gerät") != std::string::npos; }, 60));
     SaveShot(game, "delete_my_data_done_de");
