@@ -40,6 +40,7 @@ public:
     void Dispose() override {}
     void Init(std::shared_ptr<app::save::User> user, std::shared_ptr<levels::ILevelLoader> levelLoader) override;
     void ShowBanner() override { ++bannerRequests; }
+    void HideBanner() override { ++bannerHides; }
     bool RewardedReady() const override { return rewardedReady; }
     bool InterReady() const override { return interstitialReady; }
     engine::tasks::Task<bool> ShowInterstitialAsync(InterstitialPlacement placement, bool plusButton,
@@ -64,6 +65,7 @@ public:
     // What it was asked.
     std::vector<std::string> requests;
     int bannerRequests = 0;
+    int bannerHides = 0;
     bool initialized = false;
 
 private:

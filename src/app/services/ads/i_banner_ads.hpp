@@ -8,6 +8,7 @@ public:
     virtual ~IBannerAds() = default;
     // Shows the banner unless ads were removed.
     virtual void ShowBanner() = 0;
+    virtual void HideBanner() = 0;
 };
 
 }  // namespace tessaline::app::services::ads
