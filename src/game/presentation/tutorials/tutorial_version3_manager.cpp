@@ -66,7 +66,8 @@ tasks::Task<void> TutorialVersion3Manager::StartTutorial() {
     _currentStepCount = 0;
     _completedSteps.clear();
     // A replay from the settings is in the gameplay state already; entering it again would reload.
-    if (!_user->IsTutorialFromSettings() && !_appStateMachine->IsCurrent<app::states::GameplayState>())
+    if (_appStateMachine && !_user->IsTutorialFromSettings() &&
+        !_appStateMachine->IsCurrent<app::states::GameplayState>())
         _appStateMachine->Enter<app::states::GameplayState>();
     if (!IsTutorialActive()) co_return;
     try {
@@ -159,7 +160,7 @@ tasks::Task<void> TutorialVersion3Manager::FinishTutorial() {
     }
     _signalBus->Fire(sig::TutorialSignals::SequenceEnded{});
     TutorialTweens::Pause();
-    _appStateMachine->Enter<app::states::TutorialCompletedState>();
+    if (_appStateMachine) _appStateMachine->Enter<app::states::TutorialCompletedState>();
     if (_adsService) _adsService->ShowBanner();
 }
 
