@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "app/signals/feature_signals.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "app/states/level_play_states.hpp"
 #include "app/states/menu_states.hpp"
@@ -192,8 +193,8 @@ public:
     }
 
     // Waits for the start-up to hand over (the main menu, or the tutorial screen of a new player); a new
-    // player's tutorial is skipped as if it was won, so that play starts at level 1. False when the start-up
-    // never handed over.
+    // player's tutorial is played as a player follows the hand (PlayTutorial), so that play starts at level 1.
+    // False when the start-up never handed over.
     // The application was asked to quit (the window closed, a termination signal) and was told so.
     bool Quit() const { return _ctx.loop->Notices().IsQuitDelivered(); }
 
@@ -207,17 +208,81 @@ public:
             60 * 120);
         if (!started) return false;
         if (_ctx.user && (!_ctx.user->IsTutorialFinished() || _ctx.user->IsTutorialFromSettings())) {
-            foundation::logging::LogInformation(Log(), "Autoplay skips the tutorial");
-            _ctx.user->SetIsTutorialFromSettings(false);
-            _ctx.user->SetIsTutorialFinished(true);
-            // As the tutorial's win does: the first level after it is index 1.
-            if (_ctx.user->LevelIndex() == 0) _ctx.user->SetLevelIndex(1);
-            _ctx.screens->HideScreen<keys::TutorialScreen>(false);
+            if (!PlayTutorial() && !Quit()) {
+                foundation::logging::LogWarning(Log(), "Autoplay could not finish the tutorial; it is skipped");
+                _ctx.user->SetIsTutorialFromSettings(false);
+                _ctx.user->SetIsTutorialFinished(true);
+                // As the tutorial's win does: the first level after it is index 1.
+                if (_ctx.user->LevelIndex() == 0) _ctx.user->SetLevelIndex(1);
+                _ctx.screens->HideAllScreens(false);
+            }
         }
         // Let the loading screen finish hiding.
         RunUntil([&] { return !_ctx.screens->IsScreenShown<keys::LoadingScreen>(); }, 60 * 10);
         return true;
     }
+
+    // The first-level tutorial as a player plays it: the intro popup closed by its button, then each step's
+    // chain dragged through the tiles the hand shows, and the plus button tapped where the hand taps it,
+    // until the tutorial-completed state; then the tutorial win screen's button leads to the first level.
+    bool PlayTutorial() {
+        namespace ts = app::signals;
+        const auto started = std::chrono::steady_clock::now();
+        std::vector<engine::scene::ObjectPtr<engine::scene::Component>> tiles;
+        bool chainDue = false;
+        engine::scene::ObjectPtr<engine::scene::RectTransform> plus;
+        auto words = _ctx.signalBus->Subscribe<ts::TutorialSignals::WordsPositions>(
+            [&](const ts::TutorialSignals::WordsPositions& s) {
+                tiles = s.WordPresenters;
+                chainDue = true;
+            });
+        auto plusShown = _ctx.signalBus->Subscribe<ts::TutorialSignals::PlusButtonPositions>(
+            [&](const ts::TutorialSignals::PlusButtonPositions& s) { plus = s.Transform; });
+        int steps = 0;
+        const auto dialog = app::content::ScreenKey::Of<keys::TutorialDialog>();
+        for (int frames = 0; frames < 60 * 120 && !Quit(); ++frames) {
+            if (_ctx.stateMachine->IsCurrent<app::states::TutorialCompletedState>()) break;
+            if (_ctx.screens->IsScreenShown(dialog)) {
+                Frames(kScreenShowFrames);
+                if (!TapAnyButtonOn(dialog)) _ctx.screens->HideScreen(dialog, false);
+                RunUntil([&] { return !_ctx.screens->IsScreenShown(dialog); }, 60 * 5);
+                continue;
+            }
+            if (plus) {
+                auto* rect = plus.Get();
+                plus = nullptr;
+                if (rect && rect->GetSceneObject().IsActiveInHierarchy()) {
+                    Click(rect->GetSceneObject());
+                    ++steps;
+                    Frames(kSettleFrames);
+                    continue;
+                }
+            }
+            if (chainDue && !TurnRunning() && !SetupRunning()) {
+                chainDue = false;
+                std::vector<game::Presenter*> chain;
+                for (const auto& p : tiles)
+                    if (auto* t = game::AsPresenter(p)) chain.push_back(t);
+                if (chain.size() >= 2) {
+                    Drag(chain);
+                    ++steps;
+                    SettleTurn();
+                    continue;
+                }
+            }
+            Frames(1);
+        }
+        if (!_ctx.stateMachine->IsCurrent<app::states::TutorialCompletedState>()) return false;
+        if (!RunUntil([&] { return _ctx.screens->IsScreenShown<keys::TutorialWinScreen>(); }, 60 * 5)) return false;
+        Frames(kScreenShowFrames);
+        const auto win = app::content::ScreenKey::Of<keys::TutorialWinScreen>();
+        RunUntil([&] { return TapOnScreen(win, {"newGameButton"}); }, 60 * 5);
+        RunUntil([&] { return _ctx.stateMachine->IsCurrent<GameplayState>(); }, 60 * 5);
+        _tutorialLine = fmt::format("tutorial result=done steps={} time={:.2f}s", steps,
+                                    std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        return _ctx.stateMachine->IsCurrent<GameplayState>();
+    }
+    const std::string& TutorialLine() const { return _tutorialLine; }
 
     // From the win screen to the next level, once the win screen has finished showing (a switch during its
     // show would leave it over the next level).
@@ -361,6 +426,20 @@ private:
         return false;
     }
 
+    // Taps the first shown button that takes taps under the screen of that key; false when there is none.
+    bool TapAnyButtonOn(app::content::ScreenKey screen) {
+        for (auto* button : _ctx.scene->FindObjectsOfType<engine::ui::Button>()) {
+            auto& o = button->GetSceneObject();
+            if (!o.IsActiveInHierarchy() || !button->IsInteractable()) continue;
+            bool under = false;
+            for (auto* p = o.GetParent(); p && !under; p = p->GetParent()) under = p->GetName() == screen.Name();
+            if (!under) continue;
+            Click(o);
+            return true;
+        }
+        return false;
+    }
+
     // The like and rate-us questions that follow a win are declined through the pointer, as a player does;
     // the next one of the chain shows a few frames after the last closed.
     void DismissPopups() {
@@ -454,6 +533,7 @@ private:
     const AutoplayOptions& _options;
     std::optional<engine::signals::Subscription> _fieldReady;
     engine::scene::ObjectPtr<engine::scene::Component> _lastField;
+    std::string _tutorialLine;
 };
 }  // namespace
 
@@ -499,6 +579,7 @@ std::vector<AutoplayLevelResult> RunAutoplay(const AutoplayContext& context, con
         out << "autoplay: not started (the start-up did not finish)\n";
         return results;
     }
+    if (!session.TutorialLine().empty()) out << session.TutorialLine() << '\n' << std::flush;
     for (int i = 0; i < options.levels; ++i) {
         auto r = session.PlayOne();
         out << FormatAutoplayLine(r) << '\n' << std::flush;

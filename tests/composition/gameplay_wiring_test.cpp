@@ -24,7 +24,7 @@
 #include "game/core/field/plus_button_service.hpp"
 #include "game/core/field/row.hpp"
 #include "game/core/field/user_field_save.hpp"
-#include "game/core/field/user_field_tutorial.hpp"
+#include "game/presentation/tutorials/tutorial_game_play_manager.hpp"
 #include "game/core/levels/level_loader.hpp"
 #include "game/core/score/combo_service.hpp"
 #include "game/core/score/score_rules.hpp"
@@ -167,7 +167,8 @@ TEST_F(FullGamePlayTest, TheRulesAreBoundAndTheGameObjectCarriesTheFieldAndItsRu
     // The field's collaborators: the game's adapters over the save, the remote settings and the screens.
     EXPECT_NE(std::dynamic_pointer_cast<game::field::UserFieldSave>(c.Resolve<game::field::IFieldSave>()), nullptr);
     EXPECT_NE(std::dynamic_pointer_cast<game::field::GameFieldRules>(c.Resolve<game::field::IFieldRules>()), nullptr);
-    EXPECT_NE(std::dynamic_pointer_cast<game::field::UserFieldTutorial>(c.Resolve<game::field::IFieldTutorial>()),
+    EXPECT_NE(std::dynamic_pointer_cast<game::presentation::TutorialGamePlayManager>(
+                  c.Resolve<game::field::IFieldTutorial>()),
               nullptr);
     EXPECT_NE(std::dynamic_pointer_cast<game::field::GameFieldFeatures>(c.Resolve<game::field::IFieldFeatures>()),
               nullptr);

@@ -30,6 +30,7 @@
 #include "game/presentation/lifes_view.hpp"
 #include "services/ads/placeholder_ads.hpp"
 #include "support/app/app_context_fixture.hpp"
+#include "support/app/tutorial_walkthrough.hpp"
 #include "support/game/field_moves.hpp"
 #include "support/game/pointer_drag.hpp"
 
@@ -241,11 +242,13 @@ TEST_F(LevelRoadTest, FreshStartPlaysTheFirstLevelToItsWinAndTheWinScreen) {
     EXPECT_TRUE(FieldShown());
 }
 
-TEST_F(LevelRoadTest, ANewPlayersTutorialCardLeadsThroughTheTutorialWinToTheFirstLevel) {
+TEST_F(LevelRoadTest, ANewPlayersTutorialLeadsThroughTheTutorialWinToTheFirstLevel) {
     Start();
     ASSERT_TRUE(screens->IsScreenShown<keys::TutorialScreen>());
-    Driver().RunFor(1000);
-    ASSERT_TRUE(Tap("TutorialScreen", "startButton"));
+    // The tutorial is played as the hand shows it.
+    testing::TutorialWalkthrough walk(Scene(), Driver(), *bus);
+    ASSERT_TRUE(walk.CloseIntro());
+    ASSERT_TRUE(walk.PlayUntil([&] { return machine->IsCurrent<app::states::TutorialCompletedState>(); }));
     ASSERT_TRUE(Driver().RunUntil([&] { return screens->IsScreenShown<keys::TutorialWinScreen>(); }, 120));
     EXPECT_TRUE(machine->IsCurrent<app::states::TutorialCompletedState>());
     EXPECT_FALSE(screens->IsScreenShown<keys::TutorialScreen>());

@@ -7,6 +7,7 @@
 // OnKill.
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/tween/ease.hpp"
@@ -41,6 +42,12 @@ public:
     // Kills the tween (without completing it) at the first update after the owner has died.
     Tween& SetLink(std::weak_ptr<const void> owner);
     Tween& SetLink(const LifetimeToken& owner) { return SetLink(owner.Handle()); }
+    // A group name the manager can pause, play, complete or kill together (empty: no group).
+    Tween& SetId(std::string id) {
+        id_ = std::move(id);
+        return *this;
+    }
+    const std::string& Id() const { return id_; }
 
     // Each callback slot holds one function; setting it again replaces it.
     Tween& OnStart(Callback fn);         // once, when the tween first starts (after its delay)
@@ -125,6 +132,7 @@ private:
     bool autoKill_ = true;
     bool hasLink_ = false;
     std::weak_ptr<const void> link_;
+    std::string id_;
 
     bool playing_ = true;
     bool started_ = false;

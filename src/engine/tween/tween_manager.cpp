@@ -73,6 +73,44 @@ void TweenManager::KillAll(bool complete) {
     }
 }
 
+std::vector<TweenPtr> TweenManager::Live(const std::string_view* id) const {
+    std::vector<TweenPtr> out;
+    for (const auto* list : {&tweens_, &added_})
+        for (const auto& t : *list)
+            if (t->IsActive() && !t->IsNested() && (!id || (!id->empty() && t->Id() == *id))) out.push_back(t);
+    return out;
+}
+
+void TweenManager::PauseAll() {
+    for (auto& t : Live(nullptr)) {
+        if (!t->IsPlaying()) continue;
+        t->Pause();
+        pausedByAll_.push_back(t);
+    }
+}
+
+void TweenManager::PlayAll() {
+    auto paused = std::exchange(pausedByAll_, {});
+    for (auto& weak : paused)
+        if (auto t = weak.lock()) t->Play();
+}
+
+void TweenManager::CompleteAll() {
+    for (auto& t : Live(nullptr)) t->Complete();
+}
+
+void TweenManager::Kill(std::string_view id, bool complete) {
+    for (auto& t : Live(&id)) t->Kill(complete);
+}
+
+void TweenManager::Pause(std::string_view id) {
+    for (auto& t : Live(&id)) t->Pause();
+}
+
+void TweenManager::Play(std::string_view id) {
+    for (auto& t : Live(&id)) t->Play();
+}
+
 std::size_t TweenManager::ActiveCount() const {
     const auto live = [](const TweenPtr& t) { return t->IsActive() && !t->IsNested(); };
     return static_cast<std::size_t>(std::count_if(tweens_.begin(), tweens_.end(), live) +

@@ -4,6 +4,7 @@
 // and owner-dead tweens are dropped at the update that notices them. A callback that throws is logged and its
 // tween killed; the other tweens still advance. Destroying the manager kills its tweens (OnKill runs).
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -46,6 +47,16 @@ public:
 
     void Update(float deltaTime, float unscaledDeltaTime);
     void KillAll(bool complete = false);
+    // Pauses every playing top-level tween where it stands; PlayAll plays on the ones PauseAll paused that are
+    // still alive (a tween that was paused before, such as a prepared fade, stays paused).
+    void PauseAll();
+    void PlayAll();
+    // Every top-level tween not yet killed jumps to its end (the end of the current loop when it loops forever).
+    void CompleteAll();
+    // The same for the top-level tweens whose Id() is `id` only; an empty id names no tween.
+    void Kill(std::string_view id, bool complete = false);
+    void Pause(std::string_view id);
+    void Play(std::string_view id);
     // Top-level tweens not yet killed.
     std::size_t ActiveCount() const;
 
@@ -54,8 +65,13 @@ public:
     static void SetCurrent(TweenManager* manager);
 
 private:
+    // Live top-level tweens (running and just added), optionally only those of one id; a copy, so callbacks
+    // may add or kill tweens.
+    std::vector<TweenPtr> Live(const std::string_view* id) const;
+
     std::vector<TweenPtr> tweens_;
     std::vector<TweenPtr> added_;
+    std::vector<std::weak_ptr<Tween>> pausedByAll_;
     bool updating_ = false;
 };
 

@@ -11,6 +11,7 @@
 #include "game/presentation/points_bar_view.hpp"
 #include "game/presentation/score_gameplay_view.hpp"
 #include "game/presentation/score_table_views.hpp"
+#include "game/presentation/tutorials/tutorial_chain.hpp"
 
 namespace tessaline::game::presentation {
 
@@ -31,6 +32,8 @@ void RegisterGamePresentationComponents(engine::scene::ComponentRegistry& regist
     RegisterComponent<LifesView>(registry, injectors);
     RegisterComponent<HintNoMoreGroupsView>(registry, injectors);
     RegisterComponent<GameplayCanvas>(registry, injectors);
+    RegisterComponent<TutorialChain>(registry, injectors);
+    RegisterComponent<BaseTutorialStep>(registry, injectors);
     indication::RegisterIndicationComponents(registry, injectors);
     if (!registry.Contains(engine::FullTypeName<views::LevelNumberPresenter>()))
         RegisterComponent<views::LevelNumberPresenter>(registry, injectors);

@@ -1,44 +1,126 @@
 #pragma once
-// TutorialScreen: shown at start-up to a player who has not finished the tutorial, and from the settings to
-// replay it. Until the field tutorial is built it is a how-to-play card: its start button ends the tutorial as
-// the tutorial's win does (the tutorial is finished, a replay from the settings is over) and the
-// tutorial-completed state takes over (the tutorial win screen, then the first level). Only the first tap counts.
+// TutorialScreen: the overlay of the first-level tutorial, shown at start-up to a player who has not finished
+// the tutorial and from the settings to replay it. When shown it opens the intro popup (TutorialDialog) and
+// starts the tutorial: the word-queue form when the remote setting new_tutorial is on, else the classic step
+// sequence. Its work is the hand: an image that slides over the tiles of the current step in a looping pass,
+// drawing the chain it passes over and outlining those tiles, or taps the plus button. The player touching a
+// tile hides and freezes the hand; letting go brings it back 350 ms later from the start of its pass.
+// The hand's tweens carry the tutorial's tween id and die with the screen. Main loop only.
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "app/config/config_providers.hpp"
 #include "app/content/screen_keys.hpp"
+#include "app/device/localization_service.hpp"
 #include "app/save/user.hpp"
-#include "app/states/app_state_machine.hpp"
+#include "app/services/ads/ads_service_decorator.hpp"
+#include "app/services/ads/i_ads_events_provider.hpp"
+#include "app/services/analytics/i_analytics.hpp"
+#include "app/signals/feature_signals.hpp"
+#include "app/states/i_screen_flow.hpp"
 #include "engine/di/deps.hpp"
 #include "engine/scene/object_ptr.hpp"
-#include "engine/ui/button.hpp"
+#include "engine/scene/rect_transform.hpp"
+#include "engine/signals/signal_bus.hpp"
+#include "engine/tween/sequence.hpp"
+#include "engine/ui/canvas_group.hpp"
 #include "foundation/ui_core/i_ui_service.hpp"
 #include "foundation/ui_core/ui_screen.hpp"
-#include "screens/controls/button_binding.hpp"
+#include "game/core/field/i_game_play_service.hpp"
+#include "game/presentation/tutorials/tutorial_services.hpp"
+
+namespace tessaline::engine::anim {
+class AnimationComponent;
+}
 
 namespace tessaline::screens {
 
 class TutorialScreen final : public foundation::ui_core::UIScreen {
 public:
     using Key = app::content::screen_keys::TutorialScreen;
+    static constexpr int Delay = 350;  // ms before the hand comes back after the player let go
+    static constexpr int MaxElements = 10;
+
     using Dependencies =
-        engine::di::Deps<foundation::ui_core::IUiService, app::save::User, app::states::AppStateMachine>;
+        engine::di::Deps<foundation::ui_core::IUiService, app::save::User, engine::signals::SignalBus,
+                         app::services::analytics::IAnalytics, app::services::ads::AdsServiceDecorator,
+                         app::device::ILocalizationService, game::presentation::TutorialSequenceFactory,
+                         app::services::ads::IAdsEventsProvider, game::IGamePlayService,
+                         app::config::GeneralSettingsConfigProvider, game::presentation::TutorialVersion3Manager,
+                         app::states::IScreenFlow>;
     void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService, std::shared_ptr<app::save::User> user,
-                std::shared_ptr<app::states::AppStateMachine> appStateMachine);
+                std::shared_ptr<engine::signals::SignalBus> signalBus,
+                std::shared_ptr<app::services::analytics::IAnalytics> analytics,
+                std::shared_ptr<app::services::ads::AdsServiceDecorator> adsService,
+                std::shared_ptr<app::device::ILocalizationService> localization,
+                std::shared_ptr<game::presentation::TutorialSequenceFactory> sequenceFactory,
+                std::shared_ptr<app::services::ads::IAdsEventsProvider> adsEventsProvider,
+                std::shared_ptr<game::IGamePlayService> gamePlayService,
+                std::shared_ptr<app::config::GeneralSettingsConfigProvider> generalSettings,
+                std::shared_ptr<game::presentation::TutorialVersion3Manager> version3Manager,
+                std::shared_ptr<app::states::IScreenFlow> screenFlow);
 
-    engine::scene::ObjectPtr<engine::ui::Button> startButton;
+    // Authored.
+    engine::scene::RectTransform* hand = nullptr;
+    engine::ui::CanvasGroup* canvas = nullptr;
+    engine::scene::Color outlineColor{0.2f, 0.55f, 0.95f, 1.0f};
+    engine::anim::AnimationComponent* plusAnimation = nullptr;
+    std::string plusAnimationClip = "Tap";
+    engine::scene::SceneObject* circle = nullptr;
 
-    void FinishTutorial();
     void Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) override;
 
+    // The hand is shown and the current pass (if any) is not frozen.
+    bool IsHandShown() const;
+    bool IsPlusButtonHand() const { return _isPlusButton; }
+    // Tiles the hand passed over in the current pass, in order.
+    const std::vector<game::Presenter*>& PassedTiles() const { return _wordPresenters; }
+    const engine::tween::SequencePtr& CurrentSequence() const { return _currentSequence; }
+    // The classic sequence this screen started (none in the word-queue form).
+    const std::shared_ptr<game::presentation::TutorialSteps>& Sequence() const { return _sequence; }
+
+    void ClearOutline();
+
 protected:
+    void Update() override;
     void OnShow() override;
     void OnHide() override;
+    void OnDestroy() override;
 
 private:
+    void OnSkip();
+    void OnTutorialSkip();
+    void OnSequenceEnded();
+    void OnHideHand();
+    void CreateHandAnimation(const app::signals::TutorialSignals::WordsPositions& signal);
+    void CreatePlusButtonHandAnimation(const app::signals::TutorialSignals::PlusButtonPositions& signal);
+    void RemovedSequence();
+    engine::tasks::Task<void> OnUnselectedWordsByUser();
+    void ShowHand(bool on);
+    void KillSequence(bool complete);
+    // Places the hand at a screen point.
+    void MoveHand(engine::scene::Vector2 screenPoint);
+    bool TutorialActive() const;
+
     std::shared_ptr<app::save::User> _user;
-    std::shared_ptr<app::states::AppStateMachine> _appStateMachine;
-    ButtonBinding _binding;
-    bool _finished = false;
+    std::shared_ptr<engine::signals::SignalBus> _signalBus;
+    std::shared_ptr<app::services::analytics::IAnalytics> _analytics;
+    std::shared_ptr<app::services::ads::AdsServiceDecorator> _adsService;
+    std::shared_ptr<app::device::ILocalizationService> _localization;
+    std::shared_ptr<game::presentation::TutorialSequenceFactory> _sequenceFactory;
+    std::shared_ptr<app::services::ads::IAdsEventsProvider> _adsEventsProvider;
+    std::shared_ptr<game::IGamePlayService> _gamePlayService;
+    std::shared_ptr<app::config::GeneralSettingsConfigProvider> _generalSettings;
+    std::shared_ptr<game::presentation::TutorialVersion3Manager> _version3Manager;
+    std::shared_ptr<app::states::IScreenFlow> _screenFlow;
+
+    std::shared_ptr<game::presentation::TutorialSteps> _sequence;
+    engine::tween::SequencePtr _currentSequence;
+    std::vector<game::Presenter*> _wordPresenters;
+    bool _isShowHand = false;
+    bool _isPlusButton = false;
+    std::vector<engine::signals::Subscription> _subscriptions;
 };
 
 }  // namespace tessaline::screens

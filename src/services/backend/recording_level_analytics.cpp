@@ -213,4 +213,25 @@ void RecordingLevelAnalytics::t_support_send(const std::string& levelOrder, cons
     Record("t_support_send", std::move(p));
 }
 
+namespace {
+nlohmann::ordered_json TutorialParameters(const app::services::analytics::TutorialStepParams& params) {
+    using app::services::analytics::TutorialPlacement;
+    nlohmann::ordered_json p;
+    p["placement"] = params.placement == TutorialPlacement::Settings ? "Settings" : "Install";
+    p["step_order"] = params.stepOrder;
+    p["sec_count"] = params.secCount;
+    p["ads_removed"] = params.adsRemoved;
+    p["type"] = "Game";
+    return p;
+}
+}  // namespace
+
+void RecordingLevelAnalytics::g_tutorial_step(const app::services::analytics::TutorialStepParams& params) {
+    Record("g_tutorial_step", TutorialParameters(params));
+}
+
+void RecordingLevelAnalytics::g_tutorial_skipped(const app::services::analytics::TutorialStepParams& params) {
+    Record("g_tutorial_skipped", TutorialParameters(params));
+}
+
 }  // namespace tessaline::services::backend

@@ -75,6 +75,7 @@ public:
     void Dispose() override {}
     void Init(std::shared_ptr<save::User>, std::shared_ptr<levels::ILevelLoader>) override {}
     void ShowBanner() override {}
+    void HideBanner() override {}
     bool RewardedReady() const override { return false; }
     bool InterReady() const override { return false; }
     engine::tasks::Task<bool> ShowInterstitialAsync(InterstitialPlacement placement, bool plusButton,

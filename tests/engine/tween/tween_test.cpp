@@ -420,3 +420,39 @@ TEST_F(TweenTest, CompletingASequenceRunsEveryChildAndCallbackToTheEnd) {
 }
 
 }  // namespace
+
+TEST_F(TweenTest, GroupsByIdArePausedPlayedAndKilledAlone) {
+    float mine = 0, other = 0, prepared = 0;
+    auto a = Linear(mine, 1.0f, 1.0f);
+    a->SetId("tutorial");
+    auto b = Linear(other, 1.0f, 1.0f);
+    auto c = Linear(prepared, 1.0f, 1.0f);
+    c->Pause();  // authored paused: resuming everything must not start it
+    Frames(2);
+    manager.Pause("tutorial");
+    Frames(2);
+    EXPECT_FLOAT_EQ(mine, 0.25f);
+    EXPECT_FLOAT_EQ(other, 0.5f);
+    manager.Play("tutorial");
+    Frames(2);
+    EXPECT_FLOAT_EQ(mine, 0.5f);
+
+    manager.PauseAll();
+    Frames(2);
+    EXPECT_FLOAT_EQ(other, 0.75f);
+    manager.PlayAll();
+    Frames(1);
+    EXPECT_FLOAT_EQ(other, 0.875f);
+    EXPECT_FLOAT_EQ(prepared, 0.0f);
+    EXPECT_FALSE(c->IsPlaying());
+
+    manager.Kill("", true);  // an empty id names no tween
+    EXPECT_TRUE(b->IsActive());
+    manager.Kill("tutorial", true);
+    EXPECT_FALSE(a->IsActive());
+    EXPECT_FLOAT_EQ(mine, 1.0f);
+    EXPECT_TRUE(b->IsActive());
+    manager.CompleteAll();
+    EXPECT_FLOAT_EQ(other, 1.0f);
+    EXPECT_FLOAT_EQ(prepared, 1.0f);
+}

@@ -23,6 +23,7 @@ public:
     void Dispose() override {}
     void Init(std::shared_ptr<app::save::User>, std::shared_ptr<levels::ILevelLoader>) override {}
     void ShowBanner() override {}
+    void HideBanner() override {}
     bool RewardedReady() const override { return rewardedReady; }
     bool InterReady() const override { return interstitialReady; }
     engine::tasks::Task<bool> ShowInterstitialAsync(InterstitialPlacement, bool,

@@ -9,7 +9,7 @@ public:
     // Shows the banner unless ads were removed.
     virtual void ShowBanner() = 0;
     // Takes the banner away (the first-time tutorial and a data deletion play without it).
-    virtual void HideBanner() {}
+    virtual void HideBanner() = 0;
 };
 
 }  // namespace tessaline::app::services::ads

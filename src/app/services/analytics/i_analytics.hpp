@@ -18,6 +18,18 @@ enum class LikePopupAction : int { Yes = 0, AskMeLater = 1 };
 enum class RateUsAction : int { RateUs = 0, Close = 1 };
 enum class UpdateAction : int { button = 0, cancel = 1 };
 
+// TutorialStepParams: where the tutorial was started from, the step's number counted from 1, the tutorial
+// seconds banked for it, the ad-removal flag and the tutorial's kind.
+enum class TutorialPlacement : int { Install = 0, Settings = 1 };
+enum class TutorialType : int { Game = 0 };
+struct TutorialStepParams {
+    TutorialPlacement placement = TutorialPlacement::Install;
+    int stepOrder = 0;
+    float secCount = 0.0f;
+    bool adsRemoved = false;
+    TutorialType type = TutorialType::Game;
+};
+
 class IAnalytics {
 public:
     virtual ~IAnalytics() = default;
@@ -42,6 +54,9 @@ public:
     // "t_support_contact" / "t_support_send": the current level index as text, and the mail's session id.
     virtual void t_support_contact(const std::string& levelOrder) = 0;
     virtual void t_support_send(const std::string& levelOrder, const std::string& sessionId) = 0;
+    // "g_tutorial_step" (a finished tutorial step) / "g_tutorial_skipped".
+    virtual void g_tutorial_step(const TutorialStepParams& params) = 0;
+    virtual void g_tutorial_skipped(const TutorialStepParams& params) = 0;
 };
 
 }  // namespace tessaline::app::services::analytics

@@ -6,7 +6,6 @@
 #include "game/core/field/game_tile_services.hpp"
 #include "game/core/field/lives.hpp"
 #include "game/core/field/user_field_save.hpp"
-#include "game/core/field/user_field_tutorial.hpp"
 #include "game/core/levels/level_loader.hpp"
 
 namespace tessaline::game::field {
@@ -14,7 +13,6 @@ namespace tessaline::game::field {
 void FieldInstaller::InstallBindings(engine::di::Container& c) {
     c.Bind<IFieldSave>().To<UserFieldSave>().AsSingle();
     c.Bind<IFieldRules>().To<GameFieldRules>().AsSingle();
-    c.Bind<IFieldTutorial>().To<UserFieldTutorial>().AsSingle();
     c.Bind<IFieldFeatures>().To<GameFieldFeatures>().AsSingle();
     c.Bind<ITileServices>().To<GameTileServices>().AsSingle();
 }

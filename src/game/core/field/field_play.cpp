@@ -494,9 +494,14 @@ tasks::Task<void> FieldPlay::OnPlusButtonClickAsync() {
     const auto level = _manager->LevelInfo();
     if (!level) co_return;
     _boosters->CheckBoosterState();
-    // A click with no batch left reveals nothing (the tutorial's button can still fire one).
-    if (_manager->WordsPlus() <= 0) co_return;
     IGameField* field = _manager->ActiveGameField();
+    // A click with no batch left reveals nothing (the tutorial's button can still fire one); in the tutorial it
+    // still ends the plus step, which would otherwise wait for good.
+    if (_manager->WordsPlus() <= 0) {
+        if (TutorialActive() && _plusButtonService)
+            _plusButtonService->OnPlusButtonClick(level.get(), field::FieldRows{}, 0, field ? field->Spacing() : 0.f);
+        co_return;
+    }
     auto measure = [&] {
         return field && field->RowsParent()
                    ? field::MeasureRows(*field->RowsParent(), _manager->CreatedRowsWithWordPresenter())

@@ -99,6 +99,10 @@ void GamePlayFieldManager::OnEnable() {
         _subscriptions.push_back(bus->Subscribe<sig::GameplaySignal::LevelUnloaded>([this] { OnLevelUnloaded(); }));
         bus->Fire<sig::LineRendererSignal::Clear>();
     }
+    if (_tutorial) {
+        _subscriptions.push_back(_tutorial->ResetGameplayField().Subscribe([this] { Clear(); }));
+        _subscriptions.push_back(_tutorial->ClearSelectedWords().Subscribe([this] { ClearSelectedWords(); }));
+    }
 }
 
 void GamePlayFieldManager::OnDisable() { _subscriptions.clear(); }
@@ -162,7 +166,7 @@ engine::tasks::Task<void> GamePlayFieldManager::OnLevelLoadedAsync(levels::Level
             bus->Fire(sig::GameplaySignal::OnGameFieldReady{engine::scene::ObjectPtr<engine::scene::Component>(this)});
         }
         if (TutorialActive()) {
-            if (_tutorial) _tutorial->Initialize(_allWordPresenters, _wordPresenters, ActiveGameField());
+            if (_tutorial) _tutorial->Initialize(_allWordPresenters, _wordPresenters, ActiveGameField(), offset);
         } else {
             UpdatePlusButtonView(false);
         }

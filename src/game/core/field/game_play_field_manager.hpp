@@ -57,7 +57,7 @@ public:
     std::vector<engine::scene::RectTransform*> rectTransform;
     RowPool* rowPool = nullptr;
     WordPool* wordPool = nullptr;
-    float offset = 701;
+    float offset = 701;  // authored per layout (Game.json)
 
     using Dependencies =
         engine::di::Deps<engine::signals::SignalBus, IGamePlayService, field::IFieldRules, field::IFieldTutorial,

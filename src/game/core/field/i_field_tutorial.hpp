@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/signals/event.hpp"
+
 namespace tessaline::game {
 class Presenter;
 class IGameField;
@@ -19,15 +21,20 @@ public:
     virtual bool IsTutorialActive() const = 0;
     virtual bool IsTutorialFromSettings() const = 0;
 
-    // The laid-out tutorial level: every tile, the tiles in play and the active field layout.
+    // The laid-out tutorial level: every tile, the tiles in play, the active field layout and the upward shift
+    // the field gave its rows parent for the tutorial (taken back when the tutorial ends).
     virtual void Initialize(const std::vector<Presenter*>& all, const std::vector<Presenter*>& inPlay,
-                            IGameField* field) = 0;
+                            IGameField* field, float fieldOffset) = 0;
     virtual void SkipGroupPanelView() = 0;
     // True when the tutorial step expects other tiles (the tile just added is taken off again).
     virtual bool ValidateTutorialSelection() = 0;
     virtual void SetSelectedWords(const std::vector<Presenter*>& chain) = 0;
     // True when the tutorial takes over the merge of a chain.
     virtual bool CheckWordsFromGroupCollectedTutorial() = 0;
+
+    // Raised by the tutorial: the field empties itself (its rows back to the pools); the field drops its chain.
+    virtual engine::signals::Event<>& ResetGameplayField() = 0;
+    virtual engine::signals::Event<>& ClearSelectedWords() = 0;
 };
 
 // The least form: a tutorial flag the owner may flip (seen at the next read), never from the settings, and
@@ -37,14 +44,17 @@ public:
     explicit FixedFieldTutorial(std::shared_ptr<const bool> active) : _active(std::move(active)) {}
     bool IsTutorialActive() const override { return _active && *_active; }
     bool IsTutorialFromSettings() const override { return false; }
-    void Initialize(const std::vector<Presenter*>&, const std::vector<Presenter*>&, IGameField*) override {}
+    void Initialize(const std::vector<Presenter*>&, const std::vector<Presenter*>&, IGameField*, float) override {}
     void SkipGroupPanelView() override {}
     bool ValidateTutorialSelection() override { return false; }
     void SetSelectedWords(const std::vector<Presenter*>&) override {}
     bool CheckWordsFromGroupCollectedTutorial() override { return false; }
+    engine::signals::Event<>& ResetGameplayField() override { return _reset; }
+    engine::signals::Event<>& ClearSelectedWords() override { return _clear; }
 
 private:
     std::shared_ptr<const bool> _active;
+    engine::signals::Event<> _reset, _clear;
 };
 
 }  // namespace tessaline::game::field

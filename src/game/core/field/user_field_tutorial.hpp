@@ -1,6 +1,6 @@
 #pragma once
-// UserFieldTutorial: the tutorial state of the player save (User); the field tutorial's steps are not part
-// of the game yet and do nothing. Main loop only.
+// UserFieldTutorial: the tutorial state of the player save (User) without the field tutorial's steps (they
+// do nothing); the running game binds the field tutorial itself. Main loop only.
 #include <memory>
 
 #include "app/save/user.hpp"
@@ -16,14 +16,17 @@ public:
 
     bool IsTutorialActive() const override { return !_user->IsTutorialFinished() || _user->IsTutorialFromSettings(); }
     bool IsTutorialFromSettings() const override { return _user->IsTutorialFromSettings(); }
-    void Initialize(const std::vector<Presenter*>&, const std::vector<Presenter*>&, IGameField*) override {}
+    void Initialize(const std::vector<Presenter*>&, const std::vector<Presenter*>&, IGameField*, float) override {}
     void SkipGroupPanelView() override {}
     bool ValidateTutorialSelection() override { return false; }
     void SetSelectedWords(const std::vector<Presenter*>&) override {}
     bool CheckWordsFromGroupCollectedTutorial() override { return false; }
+    engine::signals::Event<>& ResetGameplayField() override { return _reset; }
+    engine::signals::Event<>& ClearSelectedWords() override { return _clear; }
 
 private:
     std::shared_ptr<app::save::User> _user;
+    engine::signals::Event<> _reset, _clear;
 };
 
 }  // namespace tessaline::game::field

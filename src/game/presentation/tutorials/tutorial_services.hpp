@@ -1,21 +1,7 @@
 #pragma once
-// The tutorial services in their plain form: no tutorial sequence or step is built, and the in-level tutorial
-// manager has nothing to start or stop.
-#include "engine/di/disposable.hpp"
-#include "engine/di/initializable.hpp"
-
-namespace tessaline::game::presentation {
-
-class TutorialGamePlayManager : public engine::di::IInitializable, public engine::di::IDisposable {
-public:
-    void Initialize() override {}
-    void Dispose() override {}
-};
-
-class TutorialSequenceFactory {};
-
-class TutorialStepFactory {};
-
-class TutorialVersion3Manager {};
-
-}  // namespace tessaline::game::presentation
+// The first-level tutorial's services: the field tutorial, the sequence and step factories and the
+// word-queue tutorial.
+#include "game/presentation/tutorials/tutorial_factories.hpp"
+#include "game/presentation/tutorials/tutorial_game_play_manager.hpp"
+#include "game/presentation/tutorials/tutorial_sequence.hpp"
+#include "game/presentation/tutorials/tutorial_version3_manager.hpp"

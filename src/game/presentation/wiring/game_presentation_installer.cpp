@@ -88,7 +88,9 @@ private:
 
 void GamePresentationInstaller::InstallBindings(di::Container& c) {
     c.Bind<GamePresentationRegistrar, di::IInitializable>().To<GamePresentationRegistrar>().AsSingle();
-    c.Bind<TutorialGamePlayManager, di::IInitializable, di::IDisposable>().To<TutorialGamePlayManager>().AsSingle();
+    c.Bind<TutorialGamePlayManager, game::field::IFieldTutorial, di::IInitializable, di::IDisposable>()
+        .To<TutorialGamePlayManager>()
+        .AsSingle();
     c.Bind<TutorialSequenceFactory>().To<TutorialSequenceFactory>().AsSingle();
     c.Bind<TutorialStepFactory>().To<TutorialStepFactory>().AsSingle();
     c.Bind<TutorialVersion3Manager>().To<TutorialVersion3Manager>().AsSingle();

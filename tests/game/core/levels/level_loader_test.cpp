@@ -45,6 +45,7 @@ struct Recorder : ILevelSignals, app::services::ads::IBannerAds {
         ++banners;
         if (onBanner) onBanner();
     }
+    void HideBanner() override {}
 };
 
 // One application run over a data folder: fresh databases objects, generator and loader, initialised as the
