@@ -5,6 +5,9 @@
 #include <string>
 
 #include "app/levels/level_loader_ports.hpp"
+#include "app/services/analytics/i_bonus_levels_analytics.hpp"
+#include "engine/scene/component.hpp"
+#include "engine/scene/object_ptr.hpp"
 #include "engine/tasks/task.hpp"
 
 namespace tessaline::app::states {
@@ -29,7 +32,7 @@ public:
     virtual bool CheckOnDialogsOpen() const = 0;
 };
 
-// BonusLevelManager as the play states see it.
+// BonusLevelManager as the play states, the popup order and the bonus greeting see it.
 class IBonusLevelPlay {
 public:
     virtual ~IBonusLevelPlay() = default;
@@ -41,6 +44,11 @@ public:
     virtual bool BonusGameAvailable() = 0;
     // The loaded level is a bonus level.
     virtual bool LevelIsBonus() const = 0;
+    // The play field of the level being played, as GameplaySignal.OnGameFieldReady named it; null before a
+    // field is ready and after the level is unloaded.
+    virtual engine::scene::ObjectPtr<engine::scene::Component> GamePlayFieldManager() const = 0;
+    // The bonus levels' analytics events; null when none are bound.
+    virtual services::analytics::IBonusLevelsAnalytics* BonusLevelsAnalytics() const = 0;
 };
 
 // DailyChallengeManager as the play states see it.

@@ -55,6 +55,12 @@ public:
     void CompleteBonusLevel(const levels::LevelInfoPtr& levelInfo) override { _manager->CompleteBonusLevel(levelInfo); }
     bool BonusGameAvailable() override { return _manager->IsFeatureAvailable(); }
     bool LevelIsBonus() const override { return false; }
+    engine::scene::ObjectPtr<engine::scene::Component> GamePlayFieldManager() const override {
+        return _manager->GamePlayFieldManager();
+    }
+    app::services::analytics::IBonusLevelsAnalytics* BonusLevelsAnalytics() const override {
+        return _manager->BonusLevelsAnalytics();
+    }
 
 private:
     std::shared_ptr<db::BonusLevelManager> _manager;

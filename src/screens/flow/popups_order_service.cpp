@@ -10,6 +10,7 @@
 #include "engine/tasks/scheduler.hpp"
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_manager.hpp"
+#include "screens/dialogs/tutorial_garbage_dialog.hpp"
 
 namespace tessaline::screens {
 
@@ -48,6 +49,7 @@ void PopupsOrderService::Dispose() {
     _levelLoaded.reset();
     _startEvent.reset();
     _completeGameplayTutorial.reset();
+    _garbageDialogClose.reset();
     _life.reset();
 }
 
@@ -132,7 +134,7 @@ engine::tasks::Task<void> PopupsOrderService::OnLevelLoaded(levels::LevelInfoPtr
             !_user->GarbageCategoryData().garbage_gameplay_tutorial_complete) {
             co_await _uiService->ShowScreenAsync<keys::TutorialGarbageDialog>(false);
             if (life.expired()) co_return;
-            if (!_watchingGarbageDialog) WatchGarbageDialog(life).Forget();
+            AttachGarbageDialog();
         }
     } catch (const engine::OperationCanceledException&) {
         throw;
@@ -141,15 +143,18 @@ engine::tasks::Task<void> PopupsOrderService::OnLevelLoaded(levels::LevelInfoPtr
     }
 }
 
-// The dialog's close records the trash-category tutorial as done; the after-load chain does not wait for it.
-engine::tasks::Task<void> PopupsOrderService::WatchGarbageDialog(std::weak_ptr<int> life) {
-    _watchingGarbageDialog = true;
-    auto ui = _uiService;
-    std::function<bool()> shown = [ui] { return ui->IsScreenShown<keys::TutorialGarbageDialog>(); };
-    co_await engine::tasks::WaitWhile(std::move(shown));
-    if (life.expired()) co_return;
-    _watchingGarbageDialog = false;
-    _user->CompleteGarbageGameplayTutorial();
+// The shown trash-category dialog records the tutorial as passed when the player closes it; the handler is
+// attached once per dialog, and the one of an earlier dialog is removed.
+void PopupsOrderService::AttachGarbageDialog() {
+    if (!_screenService) return;
+    const auto& shown = _screenService->ShownScreens();
+    auto it = shown.find(typeid(TutorialGarbageDialog));
+    auto* dialog = it != shown.end() ? dynamic_cast<TutorialGarbageDialog*>(it->second.Get()) : nullptr;
+    if (!dialog || _tutorialGarbageDialog.Get() == dialog) return;
+    _tutorialGarbageDialog = dialog;
+    _garbageDialogClose = dialog->OnClose.Subscribe([this] { OnTutorialGarbageDialogClose(); });
 }
+
+void PopupsOrderService::OnTutorialGarbageDialogClose() { _user->CompleteGarbageGameplayTutorial(); }
 
 }  // namespace tessaline::screens

@@ -19,6 +19,7 @@
 #include "app/states/level_play_ports.hpp"
 #include "engine/di/deps.hpp"
 #include "engine/di/disposable.hpp"
+#include "engine/scene/object_ptr.hpp"
 #include "engine/signals/signal_bus.hpp"
 #include "foundation/ui_core/i_ui_service.hpp"
 #include "screens/i_like_rate_us_service.hpp"
@@ -56,7 +57,8 @@ private:
     engine::tasks::Task<void> OnLevelLoaded(levels::LevelInfoPtr levelInfo, std::weak_ptr<int> life);
     // Shows the screen, waits Delay ms, then while it is shown; false when the service went away meanwhile.
     engine::tasks::Task<bool> ShowAndWait(app::content::ScreenKey screen, bool animate, std::weak_ptr<int> life);
-    engine::tasks::Task<void> WatchGarbageDialog(std::weak_ptr<int> life);
+    void AttachGarbageDialog();
+    void OnTutorialGarbageDialogClose();
 
     std::shared_ptr<ILikeRateUsService> _likeRateUsService;
     std::shared_ptr<app::states::IScreenFlow> _uiService;
@@ -68,7 +70,9 @@ private:
     std::shared_ptr<foundation::ui_core::IUiService> _screenService;
 
     bool _gameplayTutorialCompleted = false;
-    bool _watchingGarbageDialog = false;
+    // The last trash-category dialog shown, and its close handler.
+    engine::scene::ObjectPtr<foundation::ui_core::UIScreen> _tutorialGarbageDialog;
+    std::optional<engine::signals::Subscription> _garbageDialogClose;
     std::optional<engine::signals::Subscription> _levelLoaded, _startEvent, _completeGameplayTutorial;
     std::shared_ptr<int> _life = std::make_shared<int>(0);
 };

@@ -213,4 +213,18 @@ void RecordingLevelAnalytics::t_support_send(const std::string& levelOrder, cons
     Record("t_support_send", std::move(p));
 }
 
+void RecordingLevelAnalytics::g_tutorial_step(const app::services::analytics::TutorialStepParams& params) {
+    static constexpr const char* placements[] = {"Install", "Settings", "Level", "Unknown"};
+    static constexpr const char* types[] = {"Game", "BonusLevel", "EventWithResource"};
+    const auto placement = static_cast<std::size_t>(params.placement);
+    const auto type = static_cast<std::size_t>(params.type);
+    nlohmann::ordered_json p;
+    p["placement"] = placement < std::size(placements) ? placements[placement] : "Unknown";
+    p["step_order"] = params.stepOrder;
+    p["sec_count"] = params.secCount;
+    p["ads_removed"] = params.adsRemoved;
+    p["type"] = type < std::size(types) ? types[type] : "Game";
+    Record("g_tutorial_step", std::move(p));
+}
+
 }  // namespace tessaline::services::backend

@@ -63,6 +63,7 @@ public:
     void d_delete_my_data() override;
     void t_support_contact(const std::string& levelOrder) override;
     void t_support_send(const std::string& levelOrder, const std::string& sessionId) override;
+    void g_tutorial_step(const app::services::analytics::TutorialStepParams& params) override;
 
     const std::vector<Event>& Events() const { return _events; }
     // How many reports of that name were made.

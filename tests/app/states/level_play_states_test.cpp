@@ -127,6 +127,8 @@ public:
     bool CheckOnDialogsOpen() const override { return true; }
     bool BonusGameAvailable() override { return false; }
     bool LevelIsBonus() const override { return false; }
+    engine::scene::ObjectPtr<engine::scene::Component> GamePlayFieldManager() const override { return nullptr; }
+    services::analytics::IBonusLevelsAnalytics* BonusLevelsAnalytics() const override { return nullptr; }
     void OnDefaultLevelFinished() override { journal.lines.push_back("bonus cadence"); }
     std::string NextBonusLevelId() override { return bonusId; }
     void CompleteBonusLevel(const levels::LevelInfoPtr& level) override {

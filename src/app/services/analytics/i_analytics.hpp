@@ -18,6 +18,17 @@ enum class LikePopupAction : int { Yes = 0, AskMeLater = 1 };
 enum class RateUsAction : int { RateUs = 0, Close = 1 };
 enum class UpdateAction : int { button = 0, cancel = 1 };
 
+// TutorialStepParams of "g_tutorial_step" and "g_tutorial_skipped"; the enums are sent by name.
+struct TutorialStepParams {
+    enum class TutorialStepPlacement : int { Install = 0, Settings = 1, Level = 2, Unknown = 3 };
+    enum class Type : int { Game = 0, BonusLevel = 1, EventWithResource = 2 };
+    TutorialStepPlacement placement = TutorialStepPlacement::Unknown;
+    int stepOrder = 0;
+    float secCount = 0.0f;
+    bool adsRemoved = false;
+    Type type = Type::Game;
+};
+
 class IAnalytics {
 public:
     virtual ~IAnalytics() = default;
@@ -42,6 +53,8 @@ public:
     // "t_support_contact" / "t_support_send": the current level index as text, and the mail's session id.
     virtual void t_support_contact(const std::string& levelOrder) = 0;
     virtual void t_support_send(const std::string& levelOrder, const std::string& sessionId) = 0;
+    // "g_tutorial_step": placement, step_order, sec_count, ads_removed, type.
+    virtual void g_tutorial_step(const TutorialStepParams& params) = 0;
 };
 
 }  // namespace tessaline::app::services::analytics
