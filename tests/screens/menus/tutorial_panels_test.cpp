@@ -244,6 +244,8 @@ TEST(TutorialPanels, TheTutorialFieldShowsTheTutorialsIndication) {
             g.Fire(GameplaySignal::CorrectWordSelected{app::signals::PresenterPtr(tile)});
             EXPECT_TRUE(g.Visible(kIndication + "TopIndicatorView/TutorialMatch/Selected"));
             EXPECT_NE(controller->TutorialActiveIndicator(), nullptr);
+            run.game.RunFor(300);
+            SaveShot(run.game, "tutorial_indication_en");
             g.Fire(GameplaySignal::WordsGroupCompleted{app::signals::PresenterPtr(tile)});
             EXPECT_TRUE(g.Visible(kIndication + "TopIndicatorView/TutorialMatch/Correct"));
             EXPECT_FALSE(g.Visible(kIndication + "TopIndicatorView/TutorialMatch/Selected"));
