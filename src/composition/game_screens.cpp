@@ -5,6 +5,9 @@
 #include "screens/dialogs/notice_dialogs.hpp"
 #include "screens/dialogs/pause_dialog.hpp"
 #include "screens/dialogs/rate_us_dialogs.hpp"
+#include "screens/dialogs/tutorial_bonus_level.hpp"
+#include "screens/dialogs/tutorial_dialog.hpp"
+#include "screens/dialogs/tutorial_garbage_dialog.hpp"
 #include "screens/dialogs/update_dialog.hpp"
 #include "screens/menus/fail_screen.hpp"
 #include "screens/menus/main_menu_screen.hpp"
@@ -36,6 +39,9 @@ void UseGameScreens() {
     app::content::UIScreens::Use<screens::RateUsDialog>();
     app::content::UIScreens::Use<screens::UpdateDialog>();
     app::content::UIScreens::Use<screens::SettingsScreen>();
+    app::content::UIScreens::Use<screens::TutorialDialog>();
+    app::content::UIScreens::Use<screens::TutorialBonusLevel>();
+    app::content::UIScreens::Use<screens::TutorialGarbageDialog>();
 }
 
 }  // namespace tessaline::composition

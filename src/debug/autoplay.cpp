@@ -108,15 +108,15 @@ public:
                 continue;
             }
 
-            // A one-time notice the popup order shows over a level it loaded (the trash category's, the bonus
-            // level's) is closed through its button, as a player does.
+            // A one-time notice the popup order shows over a level it loaded (the trash category's three pages,
+            // the bonus level's greeting) is closed through its button, as a player does.
             {
-                const app::content::ScreenKey notices[] = {app::content::ScreenKey::Of<keys::TutorialGarbageDialog>(),
-                                                           app::content::ScreenKey::Of<keys::TutorialBonusLevel>()};
+                const auto garbage = app::content::ScreenKey::Of<keys::TutorialGarbageDialog>();
+                const auto bonus = app::content::ScreenKey::Of<keys::TutorialBonusLevel>();
                 bool closed = false;
-                for (const auto& notice : notices)
-                    if (_ctx.screens->IsScreenShown(notice) && TapOnScreen(notice, {"closeButton", "cancel"}))
-                        closed = true;
+                if (_ctx.screens->IsScreenShown(garbage) && PressUntilClosed(garbage, "continueButton", 3))
+                    closed = true;
+                if (_ctx.screens->IsScreenShown(bonus) && TapOnScreen(bonus, {"closeButton"})) closed = true;
                 if (closed) continue;
             }
 
@@ -403,15 +403,34 @@ private:
 
     // Once the screen has finished showing, clicks the first of the named buttons that is shown and takes
     // clicks, then lets its flow run; false when there is none.
+    // The interactable button of that name under the screen's object; null when there is none.
+    engine::scene::SceneObject* ButtonOnScreen(app::content::ScreenKey screen, const std::string& name) {
+        for (auto* button : _ctx.scene->FindObjectsOfType<engine::ui::Button>()) {
+            auto& o = button->GetSceneObject();
+            if (o.GetName() != name || !button->IsInteractable()) continue;
+            for (auto* p = o.GetParent(); p; p = p->GetParent())
+                if (p->GetName() == screen.Name()) return &o;
+        }
+        return nullptr;
+    }
+
+    // Presses the button until the screen closes (a paged notice turns a page per press), at most maxPresses
+    // times; true when it closed.
+    bool PressUntilClosed(app::content::ScreenKey screen, const std::string& name, int maxPresses) {
+        for (int press = 0; press < maxPresses && _ctx.screens->IsScreenShown(screen); ++press) {
+            Frames(kScreenShowFrames);
+            auto* button = ButtonOnScreen(screen, name);
+            if (!button) return false;
+            Click(*button);
+        }
+        return RunUntil([&] { return !_ctx.screens->IsScreenShown(screen) && FieldReady(); }, 60 * 5);
+    }
+
     bool TapOnScreen(app::content::ScreenKey screen, const std::vector<std::string>& names) {
         Frames(kScreenShowFrames);
         for (const auto& name : names)
-            for (auto* button : _ctx.scene->FindObjectsOfType<engine::ui::Button>()) {
-                auto& o = button->GetSceneObject();
-                if (o.GetName() != name || !button->IsInteractable()) continue;
-                bool under = false;
-                for (auto* p = o.GetParent(); p && !under; p = p->GetParent()) under = p->GetName() == screen.Name();
-                if (!under) continue;
+            if (auto* button = ButtonOnScreen(screen, name)) {
+                auto& o = *button;
                 Click(o);
                 // The button may open a rewarded video first (a shuffle once the free ones are spent): it is
                 // watched to its end and closed, as a player does.

@@ -5,6 +5,9 @@
 #include <string>
 
 #include "app/levels/level_loader_ports.hpp"
+#include "app/services/analytics/i_bonus_levels_analytics.hpp"
+#include "engine/scene/component.hpp"
+#include "engine/scene/object_ptr.hpp"
 #include "engine/tasks/task.hpp"
 
 namespace tessaline::app::states {
@@ -30,7 +33,7 @@ public:
     virtual bool CheckOnDialogsOpen() const = 0;
 };
 
-// BonusLevelManager as the play states and the quote tiles see it.
+// BonusLevelManager as the play states, the quote tiles, the popup order and the bonus greeting see it.
 class IBonusLevelPlay {
 public:
     virtual ~IBonusLevelPlay() = default;
@@ -46,6 +49,11 @@ public:
     virtual void UpdateActiveQuoteIDs(int quoteId) = 0;
     // Settles a bonus level left unfinished (counted as passed) or failed, and clears the restart flag.
     virtual void UpdateUnfinishedData() = 0;
+    // The play field of the level being played, as GameplaySignal.OnGameFieldReady named it; null before a
+    // field is ready and after the level is unloaded.
+    virtual engine::scene::ObjectPtr<engine::scene::Component> GamePlayFieldManager() const = 0;
+    // The bonus levels' analytics events; null when none are bound.
+    virtual services::analytics::IBonusLevelsAnalytics* BonusLevelsAnalytics() const = 0;
 };
 
 // DailyChallengeManager as the play states see it.

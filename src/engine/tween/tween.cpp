@@ -196,6 +196,9 @@ void Tween::GotoElapsed(double target) {
     const double d = LoopDuration();
     const double full = FullDuration();
     target = std::clamp(target, 0.0, full);
+    // A step that ends within kEpsilon of the end is the end: the end position is applied, so a callback placed
+    // at the end of a sequence fires before it completes.
+    if (loops_ >= 0 && target >= full - kEpsilon) target = full;
 
     if (d <= kEpsilon) {
         elapsed_ = 0.0;

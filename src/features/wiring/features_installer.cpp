@@ -66,6 +66,12 @@ public:
     }
     void UpdateActiveQuoteIDs(int quoteId) override { _manager->UpdateActiveQuoteIDs(quoteId); }
     void UpdateUnfinishedData() override { _manager->UpdateUnfinishedData(); }
+    engine::scene::ObjectPtr<engine::scene::Component> GamePlayFieldManager() const override {
+        return _manager->GamePlayFieldManager();
+    }
+    app::services::analytics::IBonusLevelsAnalytics* BonusLevelsAnalytics() const override {
+        return _manager->BonusLevelsAnalytics();
+    }
 
 private:
     std::shared_ptr<db::BonusLevelManager> _manager;

@@ -12,6 +12,9 @@
 #include "game/presentation/score_gameplay_view.hpp"
 #include "game/presentation/score_table_views.hpp"
 #include "game/presentation/tutorials/tutorial_chain.hpp"
+#include "game/presentation/tutorials/tutorial_description_view.hpp"
+#include "game/presentation/tutorials/tutorial_indicator_panel_view.hpp"
+#include "game/presentation/tutorials/tutorial_panel_ui.hpp"
 
 namespace tessaline::game::presentation {
 
@@ -34,6 +37,10 @@ void RegisterGamePresentationComponents(engine::scene::ComponentRegistry& regist
     RegisterComponent<GameplayCanvas>(registry, injectors);
     RegisterComponent<TutorialChain>(registry, injectors);
     RegisterComponent<BaseTutorialStep>(registry, injectors);
+    RegisterComponent<tutorials::TutorialDescriptionView>(registry, injectors);
+    RegisterComponent<tutorials::TutorialDescriptionViewVersion3>(registry, injectors);
+    RegisterComponent<tutorials::TutorialPanelUI>(registry, injectors);
+    RegisterComponent<tutorials::TutorialIndicatorPanelView>(registry, injectors);
     indication::RegisterIndicationComponents(registry, injectors);
     if (!registry.Contains(engine::FullTypeName<views::LevelNumberPresenter>()))
         RegisterComponent<views::LevelNumberPresenter>(registry, injectors);

@@ -10,6 +10,7 @@
 #include "engine/tasks/scheduler.hpp"
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_manager.hpp"
+#include "screens/dialogs/tutorial_garbage_dialog.hpp"
 
 namespace tessaline::screens {
 
@@ -26,14 +27,16 @@ PopupsOrderService::PopupsOrderService(std::shared_ptr<ILikeRateUsService> likeR
                                        std::shared_ptr<app::states::IBonusLevelPlay> bonusLevelManager,
                                        std::shared_ptr<app::services::events::IEventService> eventService,
                                        std::shared_ptr<engine::signals::SignalBus> signalBus,
-                                       std::shared_ptr<app::services::events::EventResourceLoader> eventResourceLoader)
+                                       std::shared_ptr<app::services::events::EventResourceLoader> eventResourceLoader,
+                                       std::shared_ptr<foundation::ui_core::IUiService> screenService)
     : _likeRateUsService(std::move(likeRateUsService)),
       _uiService(std::move(uiService)),
       _user(std::move(user)),
       _bonusLevelManager(std::move(bonusLevelManager)),
       _eventService(std::move(eventService)),
       _signalBus(std::move(signalBus)),
-      _eventResourceLoader(std::move(eventResourceLoader)) {
+      _eventResourceLoader(std::move(eventResourceLoader)),
+      _screenService(std::move(screenService)) {
     _levelLoaded = _signalBus->Subscribe<GameplaySignal::LevelLoaded>(
         [this](const GameplaySignal::LevelLoaded& s) { OnLevelLoaded(s.LevelInfo, _life).Forget(); });
     _startEvent = _signalBus->Subscribe<app::signals::EventsSignal::StartEvent>(
@@ -46,6 +49,7 @@ void PopupsOrderService::Dispose() {
     _levelLoaded.reset();
     _startEvent.reset();
     _completeGameplayTutorial.reset();
+    _garbageDialogClose.reset();
     _life.reset();
 }
 
@@ -139,7 +143,7 @@ engine::tasks::Task<void> PopupsOrderService::OnLevelLoaded(levels::LevelInfoPtr
             !_user->GarbageCategoryData().garbage_gameplay_tutorial_complete) {
             co_await _uiService->ShowScreenAsync<keys::TutorialGarbageDialog>(false);
             if (life.expired()) co_return;
-            if (!_watchingGarbageDialog) WatchGarbageDialog(life).Forget();
+            AttachGarbageDialog();
         }
     } catch (const engine::OperationCanceledException&) {
         throw;
@@ -148,15 +152,18 @@ engine::tasks::Task<void> PopupsOrderService::OnLevelLoaded(levels::LevelInfoPtr
     }
 }
 
-// The dialog's close records the trash-category tutorial as done; the after-load chain does not wait for it.
-engine::tasks::Task<void> PopupsOrderService::WatchGarbageDialog(std::weak_ptr<int> life) {
-    _watchingGarbageDialog = true;
-    auto ui = _uiService;
-    std::function<bool()> shown = [ui] { return ui->IsScreenShown<keys::TutorialGarbageDialog>(); };
-    co_await engine::tasks::WaitWhile(std::move(shown));
-    if (life.expired()) co_return;
-    _watchingGarbageDialog = false;
-    _user->CompleteGarbageGameplayTutorial();
+// The shown trash-category dialog records the tutorial as passed when the player closes it; the handler is
+// attached once per dialog, and the one of an earlier dialog is removed.
+void PopupsOrderService::AttachGarbageDialog() {
+    if (!_screenService) return;
+    const auto& shown = _screenService->ShownScreens();
+    auto it = shown.find(typeid(TutorialGarbageDialog));
+    auto* dialog = it != shown.end() ? dynamic_cast<TutorialGarbageDialog*>(it->second.Get()) : nullptr;
+    if (!dialog || _tutorialGarbageDialog.Get() == dialog) return;
+    _tutorialGarbageDialog = dialog;
+    _garbageDialogClose = dialog->OnClose.Subscribe([this] { OnTutorialGarbageDialogClose(); });
 }
+
+void PopupsOrderService::OnTutorialGarbageDialogClose() { _user->CompleteGarbageGameplayTutorial(); }
 
 }  // namespace tessaline::screens

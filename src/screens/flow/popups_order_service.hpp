@@ -20,7 +20,9 @@
 #include "app/states/level_play_ports.hpp"
 #include "engine/di/deps.hpp"
 #include "engine/di/disposable.hpp"
+#include "engine/scene/object_ptr.hpp"
 #include "engine/signals/signal_bus.hpp"
+#include "foundation/ui_core/i_ui_service.hpp"
 #include "screens/i_like_rate_us_service.hpp"
 
 namespace tessaline::screens {
@@ -37,13 +39,15 @@ public:
         engine::di::Deps<ILikeRateUsService, app::states::IScreenFlow, app::save::User,
                          engine::di::Optional<app::states::IBonusLevelPlay>,
                          engine::di::Optional<app::services::events::IEventService>, engine::signals::SignalBus,
-                         engine::di::Optional<app::services::events::EventResourceLoader>>;
+                         engine::di::Optional<app::services::events::EventResourceLoader>,
+                         engine::di::Optional<foundation::ui_core::IUiService>>;
     PopupsOrderService(std::shared_ptr<ILikeRateUsService> likeRateUsService,
                        std::shared_ptr<app::states::IScreenFlow> uiService, std::shared_ptr<app::save::User> user,
                        std::shared_ptr<app::states::IBonusLevelPlay> bonusLevelManager,
                        std::shared_ptr<app::services::events::IEventService> eventService,
                        std::shared_ptr<engine::signals::SignalBus> signalBus,
-                       std::shared_ptr<app::services::events::EventResourceLoader> eventResourceLoader);
+                       std::shared_ptr<app::services::events::EventResourceLoader> eventResourceLoader,
+                       std::shared_ptr<foundation::ui_core::IUiService> screenService = nullptr);
 
     engine::tasks::Task<void> TryToShowPopups() override;
     bool CheckOnDialogsOpen() const override;
@@ -57,7 +61,8 @@ private:
     // shown; false when the service went away meanwhile.
     engine::tasks::Task<bool> ShowAndWait(app::content::ScreenKey screen, bool animate, std::weak_ptr<int> life,
                                           std::optional<int> siblingIndex = std::nullopt);
-    engine::tasks::Task<void> WatchGarbageDialog(std::weak_ptr<int> life);
+    void AttachGarbageDialog();
+    void OnTutorialGarbageDialogClose();
 
     std::shared_ptr<ILikeRateUsService> _likeRateUsService;
     std::shared_ptr<app::states::IScreenFlow> _uiService;
@@ -66,9 +71,13 @@ private:
     std::shared_ptr<app::services::events::IEventService> _eventService;
     std::shared_ptr<engine::signals::SignalBus> _signalBus;
     std::shared_ptr<app::services::events::EventResourceLoader> _eventResourceLoader;
+    // The screen service finds the shown trash-category dialog to attach its close handler.
+    std::shared_ptr<foundation::ui_core::IUiService> _screenService;
 
     bool _gameplayTutorialCompleted = false;
-    bool _watchingGarbageDialog = false;
+    // The last trash-category dialog shown, and its close handler.
+    engine::scene::ObjectPtr<foundation::ui_core::UIScreen> _tutorialGarbageDialog;
+    std::optional<engine::signals::Subscription> _garbageDialogClose;
     std::optional<engine::signals::Subscription> _levelLoaded, _startEvent, _completeGameplayTutorial;
     std::shared_ptr<int> _life = std::make_shared<int>(0);
 };

@@ -300,8 +300,9 @@ void TutorialScreen::OnTutorialSkip() {
 
 void TutorialScreen::OnSkip() {
     app::services::analytics::TutorialStepParams params;
-    params.placement = _user->IsTutorialFromSettings() ? app::services::analytics::TutorialPlacement::Settings
-                                                       : app::services::analytics::TutorialPlacement::Install;
+    params.placement = _user->IsTutorialFromSettings()
+                           ? app::services::analytics::TutorialStepParams::TutorialStepPlacement::Settings
+                           : app::services::analytics::TutorialStepParams::TutorialStepPlacement::Install;
     params.stepOrder = sig::TutorialSignals::AnimationIndex + 1;
     params.secCount = _user->LastPlayedLevelTimeSpentTutorial();
     params.adsRemoved = _adsEventsProvider && _adsEventsProvider->IsAdsRemoved();

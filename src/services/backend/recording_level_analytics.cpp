@@ -215,13 +215,16 @@ void RecordingLevelAnalytics::t_support_send(const std::string& levelOrder, cons
 
 namespace {
 nlohmann::ordered_json TutorialParameters(const app::services::analytics::TutorialStepParams& params) {
-    using app::services::analytics::TutorialPlacement;
+    static constexpr const char* placements[] = {"Install", "Settings", "Level", "Unknown"};
+    static constexpr const char* types[] = {"Game", "BonusLevel", "EventWithResource"};
+    const auto placement = static_cast<std::size_t>(params.placement);
+    const auto type = static_cast<std::size_t>(params.type);
     nlohmann::ordered_json p;
-    p["placement"] = params.placement == TutorialPlacement::Settings ? "Settings" : "Install";
+    p["placement"] = placement < std::size(placements) ? placements[placement] : "Unknown";
     p["step_order"] = params.stepOrder;
     p["sec_count"] = params.secCount;
     p["ads_removed"] = params.adsRemoved;
-    p["type"] = "Game";
+    p["type"] = type < std::size(types) ? types[type] : "Game";
     return p;
 }
 }  // namespace

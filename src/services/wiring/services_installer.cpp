@@ -38,7 +38,9 @@ void ServicesInstaller::InstallBindings(di::Container& c) {
         .AsSingle();
     c.Bind<analytics::IUAService>().To<backend::LeastUAService>().AsSingle();
     // InstallBonusLevels
-    c.Bind<backend::BonusLevelsAnalytics>().ToSelf().AsSingle();
+    c.Bind<backend::BonusLevelsAnalytics, analytics::IBonusLevelsAnalytics>()
+        .To<backend::BonusLevelsAnalytics>()
+        .AsSingle();
     c.Bind<analytics::IAppsflyerService>().To<backend::LeastAppsflyerService>().AsSingle();
     c.Bind<analytics::IInHouseAnalyticsInitializer>().To<backend::LeastInHouseAnalyticsInitializer>().AsSingle();
     // Login, user, network quality and the remote settings' start.

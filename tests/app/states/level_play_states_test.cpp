@@ -130,6 +130,8 @@ public:
     bool LevelIsBonus() const override { return false; }
     void UpdateActiveQuoteIDs(int) override {}
     void UpdateUnfinishedData() override {}
+    engine::scene::ObjectPtr<engine::scene::Component> GamePlayFieldManager() const override { return nullptr; }
+    services::analytics::IBonusLevelsAnalytics* BonusLevelsAnalytics() const override { return nullptr; }
     void OnDefaultLevelFinished() override { journal.lines.push_back("bonus cadence"); }
     std::string NextBonusLevelId() override { return bonusId; }
     void CompleteBonusLevel(const levels::LevelInfoPtr& level) override {

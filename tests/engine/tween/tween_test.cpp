@@ -419,6 +419,21 @@ TEST_F(TweenTest, CompletingASequenceRunsEveryChildAndCallbackToTheEnd) {
     EXPECT_FALSE(seq->IsActive());
 }
 
+// Three steps of 0.05 s sum to a hair less than 0.15 s (in float): the last one still lands on the end.
+TEST_F(TweenTest, ACallbackAtTheEndFiresWhenFrameStepsFallJustShortOfIt) {
+    float a = 0.0f;
+    int calls = 0;
+    bool completedAfterCallback = false;
+    auto seq = manager.CreateSequence();
+    seq->Append(Linear(a, 1.0f, 0.15f)).AppendCallback([&] { ++calls; });
+    seq->OnComplete([&] { completedAfterCallback = calls == 1; });
+    Frames(3, 0.05f);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(completedAfterCallback);
+    EXPECT_FLOAT_EQ(a, 1.0f);
+    EXPECT_FALSE(seq->IsActive());
+}
+
 }  // namespace
 
 TEST_F(TweenTest, GroupsByIdArePausedPlayedAndKilledAlone) {

@@ -97,7 +97,7 @@ TEST_F(TutorialPartsTest, BothEndConditionsEndOnStepCompletedWithOneReport) {
         ASSERT_EQ(analytics->steps.size(), 1u);
         EXPECT_EQ(analytics->steps[0].stepOrder, 6);
         EXPECT_FLOAT_EQ(analytics->steps[0].secCount, 2.0f);  // the saved tutorial time, the timer was idle
-        EXPECT_EQ(analytics->steps[0].placement, an::TutorialPlacement::Install);
+        EXPECT_EQ(analytics->steps[0].placement, an::TutorialStepParams::TutorialStepPlacement::Install);
         EXPECT_FLOAT_EQ(user->LastPlayedLevelTimeSpentTutorial(), 0.0f);
         // A later StepCompleted belongs to no step.
         bus->Fire(sig::TutorialSignals::StepCompleted{});

@@ -18,16 +18,15 @@ enum class LikePopupAction : int { Yes = 0, AskMeLater = 1 };
 enum class RateUsAction : int { RateUs = 0, Close = 1 };
 enum class UpdateAction : int { button = 0, cancel = 1 };
 
-// TutorialStepParams: where the tutorial was started from, the step's number counted from 1, the tutorial
-// seconds banked for it, the ad-removal flag and the tutorial's kind.
-enum class TutorialPlacement : int { Install = 0, Settings = 1 };
-enum class TutorialType : int { Game = 0 };
+// TutorialStepParams of "g_tutorial_step" and "g_tutorial_skipped"; the enums are sent by name.
 struct TutorialStepParams {
-    TutorialPlacement placement = TutorialPlacement::Install;
+    enum class TutorialStepPlacement : int { Install = 0, Settings = 1, Level = 2, Unknown = 3 };
+    enum class Type : int { Game = 0, BonusLevel = 1, EventWithResource = 2 };
+    TutorialStepPlacement placement = TutorialStepPlacement::Unknown;
     int stepOrder = 0;
     float secCount = 0.0f;
     bool adsRemoved = false;
-    TutorialType type = TutorialType::Game;
+    Type type = Type::Game;
 };
 
 class IAnalytics {

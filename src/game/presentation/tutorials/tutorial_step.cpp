@@ -7,7 +7,7 @@
 namespace tessaline::game::presentation {
 
 namespace sig = app::signals;
-using app::services::analytics::TutorialPlacement;
+using TutorialPlacement = app::services::analytics::TutorialStepParams::TutorialStepPlacement;
 using app::services::analytics::TutorialStepParams;
 
 TutorialStep::TutorialStep(std::shared_ptr<app::save::User> user, std::shared_ptr<engine::signals::SignalBus> signalBus,

@@ -13,7 +13,7 @@ namespace tessaline::game::presentation {
 
 namespace sig = app::signals;
 namespace tasks = engine::tasks;
-using app::services::analytics::TutorialPlacement;
+using TutorialPlacement = app::services::analytics::TutorialStepParams::TutorialStepPlacement;
 
 TutorialVersion3Manager::TutorialVersion3Manager(
     std::shared_ptr<engine::signals::SignalBus> signalBus,
