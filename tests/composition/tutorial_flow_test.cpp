@@ -146,6 +146,24 @@ TEST_F(TutorialFlowTest, TheClassicTutorialRunsSevenStepsAndKeepsTheChainToTheQu
     EXPECT_FALSE(screens->IsScreenShown<keys::TutorialScreen>());
 }
 
+// A tutorial level without a batch left for the plus step: the tap on the tutorial's plus button still ends
+// the step instead of leaving the tutorial waiting for good.
+TEST_F(TutorialFlowTest, ThePlusStepEndsAlsoWhenNoBatchIsLeft) {
+    engine::signals::Subscription noBatch;
+    Start([&](auto& s) {
+        s.new_tutorial = false;
+        noBatch = app.Container().Resolve<engine::signals::SignalBus>()->Subscribe<sig::GameplaySignal::LevelLoaded>(
+            [](const sig::GameplaySignal::LevelLoaded& l) {
+                if (l.LevelInfo && l.LevelInfo->id == levels::kTutorialLevelId) l.LevelInfo->wordsPlus = 0;
+            });
+    });
+    ASSERT_TRUE(Driver().RunUntil([&] { return screens->IsScreenShown<keys::TutorialScreen>(); }, 900));
+    ASSERT_TRUE(walk->CloseIntro());
+    ASSERT_TRUE(walk->PlayUntil([&] { return walk->hands.size() == 6u; }));
+    EXPECT_EQ(walk->hands, Range(0, 5));
+    EXPECT_EQ(StepReports(), Range(1, 5));
+}
+
 // The hand of step 0 (three tiles): it fades in on the first tile, slides to the second and third (0.5 s
 // each), outlining them once each, and clears the drawing at the end of each pass. A touch on a tile hides
 // and freezes it; 350 ms after the release it is back; the plus step's hand taps the plus button.
