@@ -20,6 +20,7 @@
 #include "game/core/levels/level_ids.hpp"
 #include "game/core/levels/level_loader.hpp"
 #include "services/ads/placeholder_ads.hpp"
+#include "screens/menus/tutorial_screen.hpp"
 #include "services/backend/recording_level_analytics.hpp"
 #include "support/app/app_context_fixture.hpp"
 #include "support/app/tutorial_walkthrough.hpp"
@@ -143,6 +144,66 @@ TEST_F(TutorialFlowTest, TheClassicTutorialRunsSevenStepsAndKeepsTheChainToTheQu
     EXPECT_TRUE(user->IsTutorialFinished());
     ASSERT_TRUE(Driver().RunUntil([&] { return screens->IsScreenShown<keys::TutorialWinScreen>(); }, 120));
     EXPECT_FALSE(screens->IsScreenShown<keys::TutorialScreen>());
+}
+
+// A tutorial level without a batch left for the plus step: the tap on the tutorial's plus button still ends
+// the step instead of leaving the tutorial waiting for good.
+TEST_F(TutorialFlowTest, ThePlusStepEndsAlsoWhenNoBatchIsLeft) {
+    engine::signals::Subscription noBatch;
+    Start([&](auto& s) {
+        s.new_tutorial = false;
+        noBatch = app.Container().Resolve<engine::signals::SignalBus>()->Subscribe<sig::GameplaySignal::LevelLoaded>(
+            [](const sig::GameplaySignal::LevelLoaded& l) {
+                if (l.LevelInfo && l.LevelInfo->id == levels::kTutorialLevelId) l.LevelInfo->wordsPlus = 0;
+            });
+    });
+    ASSERT_TRUE(Driver().RunUntil([&] { return screens->IsScreenShown<keys::TutorialScreen>(); }, 900));
+    ASSERT_TRUE(walk->CloseIntro());
+    ASSERT_TRUE(walk->PlayUntil([&] { return walk->hands.size() == 6u; }));
+    EXPECT_EQ(walk->hands, Range(0, 5));
+    EXPECT_EQ(StepReports(), Range(1, 5));
+}
+
+// The hand of step 0 (three tiles): it fades in on the first tile, slides to the second and third (0.5 s
+// each), outlining them once each, and clears the drawing at the end of each pass. A touch on a tile hides
+// and freezes it; 350 ms after the release it is back; the plus step's hand taps the plus button.
+TEST_F(TutorialFlowTest, TheHandSlidesOverTheStepsTilesAndStepsAsideWhileThePlayerDrags) {
+    StartClassic();
+    ASSERT_TRUE(Driver().RunUntil([&] { return screens->IsScreenShown<keys::TutorialScreen>(); }, 900));
+    ASSERT_TRUE(walk->CloseIntro());
+    ASSERT_TRUE(walk->WaitForStep());
+    auto found = app.Presentation()->Scene().FindObjectsOfType<screens::TutorialScreen>();
+    ASSERT_EQ(found.size(), 1u);
+    auto& screen = *found[0];
+    const auto tiles = walk->AnnouncedTiles();
+    ASSERT_EQ(tiles.size(), 3u);
+    Driver().RunFrames(1);
+    ASSERT_TRUE(screen.CurrentSequence());
+    EXPECT_TRUE(screen.IsHandShown());
+    // One pass: 0.3 s fade in, 0.5 + 0.5 s of slides, 0.3 s fade out, 0.3 s shrink, 1 s pause.
+    EXPECT_NEAR(screen.CurrentSequence()->Duration(false), 2.9f, 1e-3f);
+    Driver().RunFor(1400);
+    EXPECT_EQ(screen.PassedTiles(), tiles);
+    for (auto* t : tiles) EXPECT_TRUE(t->outlineView && t->outlineView->IsActiveSelf()) << t->Word;
+    Driver().RunFor(1600);  // the pass ended: drawing and outlines cleared, the next pass begins
+    EXPECT_LT(screen.PassedTiles().size(), 3u);
+
+    // The player touches a tile: hidden and frozen; back 350 ms after the release.
+    engine::input::ScriptedPointer pointer(engine::input::PointerInput::For(app.Presentation()->Scene()));
+    pointer.Press(engine::ui::GetScreenCenter(tiles[0]->GetSceneObject()));
+    Driver().RunFrames(2);
+    EXPECT_FALSE(screen.IsHandShown());
+    pointer.Release();
+    Driver().RunFor(200);
+    EXPECT_FALSE(screen.IsHandShown());
+    Driver().RunFor(300);
+    EXPECT_TRUE(screen.IsHandShown());
+
+    // On to the plus step: the hand taps the plus button and outlines nothing.
+    ASSERT_TRUE(walk->PlayUntil([&] { return walk->hands.size() == 5u; }));
+    Driver().RunFor(300);
+    EXPECT_TRUE(screen.IsPlusButtonHand());
+    EXPECT_TRUE(screen.IsHandShown());
 }
 
 // The word-queue form: six steps, the plus step at index 3, the last one without a hand.

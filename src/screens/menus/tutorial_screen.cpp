@@ -165,6 +165,8 @@ void TutorialScreen::ClearOutline() {
 }
 
 void TutorialScreen::CreateHandAnimation(const sig::TutorialSignals::WordsPositions& signal) {
+    // A step without tiles (the plus step) keeps the hand on the plus button.
+    if (_isPlusButton && signal.WordPresenters.empty()) return;
     _isPlusButton = false;
     _isShowHand = signal.IsShowHand;
     if (!_isShowHand || !hand) return;

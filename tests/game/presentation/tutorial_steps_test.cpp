@@ -180,6 +180,35 @@ TEST_F(TutorialPartsTest, TheHandsPathGoesToTheNearestTileNext) {
     EXPECT_EQ(M::SortedWords({&a, &near, &far}, "b"), (std::vector<Presenter*>{&far, &near, &a}));
 }
 
+// The field tutorial with authored queues that do not fit: a step past the queues changes nothing, a queue
+// text without a tile is left out of the hand's path while the chain check still counts it.
+TEST_F(TutorialPartsTest, AFieldTutorialStepWithoutItsQueueOrTileDoesNotBreak) {
+    auto config = std::make_shared<app::content::TutorialDescriptionConfig>();
+    config->tutorialWordsQueues = {{{"A", "Z", "B"}, false}};
+    auto manager = std::make_shared<TutorialGamePlayManager>(bus, config, nullptr, user);
+    manager->Initialize();
+    auto& a = Tile("A", "x");
+    auto& b = Tile("B", "x");
+    const std::vector<Presenter*> all{&a, &b};
+    std::vector<Presenter*> chain;
+    manager->Initialize(all, all, nullptr, 0.0f);
+    auto& positions = Record<sig::TutorialSignals::WordsPositions>();
+    bus->Fire(sig::TutorialSignals::ShowHand(9));
+    driver.RunFor(300);
+    EXPECT_TRUE(positions.empty());
+    bus->Fire(sig::TutorialSignals::ShowHand(0));
+    driver.RunFor(300);
+    ASSERT_EQ(positions.size(), 1u);
+    EXPECT_EQ(positions[0].WordPresenters, ToPresenterList({&a, &b}));
+    // A, then B in second place: B stands at index 2 of the queue, so the chain drops it.
+    manager->SetSelectedWords(chain);
+    chain.push_back(&a);
+    EXPECT_FALSE(manager->ValidateTutorialSelection());
+    chain.push_back(&b);
+    EXPECT_TRUE(manager->ValidateTutorialSelection());
+    manager->Dispose();
+}
+
 class WordQueueTest : public TutorialPartsTest {
 protected:
     WordQueueTest() {
