@@ -6,7 +6,9 @@
 //   check, unless the gameplay screen is shown again (the player has moved on).
 //   After GameplaySignal.LevelLoaded (one chain per signal, not awaited): DelayForStart2 ms; the bonus-level
 //   greeting, the in-level daily tutorial (moved to sibling position Order), the event gameplay tutorial and
-//   the trash-category tutorial, each when due for the loaded level.
+//   the trash-category tutorial, each when due for the loaded level. The trash-category tutorial counts as
+//   passed once its dialog raises OnClose (the player pressed through it); a dialog hidden otherwise is offered
+//   again on the next trash level.
 // CheckOnDialogsOpen is the play field's input gate: no popup and no screen that covers the field is shown.
 // An error in a step ends that chain only (logged). Chains are not cancelled by leaving the screen they
 // followed; they end with the service. Main thread only.
