@@ -586,6 +586,15 @@ TEST_F(BonusLevelIndicationTest, ChainingQuoteTilesShowsTheQuoteWithTheWordsFoun
     EXPECT_FALSE(Shown(QuoteShown()));
     EXPECT_EQ(QuoteCorrect()->quoteTextField->GetText(), std::string(kQuote) + " ");
     EXPECT_GE(audio->Count("Answer/Correct"), 1);
+
+    // A default level played next has no active quotes.
+    auto loader = app->Container().Resolve<levels::ILevelLoader>();
+    loader->UnloadLevel();
+    machine->Enter<GameplayState>();
+    ASSERT_TRUE(Driver().RunUntil(
+        [&] { return loader->LevelInfo() && loader->LevelInfo()->GetLevelType() == levels::LevelType::Default; }, 900));
+    Settle();
+    EXPECT_TRUE(bonus->ActiveQuoteIDs().empty());
 }
 
 TEST_F(BonusLevelIndicationTest, APlainChainSpeaksThroughTheGeneralIndicatorsAndAWrongChainIsShownOverTheQuote) {
