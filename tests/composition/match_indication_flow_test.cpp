@@ -564,6 +564,9 @@ TEST_F(BonusLevelIndicationTest, ChainingQuoteTilesShowsTheQuoteWithTheWordsFoun
     EXPECT_FALSE(Shown(general->selectedIndicator));
     EXPECT_EQ(QuoteShown()->quoteTextField->GetText(), Expected(words, withBubble));
     EXPECT_EQ(QuoteShown()->quoteCategoryTextField->GetText(), kQuote);
+    // The category of a quote tile is the quote itself: no label on show gives the answer away.
+    for (auto* label : QuoteShown()->GetSceneObject().GetComponentsInChildren<engine::ui::Text>(false))
+        EXPECT_EQ(label->GetText().find(kQuote), std::string::npos) << label->GetSceneObject().GetName();
     // The group the chain made wears the quote badge.
     auto* group = dynamic_cast<game::QuoteWordPresenter*>(GroupTile(kQuote));
     ASSERT_NE(group, nullptr);
@@ -583,6 +586,15 @@ TEST_F(BonusLevelIndicationTest, ChainingQuoteTilesShowsTheQuoteWithTheWordsFoun
     EXPECT_FALSE(Shown(QuoteShown()));
     EXPECT_EQ(QuoteCorrect()->quoteTextField->GetText(), std::string(kQuote) + " ");
     EXPECT_GE(audio->Count("Answer/Correct"), 1);
+
+    // A default level played next has no active quotes.
+    auto loader = app->Container().Resolve<levels::ILevelLoader>();
+    loader->UnloadLevel();
+    machine->Enter<GameplayState>();
+    ASSERT_TRUE(Driver().RunUntil(
+        [&] { return loader->LevelInfo() && loader->LevelInfo()->GetLevelType() == levels::LevelType::Default; }, 900));
+    Settle();
+    EXPECT_TRUE(bonus->ActiveQuoteIDs().empty());
 }
 
 TEST_F(BonusLevelIndicationTest, APlainChainSpeaksThroughTheGeneralIndicatorsAndAWrongChainIsShownOverTheQuote) {
