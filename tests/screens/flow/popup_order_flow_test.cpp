@@ -329,6 +329,9 @@ TEST_F(GermanAfterWin, ThePopupsSpeakTheChosenLanguage) {
 
 TEST_F(GermanAfterWin, TheMenuTheWinAndTheLossScreensSpeakTheChosenLanguage) {
     ASSERT_TRUE(game.StartToMenu());
+    // No popup over the win screen.
+    game.app.Container().Resolve<app::config::LikePopupConfigProvider>()->GetConfigInstance() = {false, 0};
+    game.app.Container().Resolve<app::config::RateUsConfigProvider>()->GetConfigInstance() = {false, 0, 15, 80};
     game.RunFor(400);
     EXPECT_EQ(game.TextOf("MainMenuScreen/Panel/footer"), "Zieh über Wörter einer Kategorie, um sie zu gruppieren");
     for (const char* view : {"forceDailyView", "notForceDailyView", "dailyCompletedView", "dailyDisabled"}) {
