@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "app/config/config_providers.hpp"
+#include "app/save/user.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "engine/core/exceptions.hpp"
 #include "engine/scene/scene.hpp"

@@ -13,11 +13,11 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "app/config/config_providers.hpp"
+#include "app/config/config_providers_fwd.hpp"
 #include "app/content/presentation_configs.hpp"
 #include "app/content/screen_keys.hpp"
 #include "app/levels/i_level_loader.hpp"
-#include "app/save/user.hpp"
+#include "app/save/user_fwd.hpp"
 #include "app/services/ads/ads_service_decorator.hpp"
 #include "app/states/i_screen_flow.hpp"
 #include "app/states/tickable_manager.hpp"

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/config/config_providers.hpp"
 #include "engine/scene/template_instantiator.hpp"
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_manager.hpp"

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "app/config/config_providers.hpp"
+#include "app/config/config_providers_fwd.hpp"
 #include "app/save/level_loader_state.hpp"
 #include "engine/di/deps.hpp"
 #include "engine/scene/component.hpp"

@@ -1,5 +1,7 @@
 #include "screens/controls/small_controls.hpp"
 
+#include "app/config/config_providers.hpp"
+#include "app/save/user.hpp"
 #include "app/signals/feature_signals.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/tasks/scheduler.hpp"

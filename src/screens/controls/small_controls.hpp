@@ -13,9 +13,9 @@
 #include <memory>
 #include <optional>
 
-#include "app/config/config_providers.hpp"
+#include "app/config/config_providers_fwd.hpp"
 #include "app/device/audio_service.hpp"
-#include "app/save/user.hpp"
+#include "app/save/user_fwd.hpp"
 #include "app/states/i_screen_flow.hpp"
 #include "engine/di/deps.hpp"
 #include "engine/scene/component.hpp"

@@ -3,6 +3,7 @@
 #include "app/config/config_providers.hpp"
 #include "app/save/user.hpp"
 #include "app/signals/gameplay_signals.hpp"
+#include "app/states/app_state_machine.hpp"
 #include "app/states/level_play_states.hpp"
 #include "app/states/level_state_entry.hpp"
 #include "engine/core/exceptions.hpp"
@@ -11,6 +12,7 @@
 #include "engine/tasks/scheduler.hpp"
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_manager.hpp"
+#include "game/core/field/lives.hpp"
 #include "screens/controls/localized_text.hpp"
 #include "screens/controls/template_refs.hpp"
 

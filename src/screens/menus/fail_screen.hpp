@@ -13,7 +13,6 @@
 #include "app/save/user_fwd.hpp"
 #include "app/services/ads/ads_service_decorator.hpp"
 #include "app/services/analytics/i_analytics_by_level_type_service.hpp"
-#include "app/states/app_state_machine.hpp"
 #include "app/states/i_screen_flow.hpp"
 #include "app/states/level_play_ports.hpp"
 #include "app/states/tickable_manager.hpp"
@@ -23,9 +22,16 @@
 #include "engine/ui/text.hpp"
 #include "foundation/ui_core/i_ui_service.hpp"
 #include "foundation/ui_core/ui_screen.hpp"
-#include "game/core/field/lives.hpp"
 #include "platform/storage/i_key_value_store.hpp"
 #include "screens/controls/button_binding.hpp"
+
+namespace tessaline::game::field {
+class Lifes;
+}
+
+namespace tessaline::app::states {
+class AppStateMachine;
+}
 
 namespace tessaline::screens {
 

@@ -1,7 +1,10 @@
 #include "screens/menus/main_menu_screen.hpp"
 
+#include "app/config/config_providers.hpp"
+#include "app/save/user.hpp"
 #include "app/signals/feature_signals.hpp"
 #include "app/signals/gameplay_signals.hpp"
+#include "app/states/app_state_machine.hpp"
 #include "app/states/level_play_states.hpp"
 #include "engine/localization/localization_settings.hpp"
 #include "engine/scene/scene_object.hpp"

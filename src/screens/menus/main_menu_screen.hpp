@@ -10,13 +10,12 @@
 #include <optional>
 #include <vector>
 
-#include "app/config/config_providers.hpp"
+#include "app/config/config_providers_fwd.hpp"
 #include "app/content/screen_keys.hpp"
-#include "app/save/user.hpp"
+#include "app/save/user_fwd.hpp"
 #include "app/services/ads/ads_service_decorator.hpp"
 #include "app/services/ads/i_ads_events_provider.hpp"
 #include "app/services/analytics/i_analytics_by_level_type_service.hpp"
-#include "app/states/app_state_machine.hpp"
 #include "app/states/i_screen_flow.hpp"
 #include "app/states/level_play_ports.hpp"
 #include "engine/di/deps.hpp"
@@ -32,6 +31,10 @@
 #include "game/presentation/score_table_views.hpp"
 #include "screens/controls/button_binding.hpp"
 #include "screens/controls/new_game_button.hpp"
+
+namespace tessaline::app::states {
+class AppStateMachine;
+}
 
 namespace tessaline::screens {
 

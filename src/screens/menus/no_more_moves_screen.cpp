@@ -1,7 +1,10 @@
 #include "screens/menus/no_more_moves_screen.hpp"
 
+#include "app/config/config_providers.hpp"
+#include "app/save/user.hpp"
 #include "app/signals/feature_signals.hpp"
 #include "app/signals/gameplay_signals.hpp"
+#include "app/states/app_state_machine.hpp"
 #include "app/states/level_play_states.hpp"
 #include "app/states/level_state_entry.hpp"
 #include "app/states/menu_states.hpp"

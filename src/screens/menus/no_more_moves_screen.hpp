@@ -6,15 +6,14 @@
 #include <memory>
 #include <optional>
 
-#include "app/config/config_providers.hpp"
+#include "app/config/config_providers_fwd.hpp"
 #include "app/content/screen_keys.hpp"
 #include "app/levels/i_level_loader.hpp"
-#include "app/save/user.hpp"
+#include "app/save/user_fwd.hpp"
 #include "app/services/ads/ads_service_decorator.hpp"
 #include "app/services/ads/i_ads_events_provider.hpp"
 #include "app/services/analytics/i_analytics.hpp"
 #include "app/services/analytics/i_analytics_by_level_type_service.hpp"
-#include "app/states/app_state_machine.hpp"
 #include "app/states/i_screen_flow.hpp"
 #include "app/states/level_play_ports.hpp"
 #include "app/states/tickable_manager.hpp"
@@ -26,6 +25,10 @@
 #include "foundation/ui_core/ui_screen.hpp"
 #include "platform/storage/i_key_value_store.hpp"
 #include "screens/controls/button_binding.hpp"
+
+namespace tessaline::app::states {
+class AppStateMachine;
+}
 
 namespace tessaline::screens {
 

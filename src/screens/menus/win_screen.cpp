@@ -1,5 +1,8 @@
 #include "screens/menus/win_screen.hpp"
 
+#include "app/config/config_providers.hpp"
+#include "app/save/user.hpp"
+#include "app/states/app_state_machine.hpp"
 #include "app/states/level_play_states.hpp"
 #include "app/states/menu_states.hpp"
 #include "engine/localization/localization_settings.hpp"

@@ -8,15 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "app/config/config_providers.hpp"
+#include "app/config/config_providers_fwd.hpp"
 #include "app/content/screen_keys.hpp"
 #include "app/device/audio_service.hpp"
 #include "app/levels/i_level_loader.hpp"
-#include "app/save/user.hpp"
+#include "app/save/user_fwd.hpp"
 #include "app/services/ads/ads_service_decorator.hpp"
 #include "app/services/analytics/i_analytics_by_level_type_service.hpp"
 #include "app/services/score/i_score_service.hpp"
-#include "app/states/app_state_machine.hpp"
 #include "app/states/i_screen_flow.hpp"
 #include "engine/anim/animation_component.hpp"
 #include "engine/di/deps.hpp"
@@ -29,6 +28,10 @@
 #include "game/presentation/score_table_views.hpp"
 #include "screens/controls/button_binding.hpp"
 #include "screens/controls/new_game_button.hpp"
+
+namespace tessaline::app::states {
+class AppStateMachine;
+}
 
 namespace tessaline::screens {
 

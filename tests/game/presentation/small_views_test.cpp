@@ -1,6 +1,7 @@
 // Lives, the no-more-groups hint, the field canvas fades, the page dots and the score table.
 #include <gtest/gtest.h>
 
+#include "app/config/config_providers.hpp"
 #include "app/signals/feature_signals.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "engine/anim/animation_component.hpp"
