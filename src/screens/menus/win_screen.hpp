@@ -18,7 +18,7 @@
 #include "app/services/score/i_score_service.hpp"
 #include "app/states/i_screen_flow.hpp"
 #include "engine/anim/animation_component.hpp"
-#include "engine/di/deps.hpp"
+#include "engine/di/injected.hpp"
 #include "engine/scene/object_ptr.hpp"
 #include "engine/signals/signal_bus.hpp"
 #include "engine/tasks/cancellation.hpp"
@@ -43,23 +43,13 @@ public:
     static constexpr const char* RewardDescription = "EventMultiplier";
 
     using Dependencies =
-        engine::di::Deps<foundation::ui_core::IUiService, app::save::User, levels::ILevelLoader,
-                         app::states::AppStateMachine, app::states::IScreenFlow,
-                         app::services::analytics::IAnalyticsByLevelTypeService,
-                         app::services::ads::AdsServiceDecorator, app::config::GeneralSettingsConfigProvider,
-                         app::config::PercentStatisticsConfigProvider, app::config::ScoreAndComboConfigProvider,
-                         app::services::score::IScoreService, engine::di::Optional<app::device::IAudioService>>;
-    void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService, std::shared_ptr<app::save::User> user,
-                std::shared_ptr<levels::ILevelLoader> levelLoader,
-                std::shared_ptr<app::states::AppStateMachine> appStateMachine,
-                std::shared_ptr<app::states::IScreenFlow> screenFlow,
-                std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> analytics,
-                std::shared_ptr<app::services::ads::AdsServiceDecorator> ads,
-                std::shared_ptr<app::config::GeneralSettingsConfigProvider> generalSettings,
-                std::shared_ptr<app::config::PercentStatisticsConfigProvider> percentStatistics,
-                std::shared_ptr<app::config::ScoreAndComboConfigProvider> scoreAndCombo,
-                std::shared_ptr<app::services::score::IScoreService> scoreService,
-                std::shared_ptr<app::device::IAudioService> audioService);
+        engine::di::Injected<foundation::ui_core::IUiService, app::save::User, levels::ILevelLoader,
+                             app::states::AppStateMachine, app::states::IScreenFlow,
+                             app::services::analytics::IAnalyticsByLevelTypeService,
+                             app::services::ads::AdsServiceDecorator, app::config::GeneralSettingsConfigProvider,
+                             app::config::PercentStatisticsConfigProvider, app::config::ScoreAndComboConfigProvider,
+                             app::services::score::IScoreService, engine::di::Optional<app::device::IAudioService>>;
+    void Inject(Dependencies deps);
 
     engine::scene::ObjectPtr<NewGameButton> newGameButton, eventNewGameButton;
     engine::scene::ObjectPtr<engine::ui::Button> multiplierEventButton, goToMainMenuButton;
@@ -92,17 +82,7 @@ private:
     // Takes both exit buttons out of play; false when an exit has already begun.
     bool BeginExit();
 
-    std::shared_ptr<app::save::User> _user;
-    std::shared_ptr<levels::ILevelLoader> _levelLoader;
-    std::shared_ptr<app::states::AppStateMachine> _appStateMachine;
-    std::shared_ptr<app::states::IScreenFlow> _screenFlow;
-    std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> _analytics;
-    std::shared_ptr<app::services::ads::AdsServiceDecorator> _ads;
-    std::shared_ptr<app::config::GeneralSettingsConfigProvider> _generalSettings;
-    std::shared_ptr<app::config::PercentStatisticsConfigProvider> _percentStatistics;
-    std::shared_ptr<app::config::ScoreAndComboConfigProvider> _scoreAndCombo;
-    std::shared_ptr<app::services::score::IScoreService> _scoreService;
-    std::shared_ptr<app::device::IAudioService> _audioService;
+    Dependencies _deps;
 
     std::optional<engine::tasks::CancellationTokenSource> _cancellation;
     std::optional<engine::signals::Subscription> _localeChanged;
