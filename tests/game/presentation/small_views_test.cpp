@@ -47,7 +47,7 @@ TEST_F(SmallViewsTest, HeartsFollowTheLevelKindsAllowanceAndTheLivesLeft) {
         R"({"name":"Heart","components":[{"type":"LifeView","enableState":"Full","disableState":"Empty"}],
             "children":[{"name":"Full"},{"name":"Empty"}]})",
         "Heart");
-    view.Inject(lifes, general, bonus, daily, loader, registry);
+    view.Inject(LifesView::Dependencies{lifes, general, bonus, daily, loader, registry});
     const auto full = [&] {
         std::vector<bool> out;
         for (auto* h : view.Hearts()) out.push_back(h->IsFull());
