@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/config/config_providers.hpp"
 #include "app/config/remote_configs_adapter.hpp"
 #include "app/config/remote_segmentation_service.hpp"
 #include "app/save/user.hpp"

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "app/signals/feature_signals.hpp"
+#include "app/save/user.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "app/states/level_play_states.hpp"
 #include "app/states/menu_states.hpp"

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/config/config_providers.hpp"
+#include "app/save/user.hpp"
 #include "app/states/level_play_states.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "debug/levels_auto_test_log.hpp"

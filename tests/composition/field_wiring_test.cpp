@@ -30,6 +30,7 @@
 #include "services/ads/placeholder_ads.hpp"
 #include "services/backend/recording_level_analytics.hpp"
 #include "support/app/app_context_fixture.hpp"
+#include "support/composition/full_game_fixture.hpp"
 #include "support/game/field_moves.hpp"
 #include "support/game/field_play_fixture.hpp"
 #include "support/game/pointer_drag.hpp"
@@ -51,75 +52,16 @@ public:
 };
 
 // The running game from the main menu of a returning player (the given save), entered into GameplayState.
-class FieldWiringTest : public ::testing::Test {
+class FieldWiringTest : public testing::FullGameFixture {
 protected:
-    void TearDown() override {
-        if (app) app->Driver().RunFrames(30);
-    }
-
     void Start(const std::string& userDocument, bool debugTools = true) {
         app->store->SetString("user", userDocument);
-        app->withPresentation = true;
         app->debugTools = debugTools;
-        app->Build();
-        app->Container().Override<app::device::IAudioService>().FromInstance(audio);
-        app->Start();
-        machine = app->Container().Resolve<app::states::AppStateMachine>();
-        ASSERT_TRUE(Driver().RunUntil([&] { return machine->IsCurrent<app::states::MainMenuState>(); }, 900));
-        game = app->Container().Resolve<GameObjectTemplates>();
-        ASSERT_NE(game->Field(), nullptr);
-        bus = app->Container().Resolve<engine::signals::SignalBus>();
-        loader = app->Container().Resolve<levels::ILevelLoader>();
-        user = app->Container().Resolve<app::save::User>();
-        service = app->Container().Resolve<game::IGamePlayService>();
-        screens = app->Container().Resolve<app::states::IScreenFlow>();
+        FullGameFixture::Start(
+            [this](engine::di::Container& c) { c.Override<app::device::IAudioService>().FromInstance(audio); });
     }
-    void EnterLevel() {
-        machine->Enter<app::states::GameplayState>();
-        WaitForField();
-    }
-    void WaitForField() {
-        ASSERT_TRUE(Driver().RunUntil(
-            [&] {
-                return loader->HasLevelLoaded() && !Manager().CreatedRowsWithWordPresenter().empty() &&
-                       !Manager().IsSetupRunning();
-            },
-            900));
-        Settle();
-    }
-    void Settle() {
-        Driver().RunUntil([&] { return !game->Play()->IsTurnRunning() && !Manager().IsSetupRunning(); }, 900);
-        Driver().RunFrames(2);
-    }
-    void Drag(const std::vector<game::Presenter*>& tiles) {
-        ASSERT_FALSE(tiles.empty());
-        testing::DragOverTiles(Scene(), Driver(), tiles);
-        Settle();
-    }
-    std::vector<game::Presenter*> CorrectChain(int maxLength) {
-        return testing::CorrectChain(*service, Manager(), maxLength);
-    }
-    template <class S>
-    std::shared_ptr<std::vector<S>> Record() {
-        auto list = std::make_shared<std::vector<S>>();
-        subscriptions.push_back(bus->Subscribe<S>([list](const S& s) { list->push_back(s); }));
-        return list;
-    }
-
-    testing::EngineDriver& Driver() { return app->Driver(); }
-    engine::scene::Scene& Scene() { return app->Presentation()->Scene(); }
-    game::GamePlayFieldManager& Manager() { return *game->Manager(); }
 
     std::shared_ptr<RecordingAudio> audio = std::make_shared<RecordingAudio>();
-    std::unique_ptr<testing::AppContextFixture> app = std::make_unique<testing::AppContextFixture>();
-    std::shared_ptr<app::states::AppStateMachine> machine;
-    std::shared_ptr<GameObjectTemplates> game;
-    std::shared_ptr<engine::signals::SignalBus> bus;
-    std::shared_ptr<levels::ILevelLoader> loader;
-    std::shared_ptr<app::save::User> user;
-    std::shared_ptr<game::IGamePlayService> service;
-    std::shared_ptr<app::states::IScreenFlow> screens;
-    std::vector<engine::signals::Subscription> subscriptions;
 };
 
 constexpr const char* kReturningPlayer = R"({"tutorial_finished": true, "current_level_index": 2})";
@@ -291,14 +233,7 @@ TEST_F(FieldWiringTest, TheHapticsHandleGoesWithItsContextAndDoesNotKeepThePlaye
     Start(kReturningPlayer);
     ASSERT_NE(app::device::HapticService::Instance(), nullptr);
     std::weak_ptr<app::save::User> weakUser = user;
-    game.reset();
-    bus.reset();
-    loader.reset();
-    user.reset();
-    service.reset();
-    screens.reset();
-    machine.reset();
-    subscriptions.clear();
+    ReleaseHandles();
     Driver().RunFrames(30);
     app.reset();
     EXPECT_EQ(app::device::HapticService::Instance(), nullptr);

@@ -33,6 +33,7 @@
 #include "game/core/words/presenter.hpp"
 #include "services/ads/placeholder_ads.hpp"
 #include "support/app/app_context_fixture.hpp"
+#include "support/composition/full_game_fixture.hpp"
 #include "support/game/field_moves.hpp"
 #include "support/game/pointer_drag.hpp"
 
@@ -42,112 +43,14 @@ namespace {
 namespace sig = app::signals;
 using G = sig::GameplaySignal;
 
-// The running game (game installers, real scene, screens and level loader), entered from the main menu of
-// a returning player into GameplayState and played through the scene's pointer.
-class FullGamePlayTest : public ::testing::Test {
+// The running game, entered from the main menu of a returning player into GameplayState and played through
+// the scene's pointer.
+class FullGamePlayTest : public testing::FullGameFixture {
 protected:
     void SetUp() override {
         app->store->SetString("user", R"({"tutorial_finished": true, "current_level_index": 2})");
         Start();
     }
-    // Screen loads still pending when the context goes would resume into it at the loop's shutdown.
-    void TearDown() override {
-        if (app) app->Driver().RunFrames(30);
-    }
-
-    void Start() {
-        subscriptions.clear();
-        app->withPresentation = true;
-        app->Start();
-        machine = app->Container().Resolve<app::states::AppStateMachine>();
-        ASSERT_TRUE(Driver().RunUntil([&] { return machine->IsCurrent<app::states::MainMenuState>(); }, 900));
-        game = app->Container().Resolve<GameObjectTemplates>();
-        ASSERT_NE(game->Field(), nullptr);
-        bus = app->Container().Resolve<engine::signals::SignalBus>();
-        lifes = app->Container().Resolve<game::field::Lifes>();
-        loader = app->Container().Resolve<levels::ILevelLoader>();
-        user = app->Container().Resolve<app::save::User>();
-        service = app->Container().Resolve<game::IGamePlayService>();
-    }
-    // The game closes and opens again over the same store.
-    void Restart() {
-        auto store = app->store;
-        game.reset();
-        bus.reset();
-        lifes.reset();
-        loader.reset();
-        user.reset();
-        service.reset();
-        machine.reset();
-        subscriptions.clear();
-        Driver().RunFrames(30);
-        app.reset();
-        app = std::make_unique<testing::AppContextFixture>();
-        app->store = store;
-        Start();
-    }
-
-    testing::EngineDriver& Driver() { return app->Driver(); }
-    engine::scene::Scene& Scene() { return app->Presentation()->Scene(); }
-    game::GamePlayFieldManager& Manager() { return *game->Manager(); }
-
-    // Enters the level of the save and waits for its field.
-    void EnterLevel() {
-        machine->Enter<app::states::GameplayState>();
-        ASSERT_TRUE(Driver().RunUntil(
-            [&] {
-                return loader->HasLevelLoaded() && !Manager().CreatedRowsWithWordPresenter().empty() &&
-                       !Manager().IsSetupRunning();
-            },
-            900));
-        Settle();
-    }
-    void Settle() {
-        Driver().RunUntil([&] { return !game->Play()->IsTurnRunning() && !Manager().IsSetupRunning(); }, 900);
-        Driver().RunFrames(2);
-    }
-    std::vector<game::Presenter*> InPlay() { return Manager().WordPresenters(); }
-    bool IsInPlay(const game::Presenter* tile) {
-        const auto& tiles = Manager().WordPresenters();
-        return std::find(tiles.begin(), tiles.end(), tile) != tiles.end();
-    }
-    bool IsShownInPlay(const game::Presenter* tile) {
-        return IsInPlay(tile) && tile->GetSceneObject().IsActiveInHierarchy();
-    }
-    std::vector<game::Presenter*> CorrectChain(int maxLength) {
-        return testing::CorrectChain(*service, Manager(), maxLength);
-    }
-    std::vector<game::Presenter*> WrongPair() { return testing::WrongPair(Manager()); }
-    // Press on the first tile's centre, move over the others, release.
-    void Drag(const std::vector<game::Presenter*>& tiles) {
-        ASSERT_FALSE(tiles.empty());
-        testing::DragOverTiles(Scene(), Driver(), tiles);
-        Settle();
-    }
-    void PlusClick() {
-        testing::PlusClick(*bus, Manager(), *user, [this] { Settle(); });
-    }
-    std::vector<app::save::WordInfo> Tiles() {
-        std::vector<app::save::WordInfo> out;
-        for (auto* t : Manager().AllWordPresenters()) out.push_back(game::field::ToWordInfo(*t));
-        return out;
-    }
-    template <class S>
-    std::shared_ptr<std::vector<S>> Record() {
-        auto list = std::make_shared<std::vector<S>>();
-        subscriptions.push_back(bus->Subscribe<S>([list](const S& s) { list->push_back(s); }));
-        return list;
-    }
-
-    std::unique_ptr<testing::AppContextFixture> app = std::make_unique<testing::AppContextFixture>();
-    std::shared_ptr<app::states::AppStateMachine> machine;
-    std::shared_ptr<GameObjectTemplates> game;
-    std::shared_ptr<engine::signals::SignalBus> bus;
-    std::shared_ptr<game::field::Lifes> lifes;
-    std::shared_ptr<levels::ILevelLoader> loader;
-    std::shared_ptr<app::save::User> user;
-    std::shared_ptr<game::IGamePlayService> service;
-    std::vector<engine::signals::Subscription> subscriptions;
 };
 
 TEST_F(FullGamePlayTest, TheRulesAreBoundAndTheGameObjectCarriesTheFieldAndItsRules) {

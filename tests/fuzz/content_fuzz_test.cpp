@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <spdlog/spdlog.h>
 
+#include "app/config/config_providers.hpp"
 #include "app/config/remote_configs_adapter.hpp"
 #include "app/config/remote_segmentation_service.hpp"
 #include "app/content/event_resources.hpp"

@@ -3,6 +3,7 @@
 #include "app/bootstrap/custom_request_retry_service.hpp"
 #include "app/config/remote_configs_adapter.hpp"
 #include "app/config/remote_segmentation_service.hpp"
+#include "app/save/user.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "engine/content/asset.hpp"
 #include "engine/core/exceptions.hpp"

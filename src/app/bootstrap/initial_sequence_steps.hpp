@@ -9,7 +9,7 @@
 #include "app/bootstrap/startup_ports.hpp"
 #include "app/config/remote_data.hpp"
 #include "app/levels/i_level_loader.hpp"
-#include "app/save/user.hpp"
+#include "app/save/user_fwd.hpp"
 #include "app/services/ads/ads_identifier_service.hpp"
 #include "app/services/ads/ads_initializing_service.hpp"
 #include "app/services/ads/ads_service_decorator.hpp"

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/bootstrap/initialization_state.hpp"
+#include "app/save/user.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "app/states/menu_states.hpp"
 #include "engine/core/exceptions.hpp"

@@ -12,7 +12,7 @@
 #include "app/bootstrap/startup_ports.hpp"
 #include "app/config/remote_data.hpp"
 #include "app/config/segmentation.hpp"
-#include "app/save/user.hpp"
+#include "app/save/user_fwd.hpp"
 #include "app/services/ads/ads_service_decorator.hpp"
 #include "app/services/analytics/analytics_service_wrapper.hpp"
 #include "app/services/backend/i_user_service.hpp"

@@ -1,5 +1,7 @@
 #include "app/device/haptic_service.hpp"
 
+#include "app/config/config_providers.hpp"
+#include "app/save/user.hpp"
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_manager.hpp"
 

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "app/bootstrap/startup_ports.hpp"
-#include "app/config/config_providers.hpp"
-#include "app/save/user.hpp"
+#include "app/config/config_providers_fwd.hpp"
+#include "app/save/user_fwd.hpp"
 #include "engine/di/deps.hpp"
 #include "platform/sdk/haptics/haptics_sdk.hpp"
 

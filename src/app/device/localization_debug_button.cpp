@@ -1,5 +1,6 @@
 #include "app/device/localization_debug_button.hpp"
 
+#include "app/config/config_providers.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/tasks/scheduler.hpp"

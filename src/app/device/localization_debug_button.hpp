@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/config/config_providers.hpp"
+#include "app/config/config_providers_fwd.hpp"
 #include "app/device/coroutine_runner.hpp"
 #include "app/device/localization_service.hpp"
 #include "engine/scene/component.hpp"

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <sstream>
 
+#include "app/config/config_providers.hpp"
 #include "app/save/data_log.hpp"
 #include "app/save/save_ranges.hpp"
 

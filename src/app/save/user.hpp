@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "app/config/config_providers.hpp"
+#include "app/config/config_providers_fwd.hpp"
 #include "app/save/bonus_level_save_data.hpp"
 #include "app/save/daily_challenge_data.hpp"
 #include "app/save/event_data.hpp"

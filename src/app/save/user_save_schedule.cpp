@@ -1,5 +1,7 @@
 #include "app/save/user_save_schedule.hpp"
 
+#include "app/save/user.hpp"
+
 namespace tessaline::app::save {
 
 UserSaveSchedule::UserSaveSchedule(std::shared_ptr<User> user, engine::loop::FrameLoop* loop) : _user(std::move(user)) {

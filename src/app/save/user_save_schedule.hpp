@@ -7,7 +7,7 @@
 #include <limits>
 #include <memory>
 
-#include "app/save/user.hpp"
+#include "app/save/user_fwd.hpp"
 #include "engine/di/disposable.hpp"
 #include "engine/loop/frame_loop.hpp"
 

@@ -1,5 +1,6 @@
 #include "app/save/user_signal_binding.hpp"
 
+#include "app/save/user.hpp"
 #include "app/signals/feature_signals.hpp"
 #include "app/signals/gameplay_signals.hpp"
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/save/user.hpp"
+#include "app/save/user_fwd.hpp"
 #include "engine/di/deps.hpp"
 #include "engine/signals/signal_bus.hpp"
 

@@ -1,6 +1,8 @@
 #include "app/states/app_state_machine.hpp"
 
 #include "app/bootstrap/initialization_state.hpp"
+#include "app/config/config_providers.hpp"
+#include "app/save/user.hpp"
 #include "app/states/level_play_states.hpp"
 #include "app/states/menu_states.hpp"
 

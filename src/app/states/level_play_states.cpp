@@ -3,6 +3,8 @@
 #include <functional>
 #include <utility>
 
+#include "app/config/config_providers.hpp"
+#include "app/save/user.hpp"
 #include "app/states/menu_states.hpp"
 #include "engine/tasks/scheduler.hpp"
 #include "foundation/logging/log_extensions.hpp"

@@ -8,9 +8,9 @@
 #include <memory>
 #include <optional>
 
-#include "app/config/config_providers.hpp"
+#include "app/config/config_providers_fwd.hpp"
 #include "app/levels/i_level_loader.hpp"
-#include "app/save/user.hpp"
+#include "app/save/user_fwd.hpp"
 #include "app/services/ads/ads_service_decorator.hpp"
 #include "app/services/analytics/i_analytics_by_level_type_service.hpp"
 #include "app/signals/gameplay_signals.hpp"

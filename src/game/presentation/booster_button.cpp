@@ -1,5 +1,6 @@
 #include "game/presentation/booster_button.hpp"
 
+#include "app/config/config_providers.hpp"
 #include "app/signals/feature_signals.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "engine/anim/animation_component.hpp"

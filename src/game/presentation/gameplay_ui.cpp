@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "app/config/config_providers.hpp"
+#include "app/save/user.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "engine/core/exceptions.hpp"
 #include "engine/scene/scene.hpp"
@@ -17,33 +19,11 @@ namespace tessaline::game::presentation {
 using app::signals::GameplaySignal;
 using levels::LevelType;
 
-void GameplayUi::Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService,
-                        std::shared_ptr<app::save::User> user, std::shared_ptr<engine::signals::SignalBus> signalBus,
-                        std::shared_ptr<levels::ILevelLoader> levelLoader,
-                        std::shared_ptr<app::states::TickableManager> tickableManager,
-                        std::shared_ptr<app::config::TrashCategoryConfigProvider> trashCategoryConfigProvider,
-                        std::shared_ptr<app::config::HintDataConfigProvider> hintDataConfigProvider,
-                        std::shared_ptr<app::services::ads::AdsServiceDecorator> adsService,
-                        std::shared_ptr<app::config::AdsRemoteSettingsConfigProvider> adsRemoteSettingsConfigProvider,
-                        std::shared_ptr<IGamePlayService> gamePlayService,
-                        std::shared_ptr<app::config::ScoreAndComboConfigProvider> scoreAndComboConfigProvider,
-                        std::shared_ptr<app::content::ComboSettings> comboSettings,
-                        std::shared_ptr<app::states::IScreenFlow> screenFlow,
-                        std::shared_ptr<IBroomBoosterField> broomField) {
-    UIScreen::Inject(std::move(uiService));
-    _user = std::move(user);
-    _signalBus = std::move(signalBus);
-    _levelLoader = std::move(levelLoader);
-    _tickableManager = std::move(tickableManager);
-    _trashCategoryConfigProvider = std::move(trashCategoryConfigProvider);
-    _hintDataConfigProvider = std::move(hintDataConfigProvider);
-    _adsService = std::move(adsService);
-    _adsRemoteSettingsConfigProvider = std::move(adsRemoteSettingsConfigProvider);
-    _gamePlayService = std::move(gamePlayService);
-    _scoreAndComboConfigProvider = std::move(scoreAndComboConfigProvider);
-    _comboSettings = comboSettings ? std::move(comboSettings) : std::make_shared<app::content::ComboSettings>();
-    _screenFlow = std::move(screenFlow);
-    _broomField = std::move(broomField);
+void GameplayUi::Inject(Dependencies deps) {
+    _deps = std::move(deps);
+    UIScreen::Inject(_deps.Get<foundation::ui_core::IUiService>());
+    _comboSettings = _deps.Get<app::content::ComboSettings>() ? _deps.Get<app::content::ComboSettings>()
+                                                              : std::make_shared<app::content::ComboSettings>();
 }
 
 void GameplayUi::Deserialize(const nlohmann::json& f, const engine::scene::TemplateContext& ctx) {
@@ -64,33 +44,41 @@ void GameplayUi::Deserialize(const nlohmann::json& f, const engine::scene::Templ
 }
 
 bool GameplayUi::TutorialOver() const {
-    return _user && _user->IsTutorialFinished() && !_user->IsTutorialFromSettings();
+    return _deps.Get<app::save::User>() && _deps.Get<app::save::User>()->IsTutorialFinished() &&
+           !_deps.Get<app::save::User>()->IsTutorialFromSettings();
 }
 
 LevelType GameplayUi::KindOfLoadedLevel() const {
-    auto level = _levelLoader ? _levelLoader->LevelInfo() : nullptr;
+    auto level = _deps.Get<levels::ILevelLoader>() ? _deps.Get<levels::ILevelLoader>()->LevelInfo() : nullptr;
     return level ? level->levelType : LevelType::Default;
 }
 
 void GameplayUi::OnEnable() {
-    if (!_signalBus) return;  // not injected
+    if (!_deps.Get<engine::signals::SignalBus>()) return;  // not injected
     ConnectNoMoreGroupsHint(true);
-    const bool levelLoaded = _levelLoader && _levelLoader->HasLevelLoaded();
+    const bool levelLoaded = _deps.Get<levels::ILevelLoader>() && _deps.Get<levels::ILevelLoader>()->HasLevelLoaded();
     // 1. Booster buttons (they need a loaded level).
     if (TutorialOver() && levelLoaded) {
-        if (broomBoosterButton) broomBoosterButton->SetBroomField(_broomField);
+        if (broomBoosterButton) broomBoosterButton->SetBroomField(_deps.Get<IBroomBoosterField>());
         if (hintBoosterButton)
-            hintBoosterButton->Initialize(_hintDataConfigProvider->GetConfigInstance().RevealWordGroupHintReward(),
-                                          _signalBus, _user, _screenFlow, _adsService, _adsRemoteSettingsConfigProvider,
-                                          _gamePlayService);
+            hintBoosterButton->Initialize(
+                _deps.Get<app::config::HintDataConfigProvider>()->GetConfigInstance().RevealWordGroupHintReward(),
+                _deps.Get<engine::signals::SignalBus>(), _deps.Get<app::save::User>(),
+                _deps.Get<app::states::IScreenFlow>(), _deps.Get<app::services::ads::AdsServiceDecorator>(),
+                _deps.Get<app::config::AdsRemoteSettingsConfigProvider>(), _deps.Get<IGamePlayService>());
         if (broomBoosterButton)
             broomBoosterButton->Initialize(
-                _trashCategoryConfigProvider->GetConfigInstance().BroomBooster().CountForReward(), _signalBus, _user,
-                _screenFlow, _adsService, _adsRemoteSettingsConfigProvider, _gamePlayService);
+                _deps.Get<app::config::TrashCategoryConfigProvider>()
+                    ->GetConfigInstance()
+                    .BroomBooster()
+                    .CountForReward(),
+                _deps.Get<engine::signals::SignalBus>(), _deps.Get<app::save::User>(),
+                _deps.Get<app::states::IScreenFlow>(), _deps.Get<app::services::ads::AdsServiceDecorator>(),
+                _deps.Get<app::config::AdsRemoteSettingsConfigProvider>(), _deps.Get<IGamePlayService>());
         SetButtonVisibility();
     }
     // 2. Subscriptions.
-    auto& bus = *_signalBus;
+    auto& bus = *_deps.Get<engine::signals::SignalBus>();
     _subscriptions.push_back(bus.Subscribe<GameplaySignal::LevelLoaded>([this] { SetGameplayVisibility(); }));
     _subscriptions.push_back(bus.Subscribe<GameplaySignal::LevelUnloaded>([this] { OnLevelUnload(); }));
     _subscriptions.push_back(bus.Subscribe<GameplaySignal::LevelCompleted>([this] { OnLevelCompleted(); }));
@@ -113,7 +101,7 @@ void GameplayUi::OnEnable() {
             throw engine::ArgumentOutOfRangeException(fmt::format("levelType: {}", static_cast<int>(_levelType)));
     }
     // 6.
-    SetScoreComboVisibility(_scoreAndComboConfigProvider->GetConfigInstance().Enable());
+    SetScoreComboVisibility(_deps.Get<app::config::ScoreAndComboConfigProvider>()->GetConfigInstance().Enable());
     SetGameplayVisibility();
 }
 
@@ -134,15 +122,18 @@ void GameplayUi::ConnectNoMoreGroupsHint(bool connect) {
         }
         // A callback, not an await: the plus button may call it after the hint view went.
         const std::weak_ptr<int> alive = hintNoMoreGroupsView->GetLifeToken();
-        plus->SetNoMoreGroupsHint([view = hintNoMoreGroupsView, bus = _signalBus, alive](bool on) {
-            if (!alive.expired()) view->SetState(*bus, on);
-        });
+        plus->SetNoMoreGroupsHint(
+            [view = hintNoMoreGroupsView, bus = _deps.Get<engine::signals::SignalBus>(), alive](bool on) {
+                if (!alive.expired()) view->SetState(*bus, on);
+            });
     }
 }
 
 void GameplayUi::SetButtonVisibility() {
-    const bool broomOn = _trashCategoryConfigProvider->GetConfigInstance().BroomBooster().BoosterEnabledForLevelType(
-        KindOfLoadedLevel());
+    const bool broomOn = _deps.Get<app::config::TrashCategoryConfigProvider>()
+                             ->GetConfigInstance()
+                             .BroomBooster()
+                             .BoosterEnabledForLevelType(KindOfLoadedLevel());
     if (broomBoosterButton) broomBoosterButton->GetSceneObject().SetActive(broomOn);
     fields::SetActive(shopButton, !broomOn);
     if (hintBoosterButton) hintBoosterButton->GetSceneObject().SetActive(true);
@@ -150,10 +141,13 @@ void GameplayUi::SetButtonVisibility() {
 
 void GameplayUi::SetScoreComboVisibility(bool enable) {
     if (!TutorialOver()) return;
-    if (fillComboView) fillComboView->Initialize(_comboSettings, _signalBus, _levelType);
-    if (dailyFillComboView) dailyFillComboView->Initialize(_comboSettings, _signalBus, _levelType);
-    if (scoreGameplayView) scoreGameplayView->Initialize(_signalBus, _user, _levelType);
-    const bool on = enable && _scoreAndComboConfigProvider->GetConfigInstance().Enable();
+    if (fillComboView) fillComboView->Initialize(_comboSettings, _deps.Get<engine::signals::SignalBus>(), _levelType);
+    if (dailyFillComboView)
+        dailyFillComboView->Initialize(_comboSettings, _deps.Get<engine::signals::SignalBus>(), _levelType);
+    if (scoreGameplayView)
+        scoreGameplayView->Initialize(_deps.Get<engine::signals::SignalBus>(), _deps.Get<app::save::User>(),
+                                      _levelType);
+    const bool on = enable && _deps.Get<app::config::ScoreAndComboConfigProvider>()->GetConfigInstance().Enable();
     if (scoreGameplayView) scoreGameplayView->GetSceneObject().SetActive(on);
     if (fillComboView) fillComboView->GetSceneObject().SetActive(on && _levelType != LevelType::DailyChallenge);
     if (dailyFillComboView)

@@ -13,16 +13,16 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "app/config/config_providers.hpp"
+#include "app/config/config_providers_fwd.hpp"
 #include "app/content/presentation_configs.hpp"
 #include "app/content/screen_keys.hpp"
 #include "app/levels/i_level_loader.hpp"
-#include "app/save/user.hpp"
+#include "app/save/user_fwd.hpp"
 #include "app/services/ads/ads_service_decorator.hpp"
 #include "app/states/i_screen_flow.hpp"
 #include "app/states/tickable_manager.hpp"
 #include "engine/core/type_name.hpp"
-#include "engine/di/deps.hpp"
+#include "engine/di/injected.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/signals/signal_bus.hpp"
 #include "engine/ui/button.hpp"
@@ -60,26 +60,14 @@ public:
     // The no-more-groups hint the field's plus button drives while this screen is shown.
     HintNoMoreGroupsView* hintNoMoreGroupsView = nullptr;
 
-    using Dependencies =
-        engine::di::Deps<foundation::ui_core::IUiService, app::save::User, engine::signals::SignalBus,
-                         levels::ILevelLoader, engine::di::Optional<app::states::TickableManager>,
-                         app::config::TrashCategoryConfigProvider, app::config::HintDataConfigProvider,
-                         engine::di::Optional<app::services::ads::AdsServiceDecorator>,
-                         app::config::AdsRemoteSettingsConfigProvider, engine::di::Optional<IGamePlayService>,
-                         app::config::ScoreAndComboConfigProvider, engine::di::Optional<app::content::ComboSettings>,
-                         engine::di::Optional<app::states::IScreenFlow>, engine::di::Optional<IBroomBoosterField>>;
-    void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService, std::shared_ptr<app::save::User> user,
-                std::shared_ptr<engine::signals::SignalBus> signalBus,
-                std::shared_ptr<levels::ILevelLoader> levelLoader,
-                std::shared_ptr<app::states::TickableManager> tickableManager,
-                std::shared_ptr<app::config::TrashCategoryConfigProvider> trashCategoryConfigProvider,
-                std::shared_ptr<app::config::HintDataConfigProvider> hintDataConfigProvider,
-                std::shared_ptr<app::services::ads::AdsServiceDecorator> adsService,
-                std::shared_ptr<app::config::AdsRemoteSettingsConfigProvider> adsRemoteSettingsConfigProvider,
-                std::shared_ptr<IGamePlayService> gamePlayService,
-                std::shared_ptr<app::config::ScoreAndComboConfigProvider> scoreAndComboConfigProvider,
-                std::shared_ptr<app::content::ComboSettings> comboSettings,
-                std::shared_ptr<app::states::IScreenFlow> screenFlow, std::shared_ptr<IBroomBoosterField> broomField);
+    using Dependencies = engine::di::Injected<
+        foundation::ui_core::IUiService, app::save::User, engine::signals::SignalBus, levels::ILevelLoader,
+        engine::di::Optional<app::states::TickableManager>, app::config::TrashCategoryConfigProvider,
+        app::config::HintDataConfigProvider, engine::di::Optional<app::services::ads::AdsServiceDecorator>,
+        app::config::AdsRemoteSettingsConfigProvider, engine::di::Optional<IGamePlayService>,
+        app::config::ScoreAndComboConfigProvider, engine::di::Optional<app::content::ComboSettings>,
+        engine::di::Optional<app::states::IScreenFlow>, engine::di::Optional<IBroomBoosterField>>;
+    void Inject(Dependencies deps);
 
     void SetButtonVisibility();
     void SetScoreComboVisibility(bool enable);
@@ -105,19 +93,8 @@ private:
     levels::LevelType KindOfLoadedLevel() const;
     void ConnectNoMoreGroupsHint(bool connect);
 
-    std::shared_ptr<app::save::User> _user;
-    std::shared_ptr<engine::signals::SignalBus> _signalBus;
-    std::shared_ptr<levels::ILevelLoader> _levelLoader;
-    std::shared_ptr<app::states::TickableManager> _tickableManager;
-    std::shared_ptr<app::config::TrashCategoryConfigProvider> _trashCategoryConfigProvider;
-    std::shared_ptr<app::config::HintDataConfigProvider> _hintDataConfigProvider;
-    std::shared_ptr<app::services::ads::AdsServiceDecorator> _adsService;
-    std::shared_ptr<app::config::AdsRemoteSettingsConfigProvider> _adsRemoteSettingsConfigProvider;
-    std::shared_ptr<IGamePlayService> _gamePlayService;
-    std::shared_ptr<app::config::ScoreAndComboConfigProvider> _scoreAndComboConfigProvider;
+    Dependencies _deps;
     std::shared_ptr<app::content::ComboSettings> _comboSettings;
-    std::shared_ptr<app::states::IScreenFlow> _screenFlow;
-    std::shared_ptr<IBroomBoosterField> _broomField;
 
     bool _clear = false;
     levels::LevelType _levelType = levels::LevelType::Default;

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/config/config_providers.hpp"
 #include "engine/scene/template_instantiator.hpp"
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_manager.hpp"
@@ -25,20 +26,7 @@ void LifeView::Deserialize(const nlohmann::json& f, const engine::scene::Templat
     disableState = fields::ObjectAt(f, "disableState", ctx);
 }
 
-void LifesView::Inject(
-    std::shared_ptr<field::Lifes> lifes,
-    std::shared_ptr<app::config::GeneralSettingsConfigProvider> generalSettingsConfigProvider,
-    std::shared_ptr<app::config::BonusLevelsSettingsConfigProvider> bonusLevelsSettingsConfigProvider,
-    std::shared_ptr<app::config::DailySettingsConfigProvider> dailySettingsConfigProvider,
-    std::shared_ptr<app::save::ILevelLoaderState> levelLoader,
-    std::shared_ptr<engine::scene::ComponentRegistry> registry) {
-    _lifes = std::move(lifes);
-    _generalSettingsConfigProvider = std::move(generalSettingsConfigProvider);
-    _bonusLevelsSettingsConfigProvider = std::move(bonusLevelsSettingsConfigProvider);
-    _dailySettingsConfigProvider = std::move(dailySettingsConfigProvider);
-    _levelLoader = std::move(levelLoader);
-    _registry = std::move(registry);
-}
+void LifesView::Inject(Dependencies deps) { _deps = std::move(deps); }
 
 void LifesView::Deserialize(const nlohmann::json& f, const engine::scene::TemplateContext&) {
     auto it = f.find("lifeView");
@@ -48,19 +36,19 @@ void LifesView::Deserialize(const nlohmann::json& f, const engine::scene::Templa
 }
 
 int LifesView::HeartsForLoadedLevel() const {
-    if (!_levelLoader) return 0;
-    auto level = _levelLoader->LevelInfo();
+    if (!_deps.Get<app::save::ILevelLoaderState>()) return 0;
+    auto level = _deps.Get<app::save::ILevelLoaderState>()->LevelInfo();
     if (!level) return 0;
     int n = 0;
     switch (level->levelType) {
         case levels::LevelType::Default:
-            n = _generalSettingsConfigProvider->GetConfigInstance().life_count;
+            n = _deps.Get<app::config::GeneralSettingsConfigProvider>()->GetConfigInstance().life_count;
             break;
         case levels::LevelType::DailyChallenge:
-            n = _dailySettingsConfigProvider->GetConfigInstance().lifes;
+            n = _deps.Get<app::config::DailySettingsConfigProvider>()->GetConfigInstance().lifes;
             break;
         case levels::LevelType::BonusLevel:
-            n = _bonusLevelsSettingsConfigProvider->GetConfigInstance().mistakes_limit;
+            n = _deps.Get<app::config::BonusLevelsSettingsConfigProvider>()->GetConfigInstance().mistakes_limit;
             break;
         default:
             return 0;
@@ -74,10 +62,11 @@ int LifesView::HeartsForLoadedLevel() const {
 }
 
 void LifesView::OnEnable() {
-    if (!_levelLoader) return;  // not injected yet
-    if (_lifes) _subscription = _lifes->SubscribeCount([this](const int& count) { UpdateText(count); });
+    if (!_deps.Get<app::save::ILevelLoaderState>()) return;  // not injected yet
+    if (_deps.Get<field::Lifes>())
+        _subscription = _deps.Get<field::Lifes>()->SubscribeCount([this](const int& count) { UpdateText(count); });
     CreateLiveViews(HeartsForLoadedLevel());
-    UpdateText(_lifes ? _lifes->Count().Value() : 0);
+    UpdateText(_deps.Get<field::Lifes>() ? _deps.Get<field::Lifes>()->Count().Value() : 0);
 }
 
 void LifesView::OnDisable() {
@@ -89,11 +78,11 @@ void LifesView::OnDisable() {
 
 void LifesView::CreateLiveViews(int lifeCount) {
     if (!_liveViews.empty()) return;
-    if (!lifeView || !_registry) {
+    if (!lifeView || !_deps.Get<engine::scene::ComponentRegistry>()) {
         if (lifeCount > 0) foundation::logging::LogWarning(Log(), "No heart template; hearts are not shown");
         return;
     }
-    engine::scene::TemplateInstantiator instantiator(*_registry);
+    engine::scene::TemplateInstantiator instantiator(*_deps.Get<engine::scene::ComponentRegistry>());
     for (int i = 0; i < lifeCount; ++i) {
         auto& heart = instantiator.Instantiate(*lifeView, GetSceneObject().GetScene(), &GetSceneObject());
         heart.SetName("Heart" + std::to_string(i));

@@ -10,9 +10,9 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "app/config/config_providers.hpp"
+#include "app/config/config_providers_fwd.hpp"
 #include "app/save/level_loader_state.hpp"
-#include "engine/di/deps.hpp"
+#include "engine/di/injected.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/scene/component_registry.hpp"
 #include "engine/scene/object_template.hpp"
@@ -40,15 +40,10 @@ public:
     std::shared_ptr<const engine::scene::ObjectTemplate> lifeView;
 
     using Dependencies =
-        engine::di::Deps<engine::di::Optional<field::Lifes>, app::config::GeneralSettingsConfigProvider,
-                         app::config::BonusLevelsSettingsConfigProvider, app::config::DailySettingsConfigProvider,
-                         app::save::ILevelLoaderState, engine::di::Optional<engine::scene::ComponentRegistry>>;
-    void Inject(std::shared_ptr<field::Lifes> lifes,
-                std::shared_ptr<app::config::GeneralSettingsConfigProvider> generalSettingsConfigProvider,
-                std::shared_ptr<app::config::BonusLevelsSettingsConfigProvider> bonusLevelsSettingsConfigProvider,
-                std::shared_ptr<app::config::DailySettingsConfigProvider> dailySettingsConfigProvider,
-                std::shared_ptr<app::save::ILevelLoaderState> levelLoader,
-                std::shared_ptr<engine::scene::ComponentRegistry> registry);
+        engine::di::Injected<engine::di::Optional<field::Lifes>, app::config::GeneralSettingsConfigProvider,
+                             app::config::BonusLevelsSettingsConfigProvider, app::config::DailySettingsConfigProvider,
+                             app::save::ILevelLoaderState, engine::di::Optional<engine::scene::ComponentRegistry>>;
+    void Inject(Dependencies deps);
 
     void CreateLiveViews(int lifeCount);
     void UpdateText(int count);
@@ -64,12 +59,7 @@ private:
     int HeartsForLoadedLevel() const;
 
     std::vector<LifeView*> _liveViews;
-    std::shared_ptr<field::Lifes> _lifes;
-    std::shared_ptr<app::config::GeneralSettingsConfigProvider> _generalSettingsConfigProvider;
-    std::shared_ptr<app::config::BonusLevelsSettingsConfigProvider> _bonusLevelsSettingsConfigProvider;
-    std::shared_ptr<app::config::DailySettingsConfigProvider> _dailySettingsConfigProvider;
-    std::shared_ptr<app::save::ILevelLoaderState> _levelLoader;
-    std::shared_ptr<engine::scene::ComponentRegistry> _registry;
+    Dependencies _deps;
     std::optional<engine::signals::Subscription> _subscription;
 };
 

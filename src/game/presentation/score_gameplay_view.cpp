@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "app/save/user.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "engine/anim/animation_component.hpp"
 #include "game/presentation/template_fields.hpp"

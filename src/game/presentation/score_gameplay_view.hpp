@@ -9,7 +9,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "app/content/level_records.hpp"
-#include "app/save/user.hpp"
+#include "app/save/user_fwd.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/signals/signal_bus.hpp"
 #include "engine/ui/text.hpp"

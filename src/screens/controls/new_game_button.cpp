@@ -1,5 +1,6 @@
 #include "screens/controls/new_game_button.hpp"
 
+#include "app/save/user.hpp"
 #include "engine/localization/localization_settings.hpp"
 #include "engine/scene/json_fields.hpp"
 #include "engine/scene/scene_object.hpp"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "app/save/user.hpp"
+#include "app/save/user_fwd.hpp"
 #include "engine/di/deps.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/scene/object_ptr.hpp"

@@ -1,5 +1,7 @@
 #include "screens/controls/small_controls.hpp"
 
+#include "app/config/config_providers.hpp"
+#include "app/save/user.hpp"
 #include "app/signals/feature_signals.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/tasks/scheduler.hpp"
@@ -59,10 +61,8 @@ void PauseButton::OnClick() {
 
 // ---- HintShopButton ----------------------------------------------------------------------------------
 
-void HintShopButton::Inject(std::shared_ptr<app::states::IScreenFlow> screenFlow,
-                            std::shared_ptr<app::config::GeneralSettingsConfigProvider> generalSettings) {
-    _screenFlow = std::move(screenFlow);
-    _generalSettings = std::move(generalSettings);
+void HintShopButton::Inject(Dependencies deps) {
+    _deps = std::move(deps);
     if (IsActiveAndEnabled()) Apply();
 }
 
@@ -75,9 +75,12 @@ void HintShopButton::Awake() {
 }
 
 void HintShopButton::Apply() {
-    if (!_generalSettings) return;
-    _binding.Bind(button.Get(), *this, [this] { _screenFlow->ShowScreen<keys::HintShopDialog>(false); });
-    if (auto* b = button.Get()) b->GetSceneObject().SetActive(_generalSettings->GetConfigInstance().HintsShopEnable());
+    if (!_deps.Get<app::config::GeneralSettingsConfigProvider>()) return;
+    _binding.Bind(button.Get(), *this,
+                  [this] { _deps.Get<app::states::IScreenFlow>()->ShowScreen<keys::HintShopDialog>(false); });
+    if (auto* b = button.Get())
+        b->GetSceneObject().SetActive(
+            _deps.Get<app::config::GeneralSettingsConfigProvider>()->GetConfigInstance().HintsShopEnable());
 }
 
 // ---- UIAudioPlaying ----------------------------------------------------------------------------------
@@ -100,10 +103,8 @@ void UIAudioPlaying::Play() {
 
 // ---- HideInGameplay ----------------------------------------------------------------------------------
 
-void HideInGameplay::Inject(std::shared_ptr<engine::signals::SignalBus> signalBus,
-                            std::shared_ptr<app::save::User> user) {
-    _signalBus = std::move(signalBus);
-    _user = std::move(user);
+void HideInGameplay::Inject(Dependencies deps) {
+    _deps = std::move(deps);
     if (IsActiveAndEnabled()) Apply();
 }
 
@@ -112,11 +113,14 @@ void HideInGameplay::Deserialize(const nlohmann::json& fields, const engine::sce
 }
 
 void HideInGameplay::Apply() {
-    if (!_user || !_signalBus) return;
-    if (_user->IsTutorialFinished()) SetActive(panel, _user->IsTutorialFromSettings());
+    if (!_deps.Get<app::save::User>() || !_deps.Get<engine::signals::SignalBus>()) return;
+    if (_deps.Get<app::save::User>()->IsTutorialFinished())
+        SetActive(panel, _deps.Get<app::save::User>()->IsTutorialFromSettings());
     using app::signals::TutorialSignals;
-    _started = _signalBus->Subscribe<TutorialSignals::SequenceStarted>([this] { SetActive(panel, true); });
-    _ended = _signalBus->Subscribe<TutorialSignals::SequenceEnded>([this] { SetActive(panel, false); });
+    _started = _deps.Get<engine::signals::SignalBus>()->Subscribe<TutorialSignals::SequenceStarted>(
+        [this] { SetActive(panel, true); });
+    _ended = _deps.Get<engine::signals::SignalBus>()->Subscribe<TutorialSignals::SequenceEnded>(
+        [this] { SetActive(panel, false); });
 }
 
 void HideInGameplay::OnDisable() {

@@ -13,11 +13,12 @@
 #include <memory>
 #include <optional>
 
-#include "app/config/config_providers.hpp"
+#include "app/config/config_providers_fwd.hpp"
 #include "app/device/audio_service.hpp"
-#include "app/save/user.hpp"
+#include "app/save/user_fwd.hpp"
 #include "app/states/i_screen_flow.hpp"
 #include "engine/di/deps.hpp"
+#include "engine/di/injected.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/scene/object_ptr.hpp"
 #include "engine/signals/signal_bus.hpp"
@@ -64,9 +65,8 @@ private:
 
 class HintShopButton final : public engine::scene::Component {
 public:
-    using Dependencies = engine::di::Deps<app::states::IScreenFlow, app::config::GeneralSettingsConfigProvider>;
-    void Inject(std::shared_ptr<app::states::IScreenFlow> screenFlow,
-                std::shared_ptr<app::config::GeneralSettingsConfigProvider> generalSettings);
+    using Dependencies = engine::di::Injected<app::states::IScreenFlow, app::config::GeneralSettingsConfigProvider>;
+    void Inject(Dependencies deps);
 
     engine::scene::ObjectPtr<engine::ui::Button> button;
     void Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) override;
@@ -78,8 +78,7 @@ protected:
 
 private:
     void Apply();
-    std::shared_ptr<app::states::IScreenFlow> _screenFlow;
-    std::shared_ptr<app::config::GeneralSettingsConfigProvider> _generalSettings;
+    Dependencies _deps;
     ButtonBinding _binding;
 };
 
@@ -102,8 +101,8 @@ private:
 
 class HideInGameplay final : public engine::scene::Component {
 public:
-    using Dependencies = engine::di::Deps<engine::signals::SignalBus, app::save::User>;
-    void Inject(std::shared_ptr<engine::signals::SignalBus> signalBus, std::shared_ptr<app::save::User> user);
+    using Dependencies = engine::di::Injected<engine::signals::SignalBus, app::save::User>;
+    void Inject(Dependencies deps);
 
     engine::scene::ObjectPtr<engine::scene::SceneObject> panel;
     void Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) override;
@@ -114,8 +113,7 @@ protected:
 
 private:
     void Apply();
-    std::shared_ptr<engine::signals::SignalBus> _signalBus;
-    std::shared_ptr<app::save::User> _user;
+    Dependencies _deps;
     std::optional<engine::signals::Subscription> _started, _ended;
 };
 

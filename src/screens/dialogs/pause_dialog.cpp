@@ -3,7 +3,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/config/config_providers.hpp"
+#include "app/save/user.hpp"
 #include "app/signals/gameplay_signals.hpp"
+#include "app/states/app_state_machine.hpp"
 #include "app/states/level_play_states.hpp"
 #include "app/states/menu_states.hpp"
 #include "engine/scene/until_destroyed.hpp"

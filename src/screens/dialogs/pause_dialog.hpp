@@ -8,16 +8,15 @@
 // with the debug tools on (DebugTools: a debug build, or --debug-tools); without them they do nothing.
 #include <memory>
 
-#include "app/config/config_providers.hpp"
+#include "app/config/config_providers_fwd.hpp"
 #include "app/content/screen_keys.hpp"
 #include "app/device/audio_service.hpp"
 #include "app/device/haptic_service.hpp"
 #include "app/levels/i_level_loader.hpp"
-#include "app/save/user.hpp"
+#include "app/save/user_fwd.hpp"
 #include "app/services/ads/ads_service_decorator.hpp"
 #include "app/services/analytics/i_analytics.hpp"
 #include "app/services/analytics/i_analytics_by_level_type_service.hpp"
-#include "app/states/app_state_machine.hpp"
 #include "app/states/i_screen_flow.hpp"
 #include "app/states/level_play_ports.hpp"
 #include "app/states/tickable_manager.hpp"
@@ -30,6 +29,10 @@
 #include "screens/debug_tools.hpp"
 #include "screens/dialogs/ui_quorvel_dialog.hpp"
 #include "screens/settings/toggle_button.hpp"
+
+namespace tessaline::app::states {
+class AppStateMachine;
+}
 
 namespace tessaline::screens {
 

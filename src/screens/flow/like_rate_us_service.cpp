@@ -1,5 +1,6 @@
 #include "screens/flow/like_rate_us_service.hpp"
 
+#include "app/config/config_providers.hpp"
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_manager.hpp"
 

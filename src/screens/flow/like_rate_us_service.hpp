@@ -8,7 +8,7 @@
 // player as rated and reports it. Main thread only.
 #include <memory>
 
-#include "app/config/config_providers.hpp"
+#include "app/config/config_providers_fwd.hpp"
 #include "app/save/user.hpp"
 #include "app/services/ads/i_ads_events_provider.hpp"
 #include "app/services/analytics/i_analytics.hpp"

@@ -1,5 +1,6 @@
 #include "screens/flow/play_timers.hpp"
 
+#include "app/save/user.hpp"
 #include "engine/core/exceptions.hpp"
 #include "engine/tasks/scheduler.hpp"
 #include "foundation/logging/log_extensions.hpp"

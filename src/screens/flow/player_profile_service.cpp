@@ -1,5 +1,6 @@
 #include "screens/flow/player_profile_service.hpp"
 
+#include "app/save/user.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_manager.hpp"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/save/user.hpp"
+#include "app/save/user_fwd.hpp"
 #include "app/services/profile/i_player_profile_service.hpp"
 #include "engine/di/deps.hpp"
 #include "engine/signals/signal_bus.hpp"

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "app/config/config_providers.hpp"
 #include "engine/core/application.hpp"
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_manager.hpp"

@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/config/config_providers.hpp"
+#include "app/config/config_providers_fwd.hpp"
 #include "app/services/update/i_update_popup_service.hpp"
 #include "engine/di/deps.hpp"
 #include "platform/storage/i_key_value_store.hpp"

@@ -3,6 +3,7 @@
 #include "app/config/config_providers.hpp"
 #include "app/save/user.hpp"
 #include "app/signals/gameplay_signals.hpp"
+#include "app/states/app_state_machine.hpp"
 #include "app/states/level_play_states.hpp"
 #include "app/states/level_state_entry.hpp"
 #include "engine/core/exceptions.hpp"
@@ -11,6 +12,7 @@
 #include "engine/tasks/scheduler.hpp"
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_manager.hpp"
+#include "game/core/field/lives.hpp"
 #include "screens/controls/localized_text.hpp"
 #include "screens/controls/template_refs.hpp"
 
@@ -64,29 +66,9 @@ int LossScreenSupport::PercentLevelNumber(app::save::User& user, app::states::ID
 
 // ---- FailScreen --------------------------------------------------------------------------------------
 
-void FailScreen::Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService,
-                        std::shared_ptr<app::save::User> user, std::shared_ptr<engine::signals::SignalBus> signalBus,
-                        std::shared_ptr<levels::ILevelLoader> levelLoader,
-                        std::shared_ptr<app::states::AppStateMachine> appStateMachine,
-                        std::shared_ptr<app::states::IScreenFlow> screenFlow,
-                        std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> analytics,
-                        std::shared_ptr<app::services::ads::AdsServiceDecorator> ads,
-                        std::shared_ptr<app::config::PercentStatisticsConfigProvider> percentStatistics,
-                        std::shared_ptr<app::states::TickableManager> tickableManager,
-                        std::shared_ptr<app::states::IDailyChallengePlay> dailyChallengeManager,
-                        std::shared_ptr<app::device::IAudioService> audioService) {
-    UIScreen::Inject(std::move(uiService));
-    _user = std::move(user);
-    _signalBus = std::move(signalBus);
-    _levelLoader = std::move(levelLoader);
-    _appStateMachine = std::move(appStateMachine);
-    _screenFlow = std::move(screenFlow);
-    _analytics = std::move(analytics);
-    _ads = std::move(ads);
-    _percentStatistics = std::move(percentStatistics);
-    _tickableManager = std::move(tickableManager);
-    _dailyChallengeManager = std::move(dailyChallengeManager);
-    _audioService = std::move(audioService);
+void FailScreen::Inject(Dependencies deps) {
+    _deps = std::move(deps);
+    UIScreen::Inject(_deps.Get<foundation::ui_core::IUiService>());
 }
 
 void FailScreen::Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) {
@@ -99,33 +81,37 @@ void FailScreen::Deserialize(const nlohmann::json& fields, const engine::scene::
 }
 
 void FailScreen::OnShow() {
-    _levelInfo = _levelLoader->LevelInfo();
-    _ignoreForceMainMenu = _signalBus->Subscribe<GameplaySignal::IgnoreForceMainMenu>([this] { OnGetMoreLives(); });
+    _levelInfo = _deps.Get<levels::ILevelLoader>()->LevelInfo();
+    _ignoreForceMainMenu = _deps.Get<engine::signals::SignalBus>()->Subscribe<GameplaySignal::IgnoreForceMainMenu>(
+        [this] { OnGetMoreLives(); });
     _restartBinding.Bind(restartButton.Get(), *this, [this] { Restart(); });
     _eventRestartBinding.Bind(eventRestartButton.Get(), *this, [this] { OnEventRestartButtonClick(); });
 
     const LevelType type = TypeOf(_levelInfo);
-    const float seconds = _tickableManager->GetElapsedTime();
-    LossScreenSupport::AddAttemptTime(*_user, _dailyChallengeManager.get(), type, seconds);
+    const float seconds = _deps.Get<app::states::TickableManager>()->GetElapsedTime();
+    LossScreenSupport::AddAttemptTime(*_deps.Get<app::save::User>(),
+                                      _deps.Get<app::states::IDailyChallengePlay>().get(), type, seconds);
 
-    _user->SetFailShowed(type == LevelType::Default);
+    _deps.Get<app::save::User>()->SetFailShowed(type == LevelType::Default);
     _failShowedDailyLevel = type == LevelType::DailyChallenge;
-    _user->SetFailShowedInfo(std::make_shared<app::save::FailShowedInfo>(_levelInfo, app::save::Placement::NoLives));
+    _deps.Get<app::save::User>()->SetFailShowedInfo(
+        std::make_shared<app::save::FailShowedInfo>(_levelInfo, app::save::Placement::NoLives));
     _getMoreLives = false;
     _restarting = false;
-    _analytics->SecondChanceShowEvent();
+    _deps.Get<app::services::analytics::IAnalyticsByLevelTypeService>()->SecondChanceShowEvent();
     SetPercentState();
 }
 
 void FailScreen::SetPercentState() {
-    if (!_percentStatistics->GetConfigInstance().LooseFakesStatistics()) return;
-    const int n = LossScreenSupport::PercentLevelNumber(*_user, _dailyChallengeManager.get(), TypeOf(_levelInfo));
+    if (!_deps.Get<app::config::PercentStatisticsConfigProvider>()->GetConfigInstance().LooseFakesStatistics()) return;
+    const int n = LossScreenSupport::PercentLevelNumber(
+        *_deps.Get<app::save::User>(), _deps.Get<app::states::IDailyChallengePlay>().get(), TypeOf(_levelInfo));
     SetLocalizedLabel(percentText, "Only {0}% beat this level",
                       app::config::PercentStatisticsConfig::GetLooseStatisticNumber(n));
 }
 
 void FailScreen::OnHide() {
-    _tickableManager->ResetElapsedTime();
+    _deps.Get<app::states::TickableManager>()->ResetElapsedTime();
     _restartBinding.Unbind();
     _eventRestartBinding.Unbind();
     _ignoreForceMainMenu.reset();
@@ -134,25 +120,30 @@ void FailScreen::OnHide() {
 void FailScreen::OnDestroy() {
     _ignoreForceMainMenu.reset();
     if (TypeOf(_levelInfo) == LevelType::DailyChallenge && _failShowedDailyLevel) {
-        _analytics->FailLevelEvent(app::save::Placement::NoLives, LevelType::Default);
-        if (_dailyChallengeManager) _dailyChallengeManager->ClearLastSave();
+        _deps.Get<app::services::analytics::IAnalyticsByLevelTypeService>()->FailLevelEvent(
+            app::save::Placement::NoLives, LevelType::Default);
+        if (_deps.Get<app::states::IDailyChallengePlay>())
+            _deps.Get<app::states::IDailyChallengePlay>()->ClearLastSave();
     }
-    if (!_getMoreLives && _user && _user->FailShowed() && _levelLoader) _levelLoader->UnloadLevel();
+    if (!_getMoreLives && _deps.Get<app::save::User>() && _deps.Get<app::save::User>()->FailShowed() &&
+        _deps.Get<levels::ILevelLoader>())
+        _deps.Get<levels::ILevelLoader>()->UnloadLevel();
     UIScreen::OnDestroy();
 }
 
 void FailScreen::OnGetMoreLives() {
     _getMoreLives = true;
-    _user->SetFailShowed(false);
+    _deps.Get<app::save::User>()->SetFailShowed(false);
     _failShowedDailyLevel = false;
-    _user->SetFailShowedInfo(nullptr);
-    _user->ResetBonusLevelFailedFlag();
-    if (TypeOf(_levelInfo) == LevelType::DailyChallenge && _dailyChallengeManager)
-        _dailyChallengeManager->SetSkipEventState(true);
+    _deps.Get<app::save::User>()->SetFailShowedInfo(nullptr);
+    _deps.Get<app::save::User>()->ResetBonusLevelFailedFlag();
+    if (TypeOf(_levelInfo) == LevelType::DailyChallenge && _deps.Get<app::states::IDailyChallengePlay>())
+        _deps.Get<app::states::IDailyChallengePlay>()->SetSkipEventState(true);
 }
 
 void FailScreen::PlayWinSfx() {
-    if (_audioService && !failSfx.Id().empty()) _audioService->PlaySfx(failSfx);
+    if (_deps.Get<app::device::IAudioService>() && !failSfx.Id().empty())
+        _deps.Get<app::device::IAudioService>()->PlaySfx(failSfx);
 }
 
 void FailScreen::Restart() {
@@ -172,20 +163,20 @@ engine::tasks::Task<void> FailScreen::RestartAsync() {
     // The restart outlives the screen (it hides the screen, then enters the level's state), so it runs on
     // locals and reaches the screen only through this reference.
     const engine::scene::ObjectPtr<FailScreen> self(this);
-    auto user = _user;
-    auto levelLoader = _levelLoader;
-    auto machine = _appStateMachine;
-    auto analytics = _analytics;
-    auto ads = _ads;
-    auto signalBus = _signalBus;
-    auto daily = _dailyChallengeManager;
+    auto user = _deps.Get<app::save::User>();
+    auto levelLoader = _deps.Get<levels::ILevelLoader>();
+    auto machine = _deps.Get<app::states::AppStateMachine>();
+    auto analytics = _deps.Get<app::services::analytics::IAnalyticsByLevelTypeService>();
+    auto ads = _deps.Get<app::services::ads::AdsServiceDecorator>();
+    auto signalBus = _deps.Get<engine::signals::SignalBus>();
+    auto daily = _deps.Get<app::states::IDailyChallengePlay>();
     auto level = levelLoader->LevelInfo() ? levelLoader->LevelInfo() : _levelInfo;
     const LevelType type = TypeOf(level);
     if (type != LevelType::Default && type != LevelType::DailyChallenge && type != LevelType::BonusLevel)
         throw engine::NotImplementedException(fmt::format("{0} is not implemented!", levels::ToString(type)));
 
     analytics->FailLevelEvent(app::save::Placement::NoLives, LevelType::Default);
-    _screenFlow->HideScreen<keys::GameplayUi>(true);
+    _deps.Get<app::states::IScreenFlow>()->HideScreen<keys::GameplayUi>(true);
     user->SetFailShowed(false);
     _failShowedDailyLevel = false;
     user->SetFailShowedInfo(nullptr);
@@ -215,25 +206,7 @@ engine::tasks::Task<void> FailScreen::RestartAsync() {
 
 // ---- GetMoreLivesButton ------------------------------------------------------------------------------
 
-void GetMoreLivesButton::Inject(std::shared_ptr<app::save::User> user,
-                                std::shared_ptr<engine::signals::SignalBus> signalBus,
-                                std::shared_ptr<foundation::ui_core::IUiService> uiService,
-                                std::shared_ptr<levels::ILevelLoader> levelLoader,
-                                std::shared_ptr<app::services::ads::AdsServiceDecorator> ads,
-                                std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> analytics,
-                                std::shared_ptr<app::states::TickableManager> tickableManager,
-                                std::shared_ptr<platform::storage::IKeyValueStore> store,
-                                std::shared_ptr<game::field::Lifes> lifes) {
-    _user = std::move(user);
-    _signalBus = std::move(signalBus);
-    _uiService = std::move(uiService);
-    _levelLoader = std::move(levelLoader);
-    _ads = std::move(ads);
-    _analytics = std::move(analytics);
-    _tickableManager = std::move(tickableManager);
-    _store = std::move(store);
-    _lifes = std::move(lifes);
-}
+void GetMoreLivesButton::Inject(Dependencies deps) { _deps = std::move(deps); }
 
 void GetMoreLivesButton::Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) {
     getMoreLivesButton = RefComponent<engine::ui::Button>(fields, "getMoreLivesButton", ctx);
@@ -269,14 +242,14 @@ void GetMoreLivesButton::SetBusy(bool busy) {
 }
 
 void GetMoreLivesButton::OnClick() {
-    if (_busy || !_user) return;
+    if (_busy || !_deps.Get<app::save::User>()) return;
     SetBusy(true);
     OnClickAsync().Forget();
 }
 
 engine::tasks::Task<void> GetMoreLivesButton::OnClickAsync() {
-    auto ads = _ads;
-    _store->SetInt(kIgnoreKey, 1);
+    auto ads = _deps.Get<app::services::ads::AdsServiceDecorator>();
+    _deps.Get<platform::storage::IKeyValueStore>()->SetInt(kIgnoreKey, 1);
     // When the fail screen goes by another road while the video runs, the level is no longer waiting: the
     // second chance ends there and grants nothing.
     const bool rewarded =
@@ -286,21 +259,22 @@ engine::tasks::Task<void> GetMoreLivesButton::OnClickAsync() {
         SetBusy(false);
         co_return;
     }
-    _analytics->SecondChanceActionEvent();
-    _signalBus->Fire<GameplaySignal::IgnoreForceMainMenu>();
-    auto level = _levelLoader->LevelInfo();
+    _deps.Get<app::services::analytics::IAnalyticsByLevelTypeService>()->SecondChanceActionEvent();
+    _deps.Get<engine::signals::SignalBus>()->Fire<GameplaySignal::IgnoreForceMainMenu>();
+    auto level = _deps.Get<levels::ILevelLoader>()->LevelInfo();
     const LevelType type = TypeOf(level);
     std::shared_ptr<app::save::LevelProgress> progress;
     if (type == LevelType::Default) {
-        progress = _user->LevelProgress();
+        progress = _deps.Get<app::save::User>()->LevelProgress();
         if (progress) progress->IncrementSecondChances();
     } else {
-        _signalBus->Fire<GameplaySignal::OnGetMoreLivesClick>();
+        _deps.Get<engine::signals::SignalBus>()->Fire<GameplaySignal::OnGetMoreLivesClick>();
     }
-    if (_lifes) _lifes->GrantLifes(1);
-    if (type == LevelType::Default && progress) _signalBus->Fire(GameplaySignal::SaveLevelProgress{progress.get()});
-    auto uiService = _uiService;
-    auto tickable = _tickableManager;
+    if (_deps.Get<game::field::Lifes>()) _deps.Get<game::field::Lifes>()->GrantLifes(1);
+    if (type == LevelType::Default && progress)
+        _deps.Get<engine::signals::SignalBus>()->Fire(GameplaySignal::SaveLevelProgress{progress.get()});
+    auto uiService = _deps.Get<foundation::ui_core::IUiService>();
+    auto tickable = _deps.Get<app::states::TickableManager>();
     uiService->HideScreen<FailScreen>(false);
     tickable->ResetElapsedTime();
 }

@@ -13,19 +13,25 @@
 #include "app/save/user_fwd.hpp"
 #include "app/services/ads/ads_service_decorator.hpp"
 #include "app/services/analytics/i_analytics_by_level_type_service.hpp"
-#include "app/states/app_state_machine.hpp"
 #include "app/states/i_screen_flow.hpp"
 #include "app/states/level_play_ports.hpp"
 #include "app/states/tickable_manager.hpp"
-#include "engine/di/deps.hpp"
+#include "engine/di/injected.hpp"
 #include "engine/scene/object_ptr.hpp"
 #include "engine/signals/signal_bus.hpp"
 #include "engine/ui/text.hpp"
 #include "foundation/ui_core/i_ui_service.hpp"
 #include "foundation/ui_core/ui_screen.hpp"
-#include "game/core/field/lives.hpp"
 #include "platform/storage/i_key_value_store.hpp"
 #include "screens/controls/button_binding.hpp"
+
+namespace tessaline::game::field {
+class Lifes;
+}
+
+namespace tessaline::app::states {
+class AppStateMachine;
+}
 
 namespace tessaline::screens {
 
@@ -41,23 +47,13 @@ class FailScreen final : public foundation::ui_core::UIScreen {
 public:
     using Key = app::content::screen_keys::FailScreen;
     using Dependencies =
-        engine::di::Deps<foundation::ui_core::IUiService, app::save::User, engine::signals::SignalBus,
-                         levels::ILevelLoader, app::states::AppStateMachine, app::states::IScreenFlow,
-                         app::services::analytics::IAnalyticsByLevelTypeService,
-                         app::services::ads::AdsServiceDecorator, app::config::PercentStatisticsConfigProvider,
-                         app::states::TickableManager, engine::di::Optional<app::states::IDailyChallengePlay>,
-                         engine::di::Optional<app::device::IAudioService>>;
-    void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService, std::shared_ptr<app::save::User> user,
-                std::shared_ptr<engine::signals::SignalBus> signalBus,
-                std::shared_ptr<levels::ILevelLoader> levelLoader,
-                std::shared_ptr<app::states::AppStateMachine> appStateMachine,
-                std::shared_ptr<app::states::IScreenFlow> screenFlow,
-                std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> analytics,
-                std::shared_ptr<app::services::ads::AdsServiceDecorator> ads,
-                std::shared_ptr<app::config::PercentStatisticsConfigProvider> percentStatistics,
-                std::shared_ptr<app::states::TickableManager> tickableManager,
-                std::shared_ptr<app::states::IDailyChallengePlay> dailyChallengeManager,
-                std::shared_ptr<app::device::IAudioService> audioService);
+        engine::di::Injected<foundation::ui_core::IUiService, app::save::User, engine::signals::SignalBus,
+                             levels::ILevelLoader, app::states::AppStateMachine, app::states::IScreenFlow,
+                             app::services::analytics::IAnalyticsByLevelTypeService,
+                             app::services::ads::AdsServiceDecorator, app::config::PercentStatisticsConfigProvider,
+                             app::states::TickableManager, engine::di::Optional<app::states::IDailyChallengePlay>,
+                             engine::di::Optional<app::device::IAudioService>>;
+    void Inject(Dependencies deps);
 
     engine::scene::ObjectPtr<engine::ui::Button> restartButton, eventRestartButton;
     engine::scene::ObjectPtr<engine::ui::Text> percentText;
@@ -81,17 +77,7 @@ private:
     engine::tasks::Task<void> RestartAsync();
     void SetPercentState();
 
-    std::shared_ptr<app::save::User> _user;
-    std::shared_ptr<engine::signals::SignalBus> _signalBus;
-    std::shared_ptr<levels::ILevelLoader> _levelLoader;
-    std::shared_ptr<app::states::AppStateMachine> _appStateMachine;
-    std::shared_ptr<app::states::IScreenFlow> _screenFlow;
-    std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> _analytics;
-    std::shared_ptr<app::services::ads::AdsServiceDecorator> _ads;
-    std::shared_ptr<app::config::PercentStatisticsConfigProvider> _percentStatistics;
-    std::shared_ptr<app::states::TickableManager> _tickableManager;
-    std::shared_ptr<app::states::IDailyChallengePlay> _dailyChallengeManager;
-    std::shared_ptr<app::device::IAudioService> _audioService;
+    Dependencies _deps;
 
     std::optional<engine::signals::Subscription> _ignoreForceMainMenu;
     ButtonBinding _restartBinding, _eventRestartBinding;
@@ -109,17 +95,11 @@ public:
     static constexpr const char* kIgnoreKey = "ignore";
 
     using Dependencies =
-        engine::di::Deps<app::save::User, engine::signals::SignalBus, foundation::ui_core::IUiService,
-                         levels::ILevelLoader, app::services::ads::AdsServiceDecorator,
-                         app::services::analytics::IAnalyticsByLevelTypeService, app::states::TickableManager,
-                         platform::storage::IKeyValueStore, engine::di::Optional<game::field::Lifes>>;
-    void Inject(std::shared_ptr<app::save::User> user, std::shared_ptr<engine::signals::SignalBus> signalBus,
-                std::shared_ptr<foundation::ui_core::IUiService> uiService,
-                std::shared_ptr<levels::ILevelLoader> levelLoader,
-                std::shared_ptr<app::services::ads::AdsServiceDecorator> ads,
-                std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> analytics,
-                std::shared_ptr<app::states::TickableManager> tickableManager,
-                std::shared_ptr<platform::storage::IKeyValueStore> store, std::shared_ptr<game::field::Lifes> lifes);
+        engine::di::Injected<app::save::User, engine::signals::SignalBus, foundation::ui_core::IUiService,
+                             levels::ILevelLoader, app::services::ads::AdsServiceDecorator,
+                             app::services::analytics::IAnalyticsByLevelTypeService, app::states::TickableManager,
+                             platform::storage::IKeyValueStore, engine::di::Optional<game::field::Lifes>>;
+    void Inject(Dependencies deps);
 
     engine::scene::ObjectPtr<engine::ui::Button> getMoreLivesButton;
     engine::scene::ObjectPtr<engine::scene::SceneObject> buttonText, videoIcon, heartIcon, loaderIcon;
@@ -138,15 +118,7 @@ private:
     void SetAsDefault();
     void SetBusy(bool busy);
 
-    std::shared_ptr<app::save::User> _user;
-    std::shared_ptr<engine::signals::SignalBus> _signalBus;
-    std::shared_ptr<foundation::ui_core::IUiService> _uiService;
-    std::shared_ptr<levels::ILevelLoader> _levelLoader;
-    std::shared_ptr<app::services::ads::AdsServiceDecorator> _ads;
-    std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> _analytics;
-    std::shared_ptr<app::states::TickableManager> _tickableManager;
-    std::shared_ptr<platform::storage::IKeyValueStore> _store;
-    std::shared_ptr<game::field::Lifes> _lifes;
+    Dependencies _deps;
     ButtonBinding _binding;
     bool _busy = false;
 };

@@ -1,7 +1,10 @@
 #include "screens/menus/main_menu_screen.hpp"
 
+#include "app/config/config_providers.hpp"
+#include "app/save/user.hpp"
 #include "app/signals/feature_signals.hpp"
 #include "app/signals/gameplay_signals.hpp"
+#include "app/states/app_state_machine.hpp"
 #include "app/states/level_play_states.hpp"
 #include "engine/localization/localization_settings.hpp"
 #include "engine/scene/scene_object.hpp"
@@ -42,29 +45,9 @@ engine::tasks::Task<void> StartLevel(bool isNew, std::shared_ptr<app::save::User
 }
 }  // namespace
 
-void MainMenuScreen::Inject(
-    std::shared_ptr<foundation::ui_core::IUiService> uiService, std::shared_ptr<app::save::User> user,
-    std::shared_ptr<engine::signals::SignalBus> signalBus,
-    std::shared_ptr<app::states::AppStateMachine> appStateMachine, std::shared_ptr<app::states::IScreenFlow> screenFlow,
-    std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> analytics,
-    std::shared_ptr<app::services::ads::AdsServiceDecorator> ads,
-    std::shared_ptr<app::services::ads::IAdsEventsProvider> adsEvents,
-    std::shared_ptr<app::config::ScoreAndComboConfigProvider> scoreAndComboConfigProvider,
-    std::shared_ptr<app::services::score::IScoreService> scoreService,
-    std::shared_ptr<foundation::app_events::IApplicationEventsListenerCollector> applicationEvents,
-    std::shared_ptr<app::states::IDailyChallengePlay> dailyChallengeManager) {
-    UIScreen::Inject(std::move(uiService));
-    _user = std::move(user);
-    _signalBus = std::move(signalBus);
-    _appStateMachine = std::move(appStateMachine);
-    _screenFlow = std::move(screenFlow);
-    _analytics = std::move(analytics);
-    _ads = std::move(ads);
-    _adsEvents = std::move(adsEvents);
-    _scoreAndComboConfigProvider = std::move(scoreAndComboConfigProvider);
-    _scoreService = std::move(scoreService);
-    _applicationEvents = std::move(applicationEvents);
-    _dailyChallengeManager = std::move(dailyChallengeManager);
+void MainMenuScreen::Inject(Dependencies deps) {
+    _deps = std::move(deps);
+    UIScreen::Inject(_deps.Get<foundation::ui_core::IUiService>());
 }
 
 void MainMenuScreen::Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) {
@@ -88,7 +71,7 @@ void MainMenuScreen::Awake() {
     UIScreen::Awake();
     // The labels are right before the fade-in draws them (OnShow runs after the fade), and the play button
     // takes a tap from then on: one made before the opening has settled runs right after it.
-    if (!_user) return;
+    if (!_deps.Get<app::save::User>()) return;
     SetBestScore();
     auto* play = playGameButton.Get();
     if (!play) return;
@@ -105,9 +88,9 @@ void MainMenuScreen::Start() {
 void MainMenuScreen::OnShow() {
     _cancellation.emplace();
     _starting = false;
-    if (_dailyChallengeManager) _dailyChallengeManager->ClearLastSave();
+    if (_deps.Get<app::states::IDailyChallengePlay>()) _deps.Get<app::states::IDailyChallengePlay>()->ClearLastSave();
     CheckLevelProgressOnStart();
-    _signalBus->Fire<app::signals::GameplaySignal::MenuScreenLoaded>();
+    _deps.Get<engine::signals::SignalBus>()->Fire<app::signals::GameplaySignal::MenuScreenLoaded>();
     if (auto* play = playGameButton.Get()) play->SetButtonText();
     SetDailyViews();
     SetLogo();
@@ -115,12 +98,13 @@ void MainMenuScreen::OnShow() {
 
     _playBinding.Bind(playGameButton ? playGameButton->Button() : nullptr, *this, [this] { StartGame(); });
     _settingsBinding.Bind(settingsButton.Get(), *this, [this] { OnSettingsButtonClick(); });
-    if (_applicationEvents && !_pauseListening) {
-        _applicationEvents->AddListener(this, foundation::app_events::ListenerPriorityLevel::Normal);
+    if (_deps.Get<foundation::app_events::IApplicationEventsListenerCollector>() && !_pauseListening) {
+        _deps.Get<foundation::app_events::IApplicationEventsListenerCollector>()->AddListener(
+            this, foundation::app_events::ListenerPriorityLevel::Normal);
         _pauseListening = true;
     }
     namespace sig = app::signals;
-    auto& bus = *_signalBus;
+    auto& bus = *_deps.Get<engine::signals::SignalBus>();
     _subscriptions.push_back(bus.Subscribe<sig::DailyChallengeSignals::EndTutorialStep>(
         [this] { SetActive(dailyChallengeButtonTutorial, false); }));
     _subscriptions.push_back(bus.Subscribe<sig::RemoveAdsSignal>([this] {
@@ -134,8 +118,8 @@ void MainMenuScreen::OnShow() {
     if (auto* settings = engine::localization::LocalizationSettings::Instance())
         _localeChanged = settings->SubscribeSelectedLocaleChanged([this](const auto&) { OnLocaleChanged(); });
 
-    _screenFlow->HideScreen<keys::GameplayUi>(true);
-    if (_adsEvents->IsAdsRemoved())
+    _deps.Get<app::states::IScreenFlow>()->HideScreen<keys::GameplayUi>(true);
+    if (_deps.Get<app::services::ads::IAdsEventsProvider>()->IsAdsRemoved())
         for (auto& button : noAdsButtons) SetActive(button, false);
     _opened = true;
     if (!_startRequested) return;
@@ -156,7 +140,8 @@ void MainMenuScreen::OnHide() {
 }
 
 void MainMenuScreen::Unsubscribe() {
-    if (_pauseListening && _applicationEvents) _applicationEvents->RemoveListener(this);
+    if (_pauseListening && _deps.Get<foundation::app_events::IApplicationEventsListenerCollector>())
+        _deps.Get<foundation::app_events::IApplicationEventsListenerCollector>()->RemoveListener(this);
     _pauseListening = false;
     _subscriptions.clear();
     _localeChanged.reset();
@@ -181,21 +166,23 @@ void MainMenuScreen::OnLocaleChanged() {
 }
 
 void MainMenuScreen::CheckLevelProgressOnStart() {
-    const auto info = _user->FailShowedInfo();
-    if (_user->FailShowed()) {
-        _user->SetFailShowed(false);
+    const auto info = _deps.Get<app::save::User>()->FailShowedInfo();
+    if (_deps.Get<app::save::User>()->FailShowed()) {
+        _deps.Get<app::save::User>()->SetFailShowed(false);
         if (info) {
-            _analytics->FailLevelEvent(info->FailScreenPlacement, levels::LevelType::Default);
+            _deps.Get<app::services::analytics::IAnalyticsByLevelTypeService>()->FailLevelEvent(
+                info->FailScreenPlacement, levels::LevelType::Default);
         } else {
             foundation::logging::LogWarning(Log(), "A pending fail without its record; not reported");
         }
-        _user->ClearLevelProgress();
+        _deps.Get<app::save::User>()->ClearLevelProgress();
     }
     if (info && info->LevelInfo && info->LevelInfo->levelType == levels::LevelType::DailyChallenge) {
-        _analytics->FailDailyLevelOnExit(*info);
-        if (_dailyChallengeManager) _dailyChallengeManager->ClearLastSave();
+        _deps.Get<app::services::analytics::IAnalyticsByLevelTypeService>()->FailDailyLevelOnExit(*info);
+        if (_deps.Get<app::states::IDailyChallengePlay>())
+            _deps.Get<app::states::IDailyChallengePlay>()->ClearLastSave();
     }
-    if (info) _user->SetFailShowedInfo(nullptr);
+    if (info) _deps.Get<app::save::User>()->SetFailShowedInfo(nullptr);
 }
 
 void MainMenuScreen::SetDailyViews() {
@@ -217,9 +204,10 @@ void MainMenuScreen::SetLogo() {
 void MainMenuScreen::SetBestScore() {
     auto* view = bestScoreView.Get();
     if (!view) return;
-    const bool shown = _scoreAndComboConfigProvider->GetConfigInstance().Enable() && _user->LevelIndex() >= 2;
+    const bool shown = _deps.Get<app::config::ScoreAndComboConfigProvider>()->GetConfigInstance().Enable() &&
+                       _deps.Get<app::save::User>()->LevelIndex() >= 2;
     view->GetSceneObject().SetActive(shown);
-    if (shown) view->SetupView(_scoreService->ScoreData().AllTimeScore()).Forget();
+    if (shown) view->SetupView(_deps.Get<app::services::score::IScoreService>()->ScoreData().AllTimeScore()).Forget();
 }
 
 void MainMenuScreen::StartGame() {
@@ -231,10 +219,16 @@ void MainMenuScreen::StartGame() {
     _starting = true;
     if (auto* play = playGameButton.Get())
         if (auto* button = play->Button()) button->SetInteractable(false);
-    const bool isNew = NewGameButtonSecond::IsNewLevel(*_user);
-    StartLevel(isNew, _user, _screenFlow, _appStateMachine, _analytics, _ads).Forget();
+    const bool isNew = NewGameButtonSecond::IsNewLevel(*_deps.Get<app::save::User>());
+    StartLevel(isNew, _deps.Get<app::save::User>(), _deps.Get<app::states::IScreenFlow>(),
+               _deps.Get<app::states::AppStateMachine>(),
+               _deps.Get<app::services::analytics::IAnalyticsByLevelTypeService>(),
+               _deps.Get<app::services::ads::AdsServiceDecorator>())
+        .Forget();
 }
 
-void MainMenuScreen::OnSettingsButtonClick() { _screenFlow->ShowScreen<keys::SettingsScreen>(true); }
+void MainMenuScreen::OnSettingsButtonClick() {
+    _deps.Get<app::states::IScreenFlow>()->ShowScreen<keys::SettingsScreen>(true);
+}
 
 }  // namespace tessaline::screens

@@ -10,16 +10,15 @@
 #include <optional>
 #include <vector>
 
-#include "app/config/config_providers.hpp"
+#include "app/config/config_providers_fwd.hpp"
 #include "app/content/screen_keys.hpp"
-#include "app/save/user.hpp"
+#include "app/save/user_fwd.hpp"
 #include "app/services/ads/ads_service_decorator.hpp"
 #include "app/services/ads/i_ads_events_provider.hpp"
 #include "app/services/analytics/i_analytics_by_level_type_service.hpp"
-#include "app/states/app_state_machine.hpp"
 #include "app/states/i_screen_flow.hpp"
 #include "app/states/level_play_ports.hpp"
-#include "engine/di/deps.hpp"
+#include "engine/di/injected.hpp"
 #include "engine/scene/object_ptr.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/signals/signal_bus.hpp"
@@ -33,6 +32,10 @@
 #include "screens/controls/button_binding.hpp"
 #include "screens/controls/new_game_button.hpp"
 
+namespace tessaline::app::states {
+class AppStateMachine;
+}
+
 namespace tessaline::screens {
 
 class MainMenuScreen final : public foundation::ui_core::UIScreen,
@@ -42,24 +45,14 @@ public:
     static constexpr int DailyChallengeTutorialTimeOutValue = 500;  // ms
 
     using Dependencies =
-        engine::di::Deps<foundation::ui_core::IUiService, app::save::User, engine::signals::SignalBus,
-                         app::states::AppStateMachine, app::states::IScreenFlow,
-                         app::services::analytics::IAnalyticsByLevelTypeService,
-                         app::services::ads::AdsServiceDecorator, app::services::ads::IAdsEventsProvider,
-                         app::config::ScoreAndComboConfigProvider, app::services::score::IScoreService,
-                         engine::di::Optional<foundation::app_events::IApplicationEventsListenerCollector>,
-                         engine::di::Optional<app::states::IDailyChallengePlay>>;
-    void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService, std::shared_ptr<app::save::User> user,
-                std::shared_ptr<engine::signals::SignalBus> signalBus,
-                std::shared_ptr<app::states::AppStateMachine> appStateMachine,
-                std::shared_ptr<app::states::IScreenFlow> screenFlow,
-                std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> analytics,
-                std::shared_ptr<app::services::ads::AdsServiceDecorator> ads,
-                std::shared_ptr<app::services::ads::IAdsEventsProvider> adsEvents,
-                std::shared_ptr<app::config::ScoreAndComboConfigProvider> scoreAndComboConfigProvider,
-                std::shared_ptr<app::services::score::IScoreService> scoreService,
-                std::shared_ptr<foundation::app_events::IApplicationEventsListenerCollector> applicationEvents,
-                std::shared_ptr<app::states::IDailyChallengePlay> dailyChallengeManager);
+        engine::di::Injected<foundation::ui_core::IUiService, app::save::User, engine::signals::SignalBus,
+                             app::states::AppStateMachine, app::states::IScreenFlow,
+                             app::services::analytics::IAnalyticsByLevelTypeService,
+                             app::services::ads::AdsServiceDecorator, app::services::ads::IAdsEventsProvider,
+                             app::config::ScoreAndComboConfigProvider, app::services::score::IScoreService,
+                             engine::di::Optional<foundation::app_events::IApplicationEventsListenerCollector>,
+                             engine::di::Optional<app::states::IDailyChallengePlay>>;
+    void Inject(Dependencies deps);
     ~MainMenuScreen() override;
 
     // Authored references (paths in the template).
@@ -93,17 +86,7 @@ private:
     void OnLocaleChanged();
     void Unsubscribe();
 
-    std::shared_ptr<app::save::User> _user;
-    std::shared_ptr<engine::signals::SignalBus> _signalBus;
-    std::shared_ptr<app::states::AppStateMachine> _appStateMachine;
-    std::shared_ptr<app::states::IScreenFlow> _screenFlow;
-    std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> _analytics;
-    std::shared_ptr<app::services::ads::AdsServiceDecorator> _ads;
-    std::shared_ptr<app::services::ads::IAdsEventsProvider> _adsEvents;
-    std::shared_ptr<app::config::ScoreAndComboConfigProvider> _scoreAndComboConfigProvider;
-    std::shared_ptr<app::services::score::IScoreService> _scoreService;
-    std::shared_ptr<foundation::app_events::IApplicationEventsListenerCollector> _applicationEvents;
-    std::shared_ptr<app::states::IDailyChallengePlay> _dailyChallengeManager;
+    Dependencies _deps;
 
     std::optional<engine::tasks::CancellationTokenSource> _cancellation;
     ButtonBinding _playBinding, _settingsBinding;

@@ -1,7 +1,10 @@
 #include "screens/menus/no_more_moves_screen.hpp"
 
+#include "app/config/config_providers.hpp"
+#include "app/save/user.hpp"
 #include "app/signals/feature_signals.hpp"
 #include "app/signals/gameplay_signals.hpp"
+#include "app/states/app_state_machine.hpp"
 #include "app/states/level_play_states.hpp"
 #include "app/states/level_state_entry.hpp"
 #include "app/states/menu_states.hpp"
@@ -31,36 +34,9 @@ auto Log() { return foundation::logging::LogManager::GetLogger<NoMoreMovesScreen
 LevelType TypeOf(const levels::LevelInfoPtr& level) { return level ? level->levelType : LevelType::Default; }
 }  // namespace
 
-void NoMoreMovesScreen::Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService,
-                               std::shared_ptr<app::save::User> user,
-                               std::shared_ptr<engine::signals::SignalBus> signalBus,
-                               std::shared_ptr<levels::ILevelLoader> levelLoader,
-                               std::shared_ptr<app::states::AppStateMachine> appStateMachine,
-                               std::shared_ptr<app::states::IScreenFlow> screenFlow,
-                               std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> analytics,
-                               std::shared_ptr<app::services::analytics::IAnalytics> gameAnalytics,
-                               std::shared_ptr<app::services::ads::AdsServiceDecorator> ads,
-                               std::shared_ptr<app::services::ads::IAdsEventsProvider> adsEvents,
-                               std::shared_ptr<app::config::PercentStatisticsConfigProvider> percentStatistics,
-                               std::shared_ptr<app::config::ShuffleConfigProvider> shuffleConfig,
-                               std::shared_ptr<app::states::TickableManager> tickableManager,
-                               std::shared_ptr<platform::storage::IKeyValueStore> store,
-                               std::shared_ptr<app::states::IDailyChallengePlay> dailyChallengeManager) {
-    UIScreen::Inject(std::move(uiService));
-    _user = std::move(user);
-    _signalBus = std::move(signalBus);
-    _levelLoader = std::move(levelLoader);
-    _appStateMachine = std::move(appStateMachine);
-    _screenFlow = std::move(screenFlow);
-    _analytics = std::move(analytics);
-    _gameAnalytics = std::move(gameAnalytics);
-    _ads = std::move(ads);
-    _adsEvents = std::move(adsEvents);
-    _percentStatistics = std::move(percentStatistics);
-    _shuffleConfig = std::move(shuffleConfig);
-    _tickableManager = std::move(tickableManager);
-    _store = std::move(store);
-    _dailyChallengeManager = std::move(dailyChallengeManager);
+void NoMoreMovesScreen::Inject(Dependencies deps) {
+    _deps = std::move(deps);
+    UIScreen::Inject(_deps.Get<foundation::ui_core::IUiService>());
 }
 
 void NoMoreMovesScreen::Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) {
@@ -79,35 +55,40 @@ void NoMoreMovesScreen::Deserialize(const nlohmann::json& fields, const engine::
 bool NoMoreMovesScreen::ShuffleLayoutActive() const { return shuffleLogic && shuffleLogic->IsActiveSelf(); }
 
 void NoMoreMovesScreen::OnShow() {
-    _signalBus->Fire<app::signals::ShuffleBoosterSignals::ShuffleWords>();
-    _screenFlow->HideScreen<keys::GameplayUi>(true);
+    _deps.Get<engine::signals::SignalBus>()->Fire<app::signals::ShuffleBoosterSignals::ShuffleWords>();
+    _deps.Get<app::states::IScreenFlow>()->HideScreen<keys::GameplayUi>(true);
 
-    auto level = _levelLoader->LevelInfo();
+    auto level = _deps.Get<levels::ILevelLoader>()->LevelInfo();
     const LevelType type = TypeOf(level);
-    if (_percentStatistics->GetConfigInstance().LooseFakesStatistics())
-        SetLocalizedLabel(percentText, "Only {0}% beat this level",
-                          app::config::PercentStatisticsConfig::GetLooseStatisticNumber(
-                              LossScreenSupport::PercentLevelNumber(*_user, _dailyChallengeManager.get(), type)));
+    if (_deps.Get<app::config::PercentStatisticsConfigProvider>()->GetConfigInstance().LooseFakesStatistics())
+        SetLocalizedLabel(
+            percentText, "Only {0}% beat this level",
+            app::config::PercentStatisticsConfig::GetLooseStatisticNumber(LossScreenSupport::PercentLevelNumber(
+                *_deps.Get<app::save::User>(), _deps.Get<app::states::IDailyChallengePlay>().get(), type)));
 
-    const float seconds = _tickableManager->GetElapsedTime();
+    const float seconds = _deps.Get<app::states::TickableManager>()->GetElapsedTime();
     bool shuffle = false;
     if (type == LevelType::BonusLevel) {
-        LossScreenSupport::AddAttemptTime(*_user, nullptr, type, seconds);
+        LossScreenSupport::AddAttemptTime(*_deps.Get<app::save::User>(), nullptr, type, seconds);
     } else if (type == LevelType::Default) {
-        LossScreenSupport::AddAttemptTime(*_user, nullptr, type, seconds);
-        _user->SetFailShowed(true);
-        shuffle = _shuffleConfig->GetConfigInstance().Enable();
+        LossScreenSupport::AddAttemptTime(*_deps.Get<app::save::User>(), nullptr, type, seconds);
+        _deps.Get<app::save::User>()->SetFailShowed(true);
+        shuffle = _deps.Get<app::config::ShuffleConfigProvider>()->GetConfigInstance().Enable();
     }
     SetActive(generalLogic, !shuffle);
     SetActive(shuffleLogic, shuffle);
 
     if (!shuffle) {
-        _analytics->FailLevelEvent(app::save::Placement::NoMoves, LevelType::Default);
+        _deps.Get<app::services::analytics::IAnalyticsByLevelTypeService>()->FailLevelEvent(
+            app::save::Placement::NoMoves, LevelType::Default);
     } else {
-        _gameAnalytics->g_shuffle_show({_user->LevelIndex(), level ? level->id : std::string(),
-                                        _levelLoader->IsGenerated(), _adsEvents->IsAdsRemoved()});
+        _deps.Get<app::services::analytics::IAnalytics>()->g_shuffle_show(
+            {_deps.Get<app::save::User>()->LevelIndex(), level ? level->id : std::string(),
+             _deps.Get<levels::ILevelLoader>()->IsGenerated(),
+             _deps.Get<app::services::ads::IAdsEventsProvider>()->IsAdsRemoved()});
     }
-    _user->SetFailShowedInfo(std::make_shared<app::save::FailShowedInfo>(level, app::save::Placement::NoMoves));
+    _deps.Get<app::save::User>()->SetFailShowedInfo(
+        std::make_shared<app::save::FailShowedInfo>(level, app::save::Placement::NoMoves));
     _clear = false;
     _exiting = false;
     BindButtons();
@@ -132,19 +113,21 @@ void NoMoreMovesScreen::UnbindButtons() {
 }
 
 void NoMoreMovesScreen::OnDestroy() {
-    if (!_clear && _levelLoader && _levelLoader->HasLevelLoaded()) {
-        switch (TypeOf(_levelLoader->LevelInfo())) {
+    if (!_clear && _deps.Get<levels::ILevelLoader>() && _deps.Get<levels::ILevelLoader>()->HasLevelLoaded()) {
+        switch (TypeOf(_deps.Get<levels::ILevelLoader>()->LevelInfo())) {
             case LevelType::BonusLevel:
                 foundation::logging::LogWarning(Log(), "A bonus level left without a choice is not skipped here");
                 break;
             case LevelType::DailyChallenge:
-                if (_dailyChallengeManager) _dailyChallengeManager->ClearLastSave();
+                if (_deps.Get<app::states::IDailyChallengePlay>())
+                    _deps.Get<app::states::IDailyChallengePlay>()->ClearLastSave();
                 break;
             case LevelType::Default:
-                _analytics->FailLevelEvent(app::save::Placement::NoMoves, LevelType::Default);
+                _deps.Get<app::services::analytics::IAnalyticsByLevelTypeService>()->FailLevelEvent(
+                    app::save::Placement::NoMoves, LevelType::Default);
                 break;
         }
-        _levelLoader->UnloadLevel();
+        _deps.Get<levels::ILevelLoader>()->UnloadLevel();
     }
     UIScreen::OnDestroy();
 }
@@ -167,13 +150,14 @@ void NoMoreMovesScreen::EndExit() {
 
 void NoMoreMovesScreen::OnShuffleButtonCLick() {
     if (!BeginExit()) return;
-    auto level = _levelLoader->LevelInfo();
-    const ShuffleParams params{_user->LevelIndex(), level ? level->id : std::string(), _levelLoader->IsGenerated(),
-                               _adsEvents->IsAdsRemoved()};
-    auto analytics = _gameAnalytics;
-    if (_user->ShuffleCount() != 0) {
+    auto level = _deps.Get<levels::ILevelLoader>()->LevelInfo();
+    const ShuffleParams params{_deps.Get<app::save::User>()->LevelIndex(), level ? level->id : std::string(),
+                               _deps.Get<levels::ILevelLoader>()->IsGenerated(),
+                               _deps.Get<app::services::ads::IAdsEventsProvider>()->IsAdsRemoved()};
+    auto analytics = _deps.Get<app::services::analytics::IAnalytics>();
+    if (_deps.Get<app::save::User>()->ShuffleCount() != 0) {
         ShuffleApplied();
-        _tickableManager->ResetElapsedTime();
+        _deps.Get<app::states::TickableManager>()->ResetElapsedTime();
     } else {
         RewardedShuffleAsync().Forget();
     }
@@ -181,8 +165,8 @@ void NoMoreMovesScreen::OnShuffleButtonCLick() {
 }
 
 engine::tasks::Task<void> NoMoreMovesScreen::RewardedShuffleAsync() {
-    auto ads = _ads;
-    _store->SetInt(kIgnoreKey, 1);
+    auto ads = _deps.Get<app::services::ads::AdsServiceDecorator>();
+    _deps.Get<platform::storage::IKeyValueStore>()->SetInt(kIgnoreKey, 1);
     const bool rewarded = co_await engine::scene::UntilDestroyed(*this, ads->ShowRewardedVideoAsync(Shuffle, false));
     if (rewarded) {
         ShuffleApplied();
@@ -193,16 +177,16 @@ engine::tasks::Task<void> NoMoreMovesScreen::RewardedShuffleAsync() {
 }
 
 void NoMoreMovesScreen::ShuffleApplied() {
-    auto user = _user;
-    auto machine = _appStateMachine;
-    const LevelType type = TypeOf(_levelLoader->LevelInfo());
-    _tickableManager->ResetElapsedTime();
+    auto user = _deps.Get<app::save::User>();
+    auto machine = _deps.Get<app::states::AppStateMachine>();
+    const LevelType type = TypeOf(_deps.Get<levels::ILevelLoader>()->LevelInfo());
+    _deps.Get<app::states::TickableManager>()->ResetElapsedTime();
     user->OnShuffleApplied(type);
     user->SetFailShowed(false);
     user->SetFailShowedInfo(nullptr);
     _clear = true;
-    _signalBus->Fire<GameplaySignal::IgnoreForceMainMenu>();
-    _levelLoader->UnloadLevel();
+    _deps.Get<engine::signals::SignalBus>()->Fire<GameplaySignal::IgnoreForceMainMenu>();
+    _deps.Get<levels::ILevelLoader>()->UnloadLevel();
     if (!IsHiding()) Hide(true);
     if (type == LevelType::BonusLevel) {
         foundation::logging::LogInformation(Log(), "Shuffle booster for bonus levels is not implemented.");
@@ -228,15 +212,15 @@ engine::tasks::Task<void> NoMoreMovesScreen::OnRestartClickAsync() {
     // The restart outlives the screen (it hides the screen, then enters the level's state), so it runs on
     // locals and reaches the screen only through this reference.
     const engine::scene::ObjectPtr<NoMoreMovesScreen> self(this);
-    auto user = _user;
-    auto levelLoader = _levelLoader;
-    auto machine = _appStateMachine;
-    auto analytics = _analytics;
-    auto ads = _ads;
-    auto daily = _dailyChallengeManager;
+    auto user = _deps.Get<app::save::User>();
+    auto levelLoader = _deps.Get<levels::ILevelLoader>();
+    auto machine = _deps.Get<app::states::AppStateMachine>();
+    auto analytics = _deps.Get<app::services::analytics::IAnalyticsByLevelTypeService>();
+    auto ads = _deps.Get<app::services::ads::AdsServiceDecorator>();
+    auto daily = _deps.Get<app::states::IDailyChallengePlay>();
     auto level = levelLoader->LevelInfo();
     const LevelType type = TypeOf(level);
-    _signalBus->Fire(GameplaySignal::OnRestartLevel{level});
+    _deps.Get<engine::signals::SignalBus>()->Fire(GameplaySignal::OnRestartLevel{level});
     if (type == LevelType::Default && ShuffleLayoutActive())
         analytics->FailLevelEvent(app::save::Placement::NoMoves, LevelType::Default);
     co_await ads->ShowInterstitialAsync(InterstitialPlacement::OutMovesRestart, false);
@@ -260,20 +244,20 @@ engine::tasks::Task<void> NoMoreMovesScreen::OnRestartClickAsync() {
 
 void NoMoreMovesScreen::OnMainMenuCLick() {
     if (!BeginExit()) return;
-    if (_levelLoader->HasLevelLoaded()) {
-        switch (TypeOf(_levelLoader->LevelInfo())) {
+    if (_deps.Get<levels::ILevelLoader>()->HasLevelLoaded()) {
+        switch (TypeOf(_deps.Get<levels::ILevelLoader>()->LevelInfo())) {
             case LevelType::BonusLevel:
             case LevelType::DailyChallenge:
                 break;
             case LevelType::Default:
-                _user->ClearLevelProgress();
+                _deps.Get<app::save::User>()->ClearLevelProgress();
                 break;
         }
     }
     _clear = true;
-    auto machine = _appStateMachine;
-    _levelLoader->UnloadLevel();
-    _screenFlow->HideAllScreens(true);
+    auto machine = _deps.Get<app::states::AppStateMachine>();
+    _deps.Get<levels::ILevelLoader>()->UnloadLevel();
+    _deps.Get<app::states::IScreenFlow>()->HideAllScreens(true);
     machine->Enter<app::states::MainMenuState>();
 }
 

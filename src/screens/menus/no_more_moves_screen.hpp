@@ -6,19 +6,19 @@
 #include <memory>
 #include <optional>
 
-#include "app/config/config_providers.hpp"
+#include "app/config/config_providers_fwd.hpp"
 #include "app/content/screen_keys.hpp"
 #include "app/levels/i_level_loader.hpp"
-#include "app/save/user.hpp"
+#include "app/save/user_fwd.hpp"
 #include "app/services/ads/ads_service_decorator.hpp"
 #include "app/services/ads/i_ads_events_provider.hpp"
 #include "app/services/analytics/i_analytics.hpp"
 #include "app/services/analytics/i_analytics_by_level_type_service.hpp"
-#include "app/states/app_state_machine.hpp"
 #include "app/states/i_screen_flow.hpp"
 #include "app/states/level_play_ports.hpp"
 #include "app/states/tickable_manager.hpp"
 #include "engine/di/deps.hpp"
+#include "engine/di/injected.hpp"
 #include "engine/scene/object_ptr.hpp"
 #include "engine/signals/signal_bus.hpp"
 #include "engine/ui/text.hpp"
@@ -26,6 +26,10 @@
 #include "foundation/ui_core/ui_screen.hpp"
 #include "platform/storage/i_key_value_store.hpp"
 #include "screens/controls/button_binding.hpp"
+
+namespace tessaline::app::states {
+class AppStateMachine;
+}
 
 namespace tessaline::screens {
 
@@ -36,27 +40,14 @@ public:
     static constexpr const char* kIgnoreKey = "ignore";
 
     using Dependencies =
-        engine::di::Deps<foundation::ui_core::IUiService, app::save::User, engine::signals::SignalBus,
-                         levels::ILevelLoader, app::states::AppStateMachine, app::states::IScreenFlow,
-                         app::services::analytics::IAnalyticsByLevelTypeService, app::services::analytics::IAnalytics,
-                         app::services::ads::AdsServiceDecorator, app::services::ads::IAdsEventsProvider,
-                         app::config::PercentStatisticsConfigProvider, app::config::ShuffleConfigProvider,
-                         app::states::TickableManager, platform::storage::IKeyValueStore,
-                         engine::di::Optional<app::states::IDailyChallengePlay>>;
-    void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService, std::shared_ptr<app::save::User> user,
-                std::shared_ptr<engine::signals::SignalBus> signalBus,
-                std::shared_ptr<levels::ILevelLoader> levelLoader,
-                std::shared_ptr<app::states::AppStateMachine> appStateMachine,
-                std::shared_ptr<app::states::IScreenFlow> screenFlow,
-                std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> analytics,
-                std::shared_ptr<app::services::analytics::IAnalytics> gameAnalytics,
-                std::shared_ptr<app::services::ads::AdsServiceDecorator> ads,
-                std::shared_ptr<app::services::ads::IAdsEventsProvider> adsEvents,
-                std::shared_ptr<app::config::PercentStatisticsConfigProvider> percentStatistics,
-                std::shared_ptr<app::config::ShuffleConfigProvider> shuffleConfig,
-                std::shared_ptr<app::states::TickableManager> tickableManager,
-                std::shared_ptr<platform::storage::IKeyValueStore> store,
-                std::shared_ptr<app::states::IDailyChallengePlay> dailyChallengeManager);
+        engine::di::Injected<foundation::ui_core::IUiService, app::save::User, engine::signals::SignalBus,
+                             levels::ILevelLoader, app::states::AppStateMachine, app::states::IScreenFlow,
+                             app::services::analytics::IAnalyticsByLevelTypeService,
+                             app::services::analytics::IAnalytics, app::services::ads::AdsServiceDecorator,
+                             app::services::ads::IAdsEventsProvider, app::config::PercentStatisticsConfigProvider,
+                             app::config::ShuffleConfigProvider, app::states::TickableManager,
+                             platform::storage::IKeyValueStore, engine::di::Optional<app::states::IDailyChallengePlay>>;
+    void Inject(Dependencies deps);
 
     engine::scene::ObjectPtr<engine::ui::Button> mainMenuButton, restartButton, eventRestartButton,
         restartOnShuffleButton, shuffleButton;
@@ -87,20 +78,7 @@ private:
     void BindButtons();
     void UnbindButtons();
 
-    std::shared_ptr<app::save::User> _user;
-    std::shared_ptr<engine::signals::SignalBus> _signalBus;
-    std::shared_ptr<levels::ILevelLoader> _levelLoader;
-    std::shared_ptr<app::states::AppStateMachine> _appStateMachine;
-    std::shared_ptr<app::states::IScreenFlow> _screenFlow;
-    std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> _analytics;
-    std::shared_ptr<app::services::analytics::IAnalytics> _gameAnalytics;
-    std::shared_ptr<app::services::ads::AdsServiceDecorator> _ads;
-    std::shared_ptr<app::services::ads::IAdsEventsProvider> _adsEvents;
-    std::shared_ptr<app::config::PercentStatisticsConfigProvider> _percentStatistics;
-    std::shared_ptr<app::config::ShuffleConfigProvider> _shuffleConfig;
-    std::shared_ptr<app::states::TickableManager> _tickableManager;
-    std::shared_ptr<platform::storage::IKeyValueStore> _store;
-    std::shared_ptr<app::states::IDailyChallengePlay> _dailyChallengeManager;
+    Dependencies _deps;
 
     ButtonBinding _menuBinding, _restartBinding, _eventRestartBinding, _shuffleRestartBinding, _shuffleBinding;
     bool _clear = false;

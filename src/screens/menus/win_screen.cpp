@@ -1,5 +1,8 @@
 #include "screens/menus/win_screen.hpp"
 
+#include "app/config/config_providers.hpp"
+#include "app/save/user.hpp"
+#include "app/states/app_state_machine.hpp"
 #include "app/states/level_play_states.hpp"
 #include "app/states/menu_states.hpp"
 #include "engine/localization/localization_settings.hpp"
@@ -38,29 +41,9 @@ engine::tasks::Task<void> MainMenu(std::shared_ptr<app::states::AppStateMachine>
 
 }  // namespace
 
-void WinScreen::Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService,
-                       std::shared_ptr<app::save::User> user, std::shared_ptr<levels::ILevelLoader> levelLoader,
-                       std::shared_ptr<app::states::AppStateMachine> appStateMachine,
-                       std::shared_ptr<app::states::IScreenFlow> screenFlow,
-                       std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> analytics,
-                       std::shared_ptr<app::services::ads::AdsServiceDecorator> ads,
-                       std::shared_ptr<app::config::GeneralSettingsConfigProvider> generalSettings,
-                       std::shared_ptr<app::config::PercentStatisticsConfigProvider> percentStatistics,
-                       std::shared_ptr<app::config::ScoreAndComboConfigProvider> scoreAndCombo,
-                       std::shared_ptr<app::services::score::IScoreService> scoreService,
-                       std::shared_ptr<app::device::IAudioService> audioService) {
-    UIScreen::Inject(std::move(uiService));
-    _user = std::move(user);
-    _levelLoader = std::move(levelLoader);
-    _appStateMachine = std::move(appStateMachine);
-    _screenFlow = std::move(screenFlow);
-    _analytics = std::move(analytics);
-    _ads = std::move(ads);
-    _generalSettings = std::move(generalSettings);
-    _percentStatistics = std::move(percentStatistics);
-    _scoreAndCombo = std::move(scoreAndCombo);
-    _scoreService = std::move(scoreService);
-    _audioService = std::move(audioService);
+void WinScreen::Inject(Dependencies deps) {
+    _deps = std::move(deps);
+    UIScreen::Inject(_deps.Get<foundation::ui_core::IUiService>());
 }
 
 void WinScreen::Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) {
@@ -93,11 +76,12 @@ void WinScreen::Awake() {
     UIScreen::Awake();
     // The labels and the score tables are filled before the fade-in shows them (OnShow runs after the fade).
     KeepLevelTextKey();
-    if (!_user) return;
+    if (!_deps.Get<app::save::User>()) return;
     SetLevelText();
     if (auto* b = newGameButton.Get()) b->SetButtonTextNow();
     if (auto* b = eventNewGameButton.Get()) b->SetButtonTextNow();
-    if (_scoreAndCombo && _scoreService) SetupScoreViews();
+    if (_deps.Get<app::config::ScoreAndComboConfigProvider>() && _deps.Get<app::services::score::IScoreService>())
+        SetupScoreViews();
 }
 
 void WinScreen::OnShow() {
@@ -108,7 +92,8 @@ void WinScreen::OnShow() {
     _nextBinding.Bind(newGameButton ? newGameButton->Button() : nullptr, *this, [this] { PlayNextLevel(); });
     _menuBinding.Bind(goToMainMenuButton.Get(), *this, [this] { GoToMainMenu(); });
     _cancellation.emplace();
-    if (_audioService && !winSfx.Id().empty()) _audioService->PlaySfx(winSfx);
+    if (_deps.Get<app::device::IAudioService>() && !winSfx.Id().empty())
+        _deps.Get<app::device::IAudioService>()->PlaySfx(winSfx);
     SetPercentState();
     SetLevelText();
     if (auto* b = newGameButton.Get()) b->SetButtonText();
@@ -118,9 +103,10 @@ void WinScreen::OnShow() {
     SetupScoreViews();
     const bool eventViewOn = eventWinView && eventWinView->IsActiveInHierarchy();
     if (auto* clips = animation.Get())
-        clips->Play(OpeningClip(_scoreAndCombo->GetConfigInstance().Enable(), eventViewOn));
-    _user->ClearLevelProgress();
-    _levelLoader->UnloadLevel();
+        clips->Play(OpeningClip(_deps.Get<app::config::ScoreAndComboConfigProvider>()->GetConfigInstance().Enable(),
+                                eventViewOn));
+    _deps.Get<app::save::User>()->ClearLevelProgress();
+    _deps.Get<levels::ILevelLoader>()->UnloadLevel();
     SetActive(stagePoint, false);
 
     if (auto* settings = engine::localization::LocalizationSettings::Instance()) {
@@ -150,22 +136,25 @@ void WinScreen::KeepLevelTextKey() {
     _levelTextTemplate = event && !event->key.empty() ? event->key : label->GetText();
 }
 
-void WinScreen::SetLevelText() { SetLocalizedLabel(levelText, _levelTextTemplate, _user->LevelIndex() - 1); }
+void WinScreen::SetLevelText() {
+    SetLocalizedLabel(levelText, _levelTextTemplate, _deps.Get<app::save::User>()->LevelIndex() - 1);
+}
 
 void WinScreen::SetPercentState() {
-    const auto& previous = _user->PreviousLevelInfo();
-    if (!_percentStatistics->GetConfigInstance().WinFakesStatistics() || !previous ||
-        previous->levelType != levels::LevelType::Default)
+    const auto& previous = _deps.Get<app::save::User>()->PreviousLevelInfo();
+    if (!_deps.Get<app::config::PercentStatisticsConfigProvider>()->GetConfigInstance().WinFakesStatistics() ||
+        !previous || previous->levelType != levels::LevelType::Default)
         return;
-    SetLocalizedLabel(percentText, "You are better than {0}% of players!",
-                      app::config::PercentStatisticsConfig::GetWinStatisticNumber(_user->LevelIndex() - 1));
+    SetLocalizedLabel(
+        percentText, "You are better than {0}% of players!",
+        app::config::PercentStatisticsConfig::GetWinStatisticNumber(_deps.Get<app::save::User>()->LevelIndex() - 1));
 }
 
 void WinScreen::SetupScoreViews() {
-    const bool enabled = _scoreAndCombo->GetConfigInstance().Enable();
+    const bool enabled = _deps.Get<app::config::ScoreAndComboConfigProvider>()->GetConfigInstance().Enable();
     for (auto& view : scoreViews) {
         if (auto* table = view.Get()) {
-            if (enabled) table->Initialize(_scoreService);
+            if (enabled) table->Initialize(_deps.Get<app::services::score::IScoreService>());
             table->GetSceneObject().SetActive(false);
         }
     }
@@ -189,16 +178,21 @@ bool WinScreen::BeginExit() {
 
 void WinScreen::PlayNextLevel() {
     if (!BeginExit()) return;
-    _user->SetWinScreenEventInfo(nullptr);
+    _deps.Get<app::save::User>()->SetWinScreenEventInfo(nullptr);
     SetActive(loader, true);
     SetActive(levelTextOnButton, false);
-    NextLevel(_appStateMachine, _generalSettings, _user, _ads, _analytics).Forget();
+    NextLevel(_deps.Get<app::states::AppStateMachine>(), _deps.Get<app::config::GeneralSettingsConfigProvider>(),
+              _deps.Get<app::save::User>(), _deps.Get<app::services::ads::AdsServiceDecorator>(),
+              _deps.Get<app::services::analytics::IAnalyticsByLevelTypeService>())
+        .Forget();
 }
 
 void WinScreen::GoToMainMenu() {
     if (!BeginExit()) return;
-    _user->SetWinScreenEventInfo(nullptr);
-    MainMenu(_appStateMachine, _screenFlow, _ads).Forget();
+    _deps.Get<app::save::User>()->SetWinScreenEventInfo(nullptr);
+    MainMenu(_deps.Get<app::states::AppStateMachine>(), _deps.Get<app::states::IScreenFlow>(),
+             _deps.Get<app::services::ads::AdsServiceDecorator>())
+        .Forget();
 }
 
 }  // namespace tessaline::screens

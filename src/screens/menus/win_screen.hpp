@@ -8,18 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "app/config/config_providers.hpp"
+#include "app/config/config_providers_fwd.hpp"
 #include "app/content/screen_keys.hpp"
 #include "app/device/audio_service.hpp"
 #include "app/levels/i_level_loader.hpp"
-#include "app/save/user.hpp"
+#include "app/save/user_fwd.hpp"
 #include "app/services/ads/ads_service_decorator.hpp"
 #include "app/services/analytics/i_analytics_by_level_type_service.hpp"
 #include "app/services/score/i_score_service.hpp"
-#include "app/states/app_state_machine.hpp"
 #include "app/states/i_screen_flow.hpp"
 #include "engine/anim/animation_component.hpp"
-#include "engine/di/deps.hpp"
+#include "engine/di/injected.hpp"
 #include "engine/scene/object_ptr.hpp"
 #include "engine/signals/signal_bus.hpp"
 #include "engine/tasks/cancellation.hpp"
@@ -29,6 +28,10 @@
 #include "game/presentation/score_table_views.hpp"
 #include "screens/controls/button_binding.hpp"
 #include "screens/controls/new_game_button.hpp"
+
+namespace tessaline::app::states {
+class AppStateMachine;
+}
 
 namespace tessaline::screens {
 
@@ -40,23 +43,13 @@ public:
     static constexpr const char* RewardDescription = "EventMultiplier";
 
     using Dependencies =
-        engine::di::Deps<foundation::ui_core::IUiService, app::save::User, levels::ILevelLoader,
-                         app::states::AppStateMachine, app::states::IScreenFlow,
-                         app::services::analytics::IAnalyticsByLevelTypeService,
-                         app::services::ads::AdsServiceDecorator, app::config::GeneralSettingsConfigProvider,
-                         app::config::PercentStatisticsConfigProvider, app::config::ScoreAndComboConfigProvider,
-                         app::services::score::IScoreService, engine::di::Optional<app::device::IAudioService>>;
-    void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService, std::shared_ptr<app::save::User> user,
-                std::shared_ptr<levels::ILevelLoader> levelLoader,
-                std::shared_ptr<app::states::AppStateMachine> appStateMachine,
-                std::shared_ptr<app::states::IScreenFlow> screenFlow,
-                std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> analytics,
-                std::shared_ptr<app::services::ads::AdsServiceDecorator> ads,
-                std::shared_ptr<app::config::GeneralSettingsConfigProvider> generalSettings,
-                std::shared_ptr<app::config::PercentStatisticsConfigProvider> percentStatistics,
-                std::shared_ptr<app::config::ScoreAndComboConfigProvider> scoreAndCombo,
-                std::shared_ptr<app::services::score::IScoreService> scoreService,
-                std::shared_ptr<app::device::IAudioService> audioService);
+        engine::di::Injected<foundation::ui_core::IUiService, app::save::User, levels::ILevelLoader,
+                             app::states::AppStateMachine, app::states::IScreenFlow,
+                             app::services::analytics::IAnalyticsByLevelTypeService,
+                             app::services::ads::AdsServiceDecorator, app::config::GeneralSettingsConfigProvider,
+                             app::config::PercentStatisticsConfigProvider, app::config::ScoreAndComboConfigProvider,
+                             app::services::score::IScoreService, engine::di::Optional<app::device::IAudioService>>;
+    void Inject(Dependencies deps);
 
     engine::scene::ObjectPtr<NewGameButton> newGameButton, eventNewGameButton;
     engine::scene::ObjectPtr<engine::ui::Button> multiplierEventButton, goToMainMenuButton;
@@ -90,17 +83,7 @@ private:
     // Takes both exit buttons out of play; false when an exit has already begun.
     bool BeginExit();
 
-    std::shared_ptr<app::save::User> _user;
-    std::shared_ptr<levels::ILevelLoader> _levelLoader;
-    std::shared_ptr<app::states::AppStateMachine> _appStateMachine;
-    std::shared_ptr<app::states::IScreenFlow> _screenFlow;
-    std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> _analytics;
-    std::shared_ptr<app::services::ads::AdsServiceDecorator> _ads;
-    std::shared_ptr<app::config::GeneralSettingsConfigProvider> _generalSettings;
-    std::shared_ptr<app::config::PercentStatisticsConfigProvider> _percentStatistics;
-    std::shared_ptr<app::config::ScoreAndComboConfigProvider> _scoreAndCombo;
-    std::shared_ptr<app::services::score::IScoreService> _scoreService;
-    std::shared_ptr<app::device::IAudioService> _audioService;
+    Dependencies _deps;
 
     std::optional<engine::tasks::CancellationTokenSource> _cancellation;
     std::optional<engine::signals::Subscription> _localeChanged;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/save/user.hpp"
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_manager.hpp"
 

@@ -12,7 +12,7 @@
 
 #include "app/device/localization_service.hpp"
 #include "app/levels/i_level_loader.hpp"
-#include "app/save/user.hpp"
+#include "app/save/user_fwd.hpp"
 #include "app/services/analytics/analytics_service_wrapper.hpp"
 #include "app/services/analytics/i_analytics.hpp"
 #include "app/services/analytics/i_analytics_by_level_type_service.hpp"

@@ -2,6 +2,7 @@
 
 #include "app/config/remote_data.hpp"
 #include "app/config/remote_segmentation_service.hpp"
+#include "app/save/user.hpp"
 #include "engine/di/container.hpp"
 #include "services/ads/ads_event_services.hpp"
 #include "services/ads/android_ads_identifier_service.hpp"

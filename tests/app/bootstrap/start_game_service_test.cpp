@@ -4,7 +4,9 @@
 
 #include "app/bootstrap/initialization_state.hpp"
 #include "app/bootstrap/start_game_service.hpp"
+#include "app/config/config_providers.hpp"
 #include "app/config/remote_segmentation_service.hpp"
+#include "app/save/user.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "app/signals/signal_bus_installer.hpp"
 #include "app/states/menu_states.hpp"

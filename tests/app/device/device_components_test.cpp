@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/config/config_providers.hpp"
 #include "app/device/coroutine_runner.hpp"
 #include "app/device/device_components.hpp"
 #include "engine/scene/template_context.hpp"

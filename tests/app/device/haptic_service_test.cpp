@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../save/user_fixture.hpp"
+#include "app/config/config_providers.hpp"
 #include "app/device/device_service.hpp"
 #include "app/device/haptic_service.hpp"
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../save/user_fixture.hpp"
+#include "app/config/config_providers.hpp"
 #include "app/device/localization_debug_button.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "engine/scene/scene.hpp"

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/config/config_providers.hpp"
 #include "platform/storage/sqlite_key_value_store.hpp"
 #include "user_fixture.hpp"
 

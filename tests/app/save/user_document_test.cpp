@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/config/config_providers.hpp"
 #include "app/config/test_log_capture.hpp"
 #include "app/save/save_ranges.hpp"
 #include "platform/storage/sqlite_key_value_store.hpp"

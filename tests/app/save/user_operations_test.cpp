@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/config/config_providers.hpp"
 #include "app/config/test_log_capture.hpp"
 #include "user_fixture.hpp"
 

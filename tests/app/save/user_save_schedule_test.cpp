@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/config/config_providers.hpp"
 #include "app/save/user_save_schedule.hpp"
 #include "engine/loop/frame_clock.hpp"
 #include "engine/loop/frame_loop.hpp"

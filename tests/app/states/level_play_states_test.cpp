@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/config/config_providers.hpp"
 #include "app/save/user_fixture.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "app/signals/signal_bus_installer.hpp"

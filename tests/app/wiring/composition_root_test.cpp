@@ -9,6 +9,7 @@
 #include "app/bootstrap/initialization_state.hpp"
 #include "app/bootstrap/processor_states.hpp"
 #include "app/bootstrap/start_game_service.hpp"
+#include "app/config/config_providers.hpp"
 #include "app/content/level_database.hpp"
 #include "app/content/presentation_configs.hpp"
 #include "app/device/audio_service.hpp"

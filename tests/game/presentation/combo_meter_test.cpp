@@ -1,6 +1,7 @@
 // The combo meter and the live score of the gameplay screen.
 #include <gtest/gtest.h>
 
+#include "app/config/config_providers.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "game/presentation/combo_triangle_view.hpp"
 #include "game/presentation/fill_combo_view.hpp"

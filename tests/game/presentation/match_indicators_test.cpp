@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/config/config_providers.hpp"
 #include "app/device/audio_service.hpp"
 #include "engine/anim/animation_component.hpp"
 #include "engine/ui/canvas_group.hpp"

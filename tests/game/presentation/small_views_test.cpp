@@ -1,6 +1,7 @@
 // Lives, the no-more-groups hint, the field canvas fades, the page dots and the score table.
 #include <gtest/gtest.h>
 
+#include "app/config/config_providers.hpp"
 #include "app/signals/feature_signals.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "engine/anim/animation_component.hpp"
@@ -46,7 +47,7 @@ TEST_F(SmallViewsTest, HeartsFollowTheLevelKindsAllowanceAndTheLivesLeft) {
         R"({"name":"Heart","components":[{"type":"LifeView","enableState":"Full","disableState":"Empty"}],
             "children":[{"name":"Full"},{"name":"Empty"}]})",
         "Heart");
-    view.Inject(lifes, general, bonus, daily, loader, registry);
+    view.Inject(LifesView::Dependencies{lifes, general, bonus, daily, loader, registry});
     const auto full = [&] {
         std::vector<bool> out;
         for (auto* h : view.Hearts()) out.push_back(h->IsFull());

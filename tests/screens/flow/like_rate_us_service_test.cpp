@@ -1,3 +1,4 @@
+#include "app/config/config_providers.hpp"
 #include "screens/flow/like_rate_us_service.hpp"
 
 #include <gtest/gtest.h>

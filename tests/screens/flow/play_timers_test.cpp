@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/config/config_providers.hpp"
 #include "app/save/user_fixture.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "app/signals/signal_bus_installer.hpp"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/config/config_providers.hpp"
 #include "app/content/presentation_configs.hpp"
 #include "app/services/profile/i_player_profile_service.hpp"
 #include "app/signals/feature_signals.hpp"

@@ -1,5 +1,7 @@
 #include "game/core/field/category_chip_phases.hpp"
 
+#include "app/config/config_providers.hpp"
+
 namespace tessaline::game::field {
 
 IndicatorService::IndicatorService(std::shared_ptr<app::config::IndicatorConfigProvider> indicatorConfigProvider)

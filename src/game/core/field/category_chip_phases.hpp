@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/config/config_providers.hpp"
+#include "app/config/config_providers_fwd.hpp"
 #include "app/services/indicator/indicator_service.hpp"
 #include "engine/di/deps.hpp"
 

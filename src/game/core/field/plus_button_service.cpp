@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "app/config/config_providers.hpp"
+#include "app/save/user.hpp"
 #include "app/signals/feature_signals.hpp"
 #include "engine/scene/rect_transform.hpp"
 #include "engine/scene/scene_object.hpp"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/save/level_loader_state.hpp"
-#include "app/save/user.hpp"
+#include "app/save/user_fwd.hpp"
 #include "engine/di/deps.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/scene/scene_object.hpp"

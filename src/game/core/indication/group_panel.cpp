@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/save/user.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/template_context.hpp"

@@ -13,7 +13,7 @@
 
 #include "app/config/config_providers.hpp"
 #include "app/levels/i_level_loader.hpp"
-#include "app/save/user.hpp"
+#include "app/save/user_fwd.hpp"
 #include "engine/di/deps.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/signals/signal_bus.hpp"

@@ -1,5 +1,6 @@
 #include "game/core/levels/level_loader_adapters.hpp"
 
+#include "app/save/user.hpp"
 #include "game/core/field/field_progress.hpp"
 
 namespace tessaline::levels {

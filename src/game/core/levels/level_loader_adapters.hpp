@@ -4,7 +4,7 @@
 
 #include "app/config/config_providers.hpp"
 #include "app/levels/level_loader_ports.hpp"
-#include "app/save/user.hpp"
+#include "app/save/user_fwd.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "engine/signals/signal_bus.hpp"
 

@@ -1,5 +1,7 @@
 #include "game/core/score/combo_service.hpp"
 
+#include "app/config/config_providers.hpp"
+#include "app/save/user.hpp"
 #include "game/core/score/score_rules.hpp"
 
 namespace tessaline::game::score {

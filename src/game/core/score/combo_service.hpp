@@ -6,9 +6,9 @@
 // running score and fires nothing; with scoring off each correct chain resets both running scores. Main loop.
 #include <memory>
 
-#include "app/config/config_providers.hpp"
+#include "app/config/config_providers_fwd.hpp"
 #include "app/save/level_loader_state.hpp"
-#include "app/save/user.hpp"
+#include "app/save/user_fwd.hpp"
 #include "app/services/score/i_combo_service.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "engine/di/deps.hpp"

@@ -1,5 +1,7 @@
 #include "game/core/score/score_service.hpp"
 
+#include "app/config/config_providers.hpp"
+
 namespace tessaline::game::score {
 
 using app::services::score::ScoreViewData;

@@ -6,7 +6,7 @@
 // answer {false, 0} when no entry covers today. Main loop only.
 #include <memory>
 
-#include "app/config/config_providers.hpp"
+#include "app/config/config_providers_fwd.hpp"
 #include "app/content/presentation_configs.hpp"
 #include "app/save/user.hpp"
 #include "app/services/score/i_score_service.hpp"

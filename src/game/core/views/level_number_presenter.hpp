@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/save/user.hpp"
+#include "app/save/user_fwd.hpp"
 #include "engine/di/deps.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/signals/signal_bus.hpp"

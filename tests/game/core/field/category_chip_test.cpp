@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/config/config_providers.hpp"
 #include "game/core/field/category_chip_phases.hpp"
 #include "game/core/score/rules_fixture.hpp"
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "../levels/level_test_support.hpp"
+#include "app/config/config_providers.hpp"
 #include "app/save/user_fixture.hpp"
 #include "field_test_support.hpp"
 #include "game/core/field/game_field.hpp"

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "app/config/config_providers.hpp"
 #include "engine/render/scene_frame_driver.hpp"
 #include "game/core/field/field_progress.hpp"
 #include "game/core/field/field_scene.hpp"

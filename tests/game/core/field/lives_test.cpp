@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/config/config_providers.hpp"
 #include "engine/core/exceptions.hpp"
 #include "game/core/field/lives.hpp"
 #include "game/core/score/rules_fixture.hpp"

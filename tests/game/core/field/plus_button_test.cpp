@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/config/config_providers.hpp"
 #include "game/core/field/plus_button_service.hpp"
 #include "game/core/score/rules_fixture.hpp"
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/config/config_providers.hpp"
 #include "engine/scene/scene.hpp"
 #include "game/core/field/i_game_play_service.hpp"
 #include "game/core/field/plus_button_view.hpp"

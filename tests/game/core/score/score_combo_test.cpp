@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/config/config_providers.hpp"
 #include "game/core/score/combo_service.hpp"
 #include "game/core/score/rules_fixture.hpp"
 #include "game/core/score/score_rules.hpp"

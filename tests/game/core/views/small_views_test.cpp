@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "app/config/config_providers.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "engine/scene/rect_transform.hpp"
 #include "engine/scene/scene.hpp"

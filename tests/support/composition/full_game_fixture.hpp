@@ -1,0 +1,153 @@
+#pragma once
+// The running game for tests: the composition root with the presentation (real scene, screens and level loader)
+// on the headless engine driver, started over `app->store`, entered from the main menu into GameplayState and
+// played through the scene's pointer. Header-only; include from the composition tests.
+//
+//   app->store->SetString("user", R"({"tutorial_finished": true, "current_level_index": 2})");
+//   Start([&](engine::di::Container& c) { c.Override<IAudioService>().FromInstance(audio); });
+//   EnterLevel();
+//   Drag(CorrectChain(2));
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/save/user.hpp"
+#include "app/states/app_state_machine.hpp"
+#include "app/states/i_screen_flow.hpp"
+#include "app/states/level_play_states.hpp"
+#include "app/states/menu_states.hpp"
+#include "composition/game_object_templates.hpp"
+#include "game/core/field/field_play.hpp"
+#include "game/core/field/field_progress.hpp"
+#include "game/core/field/game_play_field_manager.hpp"
+#include "game/core/field/lives.hpp"
+#include "game/core/words/presenter.hpp"
+#include "support/app/app_context_fixture.hpp"
+#include "support/game/field_moves.hpp"
+#include "support/game/pointer_drag.hpp"
+
+namespace tessaline::testing {
+
+class FullGameFixture : public ::testing::Test {
+protected:
+    // Screen loads still pending when the context goes would resume into it at the loop's shutdown.
+    void TearDown() override {
+        if (app) app->Driver().RunFrames(30);
+    }
+
+    // Starts the game over app->store and waits for the main menu. `configure` runs between the build and the
+    // start (the test's overrides).
+    void Start(const std::function<void(engine::di::Container&)>& configure = {}) {
+        subscriptions.clear();
+        app->withPresentation = true;
+        if (configure) {
+            app->Build();
+            configure(app->Container());
+        }
+        app->Start();
+        machine = app->Container().Resolve<app::states::AppStateMachine>();
+        ASSERT_TRUE(Driver().RunUntil([&] { return machine->IsCurrent<app::states::MainMenuState>(); }, 900));
+        game = app->Container().Resolve<composition::GameObjectTemplates>();
+        ASSERT_NE(game->Field(), nullptr);
+        bus = app->Container().Resolve<engine::signals::SignalBus>();
+        lifes = app->Container().Resolve<game::field::Lifes>();
+        loader = app->Container().Resolve<levels::ILevelLoader>();
+        user = app->Container().Resolve<app::save::User>();
+        service = app->Container().Resolve<game::IGamePlayService>();
+        screens = app->Container().Resolve<app::states::IScreenFlow>();
+    }
+    // Drops the test's handles into the context, so nothing of it outlives the context.
+    void ReleaseHandles() {
+        game.reset();
+        bus.reset();
+        lifes.reset();
+        loader.reset();
+        user.reset();
+        service.reset();
+        screens.reset();
+        machine.reset();
+        subscriptions.clear();
+    }
+    // The game closes and opens again over the same store.
+    void Restart() {
+        auto store = app->store;
+        ReleaseHandles();
+        Driver().RunFrames(30);
+        app.reset();
+        app = std::make_unique<AppContextFixture>();
+        app->store = store;
+        Start();
+    }
+
+    EngineDriver& Driver() { return app->Driver(); }
+    engine::scene::Scene& Scene() { return app->Presentation()->Scene(); }
+    game::GamePlayFieldManager& Manager() { return *game->Manager(); }
+
+    // Enters the level of the save and waits for its field.
+    void EnterLevel() {
+        machine->Enter<app::states::GameplayState>();
+        WaitForField();
+    }
+    void WaitForField() {
+        ASSERT_TRUE(Driver().RunUntil(
+            [&] {
+                return loader->HasLevelLoaded() && !Manager().CreatedRowsWithWordPresenter().empty() &&
+                       !Manager().IsSetupRunning();
+            },
+            900));
+        Settle();
+    }
+    // Runs frames until no turn is in progress and the set-up is done, then two more.
+    void Settle() {
+        Driver().RunUntil([&] { return !game->Play()->IsTurnRunning() && !Manager().IsSetupRunning(); }, 900);
+        Driver().RunFrames(2);
+    }
+    std::vector<game::Presenter*> InPlay() { return Manager().WordPresenters(); }
+    bool IsInPlay(const game::Presenter* tile) {
+        const auto& tiles = Manager().WordPresenters();
+        return std::find(tiles.begin(), tiles.end(), tile) != tiles.end();
+    }
+    bool IsShownInPlay(const game::Presenter* tile) {
+        return IsInPlay(tile) && tile->GetSceneObject().IsActiveInHierarchy();
+    }
+    std::vector<game::Presenter*> CorrectChain(int maxLength) {
+        return testing::CorrectChain(*service, Manager(), maxLength);
+    }
+    std::vector<game::Presenter*> WrongPair() { return testing::WrongPair(Manager()); }
+    // Presses on the first tile's centre, moves over the others, releases, and lets the turn finish.
+    void Drag(const std::vector<game::Presenter*>& tiles) {
+        ASSERT_FALSE(tiles.empty());
+        testing::DragOverTiles(Scene(), Driver(), tiles);
+        Settle();
+    }
+    void PlusClick() {
+        testing::PlusClick(*bus, Manager(), *user, [this] { Settle(); });
+    }
+    std::vector<app::save::WordInfo> Tiles() {
+        std::vector<app::save::WordInfo> out;
+        for (auto* t : Manager().AllWordPresenters()) out.push_back(game::field::ToWordInfo(*t));
+        return out;
+    }
+    template <class S>
+    std::shared_ptr<std::vector<S>> Record() {
+        auto list = std::make_shared<std::vector<S>>();
+        subscriptions.push_back(bus->Subscribe<S>([list](const S& s) { list->push_back(s); }));
+        return list;
+    }
+
+    std::unique_ptr<AppContextFixture> app = std::make_unique<AppContextFixture>();
+    std::shared_ptr<app::states::AppStateMachine> machine;
+    std::shared_ptr<composition::GameObjectTemplates> game;
+    std::shared_ptr<engine::signals::SignalBus> bus;
+    std::shared_ptr<game::field::Lifes> lifes;
+    std::shared_ptr<levels::ILevelLoader> loader;
+    std::shared_ptr<app::save::User> user;
+    std::shared_ptr<game::IGamePlayService> service;
+    std::shared_ptr<app::states::IScreenFlow> screens;
+    std::vector<engine::signals::Subscription> subscriptions;
+};
+
+}  // namespace tessaline::testing
