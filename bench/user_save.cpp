@@ -3,9 +3,10 @@
 // bytes. Measured: the write at the end of a frame (one committed WAL transaction, whatever number of saves
 // the frame made), the write with a checkpoint (a won level, a pause, quit; and every save when no frame loop
 // holds the writes), and beside them a raw SQLite upsert of a text of the same size in the same WAL setting.
-// The per-iteration p50/p99 are counters (microseconds).
+// The per-iteration p50/p99 are counters (microseconds), of the wall time and of the thread's CPU time.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <sqlite3.h>
 
@@ -122,22 +123,35 @@ void BM_UserSerialize(benchmark::State& state) {
 }
 BENCHMARK(BM_UserSerialize)->ArgName("days")->Arg(1)->Arg(30)->Arg(365)->Unit(benchmark::kMicrosecond);
 
-// Times each iteration of body() and reports the 50th and 99th percentiles.
+double ThreadCpuMicroseconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
+}
+
+// Times each iteration of body() and reports the 50th and 99th percentiles of its wall time and, apart from
+// the time other processes of a busy machine take the processor away, of its thread's CPU time.
 template <class Body>
 void Timed(benchmark::State& state, Body&& body) {
-    std::vector<double> us;
+    std::vector<double> us, cpu;
     us.reserve(1 << 16);
+    cpu.reserve(1 << 16);
     for (auto _ : state) {
+        const double cpuStart = ThreadCpuMicroseconds();
         const auto start = std::chrono::steady_clock::now();
         body();
         us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        cpu.push_back(ThreadCpuMicroseconds() - cpuStart);
     }
-    std::sort(us.begin(), us.end());
-    auto at = [&](double q) {
-        return us.empty() ? 0.0 : us[std::min(us.size() - 1, static_cast<size_t>(q * us.size()))];
+    auto at = [](std::vector<double>& v, double q) {
+        if (v.empty()) return 0.0;
+        std::sort(v.begin(), v.end());
+        return v[std::min(v.size() - 1, static_cast<size_t>(q * v.size()))];
     };
-    state.counters["p50_us"] = at(0.50);
-    state.counters["p99_us"] = at(0.99);
+    state.counters["p50_us"] = at(us, 0.50);
+    state.counters["p99_us"] = at(us, 0.99);
+    state.counters["cpu_p50_us"] = at(cpu, 0.50);
+    state.counters["cpu_p99_us"] = at(cpu, 0.99);
 }
 
 // A new value for a member every call, so the document's bytes change.

@@ -101,6 +101,44 @@ TEST_P(KeyValueStoreContract, EachKeyKeepsItsType) {
     EXPECT_EQ(store->GetString("text", "d"), "d");
 }
 
+// Every operation but HoldsString forwarded, so the interface's own HoldsString answers.
+class PlainStore : public IKeyValueStore {
+public:
+    bool HasKey(std::string_view k) const override { return inner.HasKey(k); }
+    std::int32_t GetInt(std::string_view k, std::int32_t d) const override { return inner.GetInt(k, d); }
+    void SetInt(std::string_view k, std::int32_t v) override { inner.SetInt(k, v); }
+    float GetFloat(std::string_view k, float d) const override { return inner.GetFloat(k, d); }
+    void SetFloat(std::string_view k, float v) override { inner.SetFloat(k, v); }
+    std::string GetString(std::string_view k, std::string_view d) const override { return inner.GetString(k, d); }
+    void SetString(std::string_view k, std::string_view v) override { inner.SetString(k, v); }
+    void DeleteKey(std::string_view k) override { inner.DeleteKey(k); }
+    void DeleteAll() override { inner.DeleteAll(); }
+    bool Flush() override { return inner.Flush(); }
+    bool IsReadOnly() const override { return inner.IsReadOnly(); }
+    MemoryKeyValueStore inner;
+};
+
+TEST_P(KeyValueStoreContract, HoldsStringMatchesOnlyAnEqualText) {
+    PlainStore plain;
+    for (IKeyValueStore* s : {static_cast<IKeyValueStore*>(store.get()), static_cast<IKeyValueStore*>(&plain)}) {
+        s->SetString("text", "abc");
+        s->SetString("empty", "");
+        s->SetInt("int", 0);
+        s->SetString("\x01", "\x01");
+        const struct {
+            const char* key;
+            std::string_view value;
+            bool holds;
+        } cases[] = {
+            {"text", "abc", true}, {"text", "abd", false},   {"text", "", false},
+            {"empty", "", true},   {"empty", "\x01", false}, {"int", "", false},
+            {"int", "0", false},   {"missing", "", false},   {"\x01", "\x01", true},
+        };
+        for (const auto& c : cases)
+            EXPECT_EQ(s->HoldsString(c.key, c.value), c.holds) << (s == &plain ? "default " : "") << c.key;
+    }
+}
+
 TEST_P(KeyValueStoreContract, DeleteKeyAndDeleteAll) {
     store->SetInt("a", 1);
     store->SetString("b", "2");

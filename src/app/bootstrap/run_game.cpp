@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/states/app_state_machine.hpp"
+#include "app/signals/gameplay_signals.hpp"
 #include "app/states/menu_states.hpp"
 #include "app/wiring/presentation.hpp"
 #include "engine/content/content_system.hpp"
@@ -145,6 +146,12 @@ int RunGame(const GameOptions& options) {
                 LogManager::Close();
                 return 1;
             }
+            // The bare window's cost, the floor under the start-up figure below.
+            if (options.stats)
+                std::printf("Window and renderer open: %lld ms after process start\n",
+                            static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                       std::chrono::steady_clock::now() - options.processStart)
+                                                       .count()));
         }
 
         ContextInstances instances;
@@ -194,7 +201,14 @@ int RunGame(const GameOptions& options) {
                 }
             });
             engine::loop::FrameStats frameStats;
-            if (options.stats) frameStats.Attach(loop);
+            engine::signals::Subscription levelStarts;
+            if (options.stats) {
+                frameStats.Attach(loop);
+                levelStarts = context->Container()
+                                  .Resolve<engine::signals::SignalBus>()
+                                  ->Subscribe<signals::GameplaySignal::LevelLoaded>(
+                                      [&frameStats] { frameStats.MarkFrame("level start"); });
+            }
             if (options.driver) {
                 // A driver runs frames one by one: in a window they keep the frame rate all the same.
                 loop.SetHoldFrameRate(!options.headless);
@@ -214,6 +228,7 @@ int RunGame(const GameOptions& options) {
                 }
             }
             if (options.stats) {
+                levelStarts.Unsubscribe();
                 frameStats.Detach();
                 PrintFrameStats(frameStats);
             }

@@ -10,6 +10,8 @@
 // `Read(const Json&, T&, JsonReader&)`.
 
 #include <charconv>
+#include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -193,13 +195,18 @@ Json ToJson(const T& value) {
 //
 // AppendJsonText(out, value, depth) appends exactly the text of ToJson(value).dump(2, ' ', false, replace)
 // (as written at nesting `depth`) without building the document tree: records, lists and maps are written
-// member by member; integers, booleans and plain printable ASCII texts are written directly, and everything
-// else (decimal numbers, texts needing escapes or UTF-8 checks, types with a codec) goes through the JSON
-// library's own serializer, so the bytes stay identical.
+// member by member; integers, booleans and plain printable ASCII texts are written directly, decimal numbers
+// through the library's own number formatter, and everything else (texts needing escapes or UTF-8 checks,
+// types with a codec but no text form) through the library's serializer, so the bytes stay identical.
 
 namespace detail {
 
-inline void AppendIndent(std::string& out, int depth) { out.append(static_cast<std::size_t>(depth) * 2, ' '); }
+inline void AppendIndent(std::string& out, int depth) {
+    static constexpr std::string_view kSpaces = "                                                                ";
+    std::size_t n = static_cast<std::size_t>(depth) * 2;
+    for (; n > kSpaces.size(); n -= kSpaces.size()) out.append(kSpaces);
+    out.append(kSpaces.data(), n);
+}
 
 // A subtree at the given nesting, through the library's pretty printer.
 inline void AppendJsonTree(std::string& out, const Json& j, int depth) {
@@ -208,16 +215,95 @@ inline void AppendJsonTree(std::string& out, const Json& j, int depth) {
     serializer.dump(j, true, false, 2, static_cast<unsigned int>(depth) * 2);
 }
 
+// Printable ASCII other than the quote and the backslash: written as it is, with no escape and no UTF-8 check.
+inline bool IsPlainText(std::string_view text) {
+    for (unsigned char c : text)
+        if (c < 0x20 || c > 0x7E || c == '"' || c == '\\') return false;
+    return true;
+}
+
 inline void AppendJsonString(std::string& out, std::string_view text) {
-    for (unsigned char c : text) {
-        if (c < 0x20 || c > 0x7E || c == '"' || c == '\\') {
-            out += Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
-            return;
-        }
+    if (!IsPlainText(text)) {
+        out += Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
+        return;
     }
-    out += '"';
-    out.append(text);
-    out += '"';
+    const std::size_t at = out.size();
+    out.resize(at + text.size() + 2);
+    char* p = out.data() + at;
+    *p++ = '"';
+    if (!text.empty()) std::memcpy(p, text.data(), text.size());
+    p[text.size()] = '"';
+}
+
+// The start of an object member: "{\n" (the first) or ",\n", the indent of depth, the quoted key and ": ".
+inline void AppendMemberStart(std::string& out, bool first, int depth, std::string_view key) {
+    if (depth < 0 || !IsPlainText(key)) {
+        out += first ? "{\n" : ",\n";
+        AppendIndent(out, depth);
+        AppendJsonString(out, key);
+        out += ": ";
+        return;
+    }
+    const std::size_t indent = static_cast<std::size_t>(depth) * 2;
+    const std::size_t at = out.size();
+    out.resize(at + indent + key.size() + 6);
+    char* p = out.data() + at;
+    *p++ = first ? '{' : ',';
+    *p++ = '\n';
+    std::memset(p, ' ', indent);
+    p += indent;
+    *p++ = '"';
+    if (!key.empty()) std::memcpy(p, key.data(), key.size());
+    p += key.size();
+    *p++ = '"';
+    *p++ = ':';
+    *p = ' ';
+}
+
+// A double as the library's serializer writes it: its shortest round-trip form ("0.1", "1.0", "1e-07"), null
+// when not finite.
+inline void AppendDouble(std::string& out, double v) {
+    if (!std::isfinite(v)) {
+        out.append("null");
+        return;
+    }
+    char buf[64];
+    const char* end = nlohmann::detail::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, static_cast<std::size_t>(end - buf));
+}
+
+// A float as FloatToJson gives it (the shortest decimal form of the float, read as a double), through a small
+// cache keyed by the float's bits: documents repeat the same few values (colours, times).
+inline void AppendFloat(std::string& out, float f) {
+    struct Entry {
+        std::uint32_t bits = 0;
+        std::uint8_t size = 0;  // 0: empty
+        char text[31];
+    };
+    static thread_local Entry cache[64];
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &f, sizeof bits);
+    Entry& e = cache[(bits ^ (bits >> 13) ^ (bits >> 23)) & 63];
+    if (e.size != 0 && e.bits == bits) {
+        out.append(e.text, e.size);
+        return;
+    }
+    const std::size_t before = out.size();
+    if (!std::isfinite(f)) {
+        out.append("null");
+    } else {
+        char buf[32];
+        auto shortest = std::to_chars(buf, buf + sizeof buf, f);
+        double d = 0;
+        std::from_chars(buf, shortest.ptr, d);
+        AppendDouble(out, d);
+    }
+    const std::size_t size = out.size() - before;
+    if (size < sizeof e.text) {
+        std::memcpy(e.text, out.data() + before, size);
+        e.size = static_cast<std::uint8_t>(size);
+        e.bits = bits;
+    }
 }
 
 inline void AppendInteger(std::string& out, std::int64_t v) {
@@ -234,18 +320,27 @@ template <class T>
 concept HasTextCodec = requires(std::string& out, const T& c) {
     JsonCodec<T>::AppendText(out, c);
 };
+// Or with the nesting depth, for a multi-line text: static AppendText(std::string&, const T&, int depth).
+template <class T>
+concept HasIndentedTextCodec = requires(std::string& out, const T& c, int depth) {
+    JsonCodec<T>::AppendText(out, c, depth);
+};
 }  // namespace detail
 
 template <class T>
 void AppendJsonText(std::string& out, const T& value, int depth) {
-    if constexpr (detail::HasTextCodec<T>) {
+    if constexpr (detail::HasIndentedTextCodec<T>) {
+        JsonCodec<T>::AppendText(out, value, depth);
+    } else if constexpr (detail::HasTextCodec<T>) {
         JsonCodec<T>::AppendText(out, value);
     } else if constexpr (detail::HasCodec<T>) {
         detail::AppendJsonTree(out, JsonCodec<T>::Write(value), depth);
     } else if constexpr (std::is_same_v<T, bool>) {
         out += value ? "true" : "false";
+    } else if constexpr (std::is_same_v<T, float>) {
+        detail::AppendFloat(out, value);
     } else if constexpr (std::is_floating_point_v<T>) {
-        detail::AppendJsonTree(out, ToJson(value), depth);
+        detail::AppendDouble(out, static_cast<double>(value));
     } else if constexpr (std::is_integral_v<T>) {
         detail::AppendInteger(out, static_cast<std::int64_t>(value));
     } else if constexpr (std::is_enum_v<T>) {
@@ -276,11 +371,8 @@ void AppendJsonText(std::string& out, const T& value, int depth) {
     } else if constexpr (IsOrderedMap<T>::value || JsonRecord<T>) {
         bool first = true;
         auto member = [&](const std::string_view key, const auto& v) {
-            out += first ? "{\n" : ",\n";
+            detail::AppendMemberStart(out, first, depth + 1, key);
             first = false;
-            detail::AppendIndent(out, depth + 1);
-            detail::AppendJsonString(out, key);
-            out += ": ";
             AppendJsonText(out, v, depth + 1);
         };
         if constexpr (IsOrderedMap<T>::value) {

@@ -3,6 +3,9 @@
 // JSON forms of the outside types the player document holds: date-times (ISO 8601 with the value's kind) and
 // level records (their own keys).
 
+#include <optional>
+#include <string>
+
 #include "app/content/level_records.hpp"
 #include "app/save/json_record.hpp"
 #include "platform/time/date_time.hpp"
@@ -74,6 +77,23 @@ struct JsonCodec<platform::time::DateTime> {
 template <>
 struct JsonCodec<levels::LevelInfo> {
     static Json Write(const levels::LevelInfo& value) { return levels::LevelInfoToJson(value); }
+    // The text of Write at that nesting depth. The last record written is kept with its text: while a level is
+    // played every save holds the same record, which is then compared, not formatted again.
+    static void AppendText(std::string& out, const levels::LevelInfo& value, int depth) {
+        struct Last {
+            std::optional<levels::LevelInfo> level;
+            int depth = -1;
+            std::string text;
+        };
+        static thread_local Last last;
+        if (!last.level || last.depth != depth || !(*last.level == value)) {
+            last.text.clear();
+            detail::AppendJsonTree(last.text, Write(value), depth);
+            last.level = value;
+            last.depth = depth;
+        }
+        out.append(last.text);
+    }
     static void Read(const Json& j, levels::LevelInfo& out, JsonReader& r) {
         std::string error;
         auto parsed = levels::LevelInfoFromJson(j, &error);

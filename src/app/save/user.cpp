@@ -71,10 +71,12 @@ void User::Save() {
 bool User::WritePending() {
     if (!_dirty) return false;
     _dirty = false;
-    std::string text = ToJsonText();
-    // A store read is a cached copy; an unchanged document costs no transaction.
-    if (_store->HasKey(kUserKey) && _store->GetString(kUserKey, kNotATextMarker) == text) return false;
-    _store->SetString(kUserKey, text);
+    // The buffer is kept between writes, so a write allocates nothing once it has grown.
+    _textBuffer.clear();
+    AppendJsonText(_textBuffer, *this, 0);
+    // An unchanged document costs no transaction.
+    if (_store->HoldsString(kUserKey, _textBuffer)) return false;
+    _store->SetString(kUserKey, _textBuffer);
     return true;
 }
 

@@ -340,6 +340,7 @@ private:
     int _cachedLevelIndex = -1;
     std::string _cachedLevelId;
     mutable std::size_t _lastTextSize = 0;  // size of the last document text, to reserve the next one
+    std::string _textBuffer;                // the text of the last write
     int _lastSeed = 0;
     std::optional<int> _wonLevelIndex;  // set by CompleteLevel until SetLevelIndex
     levels::LevelInfoPtr _wonLevel;     // the won level's record until another level is loaded

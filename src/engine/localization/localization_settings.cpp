@@ -1,6 +1,10 @@
 #include "engine/localization/localization_settings.hpp"
 
+#include <fmt/format.h>
 #include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <system_error>
 
 #include <fstream>
 #include <iterator>
@@ -57,6 +61,12 @@ tasks::Task<void> LocalizationSettings::InitializeAsync() {
         started_ = true;
         readyTask_ = ready_.GetTask();
         if (tasks::Scheduler::Current()) {
+            // The files are read on a worker while this frame goes on; the next frame takes what was read
+            // (waiting for the rest, if any). Without a thread they are read then.
+            try {
+                reading_ = std::async(std::launch::async, [folder = folder_] { return ReadFiles(folder); });
+            } catch (const std::system_error&) {
+            }
             // The hook dies with this object, so a late frame never touches a destroyed one.
             loadHook_ = std::make_shared<std::function<void()>>([this] { Load(); });
             RunNextFrame(loadHook_).Forget();
@@ -69,14 +79,18 @@ tasks::Task<void> LocalizationSettings::InitializeAsync() {
 
 void LocalizationSettings::Load() {
     if (initialized_) return;
-    // Whatever the files hold, the initialisation completes: start-up waits for it.
-    try {
-        ReadLocales();
-        ReadTables();
-    } catch (const std::exception& e) {
-        spdlog::error("Localization: reading {} failed ({}); the texts read so far are used", folder_.string(),
-                      e.what());
+    Files files = reading_.valid() ? reading_.get() : ReadFiles(folder_);
+    for (const auto& [error, text] : files.problems) {
+        if (error)
+            spdlog::error("Localization: {}", text);
+        else
+            spdlog::warn("Localization: {}", text);
     }
+    locales_ = std::move(files.locales);
+    defaultTable_ = std::move(files.defaultTable);
+    fallback_ = std::move(files.fallback);
+    tables_ = std::move(files.tables);
+    tableNames_ = std::move(files.tableNames);
     if (auto found = GetLocale(selected_.code)) {
         selected_ = *found;
     } else if (auto fb = GetLocale(fallback_)) {
@@ -88,12 +102,27 @@ void LocalizationSettings::Load() {
     ready_.TrySetResult();
 }
 
-void LocalizationSettings::ReadLocales() {
-    const fs::path file = folder_ / "locales.json";
+// Whatever the files hold, the reading completes (start-up waits for it): what was read so far is kept.
+LocalizationSettings::Files LocalizationSettings::ReadFiles(const fs::path& folder) {
+    Files files;
+    try {
+        ReadLocales(folder, files);
+        ReadTables(folder, files);
+    } catch (const std::exception& e) {
+        files.problems.emplace_back(
+            true, fmt::format("reading {} failed ({}); the texts read so far are used", folder.string(), e.what()));
+    }
+    return files;
+}
+
+void LocalizationSettings::ReadLocales(const fs::path& folder, Files& files) {
+    const fs::path file = folder / "locales.json";
     const std::string name = file.string();
     const auto list = ReadJson(file);
+    auto error = [&files](std::string text) { files.problems.emplace_back(true, std::move(text)); };
+    auto warn = [&files](std::string text) { files.problems.emplace_back(false, std::move(text)); };
     if (!list || !list->is_object()) {
-        spdlog::error("Localization: {} is missing or malformed; no locales", name);
+        error(fmt::format("{} is missing or malformed; no locales", name));
         return;
     }
     // An optional plain-name text member; anything else is reported and the default kept.
@@ -104,20 +133,20 @@ void LocalizationSettings::ReadLocales() {
             out = it->get<std::string>();
             return;
         }
-        spdlog::warn("Localization: {} member \"{}\" is {}, not a plain name; \"{}\" is used", name, member,
-                     it->is_string() ? "\"" + it->get<std::string>() + "\"" : std::string(it->type_name()), out);
+        warn(fmt::format("{} member \"{}\" is {}, not a plain name; \"{}\" is used", name, member,
+                         it->is_string() ? "\"" + it->get<std::string>() + "\"" : std::string(it->type_name()), out));
     };
-    plainText("defaultTable", defaultTable_);
-    plainText("fallback", fallback_);
+    plainText("defaultTable", files.defaultTable);
+    plainText("fallback", files.fallback);
     const auto l = list->find("locales");
     if (l == list->end() || !l->is_array()) {
-        spdlog::error("Localization: {} has no \"locales\" array; no locales", name);
+        error(fmt::format("{} has no \"locales\" array; no locales", name));
         return;
     }
     for (std::size_t i = 0; i < l->size(); ++i) {
         const auto& entry = (*l)[i];
         const auto skip = [&](const std::string& why) {
-            spdlog::warn("Localization: {} locales[{}] skipped: {}", name, i, why);
+            warn(fmt::format("{} locales[{}] skipped: {}", name, i, why));
         };
         if (!entry.is_object()) {
             skip(std::string("it is ") + entry.type_name() + ", not an object");
@@ -137,34 +166,38 @@ void LocalizationSettings::ReadLocales() {
             }
             locale.displayName = n->get<std::string>();
         }
-        if (!IsPlainName(locale.code) || GetLocale(locale.code)) {
+        const bool repeated = std::any_of(files.locales.begin(), files.locales.end(),
+                                          [&](const Locale& known) { return known.code == locale.code; });
+        if (!IsPlainName(locale.code) || repeated) {
             skip("code \"" + locale.code + "\" is invalid or repeated");
             continue;
         }
-        locales_.push_back(std::move(locale));
+        files.locales.push_back(std::move(locale));
     }
 }
 
-void LocalizationSettings::ReadTables() {
-    for (const auto& locale : locales_) {
-        const fs::path dir = folder_ / locale.code;
+void LocalizationSettings::ReadTables(const fs::path& folder, Files& files) {
+    for (const auto& locale : files.locales) {
+        const fs::path dir = folder / locale.code;
         std::error_code ec;
         if (!fs::is_directory(dir, ec)) continue;
         for (const auto& file : fs::directory_iterator(dir, ec)) {
             if (!file.is_regular_file(ec) || file.path().extension() != ".json") continue;
             const std::string table = file.path().stem().string();
-            auto& entries = tables_[locale.code][table];
-            tableNames_[table] = true;
+            auto& entries = files.tables[locale.code][table];
+            files.tableNames[table] = true;
             const auto json = ReadJson(file.path());
             if (!json || !json->is_object()) {
-                spdlog::error("Localization: table {} is malformed and reads as empty", file.path().string());
+                files.problems.emplace_back(
+                    true, fmt::format("table {} is malformed and reads as empty", file.path().string()));
                 continue;
             }
             for (const auto& [key, value] : json->items()) {
                 if (value.is_string()) {
                     entries[key] = value.get<std::string>();
                 } else {
-                    spdlog::warn("Localization: {} key \"{}\" is not a text; skipped", file.path().string(), key);
+                    files.problems.emplace_back(
+                        false, fmt::format("{} key \"{}\" is not a text; skipped", file.path().string(), key));
                 }
             }
         }

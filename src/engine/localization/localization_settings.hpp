@@ -11,6 +11,8 @@
 // with a warning naming the file and the member. The initialisation always completes. Locale codes and table names are matched against what was
 // indexed, never joined into a path from outside text. Main thread only.
 #include <filesystem>
+#include <future>
+#include <utility>
 #include <functional>
 #include <map>
 #include <memory>
@@ -67,11 +69,22 @@ public:
     static void SetInstance(LocalizationSettings* settings);
 
 private:
+    // What the files hold, read apart from the object (on a worker thread while a frame loop runs).
+    struct Files {
+        std::vector<Locale> locales;
+        std::string defaultTable = "Strings";
+        std::string fallback = "en";
+        std::map<std::string, std::map<std::string, std::map<std::string, std::string>>> tables;
+        std::map<std::string, bool> tableNames;
+        std::vector<std::pair<bool, std::string>> problems;  // (an error, else a warning), logged by Load
+    };
+    static Files ReadFiles(const std::filesystem::path& folder);
+    static void ReadLocales(const std::filesystem::path& folder, Files& files);
+    static void ReadTables(const std::filesystem::path& folder, Files& files);
     void Load();
-    void ReadLocales();
-    void ReadTables();
 
     std::filesystem::path folder_;
+    std::future<Files> reading_;
     bool started_ = false;
     bool initialized_ = false;
     tasks::TaskCompletionSource<void> ready_;

@@ -22,6 +22,8 @@ void FrameStats::Attach(FrameLoop& loop) {
     Detach();
     frames_.clear();
     slowest_.clear();
+    currentMarks_.clear();
+    marked_.clear();
     loop_ = &loop;
     loop.SetFrameObserver(this);
 }
@@ -29,6 +31,11 @@ void FrameStats::Attach(FrameLoop& loop) {
 void FrameStats::Detach() {
     if (loop_ && loop_->FrameObserver() == this) loop_->SetFrameObserver(nullptr);
     loop_ = nullptr;
+}
+
+void FrameStats::MarkFrame(const std::string& kind) {
+    if (std::find(currentMarks_.begin(), currentMarks_.end(), kind) == currentMarks_.end())
+        currentMarks_.push_back(kind);
 }
 
 void FrameStats::OnFrameBegin() {
@@ -47,6 +54,12 @@ void FrameStats::OnFrameEnd() {
     current_.milliseconds = ThreadCpuMilliseconds() - frameStartCpu_;
     current_.number = loop_ ? loop_->GetTime().frameCount() : static_cast<std::int64_t>(frames_.size() + 1);
     frames_.push_back(current_.milliseconds);
+    for (const auto& kind : currentMarks_) {
+        auto it = std::find_if(marked_.begin(), marked_.end(), [&](const auto& m) { return m.first == kind; });
+        if (it == marked_.end()) it = marked_.insert(marked_.end(), {kind, {}});
+        it->second.push_back(current_.milliseconds);
+    }
+    currentMarks_.clear();
     if (slowest_.size() < kSlowestKept || current_.milliseconds > slowest_.back().milliseconds) {
         auto at = std::upper_bound(slowest_.begin(), slowest_.end(), current_.milliseconds,
                                    [](double ms, const Frame& f) { return ms > f.milliseconds; });
@@ -62,6 +75,9 @@ std::string FrameStats::Report() const {
         fmt::format("Frames: {}, CPU time per frame p50 {:.3f} ms, p99 {:.3f} ms; peak memory {:.1f} MB\n",
                     FrameCount(), PercentileMilliseconds(50), PercentileMilliseconds(99),
                     static_cast<double>(PeakResidentBytes()) / (1024.0 * 1024.0));
+    for (const auto& [kind, ms] : marked_)
+        out += fmt::format("Frames marked {}: {}, CPU time p50 {:.3f} ms, slowest {:.3f} ms\n", kind, ms.size(),
+                           NearestRankPercentile(ms, 50), *std::max_element(ms.begin(), ms.end()));
     for (const Frame& f : slowest_) {
         out += fmt::format("Slow frame {}: {:.3f} ms CPU; phases (wall ms):", f.number, f.milliseconds);
         for (int p = 0; p < kPhaseCount; ++p)

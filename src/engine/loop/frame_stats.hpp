@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/loop/frame_loop.hpp"
@@ -48,6 +49,10 @@ public:
     // The process's peak resident memory in bytes (0 when the system does not tell).
     static std::uint64_t PeakResidentBytes();
 
+    // Tags the frame now running (or, between frames, the next one) as one of a kind, e.g. "level start": the
+    // report gives each kind's count, p50 and slowest frame. A frame is counted once per kind.
+    void MarkFrame(const std::string& kind);
+
     void OnFrameBegin() override;
     void OnPhaseEnd(Phase phase) override;
     void OnFrameEnd() override;
@@ -59,6 +64,8 @@ private:
     Frame current_;
     std::vector<double> frames_;
     std::vector<Frame> slowest_;
+    std::vector<std::string> currentMarks_;                            // kinds of the frame now running
+    std::vector<std::pair<std::string, std::vector<double>>> marked_;  // per kind, the CPU times of its frames
 };
 
 // Nearest-rank percentile of `values` (any order): the smallest value with at least p percent of the values

@@ -3,6 +3,9 @@
 #include <SDL2/SDL.h>
 #include <spdlog/spdlog.h>
 
+#include <filesystem>
+#include <system_error>
+
 #include "engine/render/draw_list_builder.hpp"
 #include "engine/scene/scene.hpp"
 
@@ -15,6 +18,38 @@ bool SoftwareAsked() {
 }
 // Normal priority: an SDL_FRAMEBUFFER_ACCELERATION set in the environment still wins.
 void ShowSurfaceDirectly() { SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); }
+
+// True when this machine has no graphics device an OpenGL driver could use (no DRM render node, no NVIDIA
+// device): OpenGL would run on a software rasteriser, which costs tens of milliseconds and megabytes just to
+// set up. Checked before any OpenGL library is loaded.
+bool NoGraphicsDevice() {
+#if defined(__linux__)
+    const char* video = SDL_GetCurrentVideoDriver();
+    if (!video || (SDL_strcmp(video, "x11") != 0 && SDL_strcmp(video, "wayland") != 0)) return false;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return false;
+    return !std::filesystem::exists("/dev/nvidiactl", ec);
+#else
+    return false;
+#endif
+}
+
+// True when the renderer draws through OpenGL on a software rasteriser (Mesa's llvmpipe, softpipe, swrast): its
+// context is then slower to set up and to present through than the software renderer, and several times larger.
+bool DrawsOnSoftwareGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || SDL_strncmp(info.name, "opengl", 6) != 0)
+        return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const char* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+    if (!name) return false;
+    for (const char* software : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (SDL_strstr(name, software)) return true;
+    return false;
+}
 }  // namespace
 
 WindowRenderer::~WindowRenderer() { Close(); }
@@ -31,11 +66,23 @@ bool WindowRenderer::Open(const std::string& title, int width, int height) {
         spdlog::error("SDL window: {}", SDL_GetError());
         return false;
     }
-    // Before the renderer: the software one takes the window's surface as it is made.
-    if (SoftwareAsked()) ShowSurfaceDirectly();
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    // Before the renderer: the software one takes the window's surface as it is made. A driver asked for by
+    // name is used whatever it draws on.
+    const bool driverAsked = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+    const bool noDevice = !driverAsked && NoGraphicsDevice();
+    if (SoftwareAsked() || noDevice) ShowSurfaceDirectly();
+    if (!noDevice) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    const bool softwareGl = renderer_ && !driverAsked && DrawsOnSoftwareGl(renderer_);
+    if (softwareGl) {
+        spdlog::info("OpenGL runs on a software rasteriser here; using the software renderer");
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+    }
     if (!renderer_) {
-        spdlog::warn("no accelerated renderer ({}); using the software one", SDL_GetError());
+        if (noDevice)
+            spdlog::info("No graphics device; using the software renderer");
+        else if (!softwareGl)
+            spdlog::warn("no accelerated renderer ({}); using the software one", SDL_GetError());
         ShowSurfaceDirectly();
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }

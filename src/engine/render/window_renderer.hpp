@@ -1,6 +1,7 @@
 #pragma once
 // The desktop window: an SDL window (default 540 x 960, resizable) with an accelerated renderer (software
-// when none is available, or when SDL_RENDER_DRIVER asks for it). Render() draws the scene and presents, and
+// when none is available, when SDL_RENDER_DRIVER asks for it, or, with no driver asked for, when the machine
+// has no graphics device or the accelerated one turns out to be OpenGL on a software rasteriser). Render() draws the scene and presents, and
 // does neither when the frame's draw list equals the last one drawn and nothing invalidated the window
 // (exposed, resized, render targets lost). Main thread only.
 //

@@ -28,6 +28,11 @@ public:
 
     virtual std::string GetString(std::string_view key, std::string_view defaultValue = {}) const = 0;
     virtual void SetString(std::string_view key, std::string_view value) = 0;
+    // True when the key holds a text equal to value (no copy of a large text, where the store can avoid it).
+    virtual bool HoldsString(std::string_view key, std::string_view value) const {
+        // The default differs from value, so a key of another type never matches.
+        return HasKey(key) && GetString(key, value.empty() ? std::string_view("\x01") : std::string_view()) == value;
+    }
 
     // Removing an absent key does nothing.
     virtual void DeleteKey(std::string_view key) = 0;

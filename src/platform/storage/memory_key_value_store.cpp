@@ -49,6 +49,13 @@ std::string MemoryKeyValueStore::GetString(std::string_view key, std::string_vie
     return std::string(defaultValue);
 }
 
+bool MemoryKeyValueStore::HoldsString(std::string_view key, std::string_view value) const {
+    auto it = _values.find(key);
+    if (it == _values.end()) return false;
+    const auto* v = std::get_if<std::string>(&it->second);
+    return v && *v == value;
+}
+
 void MemoryKeyValueStore::SetString(std::string_view key, std::string_view value) {
     Write(_values, key, Value(std::string(value)));
     ++_writeCount;

@@ -19,6 +19,7 @@ public:
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const override;
     void SetFloat(std::string_view key, float value) override;
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const override;
+    bool HoldsString(std::string_view key, std::string_view value) const override;
     void SetString(std::string_view key, std::string_view value) override;
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;

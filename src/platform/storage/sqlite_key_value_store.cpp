@@ -203,6 +203,9 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::TryOpen() {
         return OpenResult::Unavailable;
     }
     if ((rc = Run(_db, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) return classify(rc, "synchronous");
+    // Flush() checkpoints (the game at a won level, a pause and quit); the automatic checkpoint, which would run
+    // inside an ordinary write, is only a backstop for a log that grows past 16 MB without one.
+    if ((rc = Run(_db, "PRAGMA wal_autocheckpoint=4096")) != SQLITE_OK) return classify(rc, "wal_autocheckpoint");
 
     std::string check;
     if ((rc = QuickCheck(_db, check)) != SQLITE_OK) return classify(rc, "integrity check");
@@ -364,6 +367,13 @@ std::string SqliteKeyValueStore::GetString(std::string_view key, std::string_vie
     if (it == _values.end()) return std::string(defaultValue);
     const auto* v = std::get_if<std::string>(&it->second);
     return v ? *v : std::string(defaultValue);
+}
+
+bool SqliteKeyValueStore::HoldsString(std::string_view key, std::string_view value) const {
+    auto it = _values.find(key);
+    if (it == _values.end()) return false;
+    const auto* v = std::get_if<std::string>(&it->second);
+    return v && *v == value;
 }
 
 void SqliteKeyValueStore::SetInt(std::string_view key, std::int32_t value) {

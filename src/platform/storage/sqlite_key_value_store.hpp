@@ -45,6 +45,7 @@ public:
     void SetFloat(std::string_view key, float value) override;
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const override;
     void SetString(std::string_view key, std::string_view value) override;
+    bool HoldsString(std::string_view key, std::string_view value) const override;
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
     bool Flush() override;

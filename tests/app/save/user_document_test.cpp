@@ -454,6 +454,13 @@ TEST(UserDocument, DirectTextEqualsTheLibrarysText) {
         {"bad \xff\xfe utf8", 3.4e38f},
         {"del \x7f", 123456.75f},
         {"", 2.5e-3f},
+        {"again", 0.1f},
+        {"whole", 16777216.0f},
+        {"third", 1.0f / 3.0f},
+        {"tiny", 1e-45f},
+        {"max", std::numeric_limits<float>::max()},
+        {"inf", std::numeric_limits<float>::infinity()},
+        {"nan", std::numeric_limits<float>::quiet_NaN()},
     };
     for (const auto& [text, f] : items) t.items.push_back({text, f});
     t.counts.Set("a \"key\"", 1);
@@ -472,6 +479,17 @@ TEST(UserDocument, DirectTextEqualsTheLibrarysText) {
     auto user = f.MakeUser();
     user->ScoreData();
     user->SetLevelIndex(2);
+    EXPECT_EQ(user->ToJsonText(), ToJson(*user).dump(2, ' ', false, Json::error_handler_t::replace));
+
+    // The level record's text is kept between writes; a record changed in place, or another one, is written anew.
+    auto level = MakeLevel("level-c");
+    user->SetPreviousLevelInfo(level);
+    const std::string before = user->ToJsonText();
+    EXPECT_EQ(before, ToJson(*user).dump(2, ' ', false, Json::error_handler_t::replace));
+    level->seedId = 77;
+    EXPECT_NE(user->ToJsonText(), before);
+    EXPECT_EQ(user->ToJsonText(), ToJson(*user).dump(2, ' ', false, Json::error_handler_t::replace));
+    user->SetPreviousLevelInfo(MakeLevel("level-d"));
     EXPECT_EQ(user->ToJsonText(), ToJson(*user).dump(2, ' ', false, Json::error_handler_t::replace));
 }
 

@@ -82,5 +82,29 @@ TEST(FrameStats, TimesTheFrameOnlyAndKeepsTheSlowestWithTheirPhases) {
     EXPECT_NE(report.find(" Update "), std::string::npos) << report;
 }
 
+// A marked frame counts once per kind, however often it is marked; a mark between frames goes to the next one.
+TEST(FrameStats, MarkedFramesAreReportedByKind) {
+    FrameLoop loop(std::make_unique<ManualFrameClock>());
+    FrameStats stats;
+    int frame = 0;
+    auto marks = loop.AddPhaseHandler(Phase::Update, [&] {
+        ++frame;
+        if (frame == 2 || frame == 4) stats.MarkFrame("level start");
+        if (frame == 2) stats.MarkFrame("level start");
+        if (frame == 4) stats.MarkFrame("other");
+    });
+    stats.Attach(loop);
+    for (int i = 0; i < 5; ++i) loop.RunFrame();
+    stats.MarkFrame("level start");
+    loop.RunFrame();
+    const std::string report = stats.Report();
+    EXPECT_NE(report.find("Frames marked level start: 3,"), std::string::npos) << report;
+    EXPECT_NE(report.find("Frames marked other: 1,"), std::string::npos) << report;
+
+    stats.Attach(loop);  // a new measurement forgets the marks
+    loop.RunFrame();
+    EXPECT_EQ(stats.Report().find("Frames marked"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tessaline::engine::loop
