@@ -132,8 +132,16 @@ void TutorialScreen::OnDestroy() {
 void TutorialScreen::Update() {
     if (!hand) return;
     // The hand's layer stays out of sight while the intro popup covers the field.
-    if (auto* layer = hand->GetSceneObject().GetParent(); layer && _screenFlow)
-        layer->SetActive(!_screenFlow->IsScreenShown<app::content::screen_keys::TutorialDialog>());
+    // Once it is gone the hand's path starts again from its first tile, so the first pass the player sees is whole.
+    if (auto* layer = hand->GetSceneObject().GetParent(); layer && _screenFlow) {
+        const bool covering = _screenFlow->IsScreenShown<app::content::screen_keys::TutorialDialog>();
+        layer->SetActive(!covering);
+        if (_introCovering && !covering && _currentSequence && _currentSequence->IsActive()) {
+            ClearOutline();
+            _currentSequence->Restart();
+        }
+        _introCovering = covering;
+    }
     if (!hand->GetSceneObject().IsActiveInHierarchy()) return;
     auto& scene = GetSceneObject().GetScene();
     auto* camera = engine::ui::Camera::GetMain(scene);

@@ -120,6 +120,8 @@ private:
     std::vector<game::Presenter*> _wordPresenters;
     bool _isShowHand = false;
     bool _isPlusButton = false;
+    // The intro popup covered the field at the last frame.
+    bool _introCovering = false;
     std::vector<engine::signals::Subscription> _subscriptions;
 };
 
