@@ -5,6 +5,7 @@
 #include "engine/core/scope_exit.hpp"
 #include "engine/tasks/scheduler.hpp"
 #include "foundation/assets/asset_provider.hpp"
+#include "foundation/ui_core/ui_dialog.hpp"
 #include "foundation/utils/di/template_instantiation.hpp"
 
 namespace tessaline::foundation::ui_core {
@@ -50,12 +51,32 @@ Task<UIScreen*> UiScreenFactory::Create(ScreenType screen, SceneObject* parent) 
     UIScreen& created = Instantiate(*prototype, parent);
     SceneObject& object = created.GetSceneObject();
     object.SetName(prototype->GetName());
-    object.SetAsLastSibling();
+    PlaceAmongScreens(created);
     co_return &created;
 }
 
 UIScreen& UiScreenFactory::CreateFromPrototype(const engine::scene::ObjectTemplate& prototype, SceneObject* parent) {
-    return Instantiate(prototype, parent);
+    UIScreen& created = Instantiate(prototype, parent);
+    PlaceAmongScreens(created);
+    return created;
+}
+
+void UiScreenFactory::PlaceAmongScreens(UIScreen& screen) {
+    SceneObject& object = screen.GetSceneObject();
+    object.SetAsLastSibling();
+    if (dynamic_cast<UIDialog*>(&screen)) return;
+    // A screen opened while a dialog is up goes below the dialogs, so the dialog stays on top.
+    SceneObject* parent = object.GetParent();
+    if (!parent) return;
+    const auto& siblings = parent->ChildrenView();
+    for (size_t i = 0; i < siblings.size(); ++i) {
+        SceneObject* sibling = siblings[i].get();
+        if (sibling == &object || sibling->IsDestroyed()) continue;
+        if (sibling->GetComponent<UIDialog>()) {
+            object.SetSiblingIndex(static_cast<int>(i));
+            return;
+        }
+    }
 }
 
 UIScreen& UiScreenFactory::Instantiate(const engine::scene::ObjectTemplate& prototype, SceneObject* parent) {

@@ -6,6 +6,7 @@
 //   (two such creations both load; the later result stays). A class without a key caches an empty entry: its
 //   creations fail (InvalidOperationException) without asking again. A failed load fails the creation or
 //   preload and caches nothing.
+//   A created screen is placed last under its parent, except that screens stay below the dialogs shown there.
 // Main thread only.
 #include <map>
 #include <memory>
@@ -40,6 +41,8 @@ public:
 private:
     engine::tasks::Task<TemplatePtr> LoadPrototype(ScreenType screen);
     UIScreen& Instantiate(const engine::scene::ObjectTemplate& prototype, engine::scene::SceneObject* parent);
+    // Last among its siblings, but below every dialog when it is not a dialog itself.
+    static void PlaceAmongScreens(UIScreen& screen);
 
     std::map<std::type_index, TemplatePtr> _prototypes;
     std::vector<std::type_index> _prototypes_in_load;

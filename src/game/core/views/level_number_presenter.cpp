@@ -55,6 +55,11 @@ engine::tasks::Task<std::string> LevelNumberPresenter::LookUp(std::string key) {
 engine::tasks::Task<void> LevelNumberPresenter::SetLevelNumber() {
     co_await engine::scene::UntilDestroyed(*this, engine::tasks::Delay(Delay, DestroyToken()));
     if (!_user) co_return;
+    if (!_user->IsTutorialFinished() || _user->IsTutorialFromSettings()) {
+        // The tutorial level has no number to show.
+        if (text) text->SetText("");
+        co_return;
+    }
     std::string format;
     try {
         format = co_await engine::scene::UntilDestroyed(*this, LookUp(LevelKey));

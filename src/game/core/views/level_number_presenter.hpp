@@ -1,7 +1,8 @@
 #pragma once
 // The level-number label: "Level {0}" localised, with the player's current level index, shown 300 ms after
 // the view starts, after each GameplaySignal.LevelLoaded and after each change of the selected language
-// (both heard while enabled). Without a player save nothing is shown. Main loop only.
+// (both heard while enabled). Without a player save nothing is shown; while the tutorial is active the label is
+// empty. Main loop only.
 #include <functional>
 #include <memory>
 #include <string>

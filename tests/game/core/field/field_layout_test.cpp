@@ -253,6 +253,7 @@ class FieldViewsTest : public FieldFixture, public app::save::testing::UserFixtu
 
 TEST_F(FieldViewsTest, TheGamesViewsGetTheirServicesBeforeTheyAreEnabled) {
     std::shared_ptr<app::save::User> user(MakeUser().release());
+    user->SetIsTutorialFinished(true);  // the tutorial level shows no number
     user->SetLevelIndex(4);
     views::LevelNumberPresenter* label = nullptr;
     injectViews = [&](engine::scene::SceneObject& game) {

@@ -212,6 +212,33 @@ TEST_F(ViewsTest, LevelLabelFallsBackToTheKeyWhenTheLookupFails) {
     EXPECT_TRUE(driver.UnobservedErrors().empty());
 }
 
+// The tutorial level is index 0: its label stays empty rather than reading "Level 0", in a first run and in a
+// replay from the settings; the number comes back with the first real level.
+TEST_F(ViewsTest, LevelLabelIsEmptyWhileTheTutorialIsActive) {
+    auto& object = scene.CreateObject("LevelNumber");
+    auto& label = object.AddComponent<engine::ui::Text>();
+    object.SetActive(false);
+    auto& view = object.AddComponent<LevelNumberPresenter>();
+    view.Inject(user, bus);
+    view.SetLookup([](std::string) -> engine::tasks::Task<std::string> { co_return "Level {0}"; });
+    struct Case {
+        bool finished, fromSettings;
+        int index;
+        const char* shown;
+    };
+    const Case cases[] = {{false, false, 0, ""}, {true, true, 4, ""}, {true, false, 1, "Level 1"}};
+    label.SetText("Level 0");
+    object.SetActive(true);
+    for (const auto& c : cases) {
+        user->SetIsTutorialFinished(c.finished);
+        user->SetIsTutorialFromSettings(c.fromSettings);
+        user->SetLevelIndex(c.index);
+        bus->Fire(GameplaySignal::LevelLoaded{});
+        driver.RunFor(400);
+        EXPECT_EQ(label.GetText(), c.shown) << c.finished << c.fromSettings;
+    }
+}
+
 TEST_F(ViewsTest, FrameRateLabelRefreshesTwiceASecondAtSixtyFrames) {
     auto& object = scene.CreateObject("Fps");
     auto& label = object.AddComponent<engine::ui::Text>();
