@@ -1,6 +1,40 @@
 #include "engine/scene/component_registry.hpp"
 
+#include <atomic>
+
 namespace tessaline::engine::scene {
+
+namespace {
+std::uint64_t NextVersion() {
+    static std::atomic<std::uint64_t> counter{0};
+    return ++counter;
+}
+}  // namespace
+
+ComponentRegistry::ComponentRegistry() : version_(NextVersion()) {}
+ComponentRegistry::ComponentRegistry(const ComponentRegistry& other)
+    : byName_(other.byName_), shortNames_(other.shortNames_), version_(NextVersion()) {}
+ComponentRegistry::ComponentRegistry(ComponentRegistry&& other) noexcept
+    : byName_(std::move(other.byName_)), shortNames_(std::move(other.shortNames_)), version_(NextVersion()) {
+    other.version_ = NextVersion();
+}
+ComponentRegistry& ComponentRegistry::operator=(const ComponentRegistry& other) {
+    if (this != &other) {
+        byName_ = other.byName_;
+        shortNames_ = other.shortNames_;
+        version_ = NextVersion();
+    }
+    return *this;
+}
+ComponentRegistry& ComponentRegistry::operator=(ComponentRegistry&& other) noexcept {
+    if (this != &other) {
+        byName_ = std::move(other.byName_);
+        shortNames_ = std::move(other.shortNames_);
+        version_ = NextVersion();
+        other.version_ = NextVersion();
+    }
+    return *this;
+}
 
 void ComponentRegistry::Register(std::string fullName, std::string shortName, Factory factory) {
     if (!shortName.empty() && shortName != fullName) {
@@ -11,6 +45,7 @@ void ComponentRegistry::Register(std::string fullName, std::string shortName, Fa
             it->second.clear();
     }
     byName_[std::move(fullName)] = std::move(factory);
+    version_ = NextVersion();
 }
 
 bool ComponentRegistry::Contains(std::string_view name) const {
@@ -19,7 +54,7 @@ bool ComponentRegistry::Contains(std::string_view name) const {
     return it != shortNames_.end() && !it->second.empty();
 }
 
-std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) const {
+const ComponentRegistry::Factory* ComponentRegistry::Find(std::string_view name) const {
     auto it = byName_.find(name);
     if (it == byName_.end()) {
         auto s = shortNames_.find(name);
@@ -27,7 +62,12 @@ std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) cons
         it = byName_.find(s->second);
         if (it == byName_.end()) return nullptr;
     }
-    return it->second();
+    return &it->second;
+}
+
+std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) const {
+    const Factory* f = Find(name);
+    return f ? (*f)() : nullptr;
 }
 
 }  // namespace tessaline::engine::scene

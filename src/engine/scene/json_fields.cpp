@@ -7,7 +7,7 @@ namespace tessaline::engine::scene {
 namespace {
 const nlohmann::json* Get(const nlohmann::json& j, std::string_view key) {
     if (!j.is_object()) return nullptr;
-    auto it = j.find(std::string(key));
+    auto it = j.find(key);
     return it == j.end() ? nullptr : &*it;
 }
 bool Floats(const nlohmann::json& v, float* out, size_t min, size_t max) {

@@ -5,7 +5,38 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/scene/json_fields.hpp"
+
 namespace tessaline::engine::scene {
+
+namespace {
+template <class T>
+void Prepare(const nlohmann::json& rect, const char* key, std::optional<T>& out, bool& exact) {
+    if (!rect.contains(key)) return;
+    T v{};
+    if (ReadField(rect, key, v))
+        out = v;
+    else
+        exact = false;
+}
+}  // namespace
+
+PreparedRect PreparedRect::Read(const nlohmann::json& r) {
+    PreparedRect p;
+    if (!r.is_object()) return p;
+    Prepare(r, "anchorMin", p.anchorMin, p.exact);
+    Prepare(r, "anchorMax", p.anchorMax, p.exact);
+    Prepare(r, "pivot", p.pivot, p.exact);
+    Prepare(r, "anchoredPosition", p.anchoredPosition, p.exact);
+    Prepare(r, "sizeDelta", p.sizeDelta, p.exact);
+    Prepare(r, "offsetMin", p.offsetMin, p.exact);
+    Prepare(r, "offsetMax", p.offsetMax, p.exact);
+    Prepare(r, "scale", p.scale, p.exact);
+    if (auto it = r.find("scale"); it != r.end() && it->is_array() && it->size() == 2) p.scaleKeepsZ = true;
+    Prepare(r, "rotation", p.rotation, p.exact);
+    Prepare(r, "z", p.z, p.exact);
+    return p;
+}
 
 namespace {
 bool ParseNode(const nlohmann::json& j, TemplateNode& node, const std::string& where, std::string& error) {
@@ -23,6 +54,7 @@ bool ParseNode(const nlohmann::json& j, TemplateNode& node, const std::string& w
     if (auto it = j.find("rect"); it != j.end()) {
         if (!it->is_object()) return error = here + ": \"rect\" must be an object", false;
         node.rect = *it;
+        node.preparedRect = PreparedRect::Read(node.rect);
     }
     if (auto it = j.find("components"); it != j.end()) {
         if (!it->is_array()) return error = here + ": \"components\" must be an array", false;

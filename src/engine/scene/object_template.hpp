@@ -9,11 +9,15 @@
 //     "components": [ { "type": "Image", "enabled": true, "color": "#FFFFFF" } ],   (fields inline or under
 //     "fields") "children": [ ...nodes... ] }
 // Object references in fields are paths relative to the template root.
+#include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/scene/component_registry.hpp"
+#include "engine/scene/math_types.hpp"
 
 namespace tessaline::engine::scene {
 
@@ -21,12 +25,28 @@ struct TemplateComponent {
     std::string type;
     bool enabled = true;
     nlohmann::json fields = nlohmann::json::object();
+    // The factory `type` resolved to in the registry of that version (see ComponentRegistry::Version).
+    mutable const ComponentRegistry::Factory* factory = nullptr;
+    mutable std::uint64_t factoryVersion = 0;
+};
+
+// The values of a node's "rect", read once when the template is parsed. Not `exact` when some value is
+// malformed: then the rect JSON is read for every copy, with its warnings.
+struct PreparedRect {
+    bool exact = true;
+    std::optional<Vector2> anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, offsetMin, offsetMax;
+    std::optional<Vector3> scale;
+    bool scaleKeepsZ = false;  // scale given as [x, y]: z stays as it was
+    std::optional<float> rotation, z;
+
+    static PreparedRect Read(const nlohmann::json& rect);
 };
 
 struct TemplateNode {
     std::string name;
     bool active = true;
     nlohmann::json rect = nlohmann::json::object();
+    PreparedRect preparedRect;
     std::vector<TemplateComponent> components;
     std::vector<TemplateNode> children;
 };

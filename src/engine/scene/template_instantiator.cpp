@@ -15,13 +15,33 @@ struct Pending {
     const TemplateComponent* source;
 };
 
+void ApplyPrepared(const PreparedRect& p, RectTransform& t) {
+    if (p.anchorMin) t.SetAnchorMin(*p.anchorMin);
+    if (p.anchorMax) t.SetAnchorMax(*p.anchorMax);
+    if (p.pivot) t.SetPivot(*p.pivot);
+    if (p.anchoredPosition) t.SetAnchoredPosition(*p.anchoredPosition);
+    if (p.sizeDelta) t.SetSizeDelta(*p.sizeDelta);
+    if (p.offsetMin || p.offsetMax)
+        t.SetOffsets(p.offsetMin.value_or(t.GetOffsetMin()), p.offsetMax.value_or(t.GetOffsetMax()));
+    if (p.scale) t.SetLocalScale(p.scaleKeepsZ ? Vector3{p.scale->x, p.scale->y, t.GetLocalScale().z} : *p.scale);
+    if (p.rotation) t.SetLocalRotationZ(*p.rotation);
+    if (p.z) t.SetLocalZ(*p.z);
+}
+
 SceneObject& Build(const TemplateNode& node, Scene& scene, SceneObject& parent, const ComponentRegistry& reg,
                    const std::string& tmplName, std::vector<Pending>& pending) {
     SceneObject& o = scene.CreateObject(node.name, &parent);
-    TemplateInstantiator::ApplyRect(node.rect, o.GetTransform());
+    if (node.preparedRect.exact)
+        ApplyPrepared(node.preparedRect, o.GetTransform());
+    else
+        TemplateInstantiator::ApplyRect(node.rect, o.GetTransform());
     if (!node.active) o.SetActive(false);
     for (const auto& tc : node.components) {
-        auto c = reg.Create(tc.type);
+        if (tc.factoryVersion != reg.Version()) {
+            tc.factory = reg.Find(tc.type);
+            tc.factoryVersion = reg.Version();
+        }
+        auto c = tc.factory ? (*tc.factory)() : nullptr;
         if (!c) {
             spdlog::error("template '{}': unknown component type '{}' on '{}'", tmplName, tc.type, o.GetPath());
             continue;

@@ -157,5 +157,57 @@ TEST(ComponentRegistry, ShortNamesResolveOnlyWhileUnambiguous) {
     EXPECT_FALSE(r.Contains("Widget"));
 }
 
+// One parsed template serves many copies: each copy follows the registry it is built with, as that registry
+// is at the time, and reads its rect values as a fresh read of the JSON would.
+TEST_F(TemplateTest, CopiesFollowTheRegistryAtHand) {
+    struct One : Component {};
+    struct Two : Component {};
+    auto tmpl = ObjectTemplate::ParseText(R"({"name": "W", "components": [{"type": "Widget"}]})", "W");
+    ASSERT_TRUE(tmpl);
+    ComponentRegistry first, second;
+    first.Register("game.one.Widget", "Widget", [] { return std::make_unique<One>(); });
+    second.Register("game.two.Widget", "Widget", [] { return std::make_unique<Two>(); });
+    auto build = [&](const ComponentRegistry& r) -> SceneObject& {
+        return TemplateInstantiator(r).Instantiate(*tmpl, scene, parent);
+    };
+    EXPECT_NE(build(first).GetComponent<One>(), nullptr);
+    EXPECT_NE(build(second).GetComponent<Two>(), nullptr);
+    EXPECT_NE(build(first).GetComponent<One>(), nullptr);
+
+    ComponentRegistry copy = first;  // its own entries: a copy made from it must not reuse the original's
+    first.Register("game.one.Widget", "Widget", [] { return std::make_unique<Two>(); });
+    EXPECT_NE(build(first).GetComponent<Two>(), nullptr);  // re-registered under the same name
+    EXPECT_NE(build(copy).GetComponent<One>(), nullptr);
+    first.Register("game.three.Widget", "Widget", [] { return std::make_unique<One>(); });
+    EXPECT_EQ(build(first).GetAllComponents().size(), 1u);  // the short name became ambiguous
+    ComponentRegistry moved = std::move(copy);
+    EXPECT_NE(build(moved).GetComponent<One>(), nullptr);
+}
+
+TEST_F(TemplateTest, RectValuesApplyToEveryCopy) {
+    struct Case {
+        const char* rect;
+        Vector2 sizeDelta;
+        Vector3 scale;
+        float z;
+    };
+    const Case cases[] = {
+        {R"({"sizeDelta": [10, 20], "scale": [2, 3], "z": 4})", {10, 20}, {2, 3, 1}, 4},
+        {R"({"sizeDelta": [10, 20], "scale": [2, 3, 5]})", {10, 20}, {2, 3, 5}, 0},
+        {R"({"sizeDelta": [10, 20], "scale": 2, "z": "high"})", {10, 20}, {2, 2, 2}, 0},  // bad z: others apply
+        {R"({"sizeDelta": [10], "scale": [1, 2, 3, 4], "z": 1})", {0, 0}, {1, 1, 1}, 1},
+    };
+    for (const auto& c : cases) {
+        auto tmpl = ObjectTemplate::ParseText(std::string(R"({"name": "R", "rect": )") + c.rect + "}", "R");
+        ASSERT_TRUE(tmpl) << c.rect;
+        for (int copy = 0; copy < 2; ++copy) {
+            const RectTransform& t = TemplateInstantiator(registry).Instantiate(*tmpl, scene, parent).GetTransform();
+            EXPECT_EQ(t.GetSizeDelta(), c.sizeDelta) << c.rect;
+            EXPECT_EQ(t.GetLocalScale(), c.scale) << c.rect;
+            EXPECT_EQ(t.GetLocalZ(), c.z) << c.rect;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tessaline::engine::scene
