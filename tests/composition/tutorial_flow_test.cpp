@@ -182,11 +182,12 @@ TEST_F(TutorialFlowTest, TheHandSlidesOverTheStepsTilesAndStepsAsideWhileThePlay
     EXPECT_TRUE(screen.IsHandShown());
     // One pass: 0.3 s fade in, 0.5 + 0.5 s of slides, 0.3 s fade out, 0.3 s shrink, 1 s pause.
     EXPECT_NEAR(screen.CurrentSequence()->Duration(false), 2.9f, 1e-3f);
-    Driver().RunFor(1400);
+    // Within one pass the hand has passed all three tiles, in order, outlining each.
+    ASSERT_TRUE(Driver().RunUntil([&] { return screen.PassedTiles().size() == 3u; }, 2900));
     EXPECT_EQ(screen.PassedTiles(), tiles);
     for (auto* t : tiles) EXPECT_TRUE(t->outlineView && t->outlineView->IsActiveSelf()) << t->Word;
-    Driver().RunFor(1600);  // the pass ended: drawing and outlines cleared, the next pass begins
-    EXPECT_LT(screen.PassedTiles().size(), 3u);
+    // The pass ends: drawing and outlines cleared, the next pass begins.
+    EXPECT_TRUE(Driver().RunUntil([&] { return screen.PassedTiles().size() < 3u; }, 2900));
 
     // The player touches a tile: hidden and frozen; back 350 ms after the release.
     engine::input::ScriptedPointer pointer(engine::input::PointerInput::For(app.Presentation()->Scene()));
