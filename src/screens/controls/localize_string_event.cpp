@@ -42,8 +42,7 @@ void LocalizeStringEvent::RefreshString() {
     if (key.empty()) return;
     const int generation = ++*_generation;
     [](engine::scene::ObjectPtr<engine::ui::Text> label, std::string k, std::string t,
-       std::optional<std::string> argument, std::weak_ptr<int> current, int generation,
-       std::weak_ptr<int> life) -> engine::tasks::Task<void> {
+       std::optional<std::string> argument, std::weak_ptr<int> current, int generation) -> engine::tasks::Task<void> {
         std::string text;
         auto* settings = engine::localization::LocalizationSettings::Instance();
         if (settings && (t.empty() || settings->HasTable(t))) {
@@ -53,14 +52,14 @@ void LocalizeStringEvent::RefreshString() {
                 text.clear();
             }
         }
-        if (life.expired()) co_return;
+        // The counter goes with the component: an orphaned or superseded lookup sets nothing.
         const auto latest = current.lock();
         if (!latest || *latest != generation) co_return;
         if (text.empty()) text = k;
         if (argument) text = FormatArg(std::move(text), *argument);
         if (auto* target = label.Get()) target->SetText(text);
-    }(GetSceneObject().GetComponent<engine::ui::Text>(), key, table, _argument, _generation, generation, GetLifeToken())
-                                       .Forget();
+    }(GetSceneObject().GetComponent<engine::ui::Text>(), key, table, _argument, _generation, generation)
+                                                                                               .Forget();
 }
 
 }  // namespace tessaline::screens

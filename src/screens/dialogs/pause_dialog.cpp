@@ -188,6 +188,7 @@ void PauseDialog::BuildDebugControls() {
         auto& object = ui_build::Placed(panel, actions[i].first, {0.5f, 0.5f}, {x, y}, {320, 96});
         auto& button =
             ui_build::AddButton(object, actions[i].first, ui_build::Hex("#3A3F55"), ui_build::Hex("#FFFFFF"), 34);
+        // A listener, not an await: the row is never unbound, so a click checks that the dialog is still there.
         button.onClick.AddListener([life = std::weak_ptr<int>(GetLifeToken()), this, action = actions[i].second] {
             if (!life.expired()) (this->*action)();
         });

@@ -60,6 +60,7 @@ engine::tasks::Task<void> ForceMainMenuService::OnPauseAsync(bool pauseStatus) {
         co_return;
     }
     if (_store->GetInt(kIgnoreKey, 0) == 1) {
+        // A service, not a component: its weak self-token ends at Dispose or destruction, so the wait checks it.
         const std::weak_ptr<int> life = _life;
         auto store = _store;
         co_await engine::tasks::Delay(DelaySecond);
@@ -74,6 +75,7 @@ engine::tasks::Task<void> ForceMainMenuService::OnPauseAsync(bool pauseStatus) {
 }
 
 engine::tasks::Task<void> ForceMainMenuService::ReturnToMainMenu() {
+    // A service, not a component: each wait checks the weak self-token that ends at Dispose or destruction.
     const std::weak_ptr<int> life = _life;
     LogInformation(Log(), "Back to the main menu after a long pause");
     const auto info = _user->FailShowedInfo();

@@ -71,6 +71,8 @@ engine::tasks::Task<void> PopupsOrderService::TryToShowPopups() { return TryToSh
 
 engine::tasks::Task<bool> PopupsOrderService::ShowAndWait(ScreenKey screen, bool animate, std::weak_ptr<int> life,
                                                           std::optional<int> siblingIndex) {
+    // A service, not a component: `life` is its weak self-token (it ends at Dispose or destruction), and a
+    // false result tells the caller the service went during the wait. Callers end quietly, not by cancellation.
     auto ui = _uiService;
     co_await ui->ShowScreenAsync(screen, animate);
     if (siblingIndex && !life.expired()) ui->SetSiblingIndex(screen, *siblingIndex);
@@ -83,6 +85,8 @@ engine::tasks::Task<bool> PopupsOrderService::ShowAndWait(ScreenKey screen, bool
 }
 
 engine::tasks::Task<void> PopupsOrderService::TryToShowPopupsAsync(std::weak_ptr<int> life) {
+    // A service, not a component: after each wait the weak self-token says whether it was disposed meanwhile,
+    // and the task then ends quietly.
     try {
         co_await engine::tasks::Delay(DelayForStart);
         if (life.expired()) co_return;
@@ -109,6 +113,7 @@ engine::tasks::Task<void> PopupsOrderService::TryToShowPopupsAsync(std::weak_ptr
 }
 
 engine::tasks::Task<void> PopupsOrderService::OnLevelLoaded(levels::LevelInfoPtr levelInfo, std::weak_ptr<int> life) {
+    // A service, not a component: after each wait the weak self-token says whether it was disposed meanwhile.
     try {
         co_await engine::tasks::Delay(DelayForStart2);
         if (life.expired() || !levelInfo) co_return;

@@ -8,6 +8,7 @@
 #include "app/states/level_play_states.hpp"
 #include "engine/localization/localization_settings.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "engine/scene/until_destroyed.hpp"
 #include "engine/tasks/scheduler.hpp"
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_manager.hpp"
@@ -124,11 +125,11 @@ void MainMenuScreen::OnShow() {
     _opened = true;
     if (!_startRequested) return;
     // After the show has ended: the state that showed the menu has then finished entering.
-    [](MainMenuScreen* self, std::weak_ptr<int> alive) -> engine::tasks::Task<void> {
-        co_await engine::tasks::NextFrame();
-        if (!alive.expired()) self->StartGame();
-    }(this, GetLifeToken())
-                                                              .Forget();
+    auto startNextFrame = [](MainMenuScreen* self) -> engine::tasks::Task<void> {
+        co_await engine::scene::UntilDestroyed(*self, engine::tasks::NextFrame(self->DestroyToken()));
+        self->StartGame();
+    };
+    startNextFrame(this).Forget();
 }
 
 void MainMenuScreen::OnHide() {

@@ -10,6 +10,7 @@
 #include "engine/core/application.hpp"
 #include "engine/loop/frame_loop.hpp"
 #include "engine/scene/rect_transform.hpp"
+#include "engine/scene/until_destroyed.hpp"
 #include "engine/tasks/scheduler.hpp"
 #include "engine/ui/canvas.hpp"
 #include "foundation/logging/log_extensions.hpp"
@@ -202,9 +203,7 @@ void ContactUs::OnContactUsClick() {
 void ContactUs::OnCloseButtonClick() { CloseAsync().Forget(); }
 
 engine::tasks::Task<void> ContactUs::CloseAsync() {
-    const std::weak_ptr<int> life = GetLifeToken();
-    co_await engine::tasks::Delay(DelayForAnimation);
-    if (life.expired()) co_return;
+    co_await engine::scene::UntilDestroyed(*this, engine::tasks::Delay(DelayForAnimation, DestroyToken()));
     if (auto* b = background.Get()) b->SetActive(false);
 }
 

@@ -5,6 +5,7 @@
 #include "app/device/localization_service.hpp"
 #include "engine/loop/frame_loop.hpp"
 #include "engine/scene/rect_transform.hpp"
+#include "engine/scene/until_destroyed.hpp"
 #include "engine/tasks/scheduler.hpp"
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_manager.hpp"
@@ -91,9 +92,7 @@ void DeleteMyDataPanel::OnCloseClick() {
 }
 
 engine::tasks::Task<void> DeleteMyDataPanel::CloseAsync() {
-    const std::weak_ptr<int> life = GetLifeToken();
-    co_await engine::tasks::Delay(DelayForAnimation);
-    if (life.expired()) co_return;
+    co_await engine::scene::UntilDestroyed(*this, engine::tasks::Delay(DelayForAnimation, DestroyToken()));
     SetActive(background.Get(), false);
 }
 
@@ -137,7 +136,6 @@ void DeleteMyDataPanel::Update() {
 engine::tasks::Task<void> DeleteMyDataPanel::EraseAsync() {
     if (_erasing) co_return;
     _erasing = true;
-    const std::weak_ptr<int> life = GetLifeToken();
     SetActive(rotationImage.Get(), false);
     countdownTimer = CountdownSeconds;
     SetActive(cancelButton.Get(), false);
@@ -147,8 +145,7 @@ engine::tasks::Task<void> DeleteMyDataPanel::EraseAsync() {
     const bool serverCopy = _consentCleanerService && _consentCleanerService->HasServerCopy();
     if (serverCopy) {
         auto cleaner = _consentCleanerService;
-        const bool deleted = co_await cleaner->CleanGdprData();
-        if (life.expired()) co_return;
+        const bool deleted = co_await engine::scene::UntilDestroyed(*this, cleaner->CleanGdprData());
         if (!deleted) {
             LogError(Log(), "The backend did not confirm the deletion; the local data is kept for a retry");
             _erasing = false;
@@ -160,13 +157,11 @@ engine::tasks::Task<void> DeleteMyDataPanel::EraseAsync() {
     }
     if (_eventResourceLoader) {
         auto loader = _eventResourceLoader;
-        co_await loader->RemovedAllResources();
-        if (life.expired()) co_return;
+        co_await engine::scene::UntilDestroyed(*this, loader->RemovedAllResources());
     }
     ResetLocalData();
     if (auto* text = noticeText.Get()) SetLocalizedLabel(text, serverCopy ? kDeletedNotice : kLocalOnlyNotice, 0);
-    co_await engine::tasks::Delay(DelayForAnimation2);
-    if (life.expired()) co_return;
+    co_await engine::scene::UntilDestroyed(*this, engine::tasks::Delay(DelayForAnimation2, DestroyToken()));
     if (auto* screen = settingsScreen.Get()) screen->PlayTutorialAfterDeleteMyData();
 }
 

@@ -106,6 +106,7 @@ engine::tasks::Task<void> SettingsLanguagePage::CreateSwitch(std::string code, i
     engine::scene::ObjectPtr<SettingsLanguageButton> created = &button;
 
     std::string text = co_await _localization->GetLocalizedStringAsync(_localization->DefaultTable(), locale->code);
+    // The showing, not the page: it ends at OnDisable, which destroys the switches made for it.
     if (showing.expired() || !created) co_return;
     createdButtons.push_back(created);
     created->Initialize({text.empty() ? locale->displayName : text, locale->code, true}, *this);
@@ -124,6 +125,7 @@ void SettingsLanguagePage::OnSwitchChanged(SettingsLanguageButton& button, bool 
 engine::tasks::Task<void> SettingsLanguagePage::SetLanguage(std::string code, std::weak_ptr<int> life) {
     auto localization = _localization;
     co_await localization->InitializationOperation();
+    // The showing, not the page: a language picked before the page was hidden is not applied after it.
     if (life.expired()) co_return;
     _store->SetString(app::device::kLocalKey, code);
     _localizationService->SetLanguage().Forget();
@@ -157,6 +159,7 @@ void SettingsLanguageButton::Initialize(const InitializeLanguageButtonViewData& 
     if (_listener) toggle->onValueChanged.RemoveListener(_listener);
     engine::scene::ObjectPtr<SettingsLanguagePage> owner = &page;
     _listener = toggle->onValueChanged.AddListener([this, owner, life = std::weak_ptr<int>(GetLifeToken())](bool on) {
+        // A listener, not an await: an earlier listener of the same change may destroy the switch.
         if (life.expired()) return;
         if (auto* p = owner.Get()) p->OnSwitchChanged(*this, on);
     });

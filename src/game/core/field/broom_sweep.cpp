@@ -125,12 +125,13 @@ tasks::Task<void> BroomSweep::MoveTowardsTarget(Presenter* tile, Presenter* tras
             .SetLink(std::weak_ptr<const void>(target));
     }
     try {
-        co_await tasks::Delay(DurationMoveMs, token);
+        // The flight ends with the trash can or the field: a tile whose target went away does not land.
+        co_await UntilDestroyed(*trashCan, UntilDestroyed(_field, tasks::Delay(DurationMoveMs, token)));
     } catch (const engine::OperationCanceledException&) {
         co_return;
     }
-    // The flight ends with the trash can: a tile whose target went away does not land.
-    if (target.expired() || trashCan->BorrowGeneration() != generation) co_return;
+    // A trash can returned to its pool and borrowed again is another target.
+    if (trashCan->BorrowGeneration() != generation) co_return;
     ++_broomWordsCount;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/anim/animation_component.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/template_context.hpp"
+#include "engine/scene/until_destroyed.hpp"
 #include "engine/ui/canvas_group.hpp"
 #include "engine/ui/layout_group.hpp"
 #include "game/presentation/indication/indicator_texts.hpp"
@@ -39,11 +40,9 @@ void CategoryIndicator::OnEnable() {
 }
 
 engine::tasks::Task<void> CategoryIndicator::Initialize(std::string icon, std::string categoryName) {
-    auto life = GetLifeToken();
     Category = categoryName;
     for (auto* image : groupIcons) image->sprite = icon;
-    std::string text = co_await LocalizedCategoryName(categoryName);
-    if (life.expired()) co_return;
+    std::string text = co_await engine::scene::UntilDestroyed(*this, LocalizedCategoryName(categoryName));
     SetSize(text);
     SetupIndicatorWidths();
     SetIndicatorState(false, false, false, false, true);
@@ -52,9 +51,7 @@ engine::tasks::Task<void> CategoryIndicator::Initialize(std::string icon, std::s
 }
 
 engine::tasks::Task<void> CategoryIndicator::SetText() {
-    auto life = GetLifeToken();
-    std::string text = co_await LocalizedCategoryName(Category);
-    if (life.expired()) co_return;
+    std::string text = co_await engine::scene::UntilDestroyed(*this, LocalizedCategoryName(Category));
     SetSize(text);
     SetupIndicatorWidths();
     SetIndicatorSize();

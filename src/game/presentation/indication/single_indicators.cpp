@@ -3,6 +3,7 @@
 #include "app/utils/string_extensions.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/template_context.hpp"
+#include "engine/scene/until_destroyed.hpp"
 #include "foundation/localization/localization_entry_extensions.hpp"
 #include "game/core/words/presenter.hpp"
 #include "game/presentation/indication/correct_indicator.hpp"
@@ -41,9 +42,7 @@ void CorrectIndicator::Initialize(Presenter* p) {
 }
 
 engine::tasks::Task<void> CorrectIndicator::InitializeTask(std::string category) {
-    auto life = GetLifeToken();
-    std::string text = co_await GroupNameText(category, true, IsBonusLevel());
-    if (life.expired()) co_return;
+    std::string text = co_await engine::scene::UntilDestroyed(*this, GroupNameText(category, true, IsBonusLevel()));
     if (groupName) groupName->SetText(std::move(text));
     if (groupIcon) groupIcon->sprite = GroupIcon(category);
 }
@@ -88,9 +87,7 @@ void SelectedIndicator::Initialize(Presenter* p) {
 }
 
 engine::tasks::Task<void> SelectedIndicator::InitializeTask(std::string category) {
-    auto life = GetLifeToken();
-    std::string text = co_await GroupNameText(category, false, IsBonusLevel());
-    if (life.expired()) co_return;
+    std::string text = co_await engine::scene::UntilDestroyed(*this, GroupNameText(category, false, IsBonusLevel()));
     if (groupName) groupName->SetText(std::move(text));
     if (groupIcon) groupIcon->sprite = GroupIcon(category);
 }
@@ -115,11 +112,11 @@ void IncorrectIndicator::BlinkIndicator(Presenter* p, const ClipId& clip, const 
 }
 
 engine::tasks::Task<void> IncorrectIndicator::SetIncorrectText() {
-    auto life = GetLifeToken();
     std::string text = IncorrectStatus;
     if (!IsBonusLevel())
-        text = co_await foundation::localization::LocalizationEntryExtensions::GetLocalizedString(IncorrectStatus);
-    if (!life.expired() && incorrectText) incorrectText->SetText(std::move(text));
+        text = co_await engine::scene::UntilDestroyed(
+            *this, foundation::localization::LocalizationEntryExtensions::GetLocalizedString(IncorrectStatus));
+    if (incorrectText) incorrectText->SetText(std::move(text));
 }
 
 void IncorrectIndicator::Blink(Presenter* p, const ClipId& clip) {

@@ -49,6 +49,8 @@ void TutorialDescriptionViewBase::OnEnable() {
     _stepSubscription = SubscribeStep(*_signalBus, [this](int index) { SetupTutorialView(index); });
     if (skipButton) {
         _boundButton = skipButton;
+        // A listener, not an await: an earlier listener of the same click may destroy the view, and removal
+        // takes effect at the next click.
         _skipListener = skipButton->onClick.AddListener([this, life = std::weak_ptr<int>(GetLifeToken())] {
             if (!life.expired()) OnSkipButtonClick();
         });
