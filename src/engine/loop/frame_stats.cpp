@@ -42,6 +42,7 @@ void FrameStats::OnFrameBegin() {
     current_ = Frame{};
     frameStartCpu_ = ThreadCpuMilliseconds();
     phaseStartNs_ = SteadyNs();
+    current_.startNs = phaseStartNs_;
 }
 
 void FrameStats::OnPhaseEnd(Phase phase) {
@@ -79,7 +80,9 @@ std::string FrameStats::Report() const {
         out += fmt::format("Frames marked {}: {}, CPU time p50 {:.3f} ms, slowest {:.3f} ms\n", kind, ms.size(),
                            NearestRankPercentile(ms, 50), *std::max_element(ms.begin(), ms.end()));
     for (const Frame& f : slowest_) {
-        out += fmt::format("Slow frame {}: {:.3f} ms CPU; phases (wall ms):", f.number, f.milliseconds);
+        // The start on the monotonic clock lets a profile recorded with that clock be cut to the frame.
+        out += fmt::format("Slow frame {} (from {:.6f} s): {:.3f} ms CPU; phases (wall ms):", f.number,
+                           static_cast<double>(f.startNs) / 1e9, f.milliseconds);
         for (int p = 0; p < kPhaseCount; ++p)
             out += fmt::format(" {} {:.3f}", PhaseName(static_cast<Phase>(p)),
                                f.phaseMilliseconds[static_cast<std::size_t>(p)]);

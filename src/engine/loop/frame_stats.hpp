@@ -20,6 +20,7 @@ public:
     struct Frame {
         std::int64_t number = 0;                              // the loop's frame count
         double milliseconds = 0;                              // CPU time
+        std::int64_t startNs = 0;                             // steady (monotonic) clock at the frame's start
         std::array<double, kPhaseCount> phaseMilliseconds{};  // wall time per phase, in phase order
     };
 

@@ -78,7 +78,7 @@ TEST(FrameStats, TimesTheFrameOnlyAndKeepsTheSlowestWithTheirPhases) {
         if (ms != slowest.milliseconds) EXPECT_LT(ms, 30.0);  // the spins between frames are not counted
     const std::string report = stats.Report();
     EXPECT_NE(report.find("Frames: 8, CPU time per frame"), std::string::npos) << report;
-    EXPECT_NE(report.find("Slow frame 3: "), std::string::npos) << report;
+    EXPECT_NE(report.find("Slow frame 3 (from "), std::string::npos) << report;
     EXPECT_NE(report.find(" Update "), std::string::npos) << report;
 }
 
