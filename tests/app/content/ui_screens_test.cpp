@@ -3,6 +3,7 @@
 #include <regex>
 #include <set>
 #include <type_traits>
+#include <typeindex>
 
 #include "app/content/ui_screens.hpp"
 #include "app/screens_placeholder/placeholder_screens.hpp"
@@ -26,11 +27,20 @@ std::shared_ptr<uc::ScreenResourcesResolver> GameResolver() {
     return resolver;
 }
 
+// The class in a slot: the stand-in, or the real screen when an earlier test of this process installed the game's
+// screens (the table is process-wide).
+std::type_index SlotClass(const std::string& simpleName) {
+    for (const auto& entry : UIScreens::Table()) {
+        const auto& name = entry.screen.name;
+        if (name.size() > simpleName.size() && name.ends_with("." + simpleName)) return entry.screen.type;
+    }
+    return typeid(void);
+}
+
 TEST(UIScreensTest, TheTableHoldsOneKeyPerScreenClass) {
     auto resolver = GameResolver();
-    EXPECT_EQ(resolver->GetScreenGuidByType(typeid(screens::PauseDialog)), "eb3c571a31c113941811e91e7b949d59");
-    EXPECT_EQ(resolver->GetScreenGuidByType(typeid(screens::uiScreens::LoadingScreen)),
-              "4a2846687cb95e54ab3efe32f63f8550");
+    EXPECT_EQ(resolver->GetScreenGuidByType(SlotClass("PauseDialog")), "eb3c571a31c113941811e91e7b949d59");
+    EXPECT_EQ(resolver->GetScreenGuidByType(SlotClass("LoadingScreen")), "4a2846687cb95e54ab3efe32f63f8550");
     EXPECT_EQ(tessaline::engine::FullTypeName<screens::uiScreens::LoadingScreen>(),
               "tessaline.uiScreens.LoadingScreen");
     EXPECT_FALSE(resolver->GetScreenGuidByType(typeid(screens::PlaceholderDialog)));
