@@ -4,6 +4,8 @@
 #include <spdlog/spdlog.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 namespace tessaline::engine::ui {
 
@@ -25,6 +27,8 @@ void FontCache::Reset() {
         for (auto& [k, f] : fonts_)
             if (f) TTF_CloseFont(f);
     fonts_.clear();
+    fileBytes_[0].reset();
+    fileBytes_[1].reset();
     widths_[0].clear();
     widths_[1].clear();
 }
@@ -38,6 +42,17 @@ bool FontCache::EnsureInit() {
     return initOk_;
 }
 
+const std::vector<unsigned char>& FontCache::FileBytes(bool bold) {
+    auto& slot = fileBytes_[bold ? 1 : 0];
+    if (!slot) {
+        slot.emplace();
+        const std::string& path = bold ? bold_ : regular_;
+        std::ifstream in(path, std::ios::binary);
+        if (in) slot->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return *slot;
+}
+
 _TTF_Font* FontCache::GetFont(int pixelSize, bool bold) {
     pixelSize = std::max(1, pixelSize);
     auto key = std::make_pair(pixelSize, bold);
@@ -45,7 +60,13 @@ _TTF_Font* FontCache::GetFont(int pixelSize, bool bold) {
     TTF_Font* font = nullptr;
     if (EnsureInit()) {
         const std::string& path = bold ? bold_ : regular_;
-        font = TTF_OpenFont(path.c_str(), pixelSize);
+        // Opened from the file's bytes in memory: FreeType reads glyphs on demand, and from a file each
+        // glyph is a seek and a read on the frame that first draws it.
+        const std::vector<unsigned char>& bytes = FileBytes(bold);
+        if (!bytes.empty()) {
+            if (SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())))
+                font = TTF_OpenFontRW(rw, 1, pixelSize);
+        }
         if (!font && !warned_) {
             warned_ = true;
             spdlog::error("cannot open font '{}': {}", path, TTF_GetError());

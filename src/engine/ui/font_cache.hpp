@@ -3,6 +3,7 @@
 // TTF_Init is needed. Fonts are opened per integer pixel size and cached; measured widths are cached per
 // string. Main loop only. When a font file cannot be opened, measuring falls back to an estimate (logged once).
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -34,9 +35,12 @@ private:
     FontCache() = default;
     static constexpr int kMeasureSize = 64;  // widths are measured at this size and scaled
     bool EnsureInit();
+    // The font file's bytes, read once (empty when unreadable); opened fonts read from them.
+    const std::vector<unsigned char>& FileBytes(bool bold);
 
     std::string regular_ = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     std::string bold_ = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    std::optional<std::vector<unsigned char>> fileBytes_[2];  // outlive every font opened from them
     std::map<std::pair<int, bool>, _TTF_Font*> fonts_;
     std::unordered_map<std::string, float> widths_[2];
     bool initTried_ = false, initOk_ = false, warned_ = false;
