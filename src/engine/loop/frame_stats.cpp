@@ -76,6 +76,8 @@ std::string FrameStats::Report() const {
         fmt::format("Frames: {}, CPU time per frame p50 {:.3f} ms, p99 {:.3f} ms; peak memory {:.1f} MB\n",
                     FrameCount(), PercentileMilliseconds(50), PercentileMilliseconds(99),
                     static_cast<double>(PeakResidentBytes()) / (1024.0 * 1024.0));
+    const auto over = std::count_if(frames_.begin(), frames_.end(), [](double ms) { return ms > kHitchMilliseconds; });
+    out += fmt::format("Frames over {:.0f} ms: {}\n", kHitchMilliseconds, over);
     for (const auto& [kind, ms] : marked_)
         out += fmt::format("Frames marked {}: {}, CPU time p50 {:.3f} ms, slowest {:.3f} ms\n", kind, ms.size(),
                            NearestRankPercentile(ms, 50), *std::max_element(ms.begin(), ms.end()));

@@ -16,6 +16,8 @@ class FrameStats final : public IFrameObserver {
 public:
     // How many of the slowest frames are kept.
     static constexpr std::size_t kSlowestKept = 5;
+    // A frame above this CPU time is counted as a hitch in the report.
+    static constexpr double kHitchMilliseconds = 4.0;
 
     struct Frame {
         std::int64_t number = 0;                              // the loop's frame count
@@ -41,8 +43,8 @@ public:
     // The slowest frames, slowest first (at most kSlowestKept).
     const std::vector<Frame>& SlowestFrames() const { return slowest_; }
 
-    // The figures as printed by --stats: a line of frame count, p50, p99 and peak memory, then one line per
-    // slowest frame with its phases.
+    // The figures as printed by --stats: a line of frame count, p50, p99 and peak memory, the count of frames
+    // over kHitchMilliseconds, then one line per slowest frame with its phases.
     std::string Report() const;
 
     // CPU time the calling thread has used so far, in milliseconds.

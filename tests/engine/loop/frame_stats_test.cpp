@@ -79,6 +79,7 @@ TEST(FrameStats, TimesTheFrameOnlyAndKeepsTheSlowestWithTheirPhases) {
     const std::string report = stats.Report();
     EXPECT_NE(report.find("Frames: 8, CPU time per frame"), std::string::npos) << report;
     EXPECT_NE(report.find("Slow frame 3 (from "), std::string::npos) << report;
+    EXPECT_NE(report.find("Frames over 4 ms: 1\n"), std::string::npos) << report;  // only the 30 ms one
     EXPECT_NE(report.find(" Update "), std::string::npos) << report;
 }
 
