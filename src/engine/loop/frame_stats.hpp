@@ -15,7 +15,7 @@ namespace tessaline::engine::loop {
 class FrameStats final : public IFrameObserver {
 public:
     // How many of the slowest frames are kept.
-    static constexpr std::size_t kSlowestKept = 5;
+    static constexpr std::size_t kSlowestKept = 10;
     // A frame above this CPU time is counted as a hitch in the report.
     static constexpr double kHitchMilliseconds = 4.0;
 

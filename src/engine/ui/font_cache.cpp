@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <fstream>
-#include <iterator>
 
 namespace tessaline::engine::ui {
 
@@ -47,8 +46,13 @@ const std::vector<unsigned char>& FontCache::FileBytes(bool bold) {
     if (!slot) {
         slot.emplace();
         const std::string& path = bold ? bold_ : regular_;
-        std::ifstream in(path, std::ios::binary);
-        if (in) slot->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::ifstream in(path, std::ios::binary | std::ios::ate);
+        const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+        if (size > 0) {
+            slot->resize(static_cast<std::size_t>(size));
+            in.seekg(0);
+            if (!in.read(reinterpret_cast<char*>(slot->data()), size)) slot->clear();
+        }
     }
     return *slot;
 }
