@@ -18,6 +18,7 @@ namespace tessaline::app::wiring {
 
 Presentation::Presentation(engine::loop::FrameLoop& loop, const std::filesystem::path& contentRoot) : _loop(loop) {
     engine::tween::TweenManager::SetCurrent(&_tweens);
+    engine::ui::FontCache::Instance().PreloadFiles();
     _tweenHook = engine::tween::AttachToLoop(_tweens, _loop);
 
     engine::ui::RegisterEngineComponents(*_registry);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <system_error>
 
 namespace tessaline::engine::ui {
 
@@ -26,8 +27,11 @@ void FontCache::Reset() {
         for (auto& [k, f] : fonts_)
             if (f) TTF_CloseFont(f);
     fonts_.clear();
-    fileBytes_[0].reset();
-    fileBytes_[1].reset();
+    for (int face = 0; face < 2; ++face) {
+        if (reading_[face].valid()) reading_[face].wait();  // the reader holds no reference to this cache
+        reading_[face] = {};
+        fileBytes_[face].reset();
+    }
     widths_[0].clear();
     widths_[1].clear();
 }
@@ -41,19 +45,35 @@ bool FontCache::EnsureInit() {
     return initOk_;
 }
 
-const std::vector<unsigned char>& FontCache::FileBytes(bool bold) {
-    auto& slot = fileBytes_[bold ? 1 : 0];
-    if (!slot) {
-        slot.emplace();
-        const std::string& path = bold ? bold_ : regular_;
-        std::ifstream in(path, std::ios::binary | std::ios::ate);
-        const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-        if (size > 0) {
-            slot->resize(static_cast<std::size_t>(size));
-            in.seekg(0);
-            if (!in.read(reinterpret_cast<char*>(slot->data()), size)) slot->clear();
+namespace {
+std::vector<unsigned char> ReadFile(const std::string& path) {
+    std::vector<unsigned char> bytes;
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    if (size > 0) {
+        bytes.resize(static_cast<std::size_t>(size));
+        in.seekg(0);
+        if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) bytes.clear();
+    }
+    return bytes;
+}
+}  // namespace
+
+void FontCache::PreloadFiles() {
+    for (int face = 0; face < 2; ++face) {
+        if (fileBytes_[face] || reading_[face].valid()) continue;
+        try {
+            reading_[face] = std::async(std::launch::async, ReadFile, face == 1 ? bold_ : regular_);
+        } catch (const std::system_error&) {
+            // No thread: the first use reads the file.
         }
     }
+}
+
+const std::vector<unsigned char>& FontCache::FileBytes(bool bold) {
+    const int face = bold ? 1 : 0;
+    auto& slot = fileBytes_[face];
+    if (!slot) slot = reading_[face].valid() ? reading_[face].get() : ReadFile(bold ? bold_ : regular_);
     return *slot;
 }
 

@@ -2,6 +2,7 @@
 // Fonts for measuring and drawing text (SDL2_ttf, DejaVu Sans regular and bold). Works without a window: only
 // TTF_Init is needed. Fonts are opened per integer pixel size and cached; measured widths are cached per
 // string. Main loop only. When a font file cannot be opened, measuring falls back to an estimate (logged once).
+#include <future>
 #include <map>
 #include <optional>
 #include <string>
@@ -28,6 +29,9 @@ public:
     // Splits at '\n' and, when maxWidth > 0, at spaces so each line fits (a single over-long word keeps its line).
     std::vector<std::string> WrapLines(std::string_view text, float size, bool bold, float maxWidth);
 
+    // Starts reading the font files on a worker, so the first text measured or drawn does not read them.
+    void PreloadFiles();
+
     // Drops opened fonts and cached measures (e.g. before TTF_Quit).
     void Reset();
 
@@ -41,6 +45,7 @@ private:
     std::string regular_ = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     std::string bold_ = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     std::optional<std::vector<unsigned char>> fileBytes_[2];  // outlive every font opened from them
+    std::future<std::vector<unsigned char>> reading_[2];      // PreloadFiles' reads, taken at first use
     std::map<std::pair<int, bool>, _TTF_Font*> fonts_;
     std::unordered_map<std::string, float> widths_[2];
     bool initTried_ = false, initOk_ = false, warned_ = false;
