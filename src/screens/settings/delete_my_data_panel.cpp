@@ -133,6 +133,51 @@ void DeleteMyDataPanel::Update() {
     }
 }
 
+// The erasure outlives the panel: once the backend has been asked, the local reset follows its answer even
+// when the settings screen goes meanwhile (a confirmed server deletion with the local data left behind
+// would leave the two apart).
+struct DeleteMyDataPanel::Erasure {
+    std::shared_ptr<app::save::User> user;
+    std::shared_ptr<levels::ILevelLoader> levelLoader;
+    std::shared_ptr<app::services::backend::IConsentCleanerService> consentCleaner;
+    std::shared_ptr<app::services::events::EventResourceLoader> eventResources;
+    std::shared_ptr<platform::storage::IKeyValueStore> store;
+    std::shared_ptr<app::config::RemoteSegmentationService> remoteSettings;
+
+    // False when the backend did not confirm: then nothing local is touched.
+    static engine::tasks::Task<bool> Run(Erasure e, bool serverCopy) {
+        if (serverCopy) {
+            auto cleaner = e.consentCleaner;
+            const bool deleted = co_await cleaner->CleanGdprData();
+            if (!deleted) co_return false;
+        }
+        if (e.eventResources) {
+            auto loader = e.eventResources;
+            co_await loader->RemovedAllResources();
+        }
+        e.ResetLocalData();
+        co_return true;
+    }
+
+    void ResetLocalData() const {
+        LogInformation(Log(), "Deleting the player's data; the device preferences stay");
+        const int sound = store->GetInt(SoundToggle::kSoundKey, 0);
+        const bool hadSound = store->HasKey(SoundToggle::kSoundKey);
+        const std::string local = store->GetString(app::device::kLocalKey, "");
+        levelLoader->UnloadLevel();
+        user->ResetToFresh();
+        store->DeleteAll();
+        if (hadSound) store->SetInt(SoundToggle::kSoundKey, sound);
+        if (!local.empty()) store->SetString(app::device::kLocalKey, local);
+        // The fresh record, with the vibration setting it kept.
+        user->SetIsTutorialFinished(false);
+        user->Save();
+        store->Flush();
+        if (remoteSettings && !remoteSettings->DeleteCache())
+            LogWarning(Log(), "The remote-configuration cache could not be removed");
+    }
+};
+
 engine::tasks::Task<void> DeleteMyDataPanel::EraseAsync() {
     if (_erasing) co_return;
     _erasing = true;
@@ -143,44 +188,20 @@ engine::tasks::Task<void> DeleteMyDataPanel::EraseAsync() {
     if (_banner) _banner->HideBanner();
 
     const bool serverCopy = _consentCleanerService && _consentCleanerService->HasServerCopy();
-    if (serverCopy) {
-        auto cleaner = _consentCleanerService;
-        const bool deleted = co_await engine::scene::UntilDestroyed(*this, cleaner->CleanGdprData());
-        if (!deleted) {
-            LogError(Log(), "The backend did not confirm the deletion; the local data is kept for a retry");
-            _erasing = false;
-            SetActive(closeButton.Get(), true);
-            SetActive(deleteButton.Get(), true);
-            _screens->ShowScreen<keys::ServerErrorDialog>(false);
-            co_return;
-        }
+    Erasure erasure{_user, _levelLoader, _consentCleanerService, _eventResourceLoader, _store, _remoteSettings};
+    // Dropped by this panel's teardown, the erasure task runs on to its end.
+    const bool erased = co_await engine::scene::UntilDestroyed(*this, Erasure::Run(std::move(erasure), serverCopy));
+    if (!erased) {
+        LogError(Log(), "The backend did not confirm the deletion; the local data is kept for a retry");
+        _erasing = false;
+        SetActive(closeButton.Get(), true);
+        SetActive(deleteButton.Get(), true);
+        _screens->ShowScreen<keys::ServerErrorDialog>(false);
+        co_return;
     }
-    if (_eventResourceLoader) {
-        auto loader = _eventResourceLoader;
-        co_await engine::scene::UntilDestroyed(*this, loader->RemovedAllResources());
-    }
-    ResetLocalData();
     if (auto* text = noticeText.Get()) SetLocalizedLabel(text, serverCopy ? kDeletedNotice : kLocalOnlyNotice, 0);
     co_await engine::scene::UntilDestroyed(*this, engine::tasks::Delay(DelayForAnimation2, DestroyToken()));
     if (auto* screen = settingsScreen.Get()) screen->PlayTutorialAfterDeleteMyData();
-}
-
-void DeleteMyDataPanel::ResetLocalData() {
-    LogInformation(Log(), "Deleting the player's data; the device preferences stay");
-    const int sound = _store->GetInt(SoundToggle::kSoundKey, 0);
-    const bool hadSound = _store->HasKey(SoundToggle::kSoundKey);
-    const std::string local = _store->GetString(app::device::kLocalKey, "");
-    _levelLoader->UnloadLevel();
-    _user->ResetToFresh();
-    _store->DeleteAll();
-    if (hadSound) _store->SetInt(SoundToggle::kSoundKey, sound);
-    if (!local.empty()) _store->SetString(app::device::kLocalKey, local);
-    // The fresh record, with the vibration setting it kept.
-    _user->SetIsTutorialFinished(false);
-    _user->Save();
-    _store->Flush();
-    if (_remoteSettings && !_remoteSettings->DeleteCache())
-        LogWarning(Log(), "The remote-configuration cache could not be removed");
 }
 
 }  // namespace tessaline::screens

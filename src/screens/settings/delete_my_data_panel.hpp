@@ -74,8 +74,8 @@ protected:
 
 private:
     engine::tasks::Task<void> CloseAsync();
+    struct Erasure;
     engine::tasks::Task<void> EraseAsync();
-    void ResetLocalData();
 
     std::shared_ptr<app::save::User> _user;
     std::shared_ptr<app::services::analytics::IAnalytics> _analytics;

@@ -5,6 +5,8 @@
 #include "app/config/config_providers.hpp"
 #include "app/device/localization_service.hpp"
 #include "app/states/tickable_manager.hpp"
+#include "app/services/backend/i_consent_cleaner_service.hpp"
+#include "engine/tasks/task_completion_source.hpp"
 #include "engine/ui/input_field.hpp"
 #include "engine/ui/toggle.hpp"
 #include "platform/os/url_opener.hpp"
@@ -255,6 +257,61 @@ TEST_F(DeleteMyData, WithNoServerCopyTheLocalResetRunsAndAFreshGameKeepsTheDevic
     EXPECT_EQ(Store().GetString(app::device::kLocalKey, ""), "de");
     EXPECT_FALSE(Store().HasKey("NumberOfStarts"));
     EXPECT_EQ(game.app.Container().Resolve<engine::localization::LocalizationSettings>()->SelectedLocale().code, "de");
+}
+
+// A backend holding a copy whose deletion is still running when the settings screen goes.
+class PendingDeletion final : public app::services::backend::IConsentCleanerService {
+public:
+    bool HasServerCopy() const override { return true; }
+    engine::tasks::Task<bool> CleanGdprData() override {
+        ++asked;
+        return answer.GetTask();
+    }
+    int asked = 0;
+    engine::tasks::TaskCompletionSource<bool> answer;
+};
+
+class DeleteMyDataWithABackend : public DeleteMyData {
+protected:
+    DeleteMyDataWithABackend() {
+        auto before = game.beforeStart;
+        game.beforeStart = [this, before](engine::di::Container& c) {
+            before(c);
+            // The game binds no backend deletion yet; the test adds one.
+            c.Bind<app::services::backend::IConsentCleanerService>().FromInstance(
+                std::static_pointer_cast<app::services::backend::IConsentCleanerService>(backend));
+        };
+    }
+    // Starts the erasure, tears the panel down while the backend's deletion is awaited, then answers.
+    void TearDownThePanelThenAnswer(bool confirmed) {
+        ASSERT_TRUE(OpenPanel());
+        ASSERT_TRUE(game.Tap(kPanel + "deleteButton"));
+        ASSERT_TRUE(game.RunUntil([&] { return backend->asked == 1; }, 400));
+        auto* panel = game.Find(kAbout + "deleteMyData");
+        ASSERT_NE(panel, nullptr);
+        panel->Destroy();
+        game.RunFor(100);
+        ASSERT_EQ(game.Find(kAbout + "deleteMyData"), nullptr);
+        EXPECT_EQ(game.User().LevelIndex(), 7);  // nothing local goes before the backend answers
+        backend->answer.TrySetResult(confirmed);
+        game.RunFor(100);
+    }
+    std::shared_ptr<PendingDeletion> backend = std::make_shared<PendingDeletion>();
+};
+
+// The backend's answer decides the local reset even when the panel is torn down while it is awaited (the
+// destroyed panel is not touched): a confirmed deletion resets the device's data, a refused one keeps it.
+TEST_F(DeleteMyDataWithABackend, AConfirmedDeletionResetsTheDeviceAfterThePanelIsGone) {
+    TearDownThePanelThenAnswer(true);
+    EXPECT_EQ(game.User().LevelIndex(), 0);
+    EXPECT_FALSE(Store().HasKey("NumberOfStarts"));
+    EXPECT_EQ(Store().GetString(app::device::kLocalKey, ""), "de");
+}
+
+TEST_F(DeleteMyDataWithABackend, ARefusedDeletionKeepsTheDeviceDataAfterThePanelIsGone) {
+    TearDownThePanelThenAnswer(false);
+    EXPECT_EQ(game.User().LevelIndex(), 7);
+    EXPECT_TRUE(Store().HasKey("NumberOfStarts"));
 }
 
 // ---- contact us ----------------------------------------------------------------------------------------
