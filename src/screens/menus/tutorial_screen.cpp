@@ -18,36 +18,27 @@
 
 namespace tessaline::screens {
 
+using app::config::GeneralSettingsConfigProvider;
+using app::device::ILocalizationService;
+using app::save::User;
+using app::services::ads::AdsServiceDecorator;
+using app::services::ads::IAdsEventsProvider;
+using app::services::analytics::IAnalytics;
+using app::states::IScreenFlow;
+using engine::signals::SignalBus;
+using game::IGamePlayService;
+using game::presentation::TutorialSequenceFactory;
+using game::presentation::TutorialVersion3Manager;
+
 namespace sig = app::signals;
 namespace tw = engine::tween;
 using engine::scene::Vector2;
 using engine::scene::Vector3;
 using game::presentation::TutorialTweens;
 
-void TutorialScreen::Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService,
-                            std::shared_ptr<app::save::User> user,
-                            std::shared_ptr<engine::signals::SignalBus> signalBus,
-                            std::shared_ptr<app::services::analytics::IAnalytics> analytics,
-                            std::shared_ptr<app::services::ads::AdsServiceDecorator> adsService,
-                            std::shared_ptr<app::device::ILocalizationService> localization,
-                            std::shared_ptr<game::presentation::TutorialSequenceFactory> sequenceFactory,
-                            std::shared_ptr<app::services::ads::IAdsEventsProvider> adsEventsProvider,
-                            std::shared_ptr<game::IGamePlayService> gamePlayService,
-                            std::shared_ptr<app::config::GeneralSettingsConfigProvider> generalSettings,
-                            std::shared_ptr<game::presentation::TutorialVersion3Manager> version3Manager,
-                            std::shared_ptr<app::states::IScreenFlow> screenFlow) {
-    UIScreen::Inject(std::move(uiService));
-    _user = std::move(user);
-    _signalBus = std::move(signalBus);
-    _analytics = std::move(analytics);
-    _adsService = std::move(adsService);
-    _localization = std::move(localization);
-    _sequenceFactory = std::move(sequenceFactory);
-    _adsEventsProvider = std::move(adsEventsProvider);
-    _gamePlayService = std::move(gamePlayService);
-    _generalSettings = std::move(generalSettings);
-    _version3Manager = std::move(version3Manager);
-    _screenFlow = std::move(screenFlow);
+void TutorialScreen::Inject(Dependencies deps) {
+    _deps = std::move(deps);
+    UIScreen::Inject(_deps.Get<foundation::ui_core::IUiService>());
 }
 
 void TutorialScreen::Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) {
@@ -62,7 +53,8 @@ void TutorialScreen::Deserialize(const nlohmann::json& fields, const engine::sce
 }
 
 bool TutorialScreen::TutorialActive() const {
-    return _user && (!_user->IsTutorialFinished() || _user->IsTutorialFromSettings());
+    return _deps.Get<User>() &&
+           (!_deps.Get<User>()->IsTutorialFinished() || _deps.Get<User>()->IsTutorialFromSettings());
 }
 
 bool TutorialScreen::IsHandShown() const {
@@ -87,13 +79,13 @@ void TutorialScreen::MoveHand(Vector2 screenPoint) {
 // ---- show and hide
 
 void TutorialScreen::OnShow() {
-    if (_localization) _localization->SetLanguage().Forget();
+    if (_deps.Get<ILocalizationService>()) _deps.Get<ILocalizationService>()->SetLanguage().Forget();
     ShowHand(true);
     if (canvas) canvas->alpha = 0;
     if (circle) circle->SetActive(false);
-    _screenFlow->ShowScreen<app::content::screen_keys::TutorialDialog>(false);
+    _deps.Get<IScreenFlow>()->ShowScreen<app::content::screen_keys::TutorialDialog>(false);
 
-    auto& bus = *_signalBus;
+    auto& bus = *_deps.Get<SignalBus>();
     _subscriptions.push_back(bus.Subscribe<sig::TutorialSignals::SkipTutorialStep>([this] { OnSkip(); }));
     _subscriptions.push_back(bus.Subscribe<sig::TutorialSignals::SkipTutorial>([this] { OnTutorialSkip(); }));
     _subscriptions.push_back(bus.Subscribe<sig::TutorialSignals::SequenceEnded>([this] { OnSequenceEnded(); }));
@@ -108,16 +100,18 @@ void TutorialScreen::OnShow() {
         if (!task.IsCompleted()) task.Forget();
     }));
 
-    if (_generalSettings && _generalSettings->GetConfigInstance().new_tutorial) {
-        _version3Manager->Initialize();
+    if (_deps.Get<GeneralSettingsConfigProvider>() &&
+        _deps.Get<GeneralSettingsConfigProvider>()->GetConfigInstance().new_tutorial) {
+        _deps.Get<TutorialVersion3Manager>()->Initialize();
     } else {
-        _sequence = _sequenceFactory->Create<game::presentation::TutorialSteps, game::presentation::TutorialStep>();
+        _sequence = _deps.Get<TutorialSequenceFactory>()
+                        ->Create<game::presentation::TutorialSteps, game::presentation::TutorialStep>();
         _sequence->Start();
     }
 }
 
 void TutorialScreen::OnHide() {
-    if (_user) _user->SetIsTutorialFromSettings(false);
+    if (_deps.Get<User>()) _deps.Get<User>()->SetIsTutorialFromSettings(false);
     _subscriptions.clear();
 }
 
@@ -133,8 +127,8 @@ void TutorialScreen::Update() {
     if (!hand) return;
     // The hand's layer stays out of sight while the intro popup covers the field.
     // Once it is gone the hand's path starts again from its first tile, so the first pass the player sees is whole.
-    if (auto* layer = hand->GetSceneObject().GetParent(); layer && _screenFlow) {
-        const bool covering = _screenFlow->IsScreenShown<app::content::screen_keys::TutorialDialog>();
+    if (auto* layer = hand->GetSceneObject().GetParent(); layer && _deps.Get<IScreenFlow>()) {
+        const bool covering = _deps.Get<IScreenFlow>()->IsScreenShown<app::content::screen_keys::TutorialDialog>();
         layer->SetActive(!covering);
         if (_introCovering && !covering && _currentSequence && _currentSequence->IsActive()) {
             ClearOutline();
@@ -154,12 +148,13 @@ void TutorialScreen::Update() {
     if (!tile) return;
     if (std::find(_wordPresenters.begin(), _wordPresenters.end(), tile) == _wordPresenters.end()) {
         _wordPresenters.push_back(tile);
-        if (_wordPresenters.size() > 1 && _gamePlayService) {
-            if (_generalSettings && _generalSettings->GetConfigInstance().new_control_logic)
-                _gamePlayService->DrawLinesBetweenSelectedWordsNewMechanic(_wordPresenters, outlineColor, MaxElements,
-                                                                           true, false);
+        if (_wordPresenters.size() > 1 && _deps.Get<IGamePlayService>()) {
+            if (_deps.Get<GeneralSettingsConfigProvider>() &&
+                _deps.Get<GeneralSettingsConfigProvider>()->GetConfigInstance().new_control_logic)
+                _deps.Get<IGamePlayService>()->DrawLinesBetweenSelectedWordsNewMechanic(_wordPresenters, outlineColor,
+                                                                                        MaxElements, true, false);
             else
-                _gamePlayService->DrawLinesBetweenSelectedWords(_wordPresenters, outlineColor);
+                _deps.Get<IGamePlayService>()->DrawLinesBetweenSelectedWords(_wordPresenters, outlineColor);
         }
     }
     if (!_isPlusButton) tile->SetOutlineState(true);
@@ -169,7 +164,7 @@ void TutorialScreen::ClearOutline() {
     for (auto* tile : _wordPresenters)
         if (tile) tile->SetOutlineState(false);
     _wordPresenters.clear();
-    if (_signalBus) _signalBus->Fire(sig::LineRendererSignal::Clear{});
+    if (_deps.Get<SignalBus>()) _deps.Get<SignalBus>()->Fire(sig::LineRendererSignal::Clear{});
 }
 
 void TutorialScreen::CreateHandAnimation(const sig::TutorialSignals::WordsPositions& signal) {
@@ -270,7 +265,7 @@ void TutorialScreen::OnHideHand() {
 
 void TutorialScreen::RemovedSequence() {
     if (!_wordPresenters.empty()) {
-        _signalBus->Fire(sig::LineRendererSignal::Clear{});
+        _deps.Get<SignalBus>()->Fire(sig::LineRendererSignal::Clear{});
         for (auto* tile : _wordPresenters)
             if (tile) tile->SetOutlineState(false);
         _wordPresenters.clear();
@@ -296,29 +291,29 @@ engine::tasks::Task<void> TutorialScreen::OnUnselectedWordsByUser() {
 // ---- skip and end
 
 void TutorialScreen::OnSequenceEnded() {
-    if (_user) _user->SetIsTutorialFromSettings(false);
-    if (_adsService) _adsService->ShowBanner();
+    if (_deps.Get<User>()) _deps.Get<User>()->SetIsTutorialFromSettings(false);
+    if (_deps.Get<AdsServiceDecorator>()) _deps.Get<AdsServiceDecorator>()->ShowBanner();
 }
 
 void TutorialScreen::OnTutorialSkip() {
-    _signalBus->Fire(sig::LineRendererSignal::Clear{});
-    _signalBus->Fire(sig::LineRendererSignal::ClearTutorialLines{});
+    _deps.Get<SignalBus>()->Fire(sig::LineRendererSignal::Clear{});
+    _deps.Get<SignalBus>()->Fire(sig::LineRendererSignal::ClearTutorialLines{});
     KillSequence(true);
     ShowHand(false);
-    if (_adsService) _adsService->ShowBanner();
+    if (_deps.Get<AdsServiceDecorator>()) _deps.Get<AdsServiceDecorator>()->ShowBanner();
 }
 
 void TutorialScreen::OnSkip() {
     app::services::analytics::TutorialStepParams params;
-    params.placement = _user->IsTutorialFromSettings()
+    params.placement = _deps.Get<User>()->IsTutorialFromSettings()
                            ? app::services::analytics::TutorialStepParams::TutorialStepPlacement::Settings
                            : app::services::analytics::TutorialStepParams::TutorialStepPlacement::Install;
     params.stepOrder = sig::TutorialSignals::AnimationIndex + 1;
-    params.secCount = _user->LastPlayedLevelTimeSpentTutorial();
-    params.adsRemoved = _adsEventsProvider && _adsEventsProvider->IsAdsRemoved();
-    _analytics->g_tutorial_skipped(params);
-    _signalBus->Fire(sig::LineRendererSignal::Clear{});
-    _signalBus->Fire(sig::LineRendererSignal::ClearTutorialLines{});
+    params.secCount = _deps.Get<User>()->LastPlayedLevelTimeSpentTutorial();
+    params.adsRemoved = _deps.Get<IAdsEventsProvider>() && _deps.Get<IAdsEventsProvider>()->IsAdsRemoved();
+    _deps.Get<IAnalytics>()->g_tutorial_skipped(params);
+    _deps.Get<SignalBus>()->Fire(sig::LineRendererSignal::Clear{});
+    _deps.Get<SignalBus>()->Fire(sig::LineRendererSignal::ClearTutorialLines{});
     KillSequence(true);
     ShowHand(false);
 }

@@ -19,7 +19,7 @@
 #include "app/services/analytics/i_analytics.hpp"
 #include "app/signals/feature_signals.hpp"
 #include "app/states/i_screen_flow.hpp"
-#include "engine/di/deps.hpp"
+#include "engine/di/injected.hpp"
 #include "engine/scene/object_ptr.hpp"
 #include "engine/scene/rect_transform.hpp"
 #include "engine/signals/signal_bus.hpp"
@@ -43,23 +43,13 @@ public:
     static constexpr int MaxElements = 10;
 
     using Dependencies =
-        engine::di::Deps<foundation::ui_core::IUiService, app::save::User, engine::signals::SignalBus,
-                         app::services::analytics::IAnalytics, app::services::ads::AdsServiceDecorator,
-                         app::device::ILocalizationService, game::presentation::TutorialSequenceFactory,
-                         app::services::ads::IAdsEventsProvider, game::IGamePlayService,
-                         app::config::GeneralSettingsConfigProvider, game::presentation::TutorialVersion3Manager,
-                         app::states::IScreenFlow>;
-    void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService, std::shared_ptr<app::save::User> user,
-                std::shared_ptr<engine::signals::SignalBus> signalBus,
-                std::shared_ptr<app::services::analytics::IAnalytics> analytics,
-                std::shared_ptr<app::services::ads::AdsServiceDecorator> adsService,
-                std::shared_ptr<app::device::ILocalizationService> localization,
-                std::shared_ptr<game::presentation::TutorialSequenceFactory> sequenceFactory,
-                std::shared_ptr<app::services::ads::IAdsEventsProvider> adsEventsProvider,
-                std::shared_ptr<game::IGamePlayService> gamePlayService,
-                std::shared_ptr<app::config::GeneralSettingsConfigProvider> generalSettings,
-                std::shared_ptr<game::presentation::TutorialVersion3Manager> version3Manager,
-                std::shared_ptr<app::states::IScreenFlow> screenFlow);
+        engine::di::Injected<foundation::ui_core::IUiService, app::save::User, engine::signals::SignalBus,
+                             app::services::analytics::IAnalytics, app::services::ads::AdsServiceDecorator,
+                             app::device::ILocalizationService, game::presentation::TutorialSequenceFactory,
+                             app::services::ads::IAdsEventsProvider, game::IGamePlayService,
+                             app::config::GeneralSettingsConfigProvider, game::presentation::TutorialVersion3Manager,
+                             app::states::IScreenFlow>;
+    void Inject(Dependencies deps);
 
     // Authored.
     engine::scene::RectTransform* hand = nullptr;
@@ -103,17 +93,7 @@ private:
     void MoveHand(engine::scene::Vector2 screenPoint);
     bool TutorialActive() const;
 
-    std::shared_ptr<app::save::User> _user;
-    std::shared_ptr<engine::signals::SignalBus> _signalBus;
-    std::shared_ptr<app::services::analytics::IAnalytics> _analytics;
-    std::shared_ptr<app::services::ads::AdsServiceDecorator> _adsService;
-    std::shared_ptr<app::device::ILocalizationService> _localization;
-    std::shared_ptr<game::presentation::TutorialSequenceFactory> _sequenceFactory;
-    std::shared_ptr<app::services::ads::IAdsEventsProvider> _adsEventsProvider;
-    std::shared_ptr<game::IGamePlayService> _gamePlayService;
-    std::shared_ptr<app::config::GeneralSettingsConfigProvider> _generalSettings;
-    std::shared_ptr<game::presentation::TutorialVersion3Manager> _version3Manager;
-    std::shared_ptr<app::states::IScreenFlow> _screenFlow;
+    Dependencies _deps;
 
     std::shared_ptr<game::presentation::TutorialSteps> _sequence;
     engine::tween::SequencePtr _currentSequence;
