@@ -78,6 +78,29 @@ TEST(SdkRecords, ALinkAtTheRecordFileIsMovedAsideNotFollowed) {
               std::vector<std::string>{R"({"call":"SetUserId","id":"player"})"});
 }
 
+// The record file is kept open between calls; when it is removed, or a link replaces it, between two calls,
+// the next record goes to a new file at the path (the link moved aside, its target untouched).
+TEST(SdkRecords, AFileRemovedOrReplacedByALinkBetweenCallsIsOpenedAgain) {
+    for (bool link : {false, true}) {
+        SCOPED_TRACE(link ? "link" : "removed");
+        TempFolder folder;
+        SdkStandIn sdk("haptics", PathsIn(folder));
+        const auto file = folder / "sdk" / "haptics.jsonl";
+        sdk.Record("Play", {{"preset", 1}});
+        std::filesystem::remove(file);
+        if (link) {
+            std::ofstream(folder / "victim") << "keep";
+            std::filesystem::create_symlink(folder / "victim", file);
+        }
+        sdk.Record("Play", {{"preset", 2}});
+        sdk.Record("Play", {{"preset", 3}});
+        EXPECT_EQ(Lines(file),
+                  (std::vector<std::string>{R"({"call":"Play","preset":2})", R"({"call":"Play","preset":3})"}));
+        EXPECT_FALSE(std::filesystem::is_symlink(file));
+        if (link) EXPECT_EQ(files::ReadFile(folder / "victim"), "keep");
+    }
+}
+
 // Each file stays under the cap; the newest records are in <name>.jsonl, the ones before in .jsonl.1, whole.
 TEST(SdkRecords, RecordFilesStayUnderTheCap) {
     TempFolder folder;

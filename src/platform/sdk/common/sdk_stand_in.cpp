@@ -34,6 +34,55 @@ std::optional<std::filesystem::path> SdkStandIn::RecordFile() const {
     return *paths_.dataDir / "sdk" / (name_ + ".jsonl");
 }
 
+SdkStandIn::~SdkStandIn() { CloseRecord(); }
+
+void SdkStandIn::CloseRecord() const {
+    if (recordFd_ >= 0) ::close(recordFd_);
+    recordFd_ = -1;
+}
+
+// The file stays open between calls (a call is then one lstat and one write); it is opened again, with the
+// folder checks, when it was moved, removed or replaced meanwhile, and when it is rotated.
+bool SdkStandIn::OpenRecord(const std::filesystem::path& file, std::uintmax_t lineBytes, std::string& reason) const {
+    struct stat now {};
+    const bool exists = ::lstat(file.c_str(), &now) == 0;
+    if (recordFd_ >= 0 && exists && now.st_dev == recordDev_ && now.st_ino == recordIno_) {
+        const auto cap = paths_.recordCapBytes;
+        if (cap == 0 || recordSize_ + lineBytes <= cap) return true;
+    }
+    CloseRecord();
+    const auto folder = file.parent_path();
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    if (!files::EnsurePrivateDirectory(folder)) {
+        reason = "its folder cannot be used";
+        return false;
+    }
+    if (const auto cap = paths_.recordCapBytes; cap > 0)
+        files::RotateIfLarger(file, cap > lineBytes ? cap - lineBytes : 0, &reason);
+    if (!reason.empty()) return false;
+    auto opened = files::OpenForAppend(file);
+    if (opened.movedLink)
+        spdlog::warn("[{}] {} was a symbolic link; moved it to {}", name_, file.string(), opened.movedLink->string());
+    if (opened.fd < 0) {
+        reason = opened.error;
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(opened.fd, &st) != 0) {
+        reason = std::strerror(errno);
+        ::close(opened.fd);
+        return false;
+    }
+    recordFd_ = opened.fd;
+    recordDev_ = st.st_dev;
+    recordIno_ = st.st_ino;
+    recordSize_ = static_cast<std::uintmax_t>(st.st_size);
+    return true;
+}
+
 void SdkStandIn::Record(const std::string& call, nlohmann::json fields) const {
     auto file = RecordFile();
     if (!file || recordingFailed_) return;
@@ -43,32 +92,16 @@ void SdkStandIn::Record(const std::string& call, nlohmann::json fields) const {
     const std::string text = line.dump() + '\n';
 
     std::string reason;
-    const auto folder = file->parent_path();
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        reason = std::strerror(errno);
-    } else if (!files::EnsurePrivateDirectory(folder)) {
-        reason = "its folder cannot be used";
-    } else {
-        if (const auto cap = paths_.recordCapBytes; cap > 0)
-            files::RotateIfLarger(*file, cap > text.size() ? cap - text.size() : 0, &reason);
-    }
-    if (reason.empty()) {
-        auto opened = files::OpenForAppend(*file);
-        if (opened.movedLink)
-            spdlog::warn("[{}] {} was a symbolic link; moved it to {}", name_, file->string(),
-                         opened.movedLink->string());
-        if (opened.fd < 0) {
-            reason = opened.error;
+    if (OpenRecord(*file, text.size(), reason)) {
+        const ssize_t written = ::write(recordFd_, text.data(), text.size());
+        if (written == static_cast<ssize_t>(text.size())) {
+            recordSize_ += text.size();
         } else {
-            struct stat st {};
-            const bool sized = ::fstat(opened.fd, &st) == 0;
-            const ssize_t written = ::write(opened.fd, text.data(), text.size());
-            if (written != static_cast<ssize_t>(text.size())) {
-                reason = written < 0 ? std::strerror(errno) : "the disk is full";
-                // No cut line left behind.
-                if (written > 0 && sized && ::ftruncate(opened.fd, st.st_size) != 0) reason += ", a cut line is left";
-            }
-            ::close(opened.fd);
+            reason = written < 0 ? std::strerror(errno) : "the disk is full";
+            // No cut line left behind.
+            if (written > 0 && ::ftruncate(recordFd_, static_cast<off_t>(recordSize_)) != 0)
+                reason += ", a cut line is left";
+            CloseRecord();
         }
     }
     if (!reason.empty()) {

@@ -6,6 +6,8 @@
 // `recordCapBytes` by moving it to "<name>.jsonl.1" (replacing an older one) before a line would pass the
 // cap. When a record cannot be written, that is logged once and the stand-in stops recording for the run.
 // Main thread only.
+#include <sys/types.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -24,7 +26,9 @@ struct SdkPaths {
 class SdkStandIn {
 public:
     SdkStandIn(std::string name, const SdkPaths& paths);
-    virtual ~SdkStandIn() = default;
+    virtual ~SdkStandIn();
+    SdkStandIn(const SdkStandIn&) = delete;
+    SdkStandIn& operator=(const SdkStandIn&) = delete;
 
     const std::string& Name() const { return name_; }
     const nlohmann::json& Settings() const { return settings_; }
@@ -44,10 +48,18 @@ public:
     std::optional<std::filesystem::path> RecordFile() const;
 
 private:
+    bool OpenRecord(const std::filesystem::path& file, std::uintmax_t lineBytes, std::string& reason) const;
+    void CloseRecord() const;
+
     std::string name_;
     SdkPaths paths_;
     nlohmann::json settings_ = nlohmann::json::object();
     mutable bool recordingFailed_ = false;
+    // The record file kept open for appending, with its identity and size.
+    mutable int recordFd_ = -1;
+    mutable dev_t recordDev_ = 0;
+    mutable ino_t recordIno_ = 0;
+    mutable std::uintmax_t recordSize_ = 0;
 };
 
 }  // namespace tessaline::platform::sdk
