@@ -7,7 +7,20 @@
 
 namespace tessaline::engine::ui {
 
+void Camera::OnEnable() { GetSceneObject().GetScene().Extension<CameraRegistry>().cameras.push_back(this); }
+
+void Camera::OnDisable() { std::erase(GetSceneObject().GetScene().Extension<CameraRegistry>().cameras, this); }
+
 Camera* Camera::GetMain(scene::Scene& scene) {
+    // One main camera (the usual case) needs no walk; with several, the first in hierarchy order wins.
+    Camera* only = nullptr;
+    int count = 0;
+    for (Camera* c : scene.Extension<CameraRegistry>().cameras)
+        if (c->isMain && c->IsActiveAndEnabled()) {
+            only = c;
+            ++count;
+        }
+    if (count <= 1) return only;
     for (auto* root : scene.GetRootObjects())
         for (auto* c : root->GetComponentsInChildren<Camera>())
             if (c->isMain && c->IsActiveAndEnabled()) return c;

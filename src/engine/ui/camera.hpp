@@ -2,6 +2,8 @@
 // Orthographic camera looking down -z at its object's position. Size is half the view height in world units;
 // the view fills the scene's viewport. Screen points are window pixels, origin bottom-left, y up; z is the
 // depth from the camera.
+#include <vector>
+
 #include "engine/scene/component.hpp"
 #include "engine/scene/math_types.hpp"
 
@@ -34,6 +36,15 @@ public:
     scene::Matrix2D WorldToScreenMatrix() const;
 
     void Deserialize(const nlohmann::json& fields, const scene::TemplateContext& ctx) override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+// The enabled cameras of a scene, in the order they were enabled (GetMain's fast path).
+struct CameraRegistry {
+    std::vector<Camera*> cameras;
 };
 
 }  // namespace tessaline::engine::ui

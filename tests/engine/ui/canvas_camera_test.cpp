@@ -93,6 +93,30 @@ TEST(Camera, WorldAndScreenRoundTrip) {
     EXPECT_EQ(Camera::GetMain(scene), nullptr);
 }
 
+// The main camera is the first active, enabled one marked main in hierarchy order, whatever order the cameras
+// were enabled in; it follows activation, the enabled flag, the main mark and destruction.
+TEST(Camera, TheMainCameraIsTheFirstLiveMainOneInHierarchyOrder) {
+    Scene scene;
+    auto& first = scene.CreateObject("First");
+    auto& second = scene.CreateObject("Second");
+    auto& late = second.AddComponent<Camera>();  // enabled first, second in the hierarchy
+    auto& early = first.AddComponent<Camera>();
+    EXPECT_EQ(Camera::GetMain(scene), &early);
+    early.isMain = false;
+    EXPECT_EQ(Camera::GetMain(scene), &late);
+    early.isMain = true;
+    first.SetActive(false);
+    EXPECT_EQ(Camera::GetMain(scene), &late);
+    first.SetActive(true);
+    EXPECT_EQ(Camera::GetMain(scene), &early);
+    early.SetEnabled(false);
+    EXPECT_EQ(Camera::GetMain(scene), &late);
+    scene.DestroyImmediate(second);
+    EXPECT_EQ(Camera::GetMain(scene), nullptr);
+    early.SetEnabled(true);
+    EXPECT_EQ(Camera::GetMain(scene), &early);
+}
+
 TEST(Camera, CameraCanvasFillsTheViewAndTakesThePointer) {
     Scene scene;
     scene.SetWindowSize(540, 960);
