@@ -31,10 +31,15 @@ using foundation::logging::LogManager;
 
 auto Log() { return LogManager::GetLogger("GameObjectTemplates"); }
 
+// Rows and tiles the field's pools make per frame after the build (about 0.2 ms in a release build).
+constexpr int kPoolFillPerFrame = 4;
+
 }  // namespace
 
 GameObjectTemplates::GameObjectTemplates(di::Container& container, std::filesystem::path contentRoot)
-    : _container(container), _contentRoot(std::move(contentRoot)) {}
+    : _container(container),
+      _contentRoot(std::move(contentRoot)),
+      _fieldTemplates(game::PrefetchFieldTemplates(_contentRoot)) {}
 
 GameObjectTemplates::~GameObjectTemplates() {
     _onLevelLoaded.Unsubscribe();
@@ -78,6 +83,8 @@ void GameObjectTemplates::BuildGame() {
     game::FieldSceneOptions options;
     options.contentDir = _contentRoot;
     options.container = &_container;
+    options.templates = _fieldTemplates;
+    options.poolFillPerFrame = kPoolFillPerFrame;
     // The views take the game's own services (the save, the loader, the one gameplay service) before they
     // are enabled.
     options.injectViews = [this](engine::scene::SceneObject& root) {
@@ -88,6 +95,7 @@ void GameObjectTemplates::BuildGame() {
             _container.Inject(*background);
     };
     _field = game::BuildFieldScene(*scene, options);
+    _fieldTemplates = {};
     if (!_field) {
         foundation::logging::LogError(Log(), "The play field cannot be built; levels will not be laid out");
         return;

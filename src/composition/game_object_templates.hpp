@@ -20,7 +20,9 @@ namespace tessaline::composition {
 // The built-in templates of the start-up. "Game" builds the play field once into the scene bound in the
 // container (none bound: nothing is built and that is logged), with FieldPlay on the "Game" object, the
 // field, its tiles and the rules injected from the container; the field then follows the level loader through
-// the signal bus. Other resources are only logged. Main loop only; the container outlives this object.
+// the signal bus. Other resources are only logged. The field's templates are parsed on a worker thread from
+// construction on, and its pools fill a few instances a frame after it is built. Main loop only; the
+// container outlives this object.
 class GameObjectTemplates final : public app::bootstrap::IObjectTemplates {
 public:
     GameObjectTemplates(engine::di::Container& container, std::filesystem::path contentRoot);
@@ -38,6 +40,7 @@ private:
 
     engine::di::Container& _container;
     std::filesystem::path _contentRoot;
+    std::shared_future<game::FieldTemplates> _fieldTemplates;  // parsed on a worker from construction on
     std::shared_ptr<engine::scene::Scene> _scene;
     std::unique_ptr<game::FieldScene> _field;
     game::FieldPlay* _play = nullptr;

@@ -73,18 +73,18 @@ Container::~Container() {
 }
 
 Container::FrameGuard::FrameGuard(Container& root, const detail::Binding* binding, std::type_index type,
-                                  std::string name, std::string shortName)
+                                  const std::string& name, const std::string& shortName)
     : root_(root) {
     for (const Frame& f : root.frames_) {
         const bool same = binding ? f.binding == binding : (!f.binding && f.type == type);
         if (same) {
             std::string path;
-            for (const Frame& g : root.frames_) path += g.name + " -> ";
+            for (const Frame& g : root.frames_) path += *g.name + " -> ";
             path += name;
             throw ResolveException(fmt::format("Circular dependency detected: {}", path));
         }
     }
-    root.frames_.push_back(Frame{binding, type, std::move(name), std::move(shortName)});
+    root.frames_.push_back(Frame{binding, type, &name, &shortName});
 }
 
 Container::FrameGuard::~FrameGuard() { root_.frames_.pop_back(); }
@@ -123,8 +123,23 @@ detail::Binding& Container::AddBinding(std::vector<detail::Binding::Contract> co
     if (started_ && IsLifecycle(*binding))
         spdlog::warn("Binding of {} under a lifecycle contract was added after start; it gets no lifecycle calls",
                      ContractList(*binding));
+    Index(*binding);
     bindings_.push_back(std::move(binding));
     return *bindings_.back();
+}
+
+void Container::Index(detail::Binding& binding) {
+    for (size_t i = 0; i < binding.contracts.size(); ++i) {
+        const std::type_index type = binding.contracts[i].type;
+        bool listed = false;
+        for (size_t j = 0; j < i && !listed; ++j) listed = binding.contracts[j].type == type;
+        if (!listed) byContract_[type].push_back(&binding);
+    }
+}
+
+const std::vector<detail::Binding*>* Container::BindingsOf(std::type_index contract) const {
+    auto it = byContract_.find(contract);
+    return it == byContract_.end() ? nullptr : &it->second;
 }
 
 Container& Container::Root() {
@@ -146,28 +161,31 @@ std::unique_ptr<Container> Container::CreateSubContainer() {
         auto copy = std::make_unique<detail::Binding>(*b);
         copy->single.reset();
         copy->started.reset();
+        child->Index(*copy);
         child->bindings_.push_back(std::move(copy));
     }
     return child;
 }
 
-std::vector<detail::Binding*> Container::FindNearest(std::type_index contract, LookupSource source, Container*& owner) {
-    std::vector<detail::Binding*> found;
+Container::Match Container::FindNearest(std::type_index contract, LookupSource source) {
+    Match found;
     const Frame* top = TopFrame();
     Container* start = source == LookupSource::Parent ? parent_ : this;
     for (Container* c = start; c; c = c->parent_) {
-        for (const auto& b : c->bindings_) {
-            if (!b->HasContract(contract)) continue;
-            if (b->whenInjectedInto && (!top || top->type != *b->whenInjectedInto)) continue;
-            found.push_back(b.get());
+        if (const auto* list = c->BindingsOf(contract)) {
+            for (detail::Binding* b : *list) {
+                if (!b->HasContract(contract)) continue;
+                if (b->whenInjectedInto && (!top || top->type != *b->whenInjectedInto)) continue;
+                if (!found.first) found.first = b;
+                ++found.count;
+            }
         }
-        if (!found.empty()) {
-            owner = c;
+        if (found.count > 0) {
+            found.owner = c;
             return found;
         }
         if (source == LookupSource::Local) break;
     }
-    owner = nullptr;
     return found;
 }
 
@@ -185,8 +203,9 @@ bool Container::HasBindingImpl(std::type_index contract, LookupSource source,
     if (contract == typeid(Container)) return source != LookupSource::Parent || parent_;
     const Container* start = source == LookupSource::Parent ? parent_ : this;
     for (const Container* c = start; c; c = c->parent_) {
-        for (const auto& b : c->bindings_)
-            if (b->HasContract(contract)) return true;
+        if (const auto* list = c->BindingsOf(contract))
+            for (const detail::Binding* b : *list)
+                if (b->HasContract(contract)) return true;
         if (family && std::find(c->openGenerics_.begin(), c->openGenerics_.end(), *family) != c->openGenerics_.end())
             return true;
         if (source == LookupSource::Local) break;
@@ -199,7 +218,7 @@ std::shared_ptr<void> Container::AcquireConcrete(detail::Binding& b, Container& 
     if (b.scope == Scope::Single && b.single) return b.single;
     if (!b.factory) ThrowNoSource(b);
     const Frame* top = TopFrame();
-    InjectContext ctx{*this, top ? top->name : std::string(), top ? top->shortName : std::string(), contract,
+    InjectContext ctx{*this, top ? *top->name : std::string(), top ? *top->shortName : std::string(), contract,
                       contractName};
     std::shared_ptr<void> object;
     {
@@ -222,7 +241,7 @@ std::shared_ptr<void> Container::Acquire(detail::Binding& b, Container& owner, s
 
 std::string Container::PathTo(const std::string& last) {
     std::string path;
-    for (const Frame& f : Root().frames_) path += f.name + " -> ";
+    for (const Frame& f : Root().frames_) path += *f.name + " -> ";
     return path + last;
 }
 

@@ -29,6 +29,7 @@
 #include <tuple>
 #include <type_traits>
 #include <typeindex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -179,6 +180,18 @@ concept OpenGenericMember = requires {
 
 template <class>
 constexpr bool kAlwaysFalse = false;
+
+// FullTypeName and ShortTypeName of T, built once.
+template <class T>
+const std::string& FullNameOf() {
+    static const std::string name = FullTypeName<T>();
+    return name;
+}
+template <class T>
+const std::string& ShortNameOf() {
+    static const std::string name = ShortTypeName<T>();
+    return name;
+}
 
 }  // namespace detail
 
@@ -378,17 +391,18 @@ private:
     template <class Impl>
     friend class ConcreteBuilder;
 
+    // The names point into the binding or at FullNameOf / ShortNameOf; both outlive the frame.
     struct Frame {
         const detail::Binding* binding;
         std::type_index type;
-        std::string name;
-        std::string shortName;
+        const std::string* name;
+        const std::string* shortName;
     };
 
     class FrameGuard {
     public:
-        FrameGuard(Container& root, const detail::Binding* binding, std::type_index type, std::string name,
-                   std::string shortName);
+        FrameGuard(Container& root, const detail::Binding* binding, std::type_index type, const std::string& name,
+                   const std::string& shortName);
         ~FrameGuard();
         FrameGuard(const FrameGuard&) = delete;
         FrameGuard& operator=(const FrameGuard&) = delete;
@@ -422,8 +436,17 @@ private:
     void CheckConflicts() const;
     Container& Root();
     const Frame* TopFrame();
-    // Matching bindings of the nearest container (from where `source` says) that has any; `owner` is that container.
-    std::vector<detail::Binding*> FindNearest(std::type_index contract, LookupSource source, Container*& owner);
+    // The matching bindings of the nearest container (from where `source` says) that has any: the first of
+    // them, how many there are, and that container (null when none matched).
+    struct Match {
+        detail::Binding* first = nullptr;
+        size_t count = 0;
+        Container* owner = nullptr;
+    };
+    Match FindNearest(std::type_index contract, LookupSource source);
+    // This container's bindings listing `contract` (replaced ones included), in binding order; null for none.
+    const std::vector<detail::Binding*>* BindingsOf(std::type_index contract) const;
+    void Index(detail::Binding& binding);
     Container* FindOpenGeneric(std::type_index family, LookupSource source);
     bool HasBindingImpl(std::type_index contract, LookupSource source, std::optional<std::type_index> family) const;
     // The object of `binding` viewed as `contract` (made or reused according to the scope).
@@ -438,6 +461,7 @@ private:
 
     Container* parent_ = nullptr;
     std::vector<std::unique_ptr<detail::Binding>> bindings_;
+    std::unordered_map<std::type_index, std::vector<detail::Binding*>> byContract_;  // over bindings_
     std::vector<std::type_index> openGenerics_;
     std::vector<Frame> frames_;            // the resolution stack; used on the root container only
     std::vector<std::string> installing_;  // the installers running now, innermost last
@@ -557,10 +581,10 @@ std::shared_ptr<T> Container::ResolveImpl(LookupSource source, bool optional) {
         return std::shared_ptr<Container>(std::shared_ptr<void>(), target);  // non-owning
     } else {
         const std::type_index id = typeid(T);
-        Container* owner = nullptr;
-        std::vector<detail::Binding*> found = FindNearest(id, source, owner);
-        if (found.size() > 1) ThrowAmbiguous(FullTypeName<T>(), found.size());
-        if (found.size() == 1) return std::static_pointer_cast<T>(Acquire(*found[0], *owner, id, FullTypeName<T>()));
+        const Match found = FindNearest(id, source);
+        if (found.count > 1) ThrowAmbiguous(FullTypeName<T>(), found.count);
+        if (found.count == 1)
+            return std::static_pointer_cast<T>(Acquire(*found.first, *found.owner, id, detail::FullNameOf<T>()));
         if constexpr (detail::OpenGenericMember<T>) {
             if (Container* generic = FindOpenGeneric(typeid(typename T::OpenGenericFamily), source))
                 return generic->Instantiate<T>();
@@ -575,15 +599,17 @@ std::vector<std::shared_ptr<T>> Container::ResolveAll() {
     std::vector<std::shared_ptr<T>> out;
     const std::type_index id = typeid(T);
     for (Container* c = this; c; c = c->parent_) {
-        const size_t count = c->bindings_.size();
+        // Indexed access: making an object may bind more (the list grows, the bindings stay where they are).
+        const std::vector<detail::Binding*>* list = c->BindingsOf(id);
+        const size_t count = list ? list->size() : 0;
         for (size_t i = 0; i < count; ++i) {
-            detail::Binding& b = *c->bindings_[i];
+            detail::Binding& b = *(*list)[i];
             if (!b.HasContract(id)) continue;
             if (b.whenInjectedInto) {
                 const Frame* top = TopFrame();
                 if (!top || top->type != *b.whenInjectedInto) continue;
             }
-            out.push_back(std::static_pointer_cast<T>(Acquire(b, *c, id, FullTypeName<T>())));
+            out.push_back(std::static_pointer_cast<T>(Acquire(b, *c, id, detail::FullNameOf<T>())));
         }
     }
     return out;
@@ -626,14 +652,14 @@ void Container::InjectInto(T& object) {
 
 template <class T, class... Extra>
 std::shared_ptr<T> Container::Instantiate(Extra&&... extra) {
-    FrameGuard frame(Root(), nullptr, typeid(T), FullTypeName<T>(), ShortTypeName<T>());
+    FrameGuard frame(Root(), nullptr, typeid(T), detail::FullNameOf<T>(), detail::ShortNameOf<T>());
     return Construct<T>(std::forward<Extra>(extra)...);
 }
 
 template <class T>
 void Container::Inject(T& object) {
     static_assert(detail::Injectable<T>(), "Inject needs T::Dependencies and a matching Inject method");
-    FrameGuard frame(Root(), nullptr, typeid(T), FullTypeName<T>(), ShortTypeName<T>());
+    FrameGuard frame(Root(), nullptr, typeid(T), detail::FullNameOf<T>(), detail::ShortNameOf<T>());
     InjectInto(object);
 }
 

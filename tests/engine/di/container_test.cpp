@@ -5,6 +5,7 @@
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
 
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -469,4 +470,147 @@ TEST(DiContainer, InstallersAndAssertions) {
     EXPECT_NO_THROW(Assert(true, "fine"));
 }
 
+namespace lookup {
+
+struct Plain : IFoo {
+    int Value() const override { return 1; }
+};
+struct Parental : IFoo {
+    int Value() const override { return 2; }
+};
+struct Targeted : IFoo {
+    int Value() const override { return 3; }
+};
+struct Late : IFoo {
+    int Value() const override { return 4; }
+};
+
+template <class M>
+struct Asks {
+    using Dependencies = Deps<M>;
+    explicit Asks(std::shared_ptr<IFoo> f) : foo(std::move(f)) {}
+    std::shared_ptr<IFoo> foo;
+};
+struct AsksAny : Asks<IFoo> {
+    using Asks::Asks;
+};
+struct AsksLocal : Asks<Local<IFoo>> {
+    using Asks::Asks;
+};
+struct AsksParent : Asks<Parent<IFoo>> {
+    using Asks::Asks;
+};
+struct AsksOptional : Asks<Optional<IFoo>> {
+    using Asks::Asks;
+};
+// The target of the conditional binding in the middle container.
+struct Target {
+    using Dependencies = Deps<IFoo>;
+    explicit Target(std::shared_ptr<IFoo> f) : foo(std::move(f)) {}
+    std::shared_ptr<IFoo> foo;
+};
+
+// root: IFoo (Parental); middle: IFoo only for Target (Targeted); leaf: IFoo (Plain); bare: a child of middle
+// with nothing of its own.
+struct Tree {
+    Container root;
+    std::unique_ptr<Container> middle, leaf, bare;
+    Tree() {
+        root.Bind<IFoo>().To<Parental>().AsSingle();
+        middle = root.CreateSubContainer();
+        middle->Bind<IFoo>().To<Targeted>().AsSingle().WhenInjectedInto<Target>();
+        leaf = middle->CreateSubContainer();
+        leaf->Bind<IFoo>().To<Plain>().AsSingle();
+        bare = middle->CreateSubContainer();
+    }
+};
+
+}  // namespace lookup
+
+// Which binding a request reaches, over a chain of containers with a conditional binding in the middle.
+TEST(DiContainer, LookupsReachTheNearestMatchingBinding) {
+    using namespace lookup;
+    struct Case {
+        const char* name;
+        std::function<int(Tree&)> value;  // the Value() of the object reached; 0 when none
+    };
+    auto value = [](const std::shared_ptr<IFoo>& f) { return f ? f->Value() : 0; };
+    const std::vector<Case> cases = {
+        {"leaf serves itself", [&](Tree& t) { return value(t.leaf->Resolve<IFoo>()); }},
+        {"a conditional binding is passed over", [&](Tree& t) { return value(t.bare->Resolve<IFoo>()); }},
+        {"its target reaches it", [&](Tree& t) { return value(t.bare->Instantiate<Target>()->foo); }},
+        {"the nearest plain binding wins over it", [&](Tree& t) { return value(t.leaf->Instantiate<Target>()->foo); }},
+        {"another class asking does not", [&](Tree& t) { return value(t.bare->Instantiate<AsksAny>()->foo); }},
+        {"in its own container", [&](Tree& t) { return value(t.middle->Instantiate<Target>()->foo); }},
+        {"local", [&](Tree& t) { return value(t.leaf->Instantiate<AsksLocal>()->foo); }},
+        {"parent skips the own binding", [&](Tree& t) { return value(t.leaf->Instantiate<AsksParent>()->foo); }},
+        {"optional falls back to the root", [&](Tree& t) { return value(t.bare->Instantiate<AsksOptional>()->foo); }},
+        {"try-resolve from the root", [&](Tree& t) { return value(t.root.TryResolve<IFoo>()); }},
+    };
+    const std::vector<int> expected = {1, 2, 3, 1, 2, 3, 1, 2, 2, 2};
+    ASSERT_EQ(cases.size(), expected.size());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        Tree tree;
+        EXPECT_EQ(cases[i].value(tree), expected[i]) << cases[i].name;
+    }
+}
+
+TEST(DiContainer, LocalAndParentMissesNameTheTypeAndThePath) {
+    using namespace lookup;
+    struct Case {
+        const char* name;
+        std::function<void(Tree&)> request;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"local without its own binding", [](Tree& t) { t.bare->Instantiate<AsksLocal>(); },
+         "Unable to resolve 'dit.IFoo': no binding in this container. Resolution path: "
+         "dit.lookup.AsksLocal -> dit.IFoo"},
+        {"parent of the root", [](Tree& t) { t.root.Instantiate<AsksParent>(); },
+         "Unable to resolve 'dit.IFoo': no binding in the parent containers. Resolution path: "
+         "dit.lookup.AsksParent -> dit.IFoo"},
+        {"only the conditional binding, locally", [](Tree& t) { t.middle->Instantiate<AsksLocal>(); },
+         "Unable to resolve 'dit.IFoo': no binding in this container. Resolution path: "
+         "dit.lookup.AsksLocal -> dit.IFoo"},
+        {"unbound anywhere", [](Tree& t) { t.leaf->Resolve<IBar>(); },
+         "Unable to resolve 'dit.IBar': no binding. Resolution path: dit.IBar"},
+    };
+    for (const auto& c : cases) {
+        Tree tree;
+        try {
+            c.request(tree);
+            ADD_FAILURE() << c.name << ": expected ResolveException";
+        } catch (const ResolveException& e) {
+            EXPECT_STREQ(e.what(), c.message) << c.name;
+        }
+    }
+}
+
+TEST(DiContainer, BindingsMadeAfterAResolveAreFoundInBindingOrder) {
+    using namespace lookup;
+    Tree tree;
+    EXPECT_EQ(tree.bare->Resolve<IFoo>()->Value(), 2);
+    EXPECT_FALSE(tree.bare->HasLocalBinding<IFoo>());
+    tree.bare->Bind<IFoo>().To<Late>().AsSingle();
+    EXPECT_EQ(tree.bare->Resolve<IFoo>()->Value(), 4);
+    EXPECT_TRUE(tree.bare->HasLocalBinding<IFoo>());
+    // Listed twice in one binding, served once.
+    tree.bare->Bind<IFoo, IFoo>().To<Plain>().AsSingle();
+    std::vector<int> all;
+    for (const auto& f : tree.bare->ResolveAll<IFoo>()) all.push_back(f->Value());
+    EXPECT_THAT(all, ElementsAre(4, 1, 2));  // the conditional binding serves no plain request
+    // An override replaces what was bound before it, and the binding stays unlisted afterwards.
+    tree.leaf->Override<IFoo>().To<Late>().AsSingle();
+    EXPECT_EQ(tree.leaf->Resolve<IFoo>()->Value(), 4);
+    EXPECT_EQ(tree.leaf->ResolveAll<IFoo>().size(), 2u);  // the override and the root's
+}
+
+TEST(DiContainer, CopiedBindingsAreFoundInTheSubContainer) {
+    Container root;
+    root.Bind<IFoo>().To<Foo>().AsSingle().CopyIntoAllSubContainers();
+    auto child = root.CreateSubContainer();
+    EXPECT_TRUE(child->HasLocalBinding<IFoo>());
+    EXPECT_NE(child->Resolve<IFoo>(), root.Resolve<IFoo>());
+    EXPECT_EQ(child->ResolveAll<IFoo>().size(), 2u);
+}
 }  // namespace dit

@@ -1,7 +1,12 @@
 #include "game/core/field/field_scene.hpp"
 
+#include <chrono>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <system_error>
+
+#include <fmt/format.h>
 
 #include "app/content/level_database.hpp"
 #include "app/content/level_log.hpp"
@@ -123,6 +128,40 @@ void RegisterFieldComponents(engine::scene::ComponentRegistry& r) {
     r.Register<views::RotateForever>();
 }
 
+bool FieldTemplates::Complete() const {
+    return game && pools.row && pools.rowTutorial && pools.word && pools.wordTutorial && pools.quoteWord &&
+           pools.garbageWord;
+}
+
+FieldTemplates LoadFieldTemplates(const std::filesystem::path& contentDir) {
+    const auto content = ContentDir(contentDir);
+    FieldTemplates out;
+    auto load = [&](const std::filesystem::path& path, const std::string& label) {
+        std::string error;
+        auto t = engine::scene::ObjectTemplate::LoadFile(path.string(), &error);
+        if (!t) out.errors.push_back(fmt::format("Template {} unreadable: {}", label, error));
+        return t;
+    };
+    out.game = load(content / "resources" / "Game.json", "Game.json");
+    const auto dir = content / "templates" / "game";
+    out.pools.row = load(dir / "row.json", "row.json");
+    out.pools.rowTutorial = load(dir / "row_tutorial.json", "row_tutorial.json");
+    out.pools.word = load(dir / "word_tile.json", "word_tile.json");
+    out.pools.wordTutorial = load(dir / "word_tile_tutorial.json", "word_tile_tutorial.json");
+    out.pools.quoteWord = load(dir / "quote_tile.json", "quote_tile.json");
+    out.pools.garbageWord = load(dir / "garbage_tile.json", "garbage_tile.json");
+    return out;
+}
+
+std::shared_future<FieldTemplates> PrefetchFieldTemplates(const std::filesystem::path& contentDir) {
+    try {
+        return std::async(std::launch::async, [contentDir] { return LoadFieldTemplates(contentDir); }).share();
+    } catch (const std::system_error& e) {
+        kLog.Warning("The field's templates are parsed when the field is built: {}", e.what());
+        return {};
+    }
+}
+
 void FieldScene::Load(levels::LevelInfoPtr levelInfo) {
     level = levelInfo;
     signalBus->Fire(app::signals::GameplaySignal::LevelLoaded{std::move(levelInfo)});
@@ -184,25 +223,22 @@ std::unique_ptr<FieldScene> BuildFieldScene(engine::scene::Scene& scene, FieldSc
     }
     auto& container = *field->container;
 
-    std::string error;
-    auto gameTmpl = engine::scene::ObjectTemplate::LoadFile((content / "resources" / "Game.json").string(), &error);
-    PoolTemplates templates;
-    auto load = [&](const char* name) {
-        auto t = engine::scene::ObjectTemplate::LoadFile((content / "templates" / "game" / name).string(), &error);
-        if (!t) kLog.Error("Template {} unreadable: {}", name, error);
-        return t;
-    };
-    templates.row = load("row.json");
-    templates.rowTutorial = load("row_tutorial.json");
-    templates.word = load("word_tile.json");
-    templates.wordTutorial = load("word_tile_tutorial.json");
-    templates.quoteWord = load("quote_tile.json");
-    templates.garbageWord = load("garbage_tile.json");
-    if (!gameTmpl || !templates.row || !templates.rowTutorial || !templates.word || !templates.wordTutorial ||
-        !templates.quoteWord || !templates.garbageWord) {
-        kLog.Error("The play field cannot be built: {}", error);
+    std::optional<FieldTemplates> parsed;
+    if (options.templates.valid() && options.templates.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        try {
+            parsed = options.templates.get();
+        } catch (const std::exception& e) {
+            kLog.Warning("The field's templates parsed ahead failed ({}); parsing them again", e.what());
+        }
+    }
+    if (!parsed) parsed = LoadFieldTemplates(content);
+    for (const auto& line : parsed->errors) kLog.Error("{}", line);
+    if (!parsed->Complete()) {
+        kLog.Error("The play field cannot be built: {}", parsed->errors.empty() ? "" : parsed->errors.back());
         return nullptr;
     }
+    auto gameTmpl = parsed->game;
+    PoolTemplates templates = parsed->pools;
 
     auto& cameraObject = scene.CreateObject("MainCamera");
     auto& camera = cameraObject.AddComponent<engine::ui::Camera>();
@@ -234,8 +270,10 @@ std::unique_ptr<FieldScene> BuildFieldScene(engine::scene::Scene& scene, FieldSc
             .Instantiate(t, scene, &parent,
                          [&container](engine::scene::SceneObject& root) { InjectPooled(root, container); });
     };
-    if (field->manager && field->manager->rowPool) field->manager->rowPool->Configure(templates);
-    if (field->manager && field->manager->wordPool) field->manager->wordPool->Configure(templates);
+    if (field->manager && field->manager->rowPool)
+        field->manager->rowPool->Configure(templates, options.poolFillPerFrame);
+    if (field->manager && field->manager->wordPool)
+        field->manager->wordPool->Configure(templates, options.poolFillPerFrame);
     field->service->SetScene(scene);
     canvas.ApplyScreen();
     engine::ui::LayoutRebuilder::ForceRebuild(scene);

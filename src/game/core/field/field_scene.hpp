@@ -10,8 +10,10 @@
 // collaborators); without one the field makes a container of least forms.
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/config/remote_configs.hpp"
 #include "app/content/level_records.hpp"
@@ -20,6 +22,7 @@
 #include "engine/scene/component_registry.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/signals/signal_bus.hpp"
+#include "game/core/field/pool_templates.hpp"
 
 namespace tessaline::engine::loop {
 class FrameLoop;
@@ -33,6 +36,21 @@ class LineRendererManager;
 
 // Registers the field's and the tiles' components for templates.
 void RegisterFieldComponents(engine::scene::ComponentRegistry& registry);
+
+// The templates the field is built from: the "Game" object and the pools' rows and tiles.
+struct FieldTemplates {
+    std::shared_ptr<const engine::scene::ObjectTemplate> game;
+    PoolTemplates pools;              // `instantiate` left empty
+    std::vector<std::string> errors;  // one line per template that could not be read
+    bool Complete() const;
+};
+
+// Reads and parses the field's templates from a content folder (empty: the source tree's). Any thread; the
+// parser logs its own errors, the rest is left in `errors`.
+FieldTemplates LoadFieldTemplates(const std::filesystem::path& contentDir = {});
+// LoadFieldTemplates on a worker thread, for FieldSceneOptions::templates. Not valid when no thread could be
+// started.
+std::shared_future<FieldTemplates> PrefetchFieldTemplates(const std::filesystem::path& contentDir = {});
 
 struct FieldSceneOptions {
     std::filesystem::path contentDir;  // empty: the source tree's content folder
@@ -51,6 +69,12 @@ struct FieldSceneOptions {
     // plus button gets the bus and the field's service only): injects the views' game services (player save,
     // level loader, plus-button rules) into PlusButtonView, LevelNumberPresenter and the like.
     std::function<void(engine::scene::SceneObject& game)> injectViews;
+    // Templates parsed ahead (PrefetchFieldTemplates, from contentDir): used when they are ready by the time
+    // the field is built; otherwise the field parses its own and never waits for them.
+    std::shared_future<FieldTemplates> templates;
+    // 0: the pools are filled while the field is built. n > 0: n rows and n tiles a frame from the next frame
+    // on; a level laid out before they are full makes the tiles it still needs at once.
+    int poolFillPerFrame = 0;
 };
 
 struct FieldScene {

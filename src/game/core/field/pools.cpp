@@ -1,9 +1,14 @@
+#include <iterator>
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "app/content/level_log.hpp"
 #include "engine/core/exceptions.hpp"
 #include "engine/scene/authored_refs.hpp"
 #include "engine/scene/template_context.hpp"
+#include "engine/scene/until_destroyed.hpp"
+#include "engine/tasks/scheduler.hpp"
 #include "game/core/field/row.hpp"
 #include "game/core/field/row_pool.hpp"
 #include "game/core/field/word_pool.hpp"
@@ -20,6 +25,25 @@ int IntAt(const nlohmann::json& f, const char* k, int def) {
     auto it = f.find(k);
     return it != f.end() && it->is_number_integer() ? it->get<int>() : def;
 }
+
+size_t Target(int poolSize) { return poolSize > 0 ? static_cast<size_t>(poolSize) : 0; }
+
+// `perFrame` more instances each frame from the next one on, until the pool is filled; ends with the pool.
+template <class Pool>
+engine::tasks::Task<void> FillOverFrames(Pool& pool, int perFrame) {
+    while (!pool.Filled()) {
+        co_await engine::scene::UntilDestroyed(pool, engine::tasks::NextFrame(pool.DestroyToken()));
+        pool.Fill(perFrame);
+    }
+}
+
+template <class Pool>
+void StartFilling(Pool& pool, int perFrame) {
+    if (perFrame > 0 && engine::tasks::Scheduler::Current())
+        FillOverFrames(pool, perFrame).Forget();
+    else
+        pool.Fill(std::numeric_limits<int>::max());
+}
 }  // namespace
 
 // ---- RowPool
@@ -30,14 +54,27 @@ void RowPool::Deserialize(const nlohmann::json& f, const engine::scene::Template
     poolSize = IntAt(f, "poolSize", poolSize);
 }
 
-void RowPool::Configure(PoolTemplates templates) {
+void RowPool::Configure(PoolTemplates templates, int perFrame) {
     _templates = std::move(templates);
     if (!parent) parent = &GetSceneObject();
     if (!parentTutorial) parentTutorial = &GetSceneObject();
-    for (int i = 0; i < poolSize; ++i) {
-        Make(false);
-        Make(true);
+    StartFilling(*this, perFrame);
+}
+
+bool RowPool::Filled() const {
+    return _pooledObjects.size() >= Target(poolSize) && _pooledTutorialObjects.size() >= Target(poolSize);
+}
+
+int RowPool::Fill(int count) {
+    int made = 0;
+    while (made < count && !Filled()) {
+        const bool tutorial = _fillTutorialNext;
+        _fillTutorialNext = !_fillTutorialNext;
+        if ((tutorial ? _pooledTutorialObjects : _pooledObjects).size() >= Target(poolSize)) continue;
+        Make(tutorial);
+        ++made;
     }
+    return made;
 }
 
 Row& RowPool::Make(bool tutorial) {
@@ -80,14 +117,35 @@ void WordPool::Deserialize(const nlohmann::json& f, const engine::scene::Templat
     poolSize = IntAt(f, "poolSize", poolSize);
 }
 
-void WordPool::Configure(PoolTemplates templates) {
+void WordPool::Configure(PoolTemplates templates, int perFrame) {
     _templates = std::move(templates);
     if (!parent) parent = &GetSceneObject();
     if (!parentTutorial) parentTutorial = &GetSceneObject();
     if (!globalParent) globalParent = &GetSceneObject();
-    for (int i = 0; i < poolSize; ++i)
-        for (Kind k : {Kind::Plain, Kind::Quote, Kind::Garbage, Kind::Tutorial})
-            Make(k, Parking(k)).GetSceneObject().SetActive(false);
+    StartFilling(*this, perFrame);
+}
+
+namespace {
+constexpr WordPool::Kind kFillOrder[] = {WordPool::Kind::Plain, WordPool::Kind::Quote, WordPool::Kind::Garbage,
+                                         WordPool::Kind::Tutorial};
+}
+
+bool WordPool::Filled() const {
+    for (Kind k : kFillOrder)
+        if (List(k).size() < Target(poolSize)) return false;
+    return true;
+}
+
+int WordPool::Fill(int count) {
+    int made = 0;
+    while (made < count && !Filled()) {
+        const Kind k = kFillOrder[_fillNext];
+        _fillNext = (_fillNext + 1) % std::size(kFillOrder);
+        if (List(k).size() >= Target(poolSize)) continue;
+        Make(k, Parking(k)).GetSceneObject().SetActive(false);
+        ++made;
+    }
+    return made;
 }
 
 std::vector<Presenter*>& WordPool::List(Kind kind) {

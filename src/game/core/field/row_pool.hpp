@@ -1,7 +1,8 @@
 #pragma once
 // Rows of the play field, normal and tutorial. A row is free exactly while it hangs directly under its
 // parking parent. A returned row goes back to the pool of the kind it was borrowed as, whatever the current
-// level's column count. Main loop only.
+// level's column count. Filled like WordPool: at once or a few rows a frame, a borrow never waiting for it.
+// Main loop only.
 #include <unordered_map>
 #include <vector>
 
@@ -19,8 +20,12 @@ public:
     int poolSize = 4;
 
     void Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) override;
-    // Templates to make rows from; fills poolSize rows of each kind.
-    void Configure(PoolTemplates templates);
+    // Templates to make rows from. perFrame 0 (or no frame loop running): poolSize rows of each kind are made
+    // now; otherwise perFrame rows a frame from the next frame on, the kinds in turn, until Filled().
+    void Configure(PoolTemplates templates, int perFrame = 0);
+    bool Filled() const;
+    // Makes up to `count` of the missing rows, the kinds in turn; answers how many.
+    int Fill(int count);
 
     Row& GetRowFromPool();
     Row& GetRowTutorialFromPool();
@@ -37,6 +42,7 @@ private:
     PoolTemplates _templates;
     std::vector<Row*> _pooledObjects, _pooledTutorialObjects;
     std::unordered_map<Row*, bool> _isTutorial;
+    bool _fillTutorialNext = false;
 };
 
 }  // namespace tessaline::game

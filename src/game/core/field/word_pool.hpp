@@ -2,7 +2,8 @@
 // Word tiles of the play field by kind: plain, tutorial, quote and trash. A tile is free exactly while it
 // hangs directly under its parking parent; borrowing takes the first free tile of the asked kind (cleared
 // and moved under globalParent), or makes a new one. A tile always returns to the pool of the kind it was
-// made as, so a tutorial tile is never handed out as a plain one. Main loop only.
+// made as, so a tutorial tile is never handed out as a plain one. The pool is filled to poolSize tiles of
+// each kind at once or a few tiles a frame (Configure); a borrow never waits for the filling. Main loop only.
 #include <unordered_map>
 #include <vector>
 
@@ -25,7 +26,13 @@ public:
     int poolSize = 16;
 
     void Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) override;
-    void Configure(PoolTemplates templates);
+    // Templates to make tiles from. perFrame 0 (or no frame loop running): poolSize tiles of each kind are
+    // made now; otherwise perFrame tiles a frame from the next frame on, the kinds in turn, until Filled().
+    void Configure(PoolTemplates templates, int perFrame = 0);
+    // Every kind has poolSize tiles (made by the filling or by borrows).
+    bool Filled() const;
+    // Makes up to `count` of the missing tiles, the kinds in turn, parked inactive; answers how many.
+    int Fill(int count);
 
     Presenter& GetWordPresenterFromPool() { return Borrow(Kind::Plain); }
     Presenter& GetWordPresenterTutorialFromPool() { return Borrow(Kind::Tutorial); }
@@ -50,6 +57,7 @@ private:
     std::vector<Presenter*> _pooledObjects, _pooledTutorialObjects, _pooledQuoteWordPresenter,
         _pooledGarbageWordPresenter;
     std::unordered_map<const Presenter*, Kind> _kinds;
+    size_t _fillNext = 0;  // the kind the filling makes next
 };
 
 }  // namespace tessaline::game

@@ -7,6 +7,7 @@
 #include "field_test_support.hpp"
 #include "game/core/field/game_field.hpp"
 #include "game/core/field/game_field_logic.hpp"
+#include "game/core/field/row_pool.hpp"
 #include "game/core/field/word_pool.hpp"
 #include "game/core/views/level_number_presenter.hpp"
 #include "game/core/words/garbage_word_presenter.hpp"
@@ -168,6 +169,111 @@ TEST_F(FieldLayoutTest, BorrowingPastThePoolSizeMakesTilesThatAreReusedLater) {
     EXPECT_EQ(grown, std::max<size_t>(before, 24));
     Load(MakeLevel(many, 4, 24));
     EXPECT_EQ(pool->Count(WordPool::Kind::Plain), grown);
+}
+
+// What a player sees of one laid-out tile.
+struct TileView {
+    std::string word, category, parent;
+    bool active;
+    float x, y;
+    WordState state;
+    bool garbage;  // made from the trash template
+    bool operator==(const TileView&) const = default;
+};
+void PrintTo(const TileView& v, std::ostream* os) {
+    *os << v.word << " (" << v.category << ") under " << v.parent << (v.active ? " active" : " inactive") << " at "
+        << v.x << "," << v.y << " state " << static_cast<int>(v.state) << (v.garbage ? " trash" : "");
+}
+
+std::vector<TileView> Views(const std::vector<Presenter*>& tiles) {
+    std::vector<TileView> out;
+    for (auto* t : tiles) {
+        const auto p = t->GetTransform().GetPosition();
+        const auto* parent = t->GetSceneObject().GetParent();
+        out.push_back({t->Word, t->Category, parent ? parent->GetName() : "", t->GetSceneObject().IsActiveInHierarchy(),
+                       p.x, p.y, t->CurrentState, dynamic_cast<GarbageWordPresenter*>(t) != nullptr});
+    }
+    return out;
+}
+
+bool Injected(const Presenter& t) {
+    const auto& s = t.Services();
+    return s.SignalBus && s.GameplayWordConfig && s.Rules && s.Tutorial && s.Save && s.Tiles;
+}
+
+TEST_F(FieldLayoutTest, ALevelLoadedBeforeThePoolsAreFullLooksAsWithFullPools) {
+    struct Case {
+        const char* name;
+        int columns;
+        std::vector<std::pair<std::string, std::vector<std::string>>> categories;
+        int wordsOnStart;
+    };
+    std::vector<std::pair<std::string, std::vector<std::string>>> many;
+    for (int c = 0; c < 6; ++c) {
+        std::vector<std::string> words;
+        for (int w = 0; w < 4; ++w) words.push_back("w" + std::to_string(c) + "_" + std::to_string(w));
+        many.emplace_back("c" + std::to_string(c), words);
+    }
+    const std::vector<Case> cases = {
+        {"plain", 4, FourByFour(), 16},
+        {"past the pool size", 4, many, 24},
+        {"tutorial kind", 3, {{"fruit", {"apple", "pear", "plum"}}, {"tree", {"oak", "ash", "elm"}}}, 6},
+        {"with a trash can",
+         4,
+         {{"fruit", {"apple", "pear", "plum", "fig"}}, {"trashCategory", {"sock", "can", "cup", "lidTrashCan"}}},
+         8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        poolFillPerFrame = 0;
+        Build(false);
+        Load(MakeLevel(c.categories, c.columns, c.wordsOnStart));
+        const auto expected = Views(Manager().AllWordPresenters());
+        ASSERT_FALSE(expected.empty());
+        // Laid out in the frame the field was built in, with nothing made yet.
+        poolFillPerFrame = 4;
+        Build(false);
+        ASSERT_FALSE(Manager().wordPool->Filled());
+        Load(MakeLevel(c.categories, c.columns, c.wordsOnStart));
+        EXPECT_EQ(Views(Manager().AllWordPresenters()), expected);
+        for (auto* t : Manager().AllWordPresenters()) EXPECT_TRUE(Injected(*t)) << t->Word;
+    }
+}
+
+TEST_F(FieldLayoutTest, PoolsFilledOverFramesEndAtTheirSizeCountingBorrowedTiles) {
+    poolFillPerFrame = 4;
+    Build(false);
+    auto* pool = Manager().wordPool;
+    auto* rows = Manager().rowPool;
+    const std::vector<WordPool::Kind> kinds = {WordPool::Kind::Plain, WordPool::Kind::Tutorial, WordPool::Kind::Quote,
+                                               WordPool::Kind::Garbage};
+    for (auto k : kinds) EXPECT_EQ(pool->Count(k), 0u);
+    EXPECT_EQ(rows->Count(false) + rows->Count(true), 0u);
+    // A level of 24 plain tiles early on: the filling counts them and makes no more plain ones.
+    std::vector<std::pair<std::string, std::vector<std::string>>> many;
+    for (int c = 0; c < 6; ++c)
+        many.emplace_back("c" + std::to_string(c), std::vector<std::string>{"a", "b", "c", "d"});
+    Load(MakeLevel(many, 4, 24), 1);
+    driver.RunFrames(60);
+    ASSERT_TRUE(pool->Filled());
+    ASSERT_TRUE(rows->Filled());
+    const size_t size = static_cast<size_t>(pool->poolSize);
+    EXPECT_EQ(pool->Count(WordPool::Kind::Plain), std::max<size_t>(size, 24));
+    for (auto k : {WordPool::Kind::Tutorial, WordPool::Kind::Quote, WordPool::Kind::Garbage})
+        EXPECT_EQ(pool->Count(k), size);
+    EXPECT_EQ(rows->Count(true), static_cast<size_t>(rows->poolSize));
+    // Parked tiles are inactive and injected.
+    for (auto* parking : {pool->parent, pool->parentTutorial})
+        for (auto* t : parking->GetComponentsInChildren<Presenter>(true)) {
+            EXPECT_FALSE(t->GetSceneObject().IsActiveSelf());
+            EXPECT_TRUE(Injected(*t));
+        }
+    // A field torn down while its pools fill: the filling ends with it.
+    Build(false);
+    driver.RunFrames(2);
+    Build(false);
+    driver.RunFrames(30);
+    EXPECT_TRUE(Manager().wordPool->Filled());
 }
 
 TEST_F(FieldLayoutTest, RowsWhoseTilesAreAllOutOfPlayAreHidden) {

@@ -58,6 +58,7 @@ protected:
         options.tutorialActive = tutorial;
         options.injectViews = injectViews;
         options.bind = bind;
+        options.poolFillPerFrame = poolFillPerFrame;
         field = BuildFieldScene(scene, options);
         ASSERT_NE(field, nullptr);
         frames = std::make_unique<engine::render::SceneFrameDriver>(driver.Loop(), scene);
@@ -88,6 +89,7 @@ protected:
     engine::scene::Scene scene;
     std::function<void(engine::scene::SceneObject&)> injectViews;  // handed to BuildFieldScene
     std::function<void(engine::di::Container&)> bind;              // the test's forms over the least forms
+    int poolFillPerFrame = 0;                                      // handed to BuildFieldScene
     std::unique_ptr<FieldScene> field;
     std::unique_ptr<engine::render::SceneFrameDriver> frames;
 };
