@@ -27,6 +27,7 @@
 #include "game/core/words/presenter.hpp"
 #include "game/presentation/booster_button.hpp"
 #include "game/presentation/gameplay_ui.hpp"
+#include "game/presentation/hint_no_more_groups_view.hpp"
 #include "game/presentation/lifes_view.hpp"
 #include "services/ads/placeholder_ads.hpp"
 #include "support/app/app_context_fixture.hpp"
@@ -166,6 +167,16 @@ protected:
         auto found = Scene().FindObjectsOfType<game::presentation::GameplayUi>();
         return found.empty() ? nullptr : found.front();
     }
+    // The field finds no group to build: the plus button shows the shown gameplay screen's hint. The hint is
+    // hidden again as a plus press would, so the level plays on as before.
+    bool NoMoreGroupsHintFollowsThePlusButton() {
+        auto* ui = Screen();
+        if (!ui || !ui->hintNoMoreGroupsView) return false;
+        bus->Fire(G::NoMoreGroups{});
+        const bool shown = ui->hintNoMoreGroupsView->State;
+        ui->hintNoMoreGroupsView->SetState(*bus, false);
+        return shown;
+    }
     template <class S>
     std::shared_ptr<std::vector<S>> Record() {
         auto list = std::make_shared<std::vector<S>>();
@@ -261,6 +272,9 @@ TEST_F(LevelRoadTest, ANewPlayersTutorialLeadsThroughTheTutorialWinToTheFirstLev
     EXPECT_TRUE(machine->IsCurrent<GameplayState>());
     EXPECT_EQ(loader->LevelInfo(), loader->GetLevel(1));
     EXPECT_FALSE(screens->IsScreenShown<keys::TutorialWinScreen>());
+    // The tutorial's gameplay screen went after the first level's came up; the plus button drives the new one.
+    Driver().RunFrames(2);
+    EXPECT_TRUE(NoMoreGroupsHintFollowsThePlusButton());
 }
 
 TEST_F(LevelRoadTest, LosingEveryLifeShowsTheFailScreenAndItsRestartPlaysTheLevelAgain) {
@@ -397,7 +411,8 @@ namespace tessaline::composition {
 namespace {
 
 // What a player sees of the hint and plus buttons once a level has settled: usable while the field has a pair
-// (hint) and batches are left (plus), however the level was reached.
+// (hint) and batches are left (plus), and the plus button's no-more-groups hint on the screen shown, however the
+// level was reached.
 class LevelStartButtonsTest : public LevelRoadTest {
 protected:
     bool HintDrawnUsable() {
@@ -418,6 +433,7 @@ protected:
         ASSERT_FALSE(service->AllMatchingWords().Empty());
         EXPECT_TRUE(HintDrawnUsable());
         if (Manager().WordsPlus() > 0) EXPECT_TRUE(PlusTakesTaps());
+        EXPECT_TRUE(NoMoreGroupsHintFollowsThePlusButton());
     }
     void LoseEveryLife() {
         while (lifes->Count().Value() > 0) {

@@ -113,9 +113,23 @@ void GameplayUi::OnDisable() {
     if (_levelType == LevelType::BonusLevel) fields::SetActive(bonusLevelUi, false);
 }
 
+namespace {
+// The screen whose hint the scene's plus buttons drive. Screens overlap when one level's screen comes up
+// before the last one is torn down: the one going leaves the newer screen's hint connected.
+struct NoMoreGroupsHintOwner {
+    const GameplayUi* screen = nullptr;
+};
+}  // namespace
+
 void GameplayUi::ConnectNoMoreGroupsHint(bool connect) {
     if (!hintNoMoreGroupsView || !TryGetSceneObject()) return;
-    for (auto* plus : GetSceneObject().GetScene().FindObjectsOfType<field::PlusButtonView>(true)) {
+    auto& scene = GetSceneObject().GetScene();
+    auto& owner = scene.Extension<NoMoreGroupsHintOwner>();
+    if (!connect && owner.screen != this) return;
+    owner.screen = connect ? this : nullptr;
+    for (const auto& entry : field::PlusButtonViews::For(scene).views) {
+        auto* plus = entry.Get();
+        if (!plus) continue;
         if (!connect) {
             plus->SetNoMoreGroupsHint(std::function<void(bool)>());
             continue;

@@ -9,6 +9,7 @@
 #include "app/signals/gameplay_signals.hpp"
 #include "engine/anim/animation.hpp"
 #include "engine/scene/authored_refs.hpp"
+#include "engine/scene/scene.hpp"
 #include "engine/scene/template_context.hpp"
 #include "engine/scene/until_destroyed.hpp"
 #include "engine/tasks/scheduler.hpp"
@@ -54,6 +55,15 @@ void PlusButtonView::Inject(std::shared_ptr<app::save::User> user,
     _levelLoader = std::move(levelLoader);
     _gamePlayService = std::move(gamePlayService);
     _plusButtonService = std::move(plusButtonService);
+}
+
+PlusButtonViews& PlusButtonViews::For(engine::scene::Scene& scene) { return scene.Extension<PlusButtonViews>(); }
+
+void PlusButtonView::Awake() { PlusButtonViews::For(GetSceneObject().GetScene()).views.emplace_back(this); }
+
+void PlusButtonView::OnDestroy() {
+    std::erase_if(PlusButtonViews::For(GetSceneObject().GetScene()).views,
+                  [this](const engine::scene::ObjectPtr<PlusButtonView>& v) { return !v || v == this; });
 }
 
 bool PlusButtonView::TutorialActive() const {

@@ -5,7 +5,8 @@
 // A press that reaches the field counts the batch in the player save only when the field announced the batch
 // (PlusButtonSignal.AddWordOnPlusButton during the click), so a refused press never inflates the saved count.
 // The no-more-groups hint over the button belongs to the gameplay screen; it is reached through
-// SetNoMoreGroupsHint. Delayed steps stop when the view is destroyed. Main loop only.
+// SetNoMoreGroupsHint, and the screen finds the buttons in the scene's PlusButtonViews (listed from Awake to
+// OnDestroy), not by walking the scene. Delayed steps stop when the view is destroyed. Main loop only.
 #include <functional>
 #include <memory>
 #include <string>
@@ -66,8 +67,10 @@ public:
     bool IsDisabled() const { return _isDisabled; }
 
 protected:
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     bool TutorialActive() const;
@@ -90,6 +93,12 @@ private:
     std::vector<engine::signals::Subscription> _subscriptions;
     int _buttonListener = 0;
     int _tutorialListener = 0;
+};
+
+// The plus buttons of a scene that have woken and are not destroyed, in waking order.
+struct PlusButtonViews {
+    std::vector<engine::scene::ObjectPtr<PlusButtonView>> views;
+    static PlusButtonViews& For(engine::scene::Scene& scene);
 };
 
 }  // namespace tessaline::game::field
