@@ -8,11 +8,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include "app/signals/gameplay_signals.hpp"
 #include "engine/loop/frame_clock.hpp"
 #include "engine/loop/frame_loop.hpp"
 #include "engine/physics2d/geometry.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/ui/layout_rebuilder.hpp"
+#include "game/core/field/row_pool.hpp"
+#include "game/core/field/word_pool.hpp"
 #include "game/core/field/field_scene.hpp"
 #include "game/core/field/game_play_field_manager.hpp"
 #include "game/core/field/game_play_service.hpp"
@@ -167,5 +170,77 @@ void BM_LinkProbes31_SampleRange(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LinkProbes31_SampleRange)->Unit(benchmark::kMicrosecond);
+
+// The frame that builds the field (the game's start-up frame): templates parsed in it or ahead of it, the pools
+// (32 rows, 64 tiles) filled in it or left to the frames after.
+void BM_BuildField(benchmark::State& state) {
+    const bool parsedAhead = state.range(0) != 0;
+    const int perFrame = static_cast<int>(state.range(1));
+    engine::loop::FrameLoop loop{std::make_unique<engine::loop::ManualFrameClock>()};
+    auto ahead = game::PrefetchFieldTemplates();
+    ahead.wait();
+    game::FieldSceneOptions options;
+    options.settings.new_control_logic = true;
+    if (parsedAhead) options.templates = ahead;
+    options.poolFillPerFrame = perFrame;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto scene = std::make_unique<engine::scene::Scene>();
+        state.ResumeTiming();
+        auto field = game::BuildFieldScene(*scene, options);
+        benchmark::DoNotOptimize(field.get());
+        state.PauseTiming();
+        field.reset();
+        scene.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BuildField)
+    ->ArgNames({"parsed_ahead", "per_frame"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({1, 4})
+    ->Unit(benchmark::kMicrosecond);
+
+// One frame of the pools' filling after the build: 4 rows and 4 tiles.
+void BM_PoolFillFrame(benchmark::State& state) {
+    engine::loop::FrameLoop loop{std::make_unique<engine::loop::ManualFrameClock>()};
+    auto ahead = game::PrefetchFieldTemplates();
+    ahead.wait();
+    engine::scene::Scene scene;
+    game::FieldSceneOptions options;
+    options.templates = ahead;
+    options.poolFillPerFrame = 4;
+    auto field = game::BuildFieldScene(scene, options);
+    auto& rows = *field->manager->rowPool;
+    auto& words = *field->manager->wordPool;
+    for (auto _ : state) {
+        if (words.Filled()) {
+            state.PauseTiming();
+            rows.poolSize += 2;
+            words.poolSize += 1;
+            state.ResumeTiming();
+        }
+        rows.Fill(4);
+        words.Fill(4);
+    }
+}
+BENCHMARK(BM_PoolFillFrame)->Unit(benchmark::kMicrosecond);
+
+// The synchronous part of a level start (up to the set-up's first frame wait) on a built field, 64 tiles.
+void BM_LevelStart64(benchmark::State& state) {
+    static auto* own = new FullField(8);  // left to the process exit, as Field()
+    auto& f = *own;
+    auto level = f.field->level;
+    for (auto _ : state) {
+        f.field->Load(level);
+        state.PauseTiming();
+        for (int i = 0; i < 4; ++i) f.loop.RunFrame();
+        f.field->signalBus->Fire<app::signals::GameplaySignal::LevelUnloaded>();
+        f.loop.RunFrame();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LevelStart64)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

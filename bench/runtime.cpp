@@ -1,9 +1,10 @@
-// Runtime figures: signal delivery and the task phase under load.
+// Runtime figures: signal delivery, the task phase under load and dependency resolution.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
 
+#include "engine/di/container.hpp"
 #include "engine/loop/frame_loop.hpp"
 #include "engine/signals/signal_bus.hpp"
 #include "engine/tasks/tasks.hpp"
@@ -67,5 +68,38 @@ void BM_PendingDelaysNotDue(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_PendingDelaysNotDue)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// A component's Inject of six dependencies from a sub-container, the dependencies bound in its parent among N
+// other bindings (a game container holds a few hundred).
+template <int K>
+struct Filler {};
+template <int K>
+struct Dep {};
+struct Needs6 {
+    using Dependencies = di::Deps<Dep<0>, Dep<1>, Dep<2>, Dep<3>, Dep<4>, di::Optional<Dep<5>>>;
+    void Inject(std::shared_ptr<Dep<0>>, std::shared_ptr<Dep<1>>, std::shared_ptr<Dep<2>>, std::shared_ptr<Dep<3>>,
+                std::shared_ptr<Dep<4>>, std::shared_ptr<Dep<5>>) {}
+};
+
+template <int... Ks>
+void BindFillers(di::Container& c, std::integer_sequence<int, Ks...>) {
+    (c.Bind<Filler<Ks>>().FromInstance(std::make_shared<Filler<Ks>>()), ...);
+}
+
+void BM_InjectSixFromTheParent(benchmark::State& state) {
+    di::Container root;
+    if (state.range(0) > 0) BindFillers(root, std::make_integer_sequence<int, 256>{});
+    root.Bind<Dep<0>>().FromInstance(std::make_shared<Dep<0>>());
+    root.Bind<Dep<1>>().FromInstance(std::make_shared<Dep<1>>());
+    root.Bind<Dep<2>>().FromInstance(std::make_shared<Dep<2>>());
+    root.Bind<Dep<3>>().FromInstance(std::make_shared<Dep<3>>());
+    root.Bind<Dep<4>>().FromInstance(std::make_shared<Dep<4>>());
+    auto child = root.CreateSubContainer();
+    if (state.range(0) > 0) BindFillers(*child, std::make_integer_sequence<int, 64>{});
+    Needs6 target;
+    for (auto _ : state) child->Inject(target);
+    state.counters["bindings"] = state.range(0) > 0 ? 256 + 64 + 5 : 5;
+}
+BENCHMARK(BM_InjectSixFromTheParent)->Arg(0)->Arg(1);
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "engine/anim/animation_component.hpp"
 
+#include <unordered_map>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/scene_bindings.hpp"
@@ -9,6 +12,25 @@
 
 namespace tessaline::engine::anim {
 
+namespace {
+// The clips of an authored list, parsed once for every copy of its template. Keyed by the list's address and
+// checked against a copy of the list, so another list made at a freed one's place is parsed anew. Per thread.
+const std::vector<AnimationClip>& ParsedClips(const nlohmann::json& list) {
+    struct Entry {
+        nlohmann::json source;
+        std::vector<AnimationClip> clips;
+    };
+    constexpr std::size_t kMaxEntries = 256;
+    thread_local std::unordered_map<const nlohmann::json*, Entry> cache;
+    if (auto it = cache.find(&list); it != cache.end() && it->second.source == list) return it->second.clips;
+    if (cache.size() >= kMaxEntries) cache.clear();
+    Entry& entry = cache[&list];
+    entry.source = list;
+    entry.clips = AnimationClip::ListFromJson(list);
+    return entry.clips;
+}
+}  // namespace
+
 float AnimationComponent::ClipLength(const std::string& clip) const {
     const auto* c = player_.GetClip(clip);
     return c ? c->length : 0.0f;
@@ -16,7 +38,7 @@ float AnimationComponent::ClipLength(const std::string& clip) const {
 
 void AnimationComponent::Deserialize(const nlohmann::json& fields, const scene::TemplateContext&) {
     if (auto it = fields.find("clips"); it != fields.end()) {
-        for (auto& clip : AnimationClip::ListFromJson(*it)) player_.AddClip(std::move(clip));
+        for (const auto& clip : ParsedClips(*it)) player_.AddClip(clip);
     }
     if (auto it = fields.find("playAutomatically"); it != fields.end() && it->is_string())
         playAutomatically_ = it->get<std::string>();

@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -164,6 +165,30 @@ TEST(AnimationComponentTest, TemplateClipsPlayOverTheObjectsRectAndGroup) {
     }
     EXPECT_EQ(manager.ActiveCount(), 0u);  // the clip died with its component
     tw::TweenManager::SetCurrent(nullptr);
+}
+
+// Copies of one template share a parse; lists made one after another (likely at a freed one's place) each
+// give their own clips.
+TEST(AnimationComponentTest, EachAuthoredListGivesItsOwnClips) {
+    tessaline::engine::scene::Scene scene;
+    struct Case {
+        const char* name;
+        float length;
+    };
+    const Case cases[] = {{"Open", 0.5f}, {"Open", 0.75f}, {"Shut", 0.75f}, {"Open", 0.5f}};
+    const char* previous = nullptr;
+    for (const auto& c : cases) {
+        auto fields =
+            nlohmann::json::parse(fmt::format(R"({{"clips": [{{"name": "{}", "length": {}}}]}})", c.name, c.length));
+        for (int copy = 0; copy < 2; ++copy) {
+            auto& object = scene.CreateObject("Copy");
+            auto& anim = object.AddComponent<an::AnimationComponent>();
+            anim.Deserialize(fields, tessaline::engine::scene::TemplateContext(object));
+            EXPECT_FLOAT_EQ(anim.ClipLength(c.name), c.length) << c.name << " " << c.length;
+            if (previous && std::string(previous) != c.name) EXPECT_EQ(anim.ClipLength(previous), 0.f);
+        }
+        previous = c.name;
+    }
 }
 
 }  // namespace
