@@ -29,10 +29,7 @@ void LifeView::Deserialize(const nlohmann::json& f, const engine::scene::Templat
 void LifesView::Inject(Dependencies deps) { _deps = std::move(deps); }
 
 void LifesView::Deserialize(const nlohmann::json& f, const engine::scene::TemplateContext&) {
-    auto it = f.find("lifeView");
-    if (it == f.end() || !it->is_object()) return;
-    std::string error;
-    lifeView = engine::scene::ObjectTemplate::Parse(*it, "LifeView", &error);
+    if (auto parsed = engine::scene::TemplateAt(f, "lifeView", "LifeView")) lifeView = std::move(parsed);
 }
 
 int LifesView::HeartsForLoadedLevel() const {
