@@ -3,16 +3,11 @@
 // same template instance (see TemplateContext). A missing field, or one that is not a text, reads as nullptr
 // silently; a path that names no object reads as nullptr with the context's warning. List fields leave out
 // entries that are not texts or name nothing.
-//
-// TemplateAt reads a field that holds a whole object template (the chips or rows a component makes at run
-// time): parsed once per distinct JSON and shared by every instance made from the same authored text.
-#include <memory>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/scene/object_template.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/template_context.hpp"
 
@@ -46,10 +41,5 @@ std::vector<T*> ComponentsAt(const nlohmann::json& fields, const char* key, cons
         if (auto* component = object->GetComponent<T>()) out.push_back(component);
     return out;
 }
-
-// Null when the field is missing or not an object, or when it is no valid template (logged by the parse, each
-// time it is read).
-std::shared_ptr<const ObjectTemplate> TemplateAt(const nlohmann::json& fields, const char* key, const std::string& name,
-                                                 std::string* error = nullptr);
 
 }  // namespace tessaline::engine::scene

@@ -29,7 +29,10 @@ void LifeView::Deserialize(const nlohmann::json& f, const engine::scene::Templat
 void LifesView::Inject(Dependencies deps) { _deps = std::move(deps); }
 
 void LifesView::Deserialize(const nlohmann::json& f, const engine::scene::TemplateContext&) {
-    if (auto parsed = engine::scene::TemplateAt(f, "lifeView", "LifeView")) lifeView = std::move(parsed);
+    auto it = f.find("lifeView");
+    if (it == f.end() || !it->is_object()) return;
+    std::string error;
+    lifeView = engine::scene::ObjectTemplate::Parse(*it, "LifeView", &error);
 }
 
 int LifesView::HeartsForLoadedLevel() const {

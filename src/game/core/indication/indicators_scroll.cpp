@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
-#include "engine/scene/authored_refs.hpp"
 #include "engine/scene/template_context.hpp"
 #include "engine/scene/template_instantiator.hpp"
 #include "engine/ui/layout_group.hpp"
@@ -22,7 +21,8 @@ void IndicatorsScroll::Deserialize(const nlohmann::json& f, const engine::scene:
     container = object("container");
     if (auto* o = object("layoutGroup")) layoutGroup = o->GetComponent<engine::ui::HorizontalOrVerticalLayoutGroup>();
     if (auto* o = object("scrollRect")) scrollRect = o->GetComponent<engine::ui::ScrollRect>();
-    if (auto parsed = engine::scene::TemplateAt(f, "rowTemplate", "IndicatorsRow")) rowTemplate = std::move(parsed);
+    if (auto it = f.find("rowTemplate"); it != f.end() && it->is_object())
+        rowTemplate = engine::scene::ObjectTemplate::Parse(*it, "IndicatorsRow");
 }
 
 float IndicatorsScroll::Spacing() const { return layoutGroup ? layoutGroup->spacing : 0.0f; }

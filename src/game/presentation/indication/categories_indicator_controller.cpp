@@ -44,8 +44,8 @@ void CategoriesIndicatorController::Inject(
 }
 
 void CategoriesIndicatorController::Deserialize(const nlohmann::json& f, const engine::scene::TemplateContext& ctx) {
-    if (auto parsed = engine::scene::TemplateAt(f, "categoryIndicator", "CategoryIndicator"))
-        categoryIndicator = std::move(parsed);
+    if (auto it = f.find("categoryIndicator"); it != f.end() && it->is_object())
+        categoryIndicator = engine::scene::ObjectTemplate::Parse(*it, "CategoryIndicator");
     indicatorsParent = fields::ObjectAt(f, "indicatorsParent", ctx);
     completedAnimation = fields::ObjectAt(f, "completedAnimation", ctx);
     indicatorsScroll = fields::ComponentAt<game::indication::IndicatorsScroll>(f, "indicatorsScroll", ctx);
