@@ -52,6 +52,7 @@ void Lifecycle::Activate(SceneObject& o) {
         if (life.expired() || !o.IsActiveInHierarchy()) return;
     }
     std::vector<ObjectPtr<SceneObject>> children;
+    children.reserve(o.children_.size());
     for (auto& ch : o.children_) children.emplace_back(ch.get());
     for (auto& ch : children) {
         SceneObject* p = ch.Get();
@@ -69,6 +70,7 @@ void Lifecycle::Deactivate(SceneObject& o) {
         }
     }
     std::vector<ObjectPtr<SceneObject>> children;
+    children.reserve(o.children_.size());
     for (auto& ch : o.children_) children.emplace_back(ch.get());
     for (auto& ch : children)
         if (SceneObject* p = ch.Get(); p && p->activeSelf_) Deactivate(*p);
@@ -96,11 +98,18 @@ void Lifecycle::MarkPending(SceneObject& o) {
 
 void Lifecycle::TearDownObject(SceneObject& o) {
     MarkPending(o);
+    TearDownMarked(o);
+}
+
+void Lifecycle::TearDownMarked(SceneObject& o) {
+    // An object a callback of this teardown added is marked, with what is under it, when it is reached.
+    if (!o.destroyPending_) MarkPending(o);
     for (size_t i = 0; i < o.components_.size(); ++i) TearDownComponent(*o.components_[i]);
     std::vector<ObjectPtr<SceneObject>> children;
+    children.reserve(o.children_.size());
     for (auto& ch : o.children_) children.emplace_back(ch.get());
     for (auto& ch : children)
-        if (SceneObject* p = ch.Get()) TearDownObject(*p);
+        if (SceneObject* p = ch.Get()) TearDownMarked(*p);
 }
 
 }  // namespace tessaline::engine::scene

@@ -13,10 +13,14 @@ struct Lifecycle {
     // The object left the hierarchy's active part: OnDisable, then its active children.
     static void Deactivate(SceneObject& o);
     static void TearDownComponent(Component& c);
+    // The whole subtree is marked pending first, then torn down: components (OnDisable, OnDestroy), then children.
     static void TearDownObject(SceneObject& o);
     static void Start(Component& c) { Call(c, &Component::Start, "Start"); }
     static void Update(Component& c) { Call(c, &Component::Update, "Update"); }
     static void MarkPending(SceneObject& o);
+
+private:
+    static void TearDownMarked(SceneObject& o);
 };
 
 }  // namespace tessaline::engine::scene

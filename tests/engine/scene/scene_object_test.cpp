@@ -144,6 +144,27 @@ TEST_F(SceneObjectTest, DestroyTearsDownSubtreeAndDestroyFromOnDestroyRunsSameFr
     EXPECT_TRUE(scene.GetRootObjects().empty());
 }
 
+TEST_F(SceneObjectTest, ObjectsAddedUnderADyingObjectByItsTeardownGoWithIt) {
+    auto& a = scene.CreateObject("a");
+    scene.CreateObject("b", &a).AddComponent<Recorder>("b");
+    auto& ra = a.AddComponent<Recorder>("a");
+    Recorder* deep = nullptr;
+    bool deepPendingWhenLateWent = false;
+    ra.onDestroy = [&] {
+        auto& late = scene.CreateObject("late", &a);
+        auto& rl = late.AddComponent<Recorder>("l");
+        deep = &scene.CreateObject("deep", &late).AddComponent<Recorder>("d");
+        rl.onDestroy = [&] { deepPendingWhenLateWent = deep->IsDestroyed(); };
+    };
+    Take();
+    a.Destroy();
+    scene.DestroyPending();
+    EXPECT_EQ(Take(), (Log{"a.OnDisable", "a.OnDestroy", "l.Awake", "l.OnEnable", "d.Awake", "d.OnEnable",
+                           "b.OnDisable", "b.OnDestroy", "l.OnDisable", "l.OnDestroy", "d.OnDisable", "d.OnDestroy"}));
+    EXPECT_TRUE(deepPendingWhenLateWent);
+    EXPECT_TRUE(scene.GetRootObjects().empty());
+}
+
 TEST_F(SceneObjectTest, ComponentDestroyIsDeferredAndTransformCannotBeDestroyed) {
     auto& o = scene.CreateObject("o");
     auto& r = o.AddComponent<Recorder>("r");

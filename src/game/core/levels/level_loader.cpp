@@ -145,18 +145,51 @@ LevelInfoPtr LevelLoader::GetLevelByType(LevelType type, const std::string& leve
     return nullptr;
 }
 
+const std::vector<std::string>& LevelLoader::Order(LevelType type) {
+    const std::vector<levels::LevelInfoPtr>* authored = nullptr;
+    std::string text;
+    int slot = 0;
+    switch (type) {
+        case LevelType::Default:
+            authored = &_soLevels->defaultLevels;
+            if (_settings) text = _settings->DefaultLevelSequence();
+            break;
+        case LevelType::DailyChallenge:
+            authored = &_soLevels->dailyChallengeLevels;
+            if (_settings) text = _settings->DailyLevelOrder();
+            slot = 1;
+            break;
+        case LevelType::BonusLevel:
+            authored = &_soLevels->bonusLevels;
+            if (_settings) text = _settings->BonusLevelsOrder();
+            slot = 2;
+            break;
+        default:
+            ThrowUnknownType(type);
+    }
+    auto& memo = _orders[slot];
+    if (memo.set && memo.text == text && memo.authored == authored->data() && memo.authoredCount == authored->size())
+        return memo.ids;
+    memo.ids = configs::LevelSequenceFromRemote(text, *authored);
+    memo.text = std::move(text);
+    memo.authored = authored->data();
+    memo.authoredCount = authored->size();
+    memo.set = true;
+    return memo.ids;
+}
+
 std::string LevelLoader::GetLevelId(LevelType type, int levelIndex) {
     if (!_soLevels) return {};
     switch (type) {
         case LevelType::BonusLevel: {
-            auto seq = _soLevels->GetBonusLevelSequence(_settings ? _settings->BonusLevelsOrder() : std::string());
+            const auto& seq = Order(LevelType::BonusLevel);
             if (levelIndex >= 0 && static_cast<std::size_t>(levelIndex) < seq.size() &&
                 !seq[static_cast<std::size_t>(levelIndex)].empty())
                 return seq[static_cast<std::size_t>(levelIndex)];
             return seq.empty() ? std::string() : seq.front();
         }
         case LevelType::DailyChallenge: {
-            auto seq = _soLevels->GetDailyLevelSequence(_settings ? _settings->DailyLevelOrder() : std::string());
+            const auto& seq = Order(LevelType::DailyChallenge);
             if (levelIndex >= 0 && static_cast<std::size_t>(levelIndex) < seq.size())
                 return seq[static_cast<std::size_t>(levelIndex)];
             return {};
@@ -166,8 +199,7 @@ std::string LevelLoader::GetLevelId(LevelType type, int levelIndex) {
                 Log().Error("Negative default level index {}", levelIndex);
                 return {};
             }
-            auto seq =
-                _soLevels->GetDefaultLevelSequence(_settings ? _settings->DefaultLevelSequence() : std::string());
+            const auto& seq = Order(LevelType::Default);
             if (static_cast<std::size_t>(levelIndex) < seq.size()) {
                 _isGenerated = false;
                 return seq[static_cast<std::size_t>(levelIndex)];

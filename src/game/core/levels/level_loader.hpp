@@ -2,6 +2,7 @@
 // The word game core's level loader: authored, stored and generated levels in memory.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/content/level_database.hpp"
 #include "app/levels/i_level_loader.hpp"
@@ -51,6 +52,17 @@ public:
 private:
     using LevelMap = OrderedMap<levels::LevelInfoPtr>;
     levels::LevelInfoPtr FallbackLevel(const std::string& id, int levelIndex);
+    // The level order of a kind under the remote text; parsed again only when the text or the authored list
+    // changes (every question about the current level asks it).
+    const std::vector<std::string>& Order(LevelType type);
+    struct OrderMemo {
+        std::string text;
+        const void* authored = nullptr;
+        std::size_t authoredCount = 0;
+        std::vector<std::string> ids;
+        bool set = false;
+    };
+    OrderMemo _orders[3];
 
     levels::LevelInfoPtr _levelInfo;
     bool _isGenerated = false;
