@@ -4,10 +4,10 @@
 #include <benchmark/benchmark.h>
 #include <time.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "app/content/ui_screens.hpp"
 #include "app/device/device_components.hpp"
@@ -98,27 +98,29 @@ void LoadTemplate(benchmark::State& state, const char* address) {
     }
 }
 
-// The same load under a frame loop: the main thread's CPU time over the task phases until the template is there.
+// The same load under a frame loop: the main thread's CPU time to start it and over the task phases until the
+// template is there (between frames it waits for the worker, as a frame's real time would).
 void LoadTemplateOnFrames(benchmark::State& state, const char* address) {
     engine::content::ContentSystem content(ContentRoot());
     engine::tasks::Scheduler scheduler;
     engine::tasks::Scheduler::Scope scope(scheduler);
     engine::tasks::FrameStamp stamp;
     for (auto _ : state) {
-        double cpu = 0;
+        double start = ThreadCpuSeconds();
         auto handle = content.LoadAssetAsync<engine::content::JsonAsset>(address);
+        double cpu = ThreadCpuSeconds() - start;
         std::shared_ptr<const scene::ObjectTemplate> tmpl;
         while (!tmpl) {
+            content.WaitForReads(std::chrono::seconds(1));
             ++stamp.frame;
             scheduler.BeginFrame(stamp);
-            const double start = ThreadCpuSeconds();
+            start = ThreadCpuSeconds();
             scheduler.RunTaskPhase();
             if (handle.IsDone()) {
                 tmpl = foundation::utils::di::TemplateFromAsset(handle.Result().get());
                 if (!tmpl) return state.SkipWithError("template unreadable");
             }
             cpu += ThreadCpuSeconds() - start;
-            if (!tmpl) std::this_thread::yield();
         }
         handle.Release();
         state.SetIterationTime(cpu);
