@@ -1,7 +1,10 @@
 // Template figures: building the gameplay screen, the Game object and a word tile from their templates (into an
-// inactive holder, so no Awake/OnEnable runs), beside a plain JSON parse of the same files.
+// inactive holder, so no Awake/OnEnable runs), beside a plain JSON parse of the same files; loading a screen
+// template through the content system, whole and as the main thread's share when a frame loop runs.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -9,12 +12,15 @@
 #include "app/content/ui_screens.hpp"
 #include "app/device/device_components.hpp"
 #include "engine/anim/animation_component.hpp"
+#include "engine/content/content_system.hpp"
 #include "engine/scene/object_template.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/template_instantiator.hpp"
+#include "engine/tasks/scheduler.hpp"
 #include "engine/ui/engine_components.hpp"
 #include "foundation/ui_core/ui_core_installer.hpp"
 #include "foundation/utils/di/component_injectors.hpp"
+#include "foundation/utils/di/template_instantiation.hpp"
 #include "foundation/utils/safe_area.hpp"
 #include "game/core/field/field_scene.hpp"
 #include "game/presentation/game_presentation_components.hpp"
@@ -26,8 +32,10 @@ namespace {
 using namespace tessaline;
 namespace scene = engine::scene;
 
+std::filesystem::path ContentRoot() { return std::filesystem::path(TESSALINE_SOURCE_DIR) / "content"; }
+
 std::string ReadContent(const char* relative) {
-    std::ifstream in(std::filesystem::path(TESSALINE_SOURCE_DIR) / "content" / relative, std::ios::binary);
+    std::ifstream in(ContentRoot() / relative, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
@@ -72,6 +80,57 @@ void Instantiate(benchmark::State& state, const char* file, int copies) {
     state.SetItemsProcessed(state.iterations() * copies);
 }
 
+double ThreadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// Read, parse and template of one catalog address, with no frame loop (the load completes at once).
+void LoadTemplate(benchmark::State& state, const char* address) {
+    engine::content::ContentSystem content(ContentRoot());
+    for (auto _ : state) {
+        auto handle = content.LoadAssetAsync<engine::content::JsonAsset>(address);
+        auto tmpl = foundation::utils::di::TemplateFromAsset(handle.Result().get());
+        if (!tmpl) return state.SkipWithError("template unreadable");
+        benchmark::DoNotOptimize(tmpl);
+        handle.Release();
+    }
+}
+
+// The same load under a frame loop: the main thread's CPU time to start it and over the task phases until the
+// template is there (between frames it waits for the worker, as a frame's real time would).
+void LoadTemplateOnFrames(benchmark::State& state, const char* address) {
+    engine::content::ContentSystem content(ContentRoot());
+    engine::tasks::Scheduler scheduler;
+    engine::tasks::Scheduler::Scope scope(scheduler);
+    engine::tasks::FrameStamp stamp;
+    for (auto _ : state) {
+        double start = ThreadCpuSeconds();
+        auto handle = content.LoadAssetAsync<engine::content::JsonAsset>(address);
+        double cpu = ThreadCpuSeconds() - start;
+        std::shared_ptr<const scene::ObjectTemplate> tmpl;
+        while (!tmpl) {
+            content.WaitForReads(std::chrono::seconds(1));
+            ++stamp.frame;
+            scheduler.BeginFrame(stamp);
+            start = ThreadCpuSeconds();
+            scheduler.RunTaskPhase();
+            if (handle.IsDone()) {
+                tmpl = foundation::utils::di::TemplateFromAsset(handle.Result().get());
+                if (!tmpl) return state.SkipWithError("template unreadable");
+            }
+            cpu += ThreadCpuSeconds() - start;
+        }
+        handle.Release();
+        state.SetIterationTime(cpu);
+    }
+}
+
+BENCHMARK_CAPTURE(LoadTemplate, GameplayUi, "Screens/GameplayUi")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(LoadTemplateOnFrames, GameplayUi, "Screens/GameplayUi")
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime();
 BENCHMARK_CAPTURE(ParseJson, GameplayUi, "templates/screens/gameplay_ui.json")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Instantiate, GameplayUi, "templates/screens/gameplay_ui.json", 1)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(ParseJson, Game, "resources/Game.json")->Unit(benchmark::kMicrosecond);

@@ -161,6 +161,12 @@ int RunGame(const GameOptions& options) {
         try {
             instances.content = std::make_shared<engine::content::ContentSystem>(contentRoot);
             engine::content::ContentSystem::SetCurrent(instances.content.get());
+            // Headless frames take no real time: each waits for the content reads in flight as long as a frame
+            // of a 60 fps window would, so loads end after as many frames as a player would see.
+            if (options.headless)
+                loop.SetBetweenFrames([content = std::weak_ptr(instances.content)] {
+                    if (auto c = content.lock()) c->WaitForReads(std::chrono::nanoseconds(1000000000LL / 60));
+                });
         } catch (const std::exception& e) {
             LogError(log, "Content catalog unusable ({0}); starting without content", e.what());
         }

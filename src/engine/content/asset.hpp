@@ -3,6 +3,7 @@
 // other modules add their own kinds (templates, sprites, clips) by deriving from Asset and registering a loader.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,10 +44,17 @@ private:
 class JsonAsset : public TextAsset {
 public:
     JsonAsset(std::string text, nlohmann::ordered_json json) : TextAsset(std::move(text)), json_(std::move(json)) {}
-    const nlohmann::ordered_json& Json() const { return json_; }
+    // For kinds made from the text alone, the document is parsed from it on first use (main thread).
+    const nlohmann::ordered_json& Json() const {
+        if (!json_) json_ = nlohmann::ordered_json::parse(Text(), nullptr, false);
+        return *json_;
+    }
+
+protected:
+    explicit JsonAsset(std::string text) : TextAsset(std::move(text)) {}
 
 private:
-    nlohmann::ordered_json json_;
+    mutable std::optional<nlohmann::ordered_json> json_;
 };
 
 using AssetPtr = std::shared_ptr<Asset>;

@@ -1,9 +1,9 @@
 #pragma once
 // Handles of asynchronous content operations. A handle is a cheap copyable view of one operation; each handle
 // returned by a load counts one reference, given back with Release() (Release on any copy counts for that
-// load; the copy it is called on becomes invalid). Operations complete on the main loop at the task phase of
-// the frame after they were started (at once when no frame loop runs), or at WaitForCompletion().
-// Main thread only.
+// load; the copy it is called on becomes invalid). Operations complete on the main loop at a task phase after
+// the frame they were started in (loads: once their file was read), at once when no frame loop runs, or at
+// WaitForCompletion(). Main thread only.
 #include <exception>
 #include <memory>
 #include <string>
@@ -71,7 +71,7 @@ public:
         static const std::string empty;
         return op_ ? op_->key : empty;
     }
-    // Completes the operation now, synchronously.
+    // Completes the operation now, synchronously (waiting for a read already under way).
     void WaitForCompletion() const {
         if (op_) op_->Execute();
     }

@@ -3,11 +3,20 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <mutex>
 #include <set>
+#include <thread>
 
+#include "engine/content/template_asset.hpp"
+#include "engine/scene/parse_messages.hpp"
+#include "engine/tasks/main_thread.hpp"
 #include "engine/tasks/scheduler.hpp"
 
 namespace tessaline::engine::content {
@@ -27,13 +36,170 @@ void OperationBase::Execute() noexcept {
     finished.TrySetResult();
 }
 
+namespace {
+
+// Makes content from the bytes at an address; throws to fail the load.
+using Parse = std::function<AssetPtr(const std::string& address, const ResourceLocation&, std::vector<std::uint8_t>)>;
+
+struct LoaderEntry {
+    Parse parse;
+    bool anyThread = false;
+};
+
+// The file read of one load and, when its loader may run on any thread, the loader's work. Runs once: on the
+// worker, or on the main thread when the worker has not started it yet (no frame loop, WaitForCompletion, the
+// loop or the content system shutting down). Inputs are set before the job is queued; results are written before
+// it becomes ready and read after.
+struct LoadJob {
+    enum Stage : int { Queued, Running, Ready };
+
+    std::string address;
+    ResourceLocation location;
+    fs::path path;
+    Parse parse;                  // null: the loader runs on the main thread, over `bytes`
+    std::function<void()> ready;  // posted to the main thread by the worker when done
+
+    std::vector<std::uint8_t> bytes;
+    AssetPtr asset;
+    std::exception_ptr error;
+    std::vector<scene::ParseMessage> messages;
+
+    bool IsReady() const { return stage.load() == Ready; }
+    bool TryStart() {
+        int queued = Queued;
+        return stage.compare_exchange_strong(queued, Running);
+    }
+    void Run() noexcept;
+    void MarkReady() {
+        {
+            std::lock_guard lock(mutex);
+            stage.store(Ready);
+        }
+        changed.notify_all();
+    }
+    // Fails a job nothing has started.
+    void Fail(std::exception_ptr e) {
+        if (!TryStart()) return;
+        error = std::move(e);
+        MarkReady();
+    }
+    // Main thread: runs the job here when nothing has started it, else waits until the worker finished it.
+    void Finish() {
+        if (TryStart()) {
+            Run();
+            MarkReady();
+            return;
+        }
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [this] { return IsReady(); });
+    }
+
+    std::atomic<int> stage{Queued};
+    std::mutex mutex;
+    std::condition_variable changed;
+};
+
+std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw KeyNotFoundException("Content file not found: " + path.string());
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void LoadJob::Run() noexcept {
+    try {
+        bytes = ReadBytes(path);
+        if (parse) {
+            scene::ParseMessages collect;  // logged on the main thread when the load completes
+            asset = parse(address, location, std::move(bytes));
+            messages = collect.Take();
+        }
+    } catch (...) {
+        error = std::current_exception();
+    }
+}
+
+// One thread that runs queued load jobs in order and hands each back to the main thread. Started by the first job.
+class LoadWorker {
+public:
+    LoadWorker() = default;
+    LoadWorker(const LoadWorker&) = delete;
+    LoadWorker& operator=(const LoadWorker&) = delete;
+    // The job being run finishes; queued ones fail without a read and are handed back.
+    ~LoadWorker() {
+        std::deque<std::shared_ptr<LoadJob>> left;
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+            left.swap(queue_);
+        }
+        wake_.notify_all();
+        if (thread_.joinable()) thread_.join();
+        for (auto& job : left) {
+            job->Fail(std::make_exception_ptr(InvalidOperationException("The content system is gone")));
+            tasks::MainThread::Post(job->ready);
+        }
+    }
+
+    // True once no job is queued or running; false when `timeout` passed first.
+    bool WaitIdle(std::chrono::nanoseconds timeout) {
+        std::unique_lock lock(mutex_);
+        return idle_.wait_for(lock, timeout, [this] { return queue_.empty() && !busy_; });
+    }
+
+    void Push(std::shared_ptr<LoadJob> job) {
+        {
+            std::lock_guard lock(mutex_);
+            queue_.push_back(std::move(job));
+            if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+        }
+        wake_.notify_one();
+    }
+
+private:
+    void Run() {
+        for (;;) {
+            std::shared_ptr<LoadJob> job;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+                if (stop_) return;
+                job = std::move(queue_.front());
+                queue_.pop_front();
+                busy_ = true;
+            }
+            if (job->TryStart()) {  // else the main thread took it
+                job->Run();
+                job->MarkReady();
+                tasks::MainThread::Post(job->ready);
+            }
+            {
+                std::lock_guard lock(mutex_);
+                busy_ = false;
+            }
+            idle_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::deque<std::shared_ptr<LoadJob>> queue_;
+    bool busy_ = false;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+}  // namespace
+
 struct ContentState {
     fs::path root;
     ContentCatalog catalog;
-    std::map<std::string, ContentSystem::Loader> loaders;
+    std::map<std::string, LoaderEntry> loaders;
     std::map<std::string, std::shared_ptr<AssetOperation>> loads;  // live loads by address
     std::set<std::string> cachedBundles;
     std::size_t fileReads = 0;
+    ContentSystem::Reads reads = ContentSystem::Reads::Worker;
+    LoadWorker worker;  // last member: stopped first, while the rest is still there
 
     bool BundleInUse(const std::string& bundle) const {
         for (const auto& [address, op] : loads) {
@@ -69,25 +235,49 @@ void Schedule(const std::shared_ptr<detail::OperationBase>& op) {
     }
 }
 
-std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw KeyNotFoundException("Content file not found: " + path.string());
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+// Completes a load at the first task phase that finds its job ready. The worker's post normally completes it
+// first; this wait is what completes it when the loop ends or cancels its waits meanwhile.
+tasks::Task<void> CompleteWhenReady(std::shared_ptr<detail::AssetOperation> op, std::shared_ptr<detail::LoadJob> job) {
+    try {
+        tasks::Task<void> ready = tasks::WaitUntil([op, job] { return op->done || job->IsReady(); });
+        co_await ready;
+    } catch (...) {
+        // The loop is shutting down: finish now (waiting for the read in progress, if any).
+    }
+    op->Execute();
 }
 
 void RegisterBuiltInLoaders(detail::ContentState& s) {
-    s.loaders["bytes"] = [](const ResourceLocation&, std::vector<std::uint8_t> bytes) -> AssetPtr {
-        return std::make_shared<BytesAsset>(std::move(bytes));
-    };
-    s.loaders["text"] = [](const ResourceLocation&, std::vector<std::uint8_t> bytes) -> AssetPtr {
-        return std::make_shared<TextAsset>(std::string(bytes.begin(), bytes.end()));
-    };
-    s.loaders["json"] = [](const ResourceLocation& loc, std::vector<std::uint8_t> bytes) -> AssetPtr {
-        std::string text(bytes.begin(), bytes.end());
-        auto json = nlohmann::ordered_json::parse(text, nullptr, false);
-        if (json.is_discarded()) throw FormatException("Content at \"" + loc.primaryKey + "\" is not valid JSON");
-        return std::make_shared<JsonAsset>(std::move(text), std::move(json));
-    };
+    s.loaders["bytes"] = {[](const std::string&, const ResourceLocation&, std::vector<std::uint8_t> bytes) -> AssetPtr {
+                              return std::make_shared<BytesAsset>(std::move(bytes));
+                          },
+                          true};
+    s.loaders["text"] = {[](const std::string&, const ResourceLocation&, std::vector<std::uint8_t> bytes) -> AssetPtr {
+                             return std::make_shared<TextAsset>(std::string(bytes.begin(), bytes.end()));
+                         },
+                         true};
+    s.loaders["json"] = {
+        [](const std::string&, const ResourceLocation& loc, std::vector<std::uint8_t> bytes) -> AssetPtr {
+            std::string text(bytes.begin(), bytes.end());
+            auto json = nlohmann::ordered_json::parse(text, nullptr, false);
+            if (json.is_discarded()) throw FormatException("Content at \"" + loc.primaryKey + "\" is not valid JSON");
+            return std::make_shared<JsonAsset>(std::move(text), std::move(json));
+        },
+        true};
+    s.loaders["template"] = {
+        [](const std::string& address, const ResourceLocation& loc, std::vector<std::uint8_t> bytes) -> AssetPtr {
+            std::string text(bytes.begin(), bytes.end());
+            auto json = nlohmann::json::parse(text, nullptr, false);
+            if (json.is_discarded()) throw FormatException("Content at \"" + loc.primaryKey + "\" is not valid JSON");
+            // Named after its root object, else after the address it was loaded by.
+            std::string name = address;
+            if (json.is_object()) {
+                if (auto it = json.find("name"); it != json.end() && it->is_string()) name = it->get<std::string>();
+            }
+            auto prototype = scene::ObjectTemplate::Parse(json, std::move(name));
+            return std::make_shared<TemplateAsset>(std::move(text), std::move(prototype));
+        },
+        true};
 }
 
 }  // namespace
@@ -115,13 +305,14 @@ void OperationHandle::Release() {
     }
 }
 
-ContentSystem::ContentSystem(fs::path contentRoot)
-    : ContentSystem(contentRoot, ContentCatalog::LoadFile(contentRoot, contentRoot / "catalog.json")) {}
+ContentSystem::ContentSystem(fs::path contentRoot, Reads reads)
+    : ContentSystem(contentRoot, ContentCatalog::LoadFile(contentRoot, contentRoot / "catalog.json"), reads) {}
 
-ContentSystem::ContentSystem(fs::path contentRoot, ContentCatalog catalog)
+ContentSystem::ContentSystem(fs::path contentRoot, ContentCatalog catalog, Reads reads)
     : state_(std::make_shared<detail::ContentState>()) {
     state_->root = std::move(contentRoot);
     state_->catalog = std::move(catalog);
+    state_->reads = reads;
     RegisterBuiltInLoaders(*state_);
 }
 
@@ -129,39 +320,68 @@ ContentSystem::~ContentSystem() {
     if (g_current == this) g_current = nullptr;
 }
 
-void ContentSystem::RegisterLoader(const std::string& type, Loader loader) {
-    state_->loaders[type] = std::move(loader);
+void ContentSystem::RegisterLoader(const std::string& type, Loader loader, LoaderThreads threads) {
+    detail::LoaderEntry entry;
+    if (loader) {
+        entry.parse = [loader = std::move(loader)](const std::string&, const ResourceLocation& loc,
+                                                   std::vector<std::uint8_t> bytes) {
+            return loader(loc, std::move(bytes));
+        };
+    }
+    entry.anyThread = threads == LoaderThreads::Any;
+    state_->loaders[type] = std::move(entry);
 }
 
 std::shared_ptr<detail::AssetOperation> ContentSystem::StartLoad(const std::string& address) {
-    if (auto it = state_->loads.find(address); it != state_->loads.end() && !it->second->released) {
+    auto& s = *state_;
+    if (auto it = s.loads.find(address); it != s.loads.end() && !it->second->released) {
         ++it->second->refCount;
         return it->second;
     }
     auto op = std::make_shared<detail::AssetOperation>();
     op->key = address;
-    std::weak_ptr<detail::ContentState> weakState = state_;
+    auto job = std::make_shared<detail::LoadJob>();
+    job->address = address;
     std::weak_ptr<detail::AssetOperation> weakOp = op;
-    op->work = [weakState, weakOp, address] {
+    job->ready = [weakOp] {
+        if (auto self = weakOp.lock()) self->Execute();
+    };
+
+    detail::Parse mainThreadParse;
+    const ResourceLocation* loc = s.catalog.Find(address);
+    const auto loader = loc ? s.loaders.find(loc->type) : s.loaders.end();
+    if (!loc) {
+        job->Fail(
+            std::make_exception_ptr(KeyNotFoundException("No catalog entry for the address \"" + address + "\"")));
+    } else if (loader == s.loaders.end() || !loader->second.parse) {
+        job->Fail(std::make_exception_ptr(
+            InvalidOperationException("No loader for content type \"" + loc->type + "\" (" + address + ")")));
+    } else {
+        job->location = *loc;
+        job->path = s.root / loc->file;
+        (loader->second.anyThread ? job->parse : mainThreadParse) = loader->second.parse;
+        ++s.fileReads;
+    }
+
+    std::weak_ptr<detail::ContentState> weakState = state_;
+    op->work = [weakState, weakOp, job, mainThreadParse] {
+        job->Finish();
+        scene::ParseMessages::Log(job->messages);
         auto s = weakState.lock();
         auto self = weakOp.lock();
         if (!s || !self) throw InvalidOperationException("The content system is gone");
         const auto forget = [&] {
-            if (auto it = s->loads.find(address); it != s->loads.end() && it->second == self) s->loads.erase(it);
+            if (auto it = s->loads.find(job->address); it != s->loads.end() && it->second == self) s->loads.erase(it);
         };
         try {
-            const ResourceLocation* loc = s->catalog.Find(address);
-            if (!loc) throw KeyNotFoundException("No catalog entry for the address \"" + address + "\"");
-            const auto loader = s->loaders.find(loc->type);
-            if (loader == s->loaders.end())
-                throw InvalidOperationException("No loader for content type \"" + loc->type + "\" (" + address + ")");
-            ++s->fileReads;
-            auto asset = loader->second(*loc, ReadBytes(s->root / loc->file));
-            if (!asset) throw InvalidOperationException("The loader gave no content for \"" + address + "\"");
-            asset->SetName(address);
-            self->asset = std::move(asset);
-            self->bundles = loc->dependencies;
-            for (const auto& b : loc->dependencies) s->cachedBundles.insert(b);
+            if (job->error) std::rethrow_exception(job->error);
+            AssetPtr asset = mainThreadParse ? mainThreadParse(job->address, job->location, std::move(job->bytes))
+                                             : std::move(job->asset);
+            if (!asset) throw InvalidOperationException("The loader gave no content for \"" + job->address + "\"");
+            asset->SetName(job->address);
+            self->bundles = job->location.dependencies;
+            for (const auto& b : job->location.dependencies) s->cachedBundles.insert(b);
+            if (!self->released) self->asset = std::move(asset);  // released while loading: not kept
         } catch (...) {
             forget();  // a failed load is not kept
             throw;
@@ -177,8 +397,16 @@ std::shared_ptr<detail::AssetOperation> ContentSystem::StartLoad(const std::stri
             if (auto it = s->loads.find(address); it != s->loads.end() && it->second == self) s->loads.erase(it);
         }
     };
-    state_->loads[address] = op;
-    Schedule(op);
+    s.loads[address] = op;
+
+    if (!tasks::Scheduler::Current()) {
+        op->Execute();
+    } else if (s.reads == Reads::NextFrame) {
+        ExecuteNextFrame(op).Forget();
+    } else {
+        if (!job->IsReady()) s.worker.Push(job);
+        CompleteWhenReady(op, job).Forget();
+    }
     return op;
 }
 
@@ -193,7 +421,6 @@ AsyncOperationHandle<R> ContentSystem::StartValue(const std::string& key, std::f
     Schedule(op);
     return AsyncOperationHandle<R>(op);
 }
-
 AsyncOperationHandle<std::vector<ResourceLocation>> ContentSystem::LoadResourceLocationsAsync(const std::string& key) {
     std::weak_ptr<detail::ContentState> weakState = state_;
     return StartValue<std::vector<ResourceLocation>>(key, [weakState, key] {
@@ -243,6 +470,8 @@ AsyncOperationHandle<std::vector<std::string>> ContentSystem::UpdateCatalogs(std
     return StartValue<std::vector<std::string>>("UpdateCatalogs",
                                                 [catalogs = std::move(catalogs)] { return catalogs; });
 }
+
+bool ContentSystem::WaitForReads(std::chrono::nanoseconds timeout) { return state_->worker.WaitIdle(timeout); }
 
 const ContentCatalog& ContentSystem::Catalog() const { return state_->catalog; }
 const fs::path& ContentSystem::Root() const { return state_->root; }

@@ -121,6 +121,13 @@ void FrameLoop::HoldFrame() {
 void FrameLoop::RunFrame() {
     if (inFrame_) throw InvalidOperationException("RunFrame is not re-entrant.");
     HoldFrame();
+    if (betweenFrames_) {
+        try {
+            betweenFrames_();
+        } catch (...) {
+            spdlog::error("Between frames: {}", DescribeException(std::current_exception()));
+        }
+    }
     inFrame_ = true;
     ScopeExit reset{[this] { inFrame_ = false; }};
     if (observer_) observer_->OnFrameBegin();

@@ -102,6 +102,10 @@ public:
     void SetHoldFrameRate(bool hold) noexcept;
     bool HoldsFrameRate() const noexcept { return holdFrameRate_; }
 
+    // Runs at the start of each RunFrame, after any frame holding and before the frame begins (outside the
+    // observer's figures); null: nothing. A headless run waits there for what a real frame's time would cover.
+    void SetBetweenFrames(std::function<void()> fn) { betweenFrames_ = std::move(fn); }
+
     // At most one observer; null removes it. It must outlive its attachment.
     void SetFrameObserver(IFrameObserver* observer) noexcept { observer_ = observer; }
     IFrameObserver* FrameObserver() const noexcept { return observer_; }
@@ -138,6 +142,7 @@ private:
     bool paceStarted_ = false;
     std::chrono::steady_clock::time_point nextFrame_{};
     IFrameObserver* observer_ = nullptr;
+    std::function<void()> betweenFrames_;
     bool inFrame_ = false;
     Phase phase_ = Phase::PlatformEvents;
 };

@@ -1,6 +1,8 @@
 #include "engine/scene/json_fields.hpp"
 
-#include <spdlog/spdlog.h>
+#include <fmt/format.h>
+
+#include "engine/scene/parse_messages.hpp"
 
 namespace tessaline::engine::scene {
 
@@ -19,7 +21,7 @@ bool Floats(const nlohmann::json& v, float* out, size_t min, size_t max) {
     return true;
 }
 void Warn(std::string_view key, const nlohmann::json& v) {
-    spdlog::warn("template field '{}' has an unusable value {}", key, v.dump());
+    ParseMessages::Report(false, fmt::format("template field '{}' has an unusable value {}", key, v.dump()));
 }
 int Hex(char c) {
     if (c >= '0' && c <= '9') return c - '0';

@@ -1,11 +1,12 @@
 #include "engine/scene/object_template.hpp"
 
-#include <spdlog/spdlog.h>
+#include <fmt/format.h>
 
 #include <fstream>
 #include <sstream>
 
 #include "engine/scene/json_fields.hpp"
+#include "engine/scene/parse_messages.hpp"
 
 namespace tessaline::engine::scene {
 
@@ -93,7 +94,7 @@ std::shared_ptr<const ObjectTemplate> ObjectTemplate::Parse(const nlohmann::json
     t->name_ = std::move(name);
     std::string err;
     if (!ParseNode(json, t->root_, t->name_, err)) {
-        spdlog::error("template '{}' is invalid: {}", t->name_, err);
+        ParseMessages::Report(true, fmt::format("template '{}' is invalid: {}", t->name_, err));
         if (error) *error = err;
         return nullptr;
     }
@@ -105,7 +106,7 @@ std::shared_ptr<const ObjectTemplate> ObjectTemplate::ParseText(std::string_view
     auto j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded()) {
         const std::string err = "not valid JSON";
-        spdlog::error("template '{}' is invalid: {}", name, err);
+        ParseMessages::Report(true, fmt::format("template '{}' is invalid: {}", name, err));
         if (error) *error = err;
         return nullptr;
     }
@@ -116,7 +117,7 @@ std::shared_ptr<const ObjectTemplate> ObjectTemplate::LoadFile(const std::string
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         const std::string err = "cannot read file";
-        spdlog::error("template '{}': {}", path, err);
+        ParseMessages::Report(true, fmt::format("template '{}': {}", path, err));
         if (error) *error = err;
         return nullptr;
     }

@@ -44,7 +44,7 @@ TEST(DamagedContent, EachDamagedFileIsReportedAndTheMenuIsReached) {
          "member \"name\" is number"},
         {"locales list is garbage", "localization/locales.json", "{", "#", "locales.json is missing or malformed"},
         {"catalog entry type is a number", "catalog.json",
-         R"("Game/WordTile": {"file": "templates/game/word_tile.json", "type": "json")",
+         R"("Game/WordTile": {"file": "templates/game/word_tile.json", "type": "template")",
          R"("Game/WordTile": {"file": "templates/game/word_tile.json", "type": 5)", "member \"type\" is number"},
         {"catalog labels is a text", "catalog.json",
          R"("Configs/AppConfig": {"file": "config/app_config.json", "type": "json", "labels": ["config"])",

@@ -57,7 +57,8 @@ protected:
             "scenes_atlas": {"file": "events/scenes_atlas.json", "type": "json", "bundle": "events"}}})");
         Write(_root / "resources/EventsSharedSprites.json", R"({"sprites": ["Garden Banner"]})");
 
-        content = std::make_shared<engine::content::ContentSystem>(_root);
+        content =
+            std::make_shared<engine::content::ContentSystem>(_root, engine::content::ContentSystem::Reads::NextFrame);
         provider = std::make_shared<foundation::assets::ContentAssetProvider>(content);
         user = std::shared_ptr<app::save::User>(f.MakeUser());
         bus = std::make_shared<engine::signals::SignalBus>();

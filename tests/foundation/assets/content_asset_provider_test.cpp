@@ -35,7 +35,7 @@ protected:
         dir.Write("notes.txt", "text");
         dir.Write("e1.json", R"({"event": 1})");
         dir.Write("broken.json", "{");
-        content = std::make_shared<ct::ContentSystem>(dir.Root());
+        content = std::make_shared<ct::ContentSystem>(dir.Root(), ct::ContentSystem::Reads::NextFrame);
         provider = std::make_shared<assets::ContentAssetProvider>(content, logger);
     }
 

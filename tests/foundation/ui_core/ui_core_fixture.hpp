@@ -38,7 +38,8 @@ public:
         updateHook = driver.Loop().AddPhaseHandler(engine::loop::Phase::Update, [this] { scene->Update(); });
         destroyHook = driver.Loop().AddPhaseHandler(engine::loop::Phase::DeferredDestruction,
                                                     [this] { scene->DestroyPending(); });
-        content = std::make_unique<engine::content::ContentSystem>(contentRoot);
+        content = std::make_unique<engine::content::ContentSystem>(contentRoot,
+                                                                   engine::content::ContentSystem::Reads::NextFrame);
         engine::content::ContentSystem::SetCurrent(content.get());
 
         engine::ui::RegisterEngineComponents(*registry);

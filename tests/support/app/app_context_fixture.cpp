@@ -45,7 +45,9 @@ void AppContextFixture::Build() {
     instances.clock = std::make_shared<platform::time::ManualClock>();
     instances.notices = std::shared_ptr<engine::loop::ApplicationNotices>(std::shared_ptr<void>(), &_driver->Notices());
     const auto content = contentRoot;
-    instances.content = std::make_shared<engine::content::ContentSystem>(content);
+    // Frame-counting flows: reads at the next frame, on the main thread.
+    instances.content =
+        std::make_shared<engine::content::ContentSystem>(content, engine::content::ContentSystem::Reads::NextFrame);
     _content = instances.content;
     engine::content::ContentSystem::SetCurrent(_content.get());
     if (withPresentation) {

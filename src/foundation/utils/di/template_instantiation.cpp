@@ -3,6 +3,7 @@
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_manager.hpp"
 
+#include "engine/content/template_asset.hpp"
 #include "engine/scene/component_registry.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/template_instantiator.hpp"
@@ -23,12 +24,16 @@ engine::scene::SceneObject& InstantiateTemplate(engine::di::Container& container
 
 std::shared_ptr<const engine::scene::ObjectTemplate> TemplateFromAsset(const engine::content::JsonAsset* asset) {
     if (!asset) return nullptr;
-    auto document = nlohmann::json::parse(asset->Text(), nullptr, false);
-    if (document.is_discarded()) {
+    // Template content comes with its template, built when it was loaded.
+    if (const auto* loaded = dynamic_cast<const engine::content::TemplateAsset*>(asset)) return loaded->Template();
+    // Other JSON: from the document the loader parsed (a copy into the template's JSON kind, no second parse).
+    const auto& ordered = asset->Json();
+    if (ordered.is_discarded()) {
         logging::LogError(logging::LogManager::GetLogger("TemplateInstantiation"), "template {0} is not valid JSON",
                           asset->Name());
         return nullptr;
     }
+    const nlohmann::json document(ordered);
     std::string name = asset->Name();
     if (document.is_object()) {
         if (auto it = document.find("name"); it != document.end() && it->is_string()) name = it->get<std::string>();

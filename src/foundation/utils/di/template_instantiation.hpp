@@ -20,7 +20,8 @@ template <class T>
 T& RequireComponent(engine::scene::SceneObject& instance, const engine::scene::ObjectTemplate& prototype);
 
 // The object template in a loaded JSON asset; the template takes the root node's name (the asset's name when
-// the root has none). nullptr (logged) when the asset is null or not a valid template.
+// the root has none). Template content gives the template built at its load; other JSON is built from its
+// document. nullptr (logged) when the asset is null or not a valid template.
 std::shared_ptr<const engine::scene::ObjectTemplate> TemplateFromAsset(const engine::content::JsonAsset* asset);
 
 }  // namespace tessaline::foundation::utils::di
