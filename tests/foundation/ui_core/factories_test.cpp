@@ -2,6 +2,7 @@
 
 #include "engine/content/content_fixture.hpp"
 #include "engine/content/content_system.hpp"
+#include "engine/content/template_asset.hpp"
 #include "engine/scene/rect_transform.hpp"
 #include "engine/scene/scene.hpp"
 #include "foundation/utils/di/component_injectors.hpp"
@@ -66,6 +67,7 @@ class FactoriesTest : public ::testing::Test {
 protected:
     FactoriesTest() {
         dir.Write("catalog.json", R"({"entries": {"Things/Thing": {"file": "thing.json"},
+                                                  "Things/Built": {"file": "thing.json", "type": "template"},
                                                   "Things/Broken": {"file": "broken.json"}}})");
         dir.Write("thing.json", kThing);
         dir.Write("broken.json", R"({"name": "Broken", "children": 3})");
@@ -112,6 +114,18 @@ TEST_F(FactoriesTest, ByNameCreationsLoadATemplateOnceAndInjectEveryComponent) {
     auto& placed = factory.Create(Thing(), sc::Vector3{10, 20, 0}, 0.f, nullptr);
     EXPECT_FLOAT_EQ(placed.GetTransform().GetPosition().x, 10.f);
     EXPECT_FLOAT_EQ(placed.GetTransform().GetPosition().y, 20.f);
+}
+
+TEST_F(FactoriesTest, TemplateContentIsInstantiatedFromTheTemplateBuiltAtItsLoad) {
+    udi::SceneObjectFactory factory(Container());
+    auto& typed = factory.Create<Receiver>("Things/Built");
+    EXPECT_TRUE(typed.injected);
+    EXPECT_EQ(typed.GetSceneObject().GetName(), "Thing");
+    auto asset = content->LoadAssetAsync<tessaline::engine::content::TemplateAsset>("Things/Built");
+    asset.WaitForCompletion();
+    ASSERT_NE(asset.Result(), nullptr);
+    EXPECT_EQ(factory["Things/Built"], asset.Result()->Template()) << "the loaded template itself, not a new parse";
+    EXPECT_EQ(udi::TemplateFromAsset(asset.Result().get()), asset.Result()->Template());
 }
 
 TEST_F(FactoriesTest, AMissingTemplateFailsEveryTimeWithoutALoad) {
