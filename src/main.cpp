@@ -12,8 +12,18 @@
 #include "composition/project_context.hpp"
 #include "engine/loop/sdl_event_source.hpp"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 int main(int argc, char** argv) {
     using namespace tessaline;
+#if defined(__GLIBC__)
+    // Freed heap stays with the process and the heap grows in large steps: a level change otherwise pays page
+    // faults, in one frame, for the memory the screen it replaces gave back.
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_TOP_PAD, 32 << 20);
+#endif
     app::bootstrap::GameOptions options;
     options.processStart = std::chrono::steady_clock::now();
 
