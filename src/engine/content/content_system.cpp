@@ -270,11 +270,7 @@ void RegisterBuiltInLoaders(detail::ContentState& s) {
             auto json = nlohmann::json::parse(text, nullptr, false);
             if (json.is_discarded()) throw FormatException("Content at \"" + loc.primaryKey + "\" is not valid JSON");
             // Named after its root object, else after the address it was loaded by.
-            std::string name = address;
-            if (json.is_object()) {
-                if (auto it = json.find("name"); it != json.end() && it->is_string()) name = it->get<std::string>();
-            }
-            auto prototype = scene::ObjectTemplate::Parse(json, std::move(name));
+            auto prototype = scene::ObjectTemplate::Parse(json, scene::ObjectTemplate::NameOf(json, address));
             return std::make_shared<TemplateAsset>(std::move(text), std::move(prototype));
         },
         true};

@@ -113,6 +113,12 @@ std::shared_ptr<const ObjectTemplate> ObjectTemplate::ParseText(std::string_view
     return Parse(j, std::move(name), error);
 }
 
+std::string ObjectTemplate::NameOf(const nlohmann::json& json, std::string fallback) {
+    if (json.is_object())
+        if (auto it = json.find("name"); it != json.end() && it->is_string()) return it->get<std::string>();
+    return fallback;
+}
+
 std::shared_ptr<const ObjectTemplate> ObjectTemplate::LoadFile(const std::string& path, std::string* error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {

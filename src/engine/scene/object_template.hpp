@@ -59,6 +59,8 @@ public:
     static std::shared_ptr<const ObjectTemplate> ParseText(std::string_view text, std::string name,
                                                            std::string* error = nullptr);
     static std::shared_ptr<const ObjectTemplate> LoadFile(const std::string& path, std::string* error = nullptr);
+    // The name a template document gives itself (its root object's "name"), else `fallback`.
+    static std::string NameOf(const nlohmann::json& json, std::string fallback);
 
     const std::string& GetName() const { return name_; }
     const TemplateNode& GetRoot() const { return root_; }

@@ -34,11 +34,8 @@ std::shared_ptr<const engine::scene::ObjectTemplate> TemplateFromAsset(const eng
         return nullptr;
     }
     const nlohmann::json document(ordered);
-    std::string name = asset->Name();
-    if (document.is_object()) {
-        if (auto it = document.find("name"); it != document.end() && it->is_string()) name = it->get<std::string>();
-    }
-    return engine::scene::ObjectTemplate::Parse(document, name);
+    return engine::scene::ObjectTemplate::Parse(document,
+                                                engine::scene::ObjectTemplate::NameOf(document, asset->Name()));
 }
 
 }  // namespace tessaline::foundation::utils::di
