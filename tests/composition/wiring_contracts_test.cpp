@@ -7,7 +7,6 @@
 #include <iostream>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -51,6 +50,7 @@
 #include "app/ports/backend/i_network_quality_service.hpp"
 #include "app/ports/backend/i_remote_segmentation_initialization.hpp"
 #include "app/ports/backend/i_user_service.hpp"
+#include "app/ports/backend/i_consent_cleaner_service.hpp"
 #include "app/ports/events/event_resource_loader.hpp"
 #include "app/ports/events/i_event_service.hpp"
 #include "app/ports/events/i_notification_service.hpp"
@@ -62,6 +62,7 @@
 #include "app/ports/update/i_update_popup_service.hpp"
 #include "app/states/app_state_machine.hpp"
 #include "app/ports/daily_bonus/i_bonus_level_manager.hpp"
+#include "app/ports/daily_bonus/i_daily_challenge_manager.hpp"
 #include "app/ports/flow/i_popup_order_service.hpp"
 #include "app/states/menu_states.hpp"
 #include "app/states/tickable_manager.hpp"
@@ -143,18 +144,6 @@ template <class T>
 Contract C(std::string name) {
     return {std::move(name), [](di::Container& c) { return c.Resolve<T>() != nullptr; }};
 }
-
-// Contracts whose real binding another subsystem is still adding: a failure to resolve is reported as a skip.
-const std::set<std::string> kPending = {
-    "Lifes",
-    "GamePlayService",
-    "BoosterGamePlayManager",
-    "PlusButtonService",
-    "PlusButtonInterstitialTickableService",
-    "LineRendererPool",
-    "PopupsOrderService",
-    "AnalyticsByLevelTypeService",
-};
 
 std::vector<Contract> Contracts() {
     using namespace app;
@@ -258,6 +247,8 @@ std::vector<Contract> Contracts() {
         C<db::DailyChallengeCluesGenerator>("DailyChallengeCluesGenerator"),
         C<db::DailyChallengeManager>("DailyChallengeManager"),
         C<db::BonusLevelManager>("BonusLevelManager"),
+        C<app::ports::daily_bonus::IBonusLevelManager>("BonusLevelPlay"),
+        C<app::ports::daily_bonus::IDailyChallengeManager>("DailyChallengePlay"),
         C<sbe::BonusLevelsAnalytics>("BonusLevelsAnalytics"),
         C<screens::ILikeRateUsService>("LikeRateUsService"),
         C<ads::AdsIdentifierService>("AndroidAdsIdentifierService"),
@@ -313,6 +304,7 @@ std::vector<Contract> Contracts() {
         C<be::ILoginService>("LoginService"),
         C<be::ILoginWatchdog>("LoginWatchdog"),
         C<be::IUserService>("UserService"),
+        C<be::IConsentCleanerService>("ConsentCleanerService"),
         C<be::INetworkQualityService>("NetworkQualityService"),
         C<be::IRemoteSegmentationInitialization<cfg::RemoteSettingsRoot>>("RemoteSegmentationInitialization"),
         C<cfg::IRemoteSegmentationConfigsService<cfg::RemoteSettingsRoot>>("RemoteSegmentationConfigsService"),
@@ -344,7 +336,6 @@ TEST_P(FullGameContracts, Resolves) {
     try {
         EXPECT_TRUE(contract.resolve(app->Container())) << contract.name;
     } catch (const std::exception& e) {
-        if (kPending.count(contract.name)) GTEST_SKIP() << contract.name << " not bound yet: " << e.what();
         FAIL() << contract.name << ": " << e.what();
     }
 }

@@ -115,7 +115,7 @@ tasks::Task<void> StartGameService::LoadCatalogsAsync() {
 }
 
 void StartGameService::PreloaderSetup() {
-    if (!_deps.Get<SplashHolder>()) return;
+    if (!_deps.Get<SplashHolder>()) return;  // released by an earlier call
     if (auto splash = _deps.Get<SplashHolder>()->Instance()) splash->HideLoader();
     if (auto holder = std::dynamic_pointer_cast<engine::di::IDisposable>(_deps.Get<SplashHolder>())) holder->Dispose();
     _deps.Get<SplashHolder>().reset();

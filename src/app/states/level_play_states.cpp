@@ -38,7 +38,7 @@ engine::tasks::Task<void> LevelPlayStateBase::OnEnter() {
     Subscribe();
     if (LoadLevelOnEnter()) {
         UIService->ShowScreen<keys::GameplayUi>(kAnimated);
-        if (_tickableManager) _tickableManager->ResetElapsedTime();
+        _tickableManager->ResetElapsedTime();
     }
     co_return;
 }
@@ -72,7 +72,6 @@ GameplayState::GameplayState(Dependencies deps)
     : LevelPlayStateBase(deps.Get<TickableManager>()), _deps(std::move(deps)) {}
 
 bool GameplayState::LoadLevelOnEnter() {
-    if (!_deps.Get<levels::ILevelLoader>()) return true;
     LoadLevel();
     return true;
 }
@@ -85,17 +84,13 @@ void GameplayState::LoadLevel() {
 }
 
 void GameplayState::BeforeExit() {
-    if (!_deps.Get<save::User>()) return;
     const float seconds = ReadAttemptTime();
     _deps.Get<save::User>()->SetLastPlayedLevelTimeSpent(_deps.Get<save::User>()->LastPlayedLevelTimeSpent() + seconds);
 }
 
 void GameplayState::OnLevelCompleted(const GS::LevelCompleted&) {
-    if (!_deps.Get<save::User>()) return;
-    if (_deps.Get<app::ports::events::IEventService>())
-        _deps.Get<app::ports::events::IEventService>()->TryCollectResourcesForStage(false);
-    if (_deps.Get<ports::analytics::IAnalyticsByLevelTypeService>())
-        _deps.Get<ports::analytics::IAnalyticsByLevelTypeService>()->FinishLevelEvent();
+    _deps.Get<app::ports::events::IEventService>()->TryCollectResourcesForStage(false);
+    _deps.Get<ports::analytics::IAnalyticsByLevelTypeService>()->FinishLevelEvent();
     // The won level's progress goes and the next index is stored in one save; LevelIndex() moves on below.
     auto user = _deps.Get<save::User>();
     _tutorialReplayWon = user->IsTutorialFinished() && user->IsTutorialFromSettings();
@@ -114,23 +109,20 @@ engine::tasks::Task<void> GameplayState::OnLevelCompletedActionAsync() {
     const bool replay =
         std::exchange(_tutorialReplayWon, false) || (user->IsTutorialFinished() && user->IsTutorialFromSettings());
     // A replayed tutorial moves neither the level index nor the bonus cadence.
-    if (_deps.Get<app::ports::daily_bonus::IBonusLevelManager>() && !replay)
-        _deps.Get<app::ports::daily_bonus::IBonusLevelManager>()->OnDefaultLevelFinished();
+    if (!replay) _deps.Get<app::ports::daily_bonus::IBonusLevelManager>()->OnDefaultLevelFinished();
     const int newIndex = replay ? user->LevelIndex() : user->LevelIndex() + 1;
     if (!replay) user->SetLevelIndex(newIndex);
     _deps.Get<levels::ILevelLoader>()->UnloadLevel();
     if (StateMachine) StateMachine->Enter<LevelCompleteState>();
-    if (_deps.Get<app::ports::flow::IPopupOrderService>())
-        _deps.Get<app::ports::flow::IPopupOrderService>()->TryToShowPopups().Forget();
+    _deps.Get<app::ports::flow::IPopupOrderService>()->TryToShowPopups().Forget();
 
-    const bool eventAllows = !_deps.Get<app::ports::events::IEventService>() ||
-                             !_deps.Get<app::ports::events::IEventService>()->HasEventInfo() ||
-                             _deps.Get<app::ports::events::IEventService>()->StartPopupShowed();
+    const auto events = _deps.Get<app::ports::events::IEventService>();
+    const bool eventAllows = !events->HasEventInfo() || events->StartPopupShowed();
     if (eventAllows &&
         _deps.Get<config::GeneralSettingsConfigProvider>()->GetConfigInstance().AdMinimumLevel() < newIndex) {
         auto ads = _deps.Get<ports::ads::AdsServiceDecorator>();
         co_await engine::tasks::Delay(kInterstitialDelayMs);
-        if (ads) (void)co_await ads->ShowInterstitialAsync(ports::ads::InterstitialPlacement::GameFinish, false);
+        (void)co_await ads->ShowInterstitialAsync(ports::ads::InterstitialPlacement::GameFinish, false);
     }
 }
 
@@ -140,51 +132,44 @@ DailyChallengeState::DailyChallengeState(Dependencies deps)
     : LevelPlayStateBase(deps.Get<TickableManager>()), _deps(std::move(deps)) {}
 
 bool DailyChallengeState::LoadLevelOnEnter() {
-    if (_deps.Get<levels::ILevelLoader>() && _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>())
-        _deps.Get<levels::ILevelLoader>()->LoadDailyChallengeLevel(
-            _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>()->LevelSource());
+    _deps.Get<levels::ILevelLoader>()->LoadDailyChallengeLevel(
+        _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>()->LevelSource());
     return true;
 }
 
 void DailyChallengeState::BankPlayTime() {
     const float seconds = ReadAttemptTime();
-    if (_deps.Get<app::ports::daily_bonus::IDailyChallengeManager>())
-        _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>()->SetupPlayTime(
-            _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>()->AnalyticsPlayTime() + seconds);
+    const auto daily = _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>();
+    daily->SetupPlayTime(daily->AnalyticsPlayTime() + seconds);
 }
 
 void DailyChallengeState::OnLevelCompleted(const GS::LevelCompleted&) {
     BankPlayTime();
-    if (_deps.Get<ports::analytics::IAnalyticsByLevelTypeService>())
-        _deps.Get<ports::analytics::IAnalyticsByLevelTypeService>()->FinishLevelEvent();
-    if (_deps.Get<app::ports::daily_bonus::IDailyChallengeManager>())
-        _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>()->ClearLastSave();
+    _deps.Get<ports::analytics::IAnalyticsByLevelTypeService>()->FinishLevelEvent();
+    _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>()->ClearLastSave();
     AfterDelay(static_cast<int>(LevelCompletedInterval * 1000), [this] { LevelComplete().Forget(); }).Forget();
 }
 
 engine::tasks::Task<void> DailyChallengeState::LevelComplete() {
-    if (_deps.Get<ports::ads::AdsServiceDecorator>() && _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>()) {
+    {
         // The task is made before the await: a temporary in the await is destroyed twice by GCC 12.
+        const auto daily = _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>();
         auto shown = _deps.Get<ports::ads::AdsServiceDecorator>()->ShowInterstitialAsync(
-            ports::ads::InterstitialPlacement::GameFinishDaily,
-            _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>()->ActualLevelId(),
-            _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>()->ActualLevelIndex() + 1);
+            ports::ads::InterstitialPlacement::GameFinishDaily, daily->ActualLevelId(), daily->ActualLevelIndex() + 1);
         (void)co_await std::move(shown);
     }
-    if (_deps.Get<levels::ILevelLoader>()) _deps.Get<levels::ILevelLoader>()->UnloadLevel();
+    _deps.Get<levels::ILevelLoader>()->UnloadLevel();
     if (StateMachine) StateMachine->Enter<DailyChallengeCompleteState>();
 }
 
 void DailyChallengeState::OnNoLivesLeft() {
-    if (_deps.Get<app::ports::daily_bonus::IDailyChallengeManager>())
-        _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>()->SetSkipEventState(false);
+    _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>()->SetSkipEventState(false);
     ShowLossScreen<keys::FailScreen>(kNotAnimated);
 }
 
 void DailyChallengeState::OnMovesLeft() {
     BankPlayTime();
-    if (_deps.Get<app::ports::daily_bonus::IDailyChallengeManager>())
-        _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>()->SetSkipEventState(false);
+    _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>()->SetSkipEventState(false);
     ShowLossScreen<keys::NoMoreMovesScreen>(kAnimated);
 }
 
@@ -194,10 +179,7 @@ BonusLevelState::BonusLevelState(Dependencies deps)
     : LevelPlayStateBase(deps.Get<TickableManager>()), _deps(std::move(deps)) {}
 
 bool BonusLevelState::LoadLevelOnEnter() {
-    if (!_deps.Get<levels::ILevelLoader>()) return true;
-    const std::string id = _deps.Get<app::ports::daily_bonus::IBonusLevelManager>()
-                               ? _deps.Get<app::ports::daily_bonus::IBonusLevelManager>()->NextBonusLevelId()
-                               : std::string();
+    const std::string id = _deps.Get<app::ports::daily_bonus::IBonusLevelManager>()->NextBonusLevelId();
     if (id.empty()) {
         // Nothing to play: back to the menu rather than an empty screen.
         foundation::logging::LogWarning(foundation::logging::LogManager::GetLogger<BonusLevelState>(),
@@ -215,12 +197,10 @@ void BonusLevelState::OnLevelCompleted(const GS::LevelCompleted& signal) {
 
 engine::tasks::Task<void> BonusLevelState::WaitAndCompleteBonusLevel(levels::LevelInfoPtr levelInfo) {
     co_await engine::tasks::Delay(LevelCompletedInterval);
-    if (_deps.Get<ports::ads::AdsServiceDecorator>())
-        (void)co_await _deps.Get<ports::ads::AdsServiceDecorator>()->ShowInterstitialAsync(
-            ports::ads::InterstitialPlacement::GameFinish, false);
-    if (_deps.Get<app::ports::daily_bonus::IBonusLevelManager>())
-        _deps.Get<app::ports::daily_bonus::IBonusLevelManager>()->CompleteBonusLevel(levelInfo);
-    if (_deps.Get<levels::ILevelLoader>()) _deps.Get<levels::ILevelLoader>()->UnloadLevel();
+    (void)co_await _deps.Get<ports::ads::AdsServiceDecorator>()->ShowInterstitialAsync(
+        ports::ads::InterstitialPlacement::GameFinish, false);
+    _deps.Get<app::ports::daily_bonus::IBonusLevelManager>()->CompleteBonusLevel(levelInfo);
+    _deps.Get<levels::ILevelLoader>()->UnloadLevel();
     if (StateMachine) StateMachine->Enter<BonusLevelCompleteState>();
 }
 

@@ -44,7 +44,7 @@ protected:
     virtual bool LoadLevelOnEnter() = 0;
     virtual void BeforeExit() {}
 
-    float ReadAttemptTime() { return _tickableManager ? _tickableManager->GetElapsedTime() : 0.0f; }
+    float ReadAttemptTime() { return _tickableManager->GetElapsedTime(); }
     template <class TKey>
     void ShowLossScreen(bool animate) {
         UIService->ShowScreen<TKey>(animate);
@@ -65,16 +65,12 @@ class GameplayState : public LevelPlayStateBase {
 public:
     static constexpr int AnimationCompleteDelay = 100;  // milliseconds
 
-    using Dependencies = engine::di::Injected<save::User, levels::ILevelLoader, config::GeneralSettingsConfigProvider,
-                                              engine::di::Optional<TickableManager>,
-                                              engine::di::Optional<ports::ads::AdsServiceDecorator>,
-                                              engine::di::Optional<ports::analytics::IAnalyticsByLevelTypeService>,
-                                              engine::di::Optional<app::ports::daily_bonus::IBonusLevelManager>,
-                                              engine::di::Optional<app::ports::events::IEventService>,
-                                              engine::di::Optional<app::ports::flow::IPopupOrderService>>;
+    using Dependencies =
+        engine::di::Injected<save::User, levels::ILevelLoader, config::GeneralSettingsConfigProvider, TickableManager,
+                             ports::ads::AdsServiceDecorator, ports::analytics::IAnalyticsByLevelTypeService,
+                             app::ports::daily_bonus::IBonusLevelManager, app::ports::events::IEventService,
+                             app::ports::flow::IPopupOrderService>;
     explicit GameplayState(Dependencies deps);
-    // The least form for screen-only use: no level road.
-    GameplayState() : LevelPlayStateBase(nullptr) {}
 
     void LoadLevel();
     void OnLevelCompleted(const signals::GameplaySignal::LevelCompleted& signal) override;
@@ -97,13 +93,10 @@ class DailyChallengeState : public LevelPlayStateBase {
 public:
     static constexpr float LevelCompletedInterval = 1.5f;  // seconds
 
-    using Dependencies = engine::di::Injected<engine::di::Optional<levels::ILevelLoader>,
-                                              engine::di::Optional<app::ports::daily_bonus::IDailyChallengeManager>,
-                                              engine::di::Optional<TickableManager>,
-                                              engine::di::Optional<ports::ads::AdsServiceDecorator>,
-                                              engine::di::Optional<ports::analytics::IAnalyticsByLevelTypeService>>;
+    using Dependencies =
+        engine::di::Injected<levels::ILevelLoader, app::ports::daily_bonus::IDailyChallengeManager, TickableManager,
+                             ports::ads::AdsServiceDecorator, ports::analytics::IAnalyticsByLevelTypeService>;
     explicit DailyChallengeState(Dependencies deps);
-    DailyChallengeState() : LevelPlayStateBase(nullptr) {}
 
     void OnLevelCompleted(const signals::GameplaySignal::LevelCompleted& signal) override;
     void OnNoLivesLeft() override;
@@ -123,11 +116,9 @@ class BonusLevelState : public LevelPlayStateBase {
 public:
     static constexpr int LevelCompletedInterval = 1500;  // milliseconds
 
-    using Dependencies = engine::di::Injected<
-        engine::di::Optional<levels::ILevelLoader>, engine::di::Optional<app::ports::daily_bonus::IBonusLevelManager>,
-        engine::di::Optional<TickableManager>, engine::di::Optional<ports::ads::AdsServiceDecorator>>;
+    using Dependencies = engine::di::Injected<levels::ILevelLoader, app::ports::daily_bonus::IBonusLevelManager,
+                                              TickableManager, ports::ads::AdsServiceDecorator>;
     explicit BonusLevelState(Dependencies deps);
-    BonusLevelState() : LevelPlayStateBase(nullptr) {}
 
     void OnLevelCompleted(const signals::GameplaySignal::LevelCompleted& signal) override;
     void OnNoLivesLeft() override;

@@ -10,7 +10,6 @@ ScreenResourcesResolver::ScreenResourcesResolver(std::shared_ptr<ScreenResources
     : _tables(std::move(tables)) {}
 
 void ScreenResourcesResolver::Initialize() {
-    if (!_tables) return;
     for (const auto& [source, table] : _tables->Tables()) {
         // A table is a map: a class listed twice in it ends with its later key.
         std::map<std::type_index, const ScreenTableEntry*> own;

@@ -14,7 +14,7 @@ namespace tessaline::foundation::ui_core {
 
 class ScreenResourcesResolver : public IScreenResourcesResolver, public engine::di::IInitializable {
 public:
-    using Dependencies = engine::di::Deps<engine::di::Optional<ScreenResourcesTables>>;
+    using Dependencies = engine::di::Deps<ScreenResourcesTables>;
     explicit ScreenResourcesResolver(std::shared_ptr<ScreenResourcesTables> tables);
 
     void Initialize() override;

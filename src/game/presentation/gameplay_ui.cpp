@@ -22,8 +22,7 @@ using levels::LevelType;
 void GameplayUi::Inject(Dependencies deps) {
     _deps = std::move(deps);
     UIScreen::Inject(_deps.Get<foundation::ui_core::IUiService>());
-    _comboSettings = _deps.Get<app::content::ComboSettings>() ? _deps.Get<app::content::ComboSettings>()
-                                                              : std::make_shared<app::content::ComboSettings>();
+    _comboSettings = _deps.Get<app::content::ComboSettings>();
 }
 
 void GameplayUi::Deserialize(const nlohmann::json& f, const engine::scene::TemplateContext& ctx) {

@@ -60,13 +60,13 @@ public:
     // The no-more-groups hint the field's plus button drives while this screen is shown.
     HintNoMoreGroupsView* hintNoMoreGroupsView = nullptr;
 
-    using Dependencies = engine::di::Injected<
-        foundation::ui_core::IUiService, app::save::User, engine::signals::SignalBus, levels::ILevelLoader,
-        engine::di::Optional<app::states::TickableManager>, app::config::TrashCategoryConfigProvider,
-        app::config::HintDataConfigProvider, engine::di::Optional<app::ports::ads::AdsServiceDecorator>,
-        app::config::AdsRemoteSettingsConfigProvider, engine::di::Optional<IGamePlayService>,
-        app::config::ScoreAndComboConfigProvider, engine::di::Optional<app::content::ComboSettings>,
-        engine::di::Optional<app::states::IScreenFlow>, engine::di::Optional<IBroomBoosterField>>;
+    using Dependencies =
+        engine::di::Injected<foundation::ui_core::IUiService, app::save::User, engine::signals::SignalBus,
+                             levels::ILevelLoader, app::states::TickableManager,
+                             app::config::TrashCategoryConfigProvider, app::config::HintDataConfigProvider,
+                             app::ports::ads::AdsServiceDecorator, app::config::AdsRemoteSettingsConfigProvider,
+                             IGamePlayService, app::config::ScoreAndComboConfigProvider, app::content::ComboSettings,
+                             app::states::IScreenFlow, IBroomBoosterField>;
     void Inject(Dependencies deps);
 
     void SetButtonVisibility();

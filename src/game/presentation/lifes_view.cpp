@@ -63,10 +63,9 @@ int LifesView::HeartsForLoadedLevel() const {
 
 void LifesView::OnEnable() {
     if (!_deps.Get<app::save::ILevelLoaderState>()) return;  // not injected yet
-    if (_deps.Get<field::Lifes>())
-        _subscription = _deps.Get<field::Lifes>()->SubscribeCount([this](const int& count) { UpdateText(count); });
+    _subscription = _deps.Get<field::Lifes>()->SubscribeCount([this](const int& count) { UpdateText(count); });
     CreateLiveViews(HeartsForLoadedLevel());
-    UpdateText(_deps.Get<field::Lifes>() ? _deps.Get<field::Lifes>()->Count().Value() : 0);
+    UpdateText(_deps.Get<field::Lifes>()->Count().Value());
 }
 
 void LifesView::OnDisable() {
@@ -78,7 +77,7 @@ void LifesView::OnDisable() {
 
 void LifesView::CreateLiveViews(int lifeCount) {
     if (!_liveViews.empty()) return;
-    if (!lifeView || !_deps.Get<engine::scene::ComponentRegistry>()) {
+    if (!lifeView) {
         if (lifeCount > 0) foundation::logging::LogWarning(Log(), "No heart template; hearts are not shown");
         return;
     }

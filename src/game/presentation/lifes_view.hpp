@@ -40,9 +40,9 @@ public:
     std::shared_ptr<const engine::scene::ObjectTemplate> lifeView;
 
     using Dependencies =
-        engine::di::Injected<engine::di::Optional<field::Lifes>, app::config::GeneralSettingsConfigProvider,
+        engine::di::Injected<field::Lifes, app::config::GeneralSettingsConfigProvider,
                              app::config::BonusLevelsSettingsConfigProvider, app::config::DailySettingsConfigProvider,
-                             app::save::ILevelLoaderState, engine::di::Optional<engine::scene::ComponentRegistry>>;
+                             app::save::ILevelLoaderState, engine::scene::ComponentRegistry>;
     void Inject(Dependencies deps);
 
     void CreateLiveViews(int lifeCount);

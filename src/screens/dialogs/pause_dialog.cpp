@@ -76,7 +76,7 @@ void PauseDialog::OnShow() {
 
     const auto level = _levelLoader->LevelInfo();
     const auto type = level ? level->levelType : levels::LevelType::Default;
-    LossScreenSupport::AddAttemptTime(*_user, _dailyChallengeManager.get(), type, _tickableManager->GetElapsedTime());
+    LossScreenSupport::AddAttemptTime(*_user, *_dailyChallengeManager, type, _tickableManager->GetElapsedTime());
 
     _restartBinding.Bind(restartButton.Get(), *this, [this] { Restart(); });
     _mainMenuBinding.Bind(goToMainMenuButton.Get(), *this, [this] { GoToMainMenu(); });

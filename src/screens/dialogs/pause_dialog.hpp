@@ -49,9 +49,10 @@ public:
                          levels::ILevelLoader, app::ports::ads::AdsServiceDecorator, app::states::AppStateMachine,
                          app::states::TickableManager, app::ports::analytics::IAnalyticsByLevelTypeService,
                          app::ports::analytics::IAnalytics, app::states::IScreenFlow, app::config::HapticConfigProvider,
-                         engine::di::Optional<app::ports::daily_bonus::IDailyChallengeManager>,
+                         app::ports::daily_bonus::IDailyChallengeManager,
+                         // Sound and vibration devices may be missing: the toggles then switch a setting only.
                          engine::di::Optional<app::device::IHapticService>,
-                         engine::di::Optional<app::device::IAudioService>, engine::di::Optional<DebugTools>>;
+                         engine::di::Optional<app::device::IAudioService>, DebugTools>;
     void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService, std::shared_ptr<app::save::User> user,
                 std::shared_ptr<engine::signals::SignalBus> signalBus,
                 std::shared_ptr<levels::ILevelLoader> levelLoader,
@@ -94,7 +95,7 @@ protected:
     void OnCancel() override;
 
 private:
-    bool DebugActions() const { return _debugTools && _debugTools->enabled; }
+    bool DebugActions() const { return _debugTools->enabled; }
     void BuildDebugControls();
     // Marks the exit flow as begun and stops the exit buttons; false when one had begun already.
     bool BeginExit();

@@ -57,26 +57,24 @@ void RateQuestionDialog::OnCancelClick() {
 
 void LikeTessalineDialog::OnShow() {
     _user->SetIsLikeTessalineShowed(true);
-    if (_analytics) _analytics->g_like_popup_show(LevelOrder());
+    _analytics->g_like_popup_show(LevelOrder());
 }
 
 void LikeTessalineDialog::Confirmed() {
-    if (_analytics) _analytics->g_like_popup_action(LevelOrder(), LikePopupAction::Yes, AdsRemoved());
+    _analytics->g_like_popup_action(LevelOrder(), LikePopupAction::Yes, AdsRemoved());
     auto service = _likeRateUsService;
     Hide(true);
     service->ShowNativeRateUs();
 }
 
 void LikeTessalineDialog::Declined() {
-    if (_analytics) _analytics->g_like_popup_action(LevelOrder(), LikePopupAction::AskMeLater, AdsRemoved());
+    _analytics->g_like_popup_action(LevelOrder(), LikePopupAction::AskMeLater, AdsRemoved());
     OnHideScreenAsync().Forget();
 }
 
 // ---- RateUsDialog ------------------------------------------------------------------------------------
 
-void RateUsDialog::OnShow() {
-    if (_analytics) _analytics->g_rateus_show(LevelOrder());
-}
+void RateUsDialog::OnShow() { _analytics->g_rateus_show(LevelOrder()); }
 
 void RateUsDialog::Confirmed() {
     _likeRateUsService->ShowNativeRateUs();
@@ -84,7 +82,7 @@ void RateUsDialog::Confirmed() {
 }
 
 void RateUsDialog::Declined() {
-    if (_analytics) _analytics->g_rateus_popup_action(LevelOrder(), RateUsAction::Close, AdsRemoved());
+    _analytics->g_rateus_popup_action(LevelOrder(), RateUsAction::Close, AdsRemoved());
     OnHideScreenAsync().Forget();
 }
 

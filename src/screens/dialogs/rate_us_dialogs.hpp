@@ -23,10 +23,8 @@ namespace tessaline::screens {
 
 class RateQuestionDialog : public UIQuorvelDialog {
 public:
-    using Dependencies =
-        engine::di::Deps<foundation::ui_core::IUiService, engine::di::Optional<app::ports::analytics::IAnalytics>,
-                         app::save::User, ILikeRateUsService,
-                         engine::di::Optional<app::ports::ads::IAdsEventsProvider>>;
+    using Dependencies = engine::di::Deps<foundation::ui_core::IUiService, app::ports::analytics::IAnalytics,
+                                          app::save::User, ILikeRateUsService, app::ports::ads::IAdsEventsProvider>;
     void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService,
                 std::shared_ptr<app::ports::analytics::IAnalytics> analytics, std::shared_ptr<app::save::User> user,
                 std::shared_ptr<ILikeRateUsService> likeRateUsService,
@@ -45,7 +43,7 @@ protected:
     virtual void Confirmed() = 0;
     virtual void Declined() = 0;
     int LevelOrder() const { return _user->LevelIndex() - 1; }
-    bool AdsRemoved() const { return _adsEventsProvider && _adsEventsProvider->IsAdsRemoved(); }
+    bool AdsRemoved() const { return _adsEventsProvider->IsAdsRemoved(); }
 
     std::shared_ptr<app::ports::analytics::IAnalytics> _analytics;
     std::shared_ptr<app::save::User> _user;

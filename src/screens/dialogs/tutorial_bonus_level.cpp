@@ -22,13 +22,13 @@ void TutorialBonusLevel::Deserialize(const nlohmann::json& fields, const engine:
 }
 
 game::IGamePlayFieldHandler* TutorialBonusLevel::Field() const {
-    return _bonusLevelManager ? game::FieldHandlerOf(_bonusLevelManager->GamePlayFieldManager()) : nullptr;
+    return game::FieldHandlerOf(_bonusLevelManager->GamePlayFieldManager());
 }
 
 void TutorialBonusLevel::OnEnable() {
     UIQuorvelDialog::OnEnable();
     _tutorialTimePassed = 0.0f;
-    if (_tickableManager) _tickableManager->ResetElapsedTime();
+    _tickableManager->ResetElapsedTime();
     _closeBinding.Bind(closeButton.Get(), *this, [this] { OnCloseButton(); });
     if (auto* field = Field()) field->BlockInteractions(true);
 }
@@ -36,9 +36,8 @@ void TutorialBonusLevel::OnEnable() {
 void TutorialBonusLevel::OnCloseButton() {
     // One report per showing: a tap during the closing clip would send the greeting's step again.
     if (IsClosing()) return;
-    if (_tickableManager) _tutorialTimePassed += _tickableManager->GetElapsedTime();
-    if (auto* analytics = _bonusLevelManager ? _bonusLevelManager->BonusLevelsAnalytics() : nullptr)
-        analytics->SendTutorialEvent(static_cast<int>(_tutorialTimePassed));
+    _tutorialTimePassed += _tickableManager->GetElapsedTime();
+    _bonusLevelManager->BonusLevelsAnalytics().SendTutorialEvent(static_cast<int>(_tutorialTimePassed));
     OnHideScreenAsync().Forget();
 }
 

@@ -27,8 +27,7 @@ class TutorialBonusLevel final : public UIQuorvelDialog {
 public:
     using Key = app::content::screen_keys::TutorialBonusLevel;
     using Dependencies = engine::di::Deps<foundation::ui_core::IUiService, app::save::User,
-                                          engine::di::Optional<app::ports::daily_bonus::IBonusLevelManager>,
-                                          engine::di::Optional<app::states::TickableManager>>;
+                                          app::ports::daily_bonus::IBonusLevelManager, app::states::TickableManager>;
     void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService, std::shared_ptr<app::save::User> user,
                 std::shared_ptr<app::ports::daily_bonus::IBonusLevelManager> bonusLevelManager,
                 std::shared_ptr<app::states::TickableManager> tickableManager);

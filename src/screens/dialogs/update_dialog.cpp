@@ -31,7 +31,7 @@ void UpdateDialog::OnEnable() {
     if (auto* picture = image.Get()) picture->SetActive(!forced);
     _updateBinding.Bind(updateButton.Get(), *this, [this] { OnUpdateClick(); });
     _closeBinding.Bind(closeButton.Get(), *this, [this] { OnCloseClick(); });
-    if (_analytics) _analytics->g_update_show(forced);
+    _analytics->g_update_show(forced);
 }
 
 void UpdateDialog::OnDisable() {
@@ -41,13 +41,13 @@ void UpdateDialog::OnDisable() {
 }
 
 void UpdateDialog::OnUpdateClick() {
-    if (_analytics) _analytics->g_update_action(_updatePopupService->UpdatePopupForced(), UpdateAction::button);
+    _analytics->g_update_action(_updatePopupService->UpdatePopupForced(), UpdateAction::button);
     _urlOpener->OpenURL(kStorePage);
 }
 
 void UpdateDialog::OnCloseClick() {
     if (_updatePopupService->UpdatePopupForced() || _updatePopupService->Closed()) return;
-    if (_analytics) _analytics->g_update_action(false, UpdateAction::cancel);
+    _analytics->g_update_action(false, UpdateAction::cancel);
     _updatePopupService->CloseDialog();
     if (!IsHiding()) Hide(true);
 }

@@ -23,9 +23,8 @@ public:
     static constexpr const char* kStorePage =
         "https://play.google.com/store/apps/details?id=com.tessaline.game&hl=en&gl=US";
 
-    using Dependencies =
-        engine::di::Deps<foundation::ui_core::IUiService, engine::di::Optional<app::ports::analytics::IAnalytics>,
-                         app::ports::update::IUpdatePopupService, platform::os::IUrlOpener>;
+    using Dependencies = engine::di::Deps<foundation::ui_core::IUiService, app::ports::analytics::IAnalytics,
+                                          app::ports::update::IUpdatePopupService, platform::os::IUrlOpener>;
     void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService,
                 std::shared_ptr<app::ports::analytics::IAnalytics> analytics,
                 std::shared_ptr<app::ports::update::IUpdatePopupService> updatePopupService,

@@ -95,8 +95,7 @@ engine::tasks::Task<void> ForceMainMenuService::ReturnToMainMenu() {
     }
     if (const auto level = _levelLoader->LevelInfo()) {
         if (level->levelType == levels::LevelType::DailyChallenge) SettleDaily();
-        if (level->levelType == levels::LevelType::BonusLevel && _bonusLevelManager)
-            _bonusLevelManager->UpdateUnfinishedData();
+        if (level->levelType == levels::LevelType::BonusLevel) _bonusLevelManager->UpdateUnfinishedData();
     }
     _user->SetFailShowedInfo(nullptr);
     _uiService->HideAllScreens(false);
@@ -110,7 +109,6 @@ engine::tasks::Task<void> ForceMainMenuService::ReturnToMainMenu() {
 }
 
 void ForceMainMenuService::SettleDaily() {
-    if (!_dailyChallengeManager) return;
     _dailyChallengeManager->ClearLastSave();
     _dailyChallengeManager->UpdateUnfinishedData();
 }

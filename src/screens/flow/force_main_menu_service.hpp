@@ -35,12 +35,13 @@ public:
     static constexpr int DelaySecond = 1000;
     static constexpr const char* kIgnoreKey = "ignore";
 
-    using Dependencies = engine::di::Deps<
-        app::states::AppStateMachine, engine::signals::SignalBus, app::save::User, app::states::IScreenFlow,
-        levels::ILevelLoader, app::ports::analytics::IAnalyticsByLevelTypeService,
-        engine::di::Optional<app::ports::daily_bonus::IDailyChallengeManager>, app::config::ForceMainMenuConfigProvider,
-        platform::storage::IKeyValueStore, platform::time::IClock, engine::loop::ApplicationNotices,
-        engine::di::Optional<app::ports::daily_bonus::IBonusLevelManager>>;
+    using Dependencies =
+        engine::di::Deps<app::states::AppStateMachine, engine::signals::SignalBus, app::save::User,
+                         app::states::IScreenFlow, levels::ILevelLoader,
+                         app::ports::analytics::IAnalyticsByLevelTypeService,
+                         app::ports::daily_bonus::IDailyChallengeManager, app::config::ForceMainMenuConfigProvider,
+                         platform::storage::IKeyValueStore, platform::time::IClock, engine::loop::ApplicationNotices,
+                         app::ports::daily_bonus::IBonusLevelManager>;
     ForceMainMenuService(std::shared_ptr<app::states::AppStateMachine> appStateMachine,
                          std::shared_ptr<engine::signals::SignalBus> signalBus, std::shared_ptr<app::save::User> user,
                          std::shared_ptr<app::states::IScreenFlow> uiService,
@@ -51,7 +52,7 @@ public:
                          std::shared_ptr<platform::storage::IKeyValueStore> store,
                          std::shared_ptr<platform::time::IClock> clock,
                          std::shared_ptr<engine::loop::ApplicationNotices> notices,
-                         std::shared_ptr<app::ports::daily_bonus::IBonusLevelManager> bonusLevelManager = nullptr);
+                         std::shared_ptr<app::ports::daily_bonus::IBonusLevelManager> bonusLevelManager);
 
     void Initialize() override;
     void Dispose() override;

@@ -43,12 +43,10 @@ bool LikeRateUsService::RateUsPopupAvailable() {
 void LikeRateUsService::ShowNativeRateUs() {
     StartReviewFlow();
     _user->SetIsRated(true);
-    if (_analytics)
-        _analytics->g_rateus_popup_action(LevelOrder(), app::ports::analytics::RateUsAction::RateUs, AdsRemoved());
+    _analytics->g_rateus_popup_action(LevelOrder(), app::ports::analytics::RateUsAction::RateUs, AdsRemoved());
 }
 
 void LikeRateUsService::StartReviewFlow() {
-    if (!_store) return;
     auto store = _store;
     store->RequestReviewFlow([store](int error) {
         if (error != 0) {

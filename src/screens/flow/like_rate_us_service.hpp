@@ -20,11 +20,9 @@ namespace tessaline::screens {
 
 class LikeRateUsService : public ILikeRateUsService {
 public:
-    using Dependencies =
-        engine::di::Deps<app::save::User, app::config::LikePopupConfigProvider, app::config::RateUsConfigProvider,
-                         engine::di::Optional<app::ports::ads::IAdsEventsProvider>,
-                         engine::di::Optional<app::ports::analytics::IAnalytics>,
-                         engine::di::Optional<platform::sdk::store::StoreSdk>>;
+    using Dependencies = engine::di::Deps<app::save::User, app::config::LikePopupConfigProvider,
+                                          app::config::RateUsConfigProvider, app::ports::ads::IAdsEventsProvider,
+                                          app::ports::analytics::IAnalytics, platform::sdk::store::StoreSdk>;
     LikeRateUsService(std::shared_ptr<app::save::User> user,
                       std::shared_ptr<app::config::LikePopupConfigProvider> likePopupConfigProvider,
                       std::shared_ptr<app::config::RateUsConfigProvider> rateUsConfigProvider,
@@ -38,7 +36,7 @@ public:
 
     // The index of the level just won, as the popups report it.
     int LevelOrder() const { return _user->LevelIndex() - 1; }
-    bool AdsRemoved() const { return _adsEventsProvider && _adsEventsProvider->IsAdsRemoved(); }
+    bool AdsRemoved() const { return _adsEventsProvider->IsAdsRemoved(); }
 
 private:
     void StartReviewFlow();

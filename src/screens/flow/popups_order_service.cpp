@@ -99,13 +99,13 @@ engine::tasks::Task<void> PopupsOrderService::TryToShowPopupsAsync(std::weak_ptr
             _user->SetPreviousRateView(_user->LevelIndex());
             if (!co_await std::move(wait)) co_return;
         }
-        if (_bonusLevelManager && _bonusLevelManager->BonusGameAvailable()) {
+        if (_bonusLevelManager->BonusGameAvailable()) {
             if (!co_await ShowAndWait(ScreenKey::Of<keys::BonusLevelAnnouncementPopUp>(), false, life)) co_return;
         }
         co_await engine::tasks::Delay(Delay);
         if (life.expired()) co_return;
         if (_uiService->IsScreenShown<keys::GameplayUi>()) co_return;
-        if (_eventService) co_await _eventService->CheckEvents();
+        co_await _eventService->CheckEvents();
     } catch (const engine::OperationCanceledException&) {
         throw;
     } catch (const std::exception& e) {
@@ -118,7 +118,7 @@ engine::tasks::Task<void> PopupsOrderService::OnLevelLoaded(levels::LevelInfoPtr
     try {
         co_await engine::tasks::Delay(DelayForStart2);
         if (life.expired() || !levelInfo) co_return;
-        if (_bonusLevelManager && _bonusLevelManager->LevelIsBonus()) {
+        if (_bonusLevelManager->LevelIsBonus()) {
             _user->ResetLastTimeBonusLevels();
             if (!_user->IsTutorialPassed(app::save::TutorialType::BonusLevelGreeting)) {
                 if (!co_await ShowAndWait(ScreenKey::Of<keys::TutorialBonusLevel>(), true, life)) co_return;
@@ -130,10 +130,9 @@ engine::tasks::Task<void> PopupsOrderService::OnLevelLoaded(levels::LevelInfoPtr
             if (!co_await ShowAndWait(ScreenKey::Of<keys::DailyChallengeInLevelTutorial>(), false, life, Order))
                 co_return;
         }
-        if (_eventService && _eventService->HasActiveEvents()) {
+        if (_eventService->HasActiveEvents()) {
             const auto eventId = _eventService->ActiveEventId();
-            if (_eventResourceLoader && _eventResourceLoader->ResourcesInCache(eventId) &&
-                !_eventService->GameplayTutorialShowed()) {
+            if (_eventResourceLoader->ResourcesInCache(eventId) && !_eventService->GameplayTutorialShowed()) {
                 _user->CompleteGameplayTutorial(eventId, true);
                 if (!_gameplayTutorialCompleted) {
                     std::function<bool()> completed = [this, life] {

@@ -38,11 +38,11 @@ public:
     static constexpr int Order = 5;
     static constexpr const char* kTrashCategory = "trashCategory";
 
+    // The screen service exists only with a UI root (none in a composition without presentation).
     using Dependencies =
         engine::di::Deps<ILikeRateUsService, app::states::IScreenFlow, app::save::User,
-                         engine::di::Optional<app::ports::daily_bonus::IBonusLevelManager>,
-                         engine::di::Optional<app::ports::events::IEventService>, engine::signals::SignalBus,
-                         engine::di::Optional<app::ports::events::EventResourceLoader>,
+                         app::ports::daily_bonus::IBonusLevelManager, app::ports::events::IEventService,
+                         engine::signals::SignalBus, app::ports::events::EventResourceLoader,
                          engine::di::Optional<foundation::ui_core::IUiService>>;
     PopupsOrderService(std::shared_ptr<ILikeRateUsService> likeRateUsService,
                        std::shared_ptr<app::states::IScreenFlow> uiService, std::shared_ptr<app::save::User> user,

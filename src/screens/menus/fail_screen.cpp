@@ -33,7 +33,7 @@ LevelType TypeOf(const levels::LevelInfoPtr& level) { return level ? level->leve
 
 // ---- LossScreenSupport -------------------------------------------------------------------------------
 
-void LossScreenSupport::AddAttemptTime(app::save::User& user, app::ports::daily_bonus::IDailyChallengeManager* daily,
+void LossScreenSupport::AddAttemptTime(app::save::User& user, app::ports::daily_bonus::IDailyChallengeManager& daily,
                                        LevelType type, float seconds) {
     switch (type) {
         case LevelType::BonusLevel: {
@@ -44,7 +44,7 @@ void LossScreenSupport::AddAttemptTime(app::save::User& user, app::ports::daily_
         }
         case LevelType::DailyChallenge:
             // The daily record holds the time so far; the last segment is added to it.
-            if (daily) daily->SetupPlayTime(seconds + daily->AnalyticsPlayTime());
+            daily.SetupPlayTime(seconds + daily.AnalyticsPlayTime());
             break;
         case LevelType::Default:
             user.SetLastPlayedLevelTimeSpent(user.LastPlayedLevelTimeSpent() + seconds);
@@ -52,11 +52,11 @@ void LossScreenSupport::AddAttemptTime(app::save::User& user, app::ports::daily_
     }
 }
 
-int LossScreenSupport::PercentLevelNumber(app::save::User& user, app::ports::daily_bonus::IDailyChallengeManager* daily,
+int LossScreenSupport::PercentLevelNumber(app::save::User& user, app::ports::daily_bonus::IDailyChallengeManager& daily,
                                           LevelType type) {
     switch (type) {
         case LevelType::DailyChallenge:
-            return daily ? daily->ActualLevelIndex() + 1 : 0;
+            return daily.ActualLevelIndex() + 1;
         case LevelType::BonusLevel:
             return user.BonusLevelData().LevelIndex();
         case LevelType::Default:
@@ -91,8 +91,7 @@ void FailScreen::OnShow() {
     const LevelType type = TypeOf(_levelInfo);
     const float seconds = _deps.Get<app::states::TickableManager>()->GetElapsedTime();
     LossScreenSupport::AddAttemptTime(*_deps.Get<app::save::User>(),
-                                      _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>().get(), type,
-                                      seconds);
+                                      *_deps.Get<app::ports::daily_bonus::IDailyChallengeManager>(), type, seconds);
 
     _deps.Get<app::save::User>()->SetFailShowed(type == LevelType::Default);
     _failShowedDailyLevel = type == LevelType::DailyChallenge;
@@ -106,9 +105,9 @@ void FailScreen::OnShow() {
 
 void FailScreen::SetPercentState() {
     if (!_deps.Get<app::config::PercentStatisticsConfigProvider>()->GetConfigInstance().LooseFakesStatistics()) return;
-    const int n = LossScreenSupport::PercentLevelNumber(
-        *_deps.Get<app::save::User>(), _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>().get(),
-        TypeOf(_levelInfo));
+    const int n = LossScreenSupport::PercentLevelNumber(*_deps.Get<app::save::User>(),
+                                                        *_deps.Get<app::ports::daily_bonus::IDailyChallengeManager>(),
+                                                        TypeOf(_levelInfo));
     SetLocalizedLabel(percentText, "Only {0}% beat this level",
                       app::config::PercentStatisticsConfig::GetLooseStatisticNumber(n));
 }
@@ -140,7 +139,7 @@ void FailScreen::OnGetMoreLives() {
     _failShowedDailyLevel = false;
     _deps.Get<app::save::User>()->SetFailShowedInfo(nullptr);
     _deps.Get<app::save::User>()->ResetBonusLevelFailedFlag();
-    if (TypeOf(_levelInfo) == LevelType::DailyChallenge && _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>())
+    if (TypeOf(_levelInfo) == LevelType::DailyChallenge)
         _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>()->SetSkipEventState(true);
 }
 
@@ -191,7 +190,7 @@ engine::tasks::Task<void> FailScreen::RestartAsync() {
             user->ClearLevelProgress();
             break;
         case LevelType::DailyChallenge:
-            if (daily) daily->ClearLastSave();
+            daily->ClearLastSave();
             signalBus->Fire(GameplaySignal::OnRestartLevel{level});
             break;
         case LevelType::BonusLevel:
@@ -273,7 +272,7 @@ engine::tasks::Task<void> GetMoreLivesButton::OnClickAsync() {
     } else {
         _deps.Get<engine::signals::SignalBus>()->Fire<GameplaySignal::OnGetMoreLivesClick>();
     }
-    if (_deps.Get<game::field::Lifes>()) _deps.Get<game::field::Lifes>()->GrantLifes(1);
+    _deps.Get<game::field::Lifes>()->GrantLifes(1);
     if (type == LevelType::Default && progress)
         _deps.Get<engine::signals::SignalBus>()->Fire(GameplaySignal::SaveLevelProgress{progress.get()});
     auto uiService = _deps.Get<foundation::ui_core::IUiService>();

@@ -37,9 +37,9 @@ namespace tessaline::screens {
 
 // Banks the attempt time of the loaded level's kind and answers the level number the percentage line uses.
 struct LossScreenSupport {
-    static void AddAttemptTime(app::save::User& user, app::ports::daily_bonus::IDailyChallengeManager* daily,
+    static void AddAttemptTime(app::save::User& user, app::ports::daily_bonus::IDailyChallengeManager& daily,
                                levels::LevelType type, float seconds);
-    static int PercentLevelNumber(app::save::User& user, app::ports::daily_bonus::IDailyChallengeManager* daily,
+    static int PercentLevelNumber(app::save::User& user, app::ports::daily_bonus::IDailyChallengeManager& daily,
                                   levels::LevelType type);
 };
 
@@ -51,7 +51,8 @@ public:
                              levels::ILevelLoader, app::states::AppStateMachine, app::states::IScreenFlow,
                              app::ports::analytics::IAnalyticsByLevelTypeService, app::ports::ads::AdsServiceDecorator,
                              app::config::PercentStatisticsConfigProvider, app::states::TickableManager,
-                             engine::di::Optional<app::ports::daily_bonus::IDailyChallengeManager>,
+                             app::ports::daily_bonus::IDailyChallengeManager,
+                             // The audio device may be missing: the screen is silent then.
                              engine::di::Optional<app::device::IAudioService>>;
     void Inject(Dependencies deps);
 
@@ -98,7 +99,7 @@ public:
         engine::di::Injected<app::save::User, engine::signals::SignalBus, foundation::ui_core::IUiService,
                              levels::ILevelLoader, app::ports::ads::AdsServiceDecorator,
                              app::ports::analytics::IAnalyticsByLevelTypeService, app::states::TickableManager,
-                             platform::storage::IKeyValueStore, engine::di::Optional<game::field::Lifes>>;
+                             platform::storage::IKeyValueStore, game::field::Lifes>;
     void Inject(Dependencies deps);
 
     engine::scene::ObjectPtr<engine::ui::Button> getMoreLivesButton;

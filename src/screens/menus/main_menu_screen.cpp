@@ -90,8 +90,7 @@ void MainMenuScreen::Start() {
 void MainMenuScreen::OnShow() {
     _cancellation.emplace();
     _starting = false;
-    if (_deps.Get<app::ports::daily_bonus::IDailyChallengeManager>())
-        _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>()->ClearLastSave();
+    _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>()->ClearLastSave();
     CheckLevelProgressOnStart();
     _deps.Get<engine::signals::SignalBus>()->Fire<app::signals::GameplaySignal::MenuScreenLoaded>();
     if (auto* play = playGameButton.Get()) play->SetButtonText();
@@ -101,7 +100,7 @@ void MainMenuScreen::OnShow() {
 
     _playBinding.Bind(playGameButton ? playGameButton->Button() : nullptr, *this, [this] { StartGame(); });
     _settingsBinding.Bind(settingsButton.Get(), *this, [this] { OnSettingsButtonClick(); });
-    if (_deps.Get<foundation::app_events::IApplicationEventsListenerCollector>() && !_pauseListening) {
+    if (!_pauseListening) {
         _deps.Get<foundation::app_events::IApplicationEventsListenerCollector>()->AddListener(
             this, foundation::app_events::ListenerPriorityLevel::Normal);
         _pauseListening = true;
@@ -143,8 +142,7 @@ void MainMenuScreen::OnHide() {
 }
 
 void MainMenuScreen::Unsubscribe() {
-    if (_pauseListening && _deps.Get<foundation::app_events::IApplicationEventsListenerCollector>())
-        _deps.Get<foundation::app_events::IApplicationEventsListenerCollector>()->RemoveListener(this);
+    if (_pauseListening) _deps.Get<foundation::app_events::IApplicationEventsListenerCollector>()->RemoveListener(this);
     _pauseListening = false;
     _subscriptions.clear();
     _localeChanged.reset();
@@ -182,8 +180,7 @@ void MainMenuScreen::CheckLevelProgressOnStart() {
     }
     if (info && info->LevelInfo && info->LevelInfo->levelType == levels::LevelType::DailyChallenge) {
         _deps.Get<app::ports::analytics::IAnalyticsByLevelTypeService>()->FailDailyLevelOnExit(*info);
-        if (_deps.Get<app::ports::daily_bonus::IDailyChallengeManager>())
-            _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>()->ClearLastSave();
+        _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>()->ClearLastSave();
     }
     if (info) _deps.Get<app::save::User>()->SetFailShowedInfo(nullptr);
 }

@@ -44,14 +44,12 @@ public:
     using Key = app::content::screen_keys::MainMenuScreen;
     static constexpr int DailyChallengeTutorialTimeOutValue = 500;  // ms
 
-    using Dependencies =
-        engine::di::Injected<foundation::ui_core::IUiService, app::save::User, engine::signals::SignalBus,
-                             app::states::AppStateMachine, app::states::IScreenFlow,
-                             app::ports::analytics::IAnalyticsByLevelTypeService, app::ports::ads::AdsServiceDecorator,
-                             app::ports::ads::IAdsEventsProvider, app::config::ScoreAndComboConfigProvider,
-                             app::ports::score::IScoreService,
-                             engine::di::Optional<foundation::app_events::IApplicationEventsListenerCollector>,
-                             engine::di::Optional<app::ports::daily_bonus::IDailyChallengeManager>>;
+    using Dependencies = engine::di::Injected<
+        foundation::ui_core::IUiService, app::save::User, engine::signals::SignalBus, app::states::AppStateMachine,
+        app::states::IScreenFlow, app::ports::analytics::IAnalyticsByLevelTypeService,
+        app::ports::ads::AdsServiceDecorator, app::ports::ads::IAdsEventsProvider,
+        app::config::ScoreAndComboConfigProvider, app::ports::score::IScoreService,
+        foundation::app_events::IApplicationEventsListenerCollector, app::ports::daily_bonus::IDailyChallengeManager>;
     void Inject(Dependencies deps);
     ~MainMenuScreen() override;
 

@@ -65,15 +65,16 @@ void NoMoreMovesScreen::OnShow() {
         SetLocalizedLabel(
             percentText, "Only {0}% beat this level",
             app::config::PercentStatisticsConfig::GetLooseStatisticNumber(LossScreenSupport::PercentLevelNumber(
-                *_deps.Get<app::save::User>(), _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>().get(),
-                type)));
+                *_deps.Get<app::save::User>(), *_deps.Get<app::ports::daily_bonus::IDailyChallengeManager>(), type)));
 
     const float seconds = _deps.Get<app::states::TickableManager>()->GetElapsedTime();
     bool shuffle = false;
     if (type == LevelType::BonusLevel) {
-        LossScreenSupport::AddAttemptTime(*_deps.Get<app::save::User>(), nullptr, type, seconds);
+        LossScreenSupport::AddAttemptTime(*_deps.Get<app::save::User>(),
+                                          *_deps.Get<app::ports::daily_bonus::IDailyChallengeManager>(), type, seconds);
     } else if (type == LevelType::Default) {
-        LossScreenSupport::AddAttemptTime(*_deps.Get<app::save::User>(), nullptr, type, seconds);
+        LossScreenSupport::AddAttemptTime(*_deps.Get<app::save::User>(),
+                                          *_deps.Get<app::ports::daily_bonus::IDailyChallengeManager>(), type, seconds);
         _deps.Get<app::save::User>()->SetFailShowed(true);
         shuffle = _deps.Get<app::config::ShuffleConfigProvider>()->GetConfigInstance().Enable();
     }
@@ -121,8 +122,7 @@ void NoMoreMovesScreen::OnDestroy() {
                 foundation::logging::LogWarning(Log(), "A bonus level left without a choice is not skipped here");
                 break;
             case LevelType::DailyChallenge:
-                if (_deps.Get<app::ports::daily_bonus::IDailyChallengeManager>())
-                    _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>()->ClearLastSave();
+                _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>()->ClearLastSave();
                 break;
             case LevelType::Default:
                 _deps.Get<app::ports::analytics::IAnalyticsByLevelTypeService>()->FailLevelEvent(
@@ -236,7 +236,7 @@ engine::tasks::Task<void> NoMoreMovesScreen::OnRestartClickAsync() {
     if (type == LevelType::Default) {
         user->ClearLevelProgress();
         user->SetFailShowed(false);
-    } else if (type == LevelType::DailyChallenge && daily) {
+    } else if (type == LevelType::DailyChallenge) {
         daily->ClearLastSave();
     }
     app::states::EnterLevelState(*machine, type);

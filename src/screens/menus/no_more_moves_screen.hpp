@@ -44,7 +44,7 @@ public:
         app::states::AppStateMachine, app::states::IScreenFlow, app::ports::analytics::IAnalyticsByLevelTypeService,
         app::ports::analytics::IAnalytics, app::ports::ads::AdsServiceDecorator, app::ports::ads::IAdsEventsProvider,
         app::config::PercentStatisticsConfigProvider, app::config::ShuffleConfigProvider, app::states::TickableManager,
-        platform::storage::IKeyValueStore, engine::di::Optional<app::ports::daily_bonus::IDailyChallengeManager>>;
+        platform::storage::IKeyValueStore, app::ports::daily_bonus::IDailyChallengeManager>;
     void Inject(Dependencies deps);
 
     engine::scene::ObjectPtr<engine::ui::Button> mainMenuButton, restartButton, eventRestartButton,

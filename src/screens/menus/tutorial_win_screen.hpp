@@ -29,6 +29,7 @@ public:
     using Dependencies = engine::di::Deps<foundation::ui_core::IUiService, app::save::User, levels::ILevelLoader,
                                           app::states::AppStateMachine, app::states::IScreenFlow,
                                           app::ports::analytics::IAnalyticsByLevelTypeService,
+                                          // The audio device may be missing: the screen is silent then.
                                           engine::di::Optional<app::device::IAudioService>>;
     void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService, std::shared_ptr<app::save::User> user,
                 std::shared_ptr<levels::ILevelLoader> levelLoader,

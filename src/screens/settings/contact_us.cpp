@@ -197,7 +197,7 @@ void ContactUs::OnDisable() {
 }
 
 void ContactUs::OnContactUsClick() {
-    if (_analytics) _analytics->t_support_contact(std::to_string(_user->LevelIndex()));
+    _analytics->t_support_contact(std::to_string(_user->LevelIndex()));
     if (auto* b = background.Get()) b->SetActive(true);
 }
 
@@ -219,10 +219,10 @@ std::string ContactUs::LevelId() {
 }
 
 std::string ContactUs::Body(const std::string& sessionId, const std::string& levelId) const {
-    const auto account = _userService ? _userService->DefaultAccount() : nullptr;
+    const auto account = _userService->DefaultAccount();
     const std::string bonusLevel = _user->BonusLevelData().LastLevelId();
     std::string dailyId, dailyIndex;
-    if (_dailyChallengeManager && _user->DailyChallengeData().GetLastSave()) {
+    if (_user->DailyChallengeData().GetLastSave() && !_dailyChallengeManager->ActualLevelId().empty()) {
         dailyId = _dailyChallengeManager->ActualLevelId();
         dailyIndex = std::to_string(_dailyChallengeManager->ActualLevelIndex() + 1);
     }
@@ -232,10 +232,10 @@ std::string ContactUs::Body(const std::string& sessionId, const std::string& lev
     body += "\n\n -\n User_id:" + std::to_string(account ? account->UserId : 0) + "\n";
     body += "Default Level:" + levelId + "\nBonus Level:" + bonusLevel + "\n";
     body += "Daily Level (Level id + Level index):" + dailyId + " + " + dailyIndex + "\n";
-    body += "Device Language: " + (_systemLanguage ? _systemLanguage->EnglishName() : std::string("English")) + "\n ";
+    body += "Device Language: " + _systemLanguage->EnglishName() + "\n ";
     body += "App Locale: " + _localizationService->GetCurrentLanguage() + "\n ";
-    body += "Version: " + engine::ApplicationVersion() + " (" +
-            std::to_string(_playerProfileService ? _playerProfileService->BuildNumber() : 0) + ")\n";
+    body += "Version: " + engine::ApplicationVersion() + " (" + std::to_string(_playerProfileService->BuildNumber()) +
+            ")\n";
     body += "OS: " + OsDescription() + "\n Device: Desktop";
     return body;
 }

@@ -82,12 +82,11 @@ public:
     static constexpr int DelayForAnimation = 500;
     static constexpr const char* kSubjectPrefix = "Tessaline - ";
 
-    using Dependencies = engine::di::Deps<app::save::User, engine::di::Optional<app::ports::backend::IUserService>,
-                                          engine::di::Optional<app::ports::analytics::IAnalytics>,
-                                          app::config::ContactUsConfigProvider, app::device::ILocalizationService,
-                                          engine::di::Optional<app::ports::profile::IPlayerProfileService>,
-                                          platform::os::IUrlOpener, engine::di::Optional<app::device::SystemLanguage>,
-                                          engine::di::Optional<app::ports::daily_bonus::IDailyChallengeManager>>;
+    using Dependencies =
+        engine::di::Deps<app::save::User, app::ports::backend::IUserService, app::ports::analytics::IAnalytics,
+                         app::config::ContactUsConfigProvider, app::device::ILocalizationService,
+                         app::ports::profile::IPlayerProfileService, platform::os::IUrlOpener,
+                         app::device::SystemLanguage, app::ports::daily_bonus::IDailyChallengeManager>;
     void Inject(std::shared_ptr<app::save::User> user, std::shared_ptr<app::ports::backend::IUserService> userService,
                 std::shared_ptr<app::ports::analytics::IAnalytics> analytics,
                 std::shared_ptr<app::config::ContactUsConfigProvider> contactUsConfigProvider,

@@ -151,7 +151,7 @@ struct DeleteMyDataPanel::Erasure {
             const bool deleted = co_await cleaner->CleanGdprData();
             if (!deleted) co_return false;
         }
-        if (e.eventResources) {
+        {
             auto loader = e.eventResources;
             co_await loader->RemovedAllResources();
         }
@@ -173,8 +173,7 @@ struct DeleteMyDataPanel::Erasure {
         user->SetIsTutorialFinished(false);
         user->Save();
         store->Flush();
-        if (remoteSettings && !remoteSettings->DeleteCache())
-            LogWarning(Log(), "The remote-configuration cache could not be removed");
+        if (!remoteSettings->DeleteCache()) LogWarning(Log(), "The remote-configuration cache could not be removed");
     }
 };
 
@@ -184,10 +183,10 @@ engine::tasks::Task<void> DeleteMyDataPanel::EraseAsync() {
     SetActive(rotationImage.Get(), false);
     countdownTimer = CountdownSeconds;
     SetActive(cancelButton.Get(), false);
-    if (_analytics) _analytics->d_delete_my_data();
-    if (_banner) _banner->HideBanner();
+    _analytics->d_delete_my_data();
+    _banner->HideBanner();
 
-    const bool serverCopy = _consentCleanerService && _consentCleanerService->HasServerCopy();
+    const bool serverCopy = _consentCleanerService->HasServerCopy();
     Erasure erasure{_user, _levelLoader, _consentCleanerService, _eventResourceLoader, _store, _remoteSettings};
     // Dropped by this panel's teardown, the erasure task runs on to its end.
     const bool erased = co_await engine::scene::UntilDestroyed(*this, Erasure::Run(std::move(erasure), serverCopy));

@@ -39,12 +39,10 @@ public:
     static constexpr const char* kDeletedNotice = "Your data has been deleted.";
 
     using Dependencies =
-        engine::di::Deps<app::save::User, engine::di::Optional<app::ports::analytics::IAnalytics>, levels::ILevelLoader,
-                         engine::di::Optional<app::ports::backend::IConsentCleanerService>,
-                         engine::di::Optional<app::ports::events::EventResourceLoader>,
-                         platform::storage::IKeyValueStore,
-                         engine::di::Optional<app::config::RemoteSegmentationService>, app::states::IScreenFlow,
-                         engine::di::Optional<app::ports::ads::IBannerAds>>;
+        engine::di::Deps<app::save::User, app::ports::analytics::IAnalytics, levels::ILevelLoader,
+                         app::ports::backend::IConsentCleanerService, app::ports::events::EventResourceLoader,
+                         platform::storage::IKeyValueStore, app::config::RemoteSegmentationService,
+                         app::states::IScreenFlow, app::ports::ads::IBannerAds>;
     void Inject(std::shared_ptr<app::save::User> user, std::shared_ptr<app::ports::analytics::IAnalytics> analytics,
                 std::shared_ptr<levels::ILevelLoader> levelLoader,
                 std::shared_ptr<app::ports::backend::IConsentCleanerService> consentCleanerService,

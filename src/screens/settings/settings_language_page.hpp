@@ -41,8 +41,9 @@ public:
     static constexpr float kSwitchSpacing = 24.0f;
 
     using Dependencies =
-        engine::di::Deps<engine::signals::SignalBus, engine::di::Optional<app::ports::analytics::IAnalytics>,
+        engine::di::Deps<engine::signals::SignalBus, app::ports::analytics::IAnalytics,
                          app::device::ILocalizationService, app::config::GeneralSettingsConfigProvider,
+                         // The audio device may be missing: the switches are silent then.
                          engine::di::Optional<app::device::IAudioService>, platform::storage::IKeyValueStore,
                          engine::localization::LocalizationSettings>;
     void Inject(std::shared_ptr<engine::signals::SignalBus> signalBus,

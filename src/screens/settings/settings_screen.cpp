@@ -117,7 +117,7 @@ void SettingsAdsPreferencesPage::Deserialize(const nlohmann::json& fields, const
 }
 
 void SettingsAdsPreferencesPage::OnEnable() {
-    const bool on = _adsIdentifierService && _adsIdentifierService->TrackingAllowed;
+    const bool on = _adsIdentifierService->TrackingAllowed;
     if (auto* label = localizeString.Get())
         label->SetEntry(on ? "Ads Personalization Is On" : "Ads Personalization Is Off", kTable);
     if (auto* description = adsPreferencesDescriptionText.Get()) description->SetEntry(AdsPrefsChangeAndroidKey);
@@ -255,7 +255,7 @@ void SettingsScreen::OnEnable() {
         if (!IsHiding()) Hide(true);
     });
     // The testers' level picker exists only with the debug tools.
-    const bool testers = _debugTools && _debugTools->enabled;
+    const bool testers = _debugTools->enabled;
     if (auto* button = selectLevelButton.Get()) {
         button->GetSceneObject().SetActive(testers);
         if (testers) _selectLevelBinding.Bind(button, *this, [this] { OnSelectLevelButtonClick(); });
@@ -278,7 +278,7 @@ void SettingsScreen::Navigate(engine::scene::SceneObject* from, engine::scene::S
 }
 
 void SettingsScreen::OnSelectLevelButtonClick() {
-    if (!_debugTools || !_debugTools->enabled) return;
+    if (!_debugTools->enabled) return;
     Navigate(settingsMainPage.Get(), settingsLevelSelectionPage.Get());
 }
 
@@ -318,7 +318,7 @@ engine::tasks::Task<void> SettingsScreen::PlayTutorialAsync() {
     co_await engine::tasks::Delay(kTutorialDelay);
     machine->Enter<app::states::GameplayState>();
     screens->ShowScreen<keys::TutorialScreen>(true);
-    if (banner) banner->HideBanner();
+    banner->HideBanner();
 }
 
 void SettingsScreen::PlayTutorialAfterDeleteMyData() {

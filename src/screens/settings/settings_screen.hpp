@@ -70,8 +70,9 @@ public:
 
     using Dependencies = engine::di::Deps<
         engine::signals::SignalBus, app::config::GeneralSettingsConfigProvider, app::config::ContactUsConfigProvider,
+        // Sound and vibration devices may be missing: the page's switches then keep the setting only.
         engine::di::Optional<app::device::IAudioService>, engine::di::Optional<app::device::IHapticService>,
-        engine::di::Optional<app::ports::analytics::IAnalytics>, app::save::User, app::config::HapticConfigProvider>;
+        app::ports::analytics::IAnalytics, app::save::User, app::config::HapticConfigProvider>;
     void Inject(std::shared_ptr<engine::signals::SignalBus> signalBus,
                 std::shared_ptr<app::config::GeneralSettingsConfigProvider> generalSettingsConfigProvider,
                 std::shared_ptr<app::config::ContactUsConfigProvider> contactUsConfigProvider,
@@ -126,7 +127,7 @@ public:
     static constexpr const char* AdsPrefsChangeAndroidKey = "Description.AdsPersB_Android";
     static constexpr const char* kTable = "WordDatabase";
 
-    using Dependencies = engine::di::Deps<engine::di::Optional<app::ports::ads::AdsIdentifierService>>;
+    using Dependencies = engine::di::Deps<app::ports::ads::AdsIdentifierService>;
     void Inject(std::shared_ptr<app::ports::ads::AdsIdentifierService> adsIdentifierService) {
         _adsIdentifierService = std::move(adsIdentifierService);
     }
@@ -209,8 +210,7 @@ public:
     using Dependencies =
         engine::di::Deps<foundation::ui_core::IUiService, app::save::User, levels::ILevelLoader,
                          app::states::AppStateMachine, app::states::TickableManager, app::states::IScreenFlow,
-                         app::bootstrap::IAppRestart, engine::di::Optional<app::ports::ads::IBannerAds>,
-                         engine::di::Optional<DebugTools>>;
+                         app::bootstrap::IAppRestart, app::ports::ads::IBannerAds, DebugTools>;
     void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService, std::shared_ptr<app::save::User> user,
                 std::shared_ptr<levels::ILevelLoader> levelLoader,
                 std::shared_ptr<app::states::AppStateMachine> appStateMachine,

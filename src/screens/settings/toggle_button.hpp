@@ -27,9 +27,11 @@ namespace tessaline::screens {
 
 class ToggleButton : public engine::scene::Component {
 public:
-    using Dependencies = engine::di::Deps<
-        engine::di::Optional<app::device::IAudioService>, engine::di::Optional<app::device::IHapticService>,
-        engine::di::Optional<app::ports::analytics::IAnalytics>, app::save::User, engine::signals::SignalBus>;
+    // Sound and vibration devices may be missing: the switch then keeps the setting only.
+    using Dependencies =
+        engine::di::Deps<engine::di::Optional<app::device::IAudioService>,
+                         engine::di::Optional<app::device::IHapticService>, app::ports::analytics::IAnalytics,
+                         app::save::User, engine::signals::SignalBus>;
     void Inject(std::shared_ptr<app::device::IAudioService> audioService,
                 std::shared_ptr<app::device::IHapticService> hapticService,
                 std::shared_ptr<app::ports::analytics::IAnalytics> analytics, std::shared_ptr<app::save::User> user,
@@ -81,10 +83,11 @@ class SoundToggle final : public ToggleButton {
 public:
     static constexpr const char* kSoundKey = "sound_enabled";
 
-    using Dependencies = engine::di::Deps<engine::di::Optional<app::device::IAudioService>,
-                                          engine::di::Optional<app::device::IHapticService>,
-                                          engine::di::Optional<app::ports::analytics::IAnalytics>, app::save::User,
-                                          engine::signals::SignalBus, platform::storage::IKeyValueStore>;
+    // Sound and vibration devices may be missing: the switch then keeps the setting only.
+    using Dependencies =
+        engine::di::Deps<engine::di::Optional<app::device::IAudioService>,
+                         engine::di::Optional<app::device::IHapticService>, app::ports::analytics::IAnalytics,
+                         app::save::User, engine::signals::SignalBus, platform::storage::IKeyValueStore>;
     void Inject(std::shared_ptr<app::device::IAudioService> audioService,
                 std::shared_ptr<app::device::IHapticService> hapticService,
                 std::shared_ptr<app::ports::analytics::IAnalytics> analytics, std::shared_ptr<app::save::User> user,

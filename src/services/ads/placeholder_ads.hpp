@@ -30,10 +30,11 @@ public:
     static constexpr int kSortingOrder = 500;
     using InterstitialPlacement = app::ports::ads::InterstitialPlacement;
 
-    using Dependencies = engine::di::Deps<engine::di::Optional<foundation::ui_core::IUiService>,
-                                          engine::di::Optional<app::ports::ads::IAdsEventsProvider>>;
-    explicit PlaceholderAds(std::shared_ptr<foundation::ui_core::IUiService> uiService = nullptr,
-                            std::shared_ptr<app::ports::ads::IAdsEventsProvider> adsEvents = nullptr);
+    // The screen service exists only with a UI root (none in a composition without presentation).
+    using Dependencies =
+        engine::di::Deps<engine::di::Optional<foundation::ui_core::IUiService>, app::ports::ads::IAdsEventsProvider>;
+    PlaceholderAds(std::shared_ptr<foundation::ui_core::IUiService> uiService,
+                   std::shared_ptr<app::ports::ads::IAdsEventsProvider> adsEvents);
     ~PlaceholderAds() override;
 
     void Initialize() override {}
@@ -72,7 +73,7 @@ private:
     engine::tasks::Task<bool> ShowInterstitial(std::string entry);
     engine::tasks::Task<bool> ShowPlaceholder(std::string title, int closeAfterMs);
     void Finish(bool earned);
-    bool AdsRemoved() const { return _adsEvents && _adsEvents->IsAdsRemoved(); }
+    bool AdsRemoved() const { return _adsEvents->IsAdsRemoved(); }
 
     std::shared_ptr<foundation::ui_core::IUiService> _uiService;
     std::shared_ptr<app::ports::ads::IAdsEventsProvider> _adsEvents;

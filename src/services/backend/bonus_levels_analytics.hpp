@@ -12,8 +12,7 @@ namespace tessaline::services::backend {
 
 class BonusLevelsAnalytics : public app::ports::analytics::IBonusLevelsAnalytics {
 public:
-    using Dependencies =
-        engine::di::Deps<app::ports::analytics::IAnalytics, engine::di::Optional<app::ports::ads::IAdsEventsProvider>>;
+    using Dependencies = engine::di::Deps<app::ports::analytics::IAnalytics, app::ports::ads::IAdsEventsProvider>;
     BonusLevelsAnalytics(std::shared_ptr<app::ports::analytics::IAnalytics> analytics,
                          std::shared_ptr<app::ports::ads::IAdsEventsProvider> adsEventsProvider)
         : _analytics(std::move(analytics)), _adsEventsProvider(std::move(adsEventsProvider)) {}
@@ -24,7 +23,7 @@ public:
         params.placement = Params::TutorialStepPlacement::Level;
         params.stepOrder = 1;
         params.secCount = static_cast<float>(stepTimePassed);
-        params.adsRemoved = _adsEventsProvider && _adsEventsProvider->IsAdsRemoved();
+        params.adsRemoved = _adsEventsProvider->IsAdsRemoved();
         params.type = Params::Type::BonusLevel;
         _analytics->g_tutorial_step(params);
     }

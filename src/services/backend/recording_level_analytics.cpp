@@ -84,7 +84,7 @@ void RecordingLevelAnalytics::FinishLevelEvent() {
     nlohmann::ordered_json p;
     p["level_order"] = _user->LevelIndex() + 1;
     p["level_id"] = level->id;
-    p["local"] = _localization ? _localization->GetCurrentLanguage() : std::string("en");
+    p["local"] = _localization->GetCurrentLanguage();
     p["sec_count"] = static_cast<int>(_user->LastPlayedLevelTimeSpent());
     p["daily_level"] = level->levelType == levels::LevelType::DailyChallenge;
     p["bonus_level"] = level->levelType == levels::LevelType::BonusLevel;

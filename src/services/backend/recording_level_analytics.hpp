@@ -35,7 +35,7 @@ public:
 
     using Dependencies =
         engine::di::Deps<levels::ILevelLoader, app::save::User, app::ports::analytics::AnalyticsServiceWrapper,
-                         engine::di::Optional<app::device::ILocalizationService>>;
+                         app::device::ILocalizationService>;
     RecordingLevelAnalytics(std::shared_ptr<levels::ILevelLoader> levelLoader, std::shared_ptr<app::save::User> user,
                             std::shared_ptr<app::ports::analytics::AnalyticsServiceWrapper> analytics,
                             std::shared_ptr<app::device::ILocalizationService> localization);

@@ -87,6 +87,10 @@ private:
     int delayMs_;
 };
 
+struct NoAdsRemoved : app::ports::ads::IAdsEventsProvider {
+    bool IsAdsRemoved() const override { return false; }
+};
+
 struct StartFixture {
     testing::EngineDriver driver;
     di::Container c;
@@ -111,6 +115,8 @@ struct StartFixture {
             .AsSingle();
         c.Install<signals::SignalBusInstaller>();
         c.Install<wiring::ProjectStartServicesInstaller>();
+        c.Install<wiring::PreloaderInstaller>();
+        c.Bind<app::ports::ads::IAdsEventsProvider>().To<NoAdsRemoved>().AsSingle();
         c.Bind<StartGameService, di::IInitializable>().To<StartGameService>().AsSingle();
         c.Bind<levels::ILevelLoader, save::ILevelLoaderState>().To<levels::LeastLevelLoader>().AsSingle();
         c.Bind<app::ports::update::IUpdatePopupService>().FromInstance(

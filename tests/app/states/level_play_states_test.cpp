@@ -141,7 +141,7 @@ public:
     void UpdateActiveQuoteIDs(int) override {}
     void UpdateUnfinishedData() override {}
     engine::scene::ObjectPtr<engine::scene::Component> GamePlayFieldManager() const override { return nullptr; }
-    ports::analytics::IBonusLevelsAnalytics* BonusLevelsAnalytics() const override { return nullptr; }
+    ports::analytics::IBonusLevelsAnalytics& BonusLevelsAnalytics() const override { return bonusAnalytics; }
     void OnDefaultLevelFinished() override { journal.lines.push_back("bonus cadence"); }
     std::string NextBonusLevelId() override { return bonusId; }
     void CompleteBonusLevel(const levels::LevelInfoPtr& level) override {
@@ -163,6 +163,9 @@ public:
     bool startPopupShowed = false;
     std::string bonusId = "bonus-1";
     float playTime = 0.0f;
+    struct : ports::analytics::IBonusLevelsAnalytics {
+        void SendTutorialEvent(int) override {}
+    } mutable bonusAnalytics;
 };
 
 // The play states with their result and menu states.

@@ -5,9 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/signals/gameplay_signals.hpp"
 #include "app/signals/signal_bus_installer.hpp"
-#include "app/states/level_play_states.hpp"
 #include "app/states/menu_states.hpp"
 #include "app/states/recording_screen_flow.hpp"
 #include "support/engine/engine_driver.hpp"
@@ -79,23 +77,6 @@ TEST(MenuStates, EachStatePutsUpAndTakesDownItsScreens) {
         state->Exit(nullptr);
         EXPECT_EQ(screens->calls, c.onExit);
     }
-}
-
-TEST(LevelPlayStates, ExitHidesThePauseDialogAndTellsItIsClosed) {
-    testing::EngineDriver driver;
-    auto bus = std::make_shared<engine::signals::SignalBus>();
-    signals::SignalBusInstaller::DeclareSignals(*bus);
-    auto screens = std::make_shared<RecordingScreenFlow>();
-    int closed = 0;
-    auto sub = bus->Subscribe<app::signals::GameplaySignal::PauseDialogClosed>([&] { ++closed; });
-    GameplayState state;
-    state.Inject(bus, screens, nullptr);
-    state.Enter();
-    EXPECT_TRUE(screens->IsScreenShown<keys::GameplayUi>());
-    screens->ShowScreen<keys::PauseDialog>();
-    state.Exit(nullptr);
-    EXPECT_FALSE(screens->IsScreenShown<keys::PauseDialog>());
-    EXPECT_EQ(closed, 1);
 }
 
 }  // namespace

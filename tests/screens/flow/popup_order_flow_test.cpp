@@ -154,7 +154,11 @@ TEST_F(AfterWin, ADailyLevelLoadShowsTheInLevelTutorialAboveTheFirstFiveScreens)
     auto recording = std::make_shared<app::states::RecordingScreenFlow>();
     auto user = game.app.Container().Resolve<app::save::User>();
     auto bus = game.app.Container().Resolve<engine::signals::SignalBus>();
-    PopupsOrderService watched(nullptr, recording, user, nullptr, nullptr, bus, nullptr);
+    auto& c = game.app.Container();
+    PopupsOrderService watched(c.Resolve<ILikeRateUsService>(), recording, user,
+                               c.Resolve<app::ports::daily_bonus::IBonusLevelManager>(),
+                               c.Resolve<app::ports::events::IEventService>(), bus,
+                               c.Resolve<app::ports::events::EventResourceLoader>(), nullptr);
     auto daily = std::make_shared<levels::LevelInfo>(*game.Loader().LevelInfo());
     daily->levelType = levels::LevelType::DailyChallenge;
     game.Fire(GameplaySignal::LevelLoaded{daily});
@@ -261,7 +265,7 @@ public:
 TEST_F(LongPause, ADailyLevelLeftOnTheFailScreenIsSettledWithTheDailyManager) {
     auto daily = std::make_shared<RecordingDaily>();
     game.beforeStart = [daily](engine::di::Container& c) {
-        c.Bind<app::ports::daily_bonus::IDailyChallengeManager>().FromInstance(
+        c.Override<app::ports::daily_bonus::IDailyChallengeManager>().FromInstance(
             std::static_pointer_cast<app::ports::daily_bonus::IDailyChallengeManager>(daily));
     };
     ASSERT_TRUE(InLevel());

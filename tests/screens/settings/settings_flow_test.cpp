@@ -277,8 +277,8 @@ protected:
         auto before = game.beforeStart;
         game.beforeStart = [this, before](engine::di::Container& c) {
             before(c);
-            // The game binds no backend deletion yet; the test adds one.
-            c.Bind<app::ports::backend::IConsentCleanerService>().FromInstance(
+            // The game's least backend holds no copy; the test's does.
+            c.Override<app::ports::backend::IConsentCleanerService>().FromInstance(
                 std::static_pointer_cast<app::ports::backend::IConsentCleanerService>(backend));
         };
     }

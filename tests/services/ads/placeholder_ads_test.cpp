@@ -47,7 +47,7 @@ TEST(PlaceholderAds, InterstitialsAreRecordedAndShownOnlyWhenAsked) {
 
 // The booster buttons poll readiness: with nothing loaded their wait ends in the connection dialog.
 TEST(PlaceholderAds, NoAdCountsAsLoadedInAdvance) {
-    PlaceholderAds ads;
+    PlaceholderAds ads(nullptr, std::make_shared<FakeAdsEvents>());
     EXPECT_FALSE(ads.RewardedReady());
     EXPECT_FALSE(ads.InterReady());
 }

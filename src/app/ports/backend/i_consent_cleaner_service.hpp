@@ -1,6 +1,6 @@
 #pragma once
-// The backend's deletion of the player's personal data (delete my data). Unbound while no backend serves
-// it: the game then holds the only copy of the data.
+// The backend's deletion of the player's personal data (delete my data). Served by the backend module
+// (services/backend); its least form holds no server copy, so the game holds the only copy of the data.
 #include "engine/tasks/task.hpp"
 
 namespace tessaline::app::ports::backend {

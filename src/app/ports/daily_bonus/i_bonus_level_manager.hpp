@@ -28,8 +28,8 @@ public:
     // The play field of the level being played, as GameplaySignal.OnGameFieldReady named it; null before a
     // field is ready and after the level is unloaded.
     virtual engine::scene::ObjectPtr<engine::scene::Component> GamePlayFieldManager() const = 0;
-    // The bonus levels' analytics events; null when none are bound.
-    virtual analytics::IBonusLevelsAnalytics* BonusLevelsAnalytics() const = 0;
+    // The bonus levels' analytics events.
+    virtual analytics::IBonusLevelsAnalytics& BonusLevelsAnalytics() const = 0;
 };
 
 }  // namespace tessaline::app::ports::daily_bonus

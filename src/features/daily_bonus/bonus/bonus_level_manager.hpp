@@ -25,12 +25,11 @@ namespace tessaline::features::daily_bonus {
 
 class BonusLevelManager : public engine::di::IInitializable, public engine::di::IDisposable {
 public:
-    using Dependencies =
-        engine::di::Deps<app::save::User, configs::SOLevels, engine::di::Optional<engine::signals::SignalBus>,
-                         engine::di::Optional<app::ports::analytics::IBonusLevelsAnalytics>>;
+    using Dependencies = engine::di::Deps<app::save::User, configs::SOLevels, engine::signals::SignalBus,
+                                          app::ports::analytics::IBonusLevelsAnalytics>;
     BonusLevelManager(std::shared_ptr<app::save::User> user, std::shared_ptr<configs::SOLevels> levels,
-                      std::shared_ptr<engine::signals::SignalBus> signalBus = nullptr,
-                      std::shared_ptr<app::ports::analytics::IBonusLevelsAnalytics> bonusLevelsAnalytics = nullptr)
+                      std::shared_ptr<engine::signals::SignalBus> signalBus,
+                      std::shared_ptr<app::ports::analytics::IBonusLevelsAnalytics> bonusLevelsAnalytics)
         : _user(std::move(user)),
           _levels(std::move(levels)),
           _signalBus(std::move(signalBus)),
@@ -38,7 +37,6 @@ public:
 
     // A new level starts without active quotes; its quote tiles report theirs while the field is built.
     void Initialize() override {
-        if (!_signalBus) return;
         using G = app::signals::GameplaySignal;
         _levelLoaded =
             _signalBus->Subscribe<G::LevelLoaded>([this](const G::LevelLoaded&) { _activeQuoteIDs.clear(); });
@@ -87,7 +85,7 @@ public:
     const engine::scene::ObjectPtr<engine::scene::Component>& GamePlayFieldManager() const {
         return _gamePlayFieldManager;
     }
-    app::ports::analytics::IBonusLevelsAnalytics* BonusLevelsAnalytics() const { return _bonusLevelsAnalytics.get(); }
+    app::ports::analytics::IBonusLevelsAnalytics& BonusLevelsAnalytics() const { return *_bonusLevelsAnalytics; }
 
 private:
     std::shared_ptr<app::save::User> _user;

@@ -4,6 +4,7 @@
 #include "app/content/ui_screens.hpp"
 #include "foundation/ui_core/i_ui_service.hpp"
 #include "app/ports/daily_bonus/i_bonus_level_manager.hpp"
+#include "app/ports/daily_bonus/i_daily_challenge_manager.hpp"
 #include "app/ports/levels/i_level_loader.hpp"
 #include "engine/di/container.hpp"
 #include "features/daily_bonus/bonus/bonus_level_config.hpp"
@@ -26,18 +27,17 @@ namespace {
 // when entered, and its quote tiles report their quotes.
 class BonusLevelPlay final : public app::ports::daily_bonus::IBonusLevelManager {
 public:
-    using Dependencies = di::Deps<db::BonusLevelManager, di::Optional<levels::ILevelLoader>>;
+    using Dependencies = di::Deps<db::BonusLevelManager, levels::ILevelLoader>;
     BonusLevelPlay(std::shared_ptr<db::BonusLevelManager> manager, std::shared_ptr<levels::ILevelLoader> loader)
         : _manager(std::move(manager)), _loader(std::move(loader)) {}
     void OnDefaultLevelFinished() override { _manager->OnDefaultLevelFinished(); }
     std::string NextBonusLevelId() override {
-        return _loader ? _loader->GetLevelId(levels::LevelType::BonusLevel, _manager->NextBonusLevelIndex())
-                       : std::string();
+        return _loader->GetLevelId(levels::LevelType::BonusLevel, _manager->NextBonusLevelIndex());
     }
     void CompleteBonusLevel(const levels::LevelInfoPtr& levelInfo) override { _manager->CompleteBonusLevel(levelInfo); }
     bool BonusGameAvailable() override { return _manager->IsFeatureAvailable(); }
     bool LevelIsBonus() const override {
-        const auto level = _loader ? _loader->LevelInfo() : nullptr;
+        const auto level = _loader->LevelInfo();
         return level && level->GetLevelType() == levels::LevelType::BonusLevel;
     }
     void UpdateActiveQuoteIDs(int quoteId) override { _manager->UpdateActiveQuoteIDs(quoteId); }
@@ -45,13 +45,41 @@ public:
     engine::scene::ObjectPtr<engine::scene::Component> GamePlayFieldManager() const override {
         return _manager->GamePlayFieldManager();
     }
-    app::ports::analytics::IBonusLevelsAnalytics* BonusLevelsAnalytics() const override {
+    app::ports::analytics::IBonusLevelsAnalytics& BonusLevelsAnalytics() const override {
         return _manager->BonusLevelsAnalytics();
     }
 
 private:
     std::shared_ptr<db::BonusLevelManager> _manager;
     std::shared_ptr<levels::ILevelLoader> _loader;
+};
+
+// The daily challenge over the daily-challenge manager. The plain manager selects no day, so there is no day
+// record: no level of the day is answered (the loader then loads nothing), the actual level is none (empty
+// id, index -1) and nothing is left to settle; the play time and the skip state are kept by the manager.
+class DailyChallengePlay final : public app::ports::daily_bonus::IDailyChallengeManager,
+                                 public levels::IDailyChallengeLevelSource {
+public:
+    using Dependencies = di::Deps<db::DailyChallengeManager>;
+    explicit DailyChallengePlay(std::shared_ptr<db::DailyChallengeManager> manager) : _manager(std::move(manager)) {}
+    levels::IDailyChallengeLevelSource& LevelSource() override { return *this; }
+    levels::LevelInfoPtr GetDailyChallengeLevel() override { return nullptr; }
+    float AnalyticsPlayTime() const override { return static_cast<float>(_manager->AnalyticsData().PlayTime); }
+    void SetupPlayTime(float seconds) override { _manager->SetupPlayTime(seconds); }
+    void ClearLastSave() override { _manager->ClearLastSave(); }
+    void UpdateUnfinishedData() override {}
+    void SetSkipEventState(bool value) override { _manager->SetSkipEventState(value); }
+    std::string ActualLevelId() const override {
+        const auto day = _manager->GetActualDailyData();
+        return day ? day->LevelId() : std::string();
+    }
+    int ActualLevelIndex() const override {
+        const auto day = _manager->GetActualDailyData();
+        return day ? day->LevelIndex() : -1;
+    }
+
+private:
+    std::shared_ptr<db::DailyChallengeManager> _manager;
 };
 
 }  // namespace
@@ -68,6 +96,7 @@ void DailyBonusInstaller::InstallBindings(di::Container& c) {
     c.Bind<db::DailyChallengeManager, di::IInitializable, di::IDisposable>().To<db::DailyChallengeManager>().AsSingle();
     c.Bind<db::BonusLevelManager, di::IInitializable, di::IDisposable>().To<db::BonusLevelManager>().AsSingle();
     c.Bind<app::ports::daily_bonus::IBonusLevelManager>().To<BonusLevelPlay>().AsSingle();
+    c.Bind<app::ports::daily_bonus::IDailyChallengeManager>().To<DailyChallengePlay>().AsSingle();
 
     // The module's screens.
     using app::content::UIScreens;

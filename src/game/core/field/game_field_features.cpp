@@ -21,27 +21,23 @@ GameFieldFeatures::GameFieldFeatures(std::shared_ptr<app::states::IScreenFlow> s
       _analytics(std::move(analytics)),
       _popupOrder(std::move(popupOrder)) {}
 
-bool GameFieldFeatures::DialogsClosed() const { return !_popupOrder || _popupOrder->CheckOnDialogsOpen(); }
+bool GameFieldFeatures::DialogsClosed() const { return _popupOrder->CheckOnDialogsOpen(); }
 
 // Not a coroutine: the predicate owns a copy of the screen flow, and a capturing temporary inside a co_await
 // expression is destroyed twice by g++ 12.
 engine::tasks::Task<void> GameFieldFeatures::WaitForGameplayScreen(engine::tasks::CancellationToken token) {
-    if (!_screens) return NoFieldFeatures::WaitForGameplayScreen(std::move(token));
     return engine::tasks::WaitUntil(
         [screens = _screens] { return screens->template IsScreenShown<keys::GameplayUi>(); }, std::move(token));
 }
 
 engine::tasks::Task<void> GameFieldFeatures::ShowPlusInterstitial() {
     auto ads = _ads;
-    if (!ads) co_return;
     // Named, not a temporary inside co_await: g++ 12 destroys such temporaries twice.
     auto shown = ads->ShowInterstitialAsync(app::ports::ads::InterstitialPlacement::GameOnPlus, true);
     (void)co_await std::move(shown);
 }
 
-void GameFieldFeatures::RowsAddedEvent() {
-    if (_analytics) _analytics->RowsAddedEvent();
-}
+void GameFieldFeatures::RowsAddedEvent() { _analytics->RowsAddedEvent(); }
 
 void GameFieldFeatures::Haptic() {
     if (_haptic) _haptic->Play(app::device::HapticType::RigidImpact);

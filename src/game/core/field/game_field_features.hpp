@@ -20,19 +20,17 @@ namespace tessaline::game::field {
 class GameFieldFeatures : public NoFieldFeatures {
 public:
     using Dependencies =
-        engine::di::Deps<engine::di::Optional<app::states::IScreenFlow>,
+        engine::di::Deps<app::states::IScreenFlow,
+                         // The vibration device may be missing: no feedback is played then.
                          engine::di::Optional<app::device::IHapticService>, IPlusButtonInterstitialTickableService,
-                         engine::di::Optional<app::ports::ads::AdsServiceDecorator>,
-                         engine::di::Optional<app::ports::analytics::IAnalyticsByLevelTypeService>,
-                         engine::di::Optional<app::ports::flow::IPopupOrderService>>;
-    // screens, haptic: none: the gameplay screen is never waited for and no feedback is played; ads,
-    // analytics: none: no interstitial and no report; popupOrder: none: no popup ever stands over the field.
+                         app::ports::ads::AdsServiceDecorator, app::ports::analytics::IAnalyticsByLevelTypeService,
+                         app::ports::flow::IPopupOrderService>;
     GameFieldFeatures(std::shared_ptr<app::states::IScreenFlow> screens,
                       std::shared_ptr<app::device::IHapticService> haptic,
                       std::shared_ptr<IPlusButtonInterstitialTickableService> interstitial,
-                      std::shared_ptr<app::ports::ads::AdsServiceDecorator> ads = nullptr,
-                      std::shared_ptr<app::ports::analytics::IAnalyticsByLevelTypeService> analytics = nullptr,
-                      std::shared_ptr<app::ports::flow::IPopupOrderService> popupOrder = nullptr);
+                      std::shared_ptr<app::ports::ads::AdsServiceDecorator> ads,
+                      std::shared_ptr<app::ports::analytics::IAnalyticsByLevelTypeService> analytics,
+                      std::shared_ptr<app::ports::flow::IPopupOrderService> popupOrder);
 
     bool DialogsClosed() const override;
     engine::tasks::Task<void> WaitForGameplayScreen(engine::tasks::CancellationToken token) override;

@@ -17,12 +17,10 @@ namespace tessaline::game::field {
 
 class GameTileServices : public ITileServices {
 public:
+    // The audio device may be missing (no sound device, a composition without one): the tiles are silent.
     using Dependencies =
-        engine::di::Deps<engine::di::Optional<app::device::IAudioService>,
-                         engine::di::Optional<app::content::WordsGroupIconSettingsConfig>,
-                         engine::di::Optional<configs::SOQuotesDatabase>, engine::di::Optional<BonusLevelConfig>,
-                         engine::di::Optional<app::ports::daily_bonus::IBonusLevelManager>>;
-    // Each one missing: silent tiles, no icons, no quotes, no quote icons, no active-quote notice.
+        engine::di::Deps<engine::di::Optional<app::device::IAudioService>, app::content::WordsGroupIconSettingsConfig,
+                         configs::SOQuotesDatabase, BonusLevelConfig, app::ports::daily_bonus::IBonusLevelManager>;
     GameTileServices(std::shared_ptr<app::device::IAudioService> audio,
                      std::shared_ptr<app::content::WordsGroupIconSettingsConfig> icons,
                      std::shared_ptr<configs::SOQuotesDatabase> quotes,
@@ -37,18 +35,12 @@ public:
     void PlaySfx(const std::string& clipId, float volume) override {
         if (_audio) _audio->PlaySfx(clipId, volume);
     }
-    std::string GetGroupIcon(const std::string& category) const override {
-        return _icons ? _icons->GetGroupIcon(category) : std::string();
-    }
-    levels::QuoteData GetQuoteDataById(int id) const override {
-        return _quotes ? _quotes->GetQuoteDataById(id) : levels::QuoteData();
-    }
+    std::string GetGroupIcon(const std::string& category) const override { return _icons->GetGroupIcon(category); }
+    levels::QuoteData GetQuoteDataById(int id) const override { return _quotes->GetQuoteDataById(id); }
     std::string GetQuoteIcon(const std::string& quoteName) const override {
-        return _bonusLevelConfig ? _bonusLevelConfig->GetQuoteIcon(quoteName) : std::string();
+        return _bonusLevelConfig->GetQuoteIcon(quoteName);
     }
-    void UpdateActiveQuoteIDs(int id) override {
-        if (_bonusLevel) _bonusLevel->UpdateActiveQuoteIDs(id);
-    }
+    void UpdateActiveQuoteIDs(int id) override { _bonusLevel->UpdateActiveQuoteIDs(id); }
 
 private:
     std::shared_ptr<app::device::IAudioService> _audio;

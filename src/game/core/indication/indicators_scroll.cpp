@@ -34,7 +34,7 @@ engine::scene::SceneObject* IndicatorsScroll::GetRow(int index) {
         row->SetAsLastSibling();
         return row;
     }
-    if (!rowTemplate || !_registry || !container) return nullptr;
+    if (!rowTemplate || !container) return nullptr;
     engine::scene::TemplateInstantiator instantiator(*_registry);
     auto& row = instantiator.Instantiate(*rowTemplate, container->GetScene(), container);
     row.SetName("Row" + std::to_string(index));

@@ -46,7 +46,7 @@ public:
     engine::ui::HorizontalOrVerticalLayoutGroup* layoutGroup = nullptr;  // its spacing: between rows and chips
     engine::ui::ScrollRect* scrollRect = nullptr;
 
-    using Dependencies = engine::di::Deps<engine::di::Optional<engine::scene::ComponentRegistry>>;
+    using Dependencies = engine::di::Deps<engine::scene::ComponentRegistry>;
     void Inject(std::shared_ptr<engine::scene::ComponentRegistry> registry) { _registry = std::move(registry); }
 
     void UpdateScroll(const std::vector<IScrollChip*>& indicators, bool onPlusClicked);

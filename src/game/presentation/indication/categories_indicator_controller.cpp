@@ -102,8 +102,7 @@ void CategoriesIndicatorController::Initialize(const levels::LevelInfoPtr& level
     }
     for (const auto& id : level->Categories()) {
         if (_categoriesIndicators.count(id)) continue;
-        const std::string icon =
-            _wordsGroupIconSettingsConfig ? _wordsGroupIconSettingsConfig->GetGroupIcon(id) : std::string();
+        const std::string icon = _wordsGroupIconSettingsConfig->GetGroupIcon(id);
         auto& object = foundation::utils::di::InstantiateTemplate(*_container, *categoryIndicator, indicatorsParent);
         object.SetName("Chip " + id);
         auto* chip = object.GetComponent<CategoryIndicator>();
@@ -118,16 +117,15 @@ void CategoriesIndicatorController::Initialize(const levels::LevelInfoPtr& level
         _categoriesIndicators.emplace(id, chip);
     }
     SetupIndicators();
-    if (_gamePlayService)
-        for (const auto& [category, color] : _gamePlayService->GetGroupedCategoriesAndColors()) {
-            auto* chip = Chip(category);
-            if (!chip) {
-                foundation::logging::LogWarning(Log(), "The group {0} on the field has no chip", category);
-                continue;
-            }
-            chip->SetCategoryColor(color);
-            chip->ChangeIndicatorState(State::InProgress);
+    for (const auto& [category, color] : _gamePlayService->GetGroupedCategoriesAndColors()) {
+        auto* chip = Chip(category);
+        if (!chip) {
+            foundation::logging::LogWarning(Log(), "The group {0} on the field has no chip", category);
+            continue;
         }
+        chip->SetCategoryColor(color);
+        chip->ChangeIndicatorState(State::InProgress);
+    }
     LayOut(false);
 }
 
@@ -172,18 +170,17 @@ int CategoriesIndicatorController::GetOpenCategoriesCount(bool plusClick, int co
 void CategoriesIndicatorController::EnableIndicators(int count, bool plus) {
     const int n = GetOpenCategoriesCount(plus, count);
     std::vector<CategoryIndicator*> candidates;
-    if (_gamePlayService)
-        for (const auto& id : _gamePlayService->GettingEnabledCategories()) {
-            auto* chip = Chip(id);
-            if (!chip) {
-                foundation::logging::LogWarning(Log(), "The category {0} on the field has no chip", id);
-                continue;
-            }
-            if (std::find(_activeCategoriesIndicators.begin(), _activeCategoriesIndicators.end(), chip) ==
-                    _activeCategoriesIndicators.end() &&
-                std::find(candidates.begin(), candidates.end(), chip) == candidates.end())
-                candidates.push_back(chip);
+    for (const auto& id : _gamePlayService->GettingEnabledCategories()) {
+        auto* chip = Chip(id);
+        if (!chip) {
+            foundation::logging::LogWarning(Log(), "The category {0} on the field has no chip", id);
+            continue;
         }
+        if (std::find(_activeCategoriesIndicators.begin(), _activeCategoriesIndicators.end(), chip) ==
+                _activeCategoriesIndicators.end() &&
+            std::find(candidates.begin(), candidates.end(), chip) == candidates.end())
+            candidates.push_back(chip);
+    }
     auto open = [](CategoryIndicator* chip) {
         chip->SetIndicatorState(true, false, false, false, false);
         chip->SetIndicatorSize();

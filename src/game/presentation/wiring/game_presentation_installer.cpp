@@ -23,7 +23,8 @@ namespace presentation = game::presentation;
 
 namespace {
 
-// Registers the in-level components with the presentation's registry before any screen is built.
+// Registers the in-level components with the presentation's registry before any screen is built. The registry
+// and the injectors come with a window's scene: a composition without presentation has neither.
 class GamePresentationRegistrar final : public di::IInitializable {
 public:
     using Dependencies = di::Deps<di::Optional<engine::scene::ComponentRegistry>,

@@ -7,6 +7,7 @@
 #include "services/backend/bonus_levels_analytics.hpp"
 #include "services/backend/least_analytics_service_wrapper.hpp"
 #include "services/backend/least_appsflyer_service.hpp"
+#include "services/backend/least_consent_cleaner_service.hpp"
 #include "services/backend/least_in_house_analytics_initializer.hpp"
 #include "services/backend/least_login_service.hpp"
 #include "services/backend/least_login_watchdog.hpp"
@@ -37,6 +38,7 @@ void BackendInstaller::InstallBindings(di::Container& c) {
     c.Bind<contracts::ILoginService>().To<LeastLoginService>().AsSingle();
     c.Bind<contracts::ILoginWatchdog>().To<LeastLoginWatchdog>().AsSingle();
     c.Bind<contracts::IUserService>().To<LeastUserService>().AsSingle();
+    c.Bind<contracts::IConsentCleanerService>().To<LeastConsentCleanerService>().AsSingle();
     c.Bind<contracts::INetworkQualityService>().To<LeastNetworkQualityService>().AsSingle();
     c.Bind<contracts::IRemoteSegmentationInitialization<app::config::RemoteSettingsRoot>>()
         .FromMethod([](di::InjectContext& ctx) {

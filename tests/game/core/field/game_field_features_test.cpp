@@ -30,30 +30,29 @@ struct AlwaysReady : IPlusButtonInterstitialTickableService {
     bool IsReady() override { return true; }
 };
 
+struct Order : app::ports::flow::IPopupOrderService {
+    bool open = true;
+    engine::tasks::Task<void> TryToShowPopups() override { co_return; }
+    bool CheckOnDialogsOpen() const override { return open; }
+};
+
+// The ads and the level analytics are not reached by these cases.
 class GameFieldFeaturesTest : public ::testing::Test {
 protected:
     std::shared_ptr<app::states::RecordingScreenFlow> screens = std::make_shared<app::states::RecordingScreenFlow>();
     std::shared_ptr<RecordingHaptic> haptic = std::make_shared<RecordingHaptic>();
-    GameFieldFeatures features{screens, haptic, std::make_shared<AlwaysReady>()};
+    std::shared_ptr<Order> order = std::make_shared<Order>();
+    GameFieldFeatures features{screens, haptic, std::make_shared<AlwaysReady>(), nullptr, nullptr, order};
     tessaline::testing::EngineDriver driver;
 };
 
 // Which screens take the input is the popup order's answer (tested with it); the field only asks it.
 TEST_F(GameFieldFeaturesTest, TheFieldTakesInputExactlyWhenThePopupOrderSaysNoDialogIsOpen) {
-    struct Order : app::ports::flow::IPopupOrderService {
-        bool open = true;
-        engine::tasks::Task<void> TryToShowPopups() override { co_return; }
-        bool CheckOnDialogsOpen() const override { return open; }
-    };
-    auto order = std::make_shared<Order>();
-    GameFieldFeatures gated(screens, haptic, std::make_shared<AlwaysReady>(), nullptr, nullptr, order);
     // A popup over the field as the screen flow sees it is not the field's own business.
     screens->ShowScreen<keys::PauseDialog>();
-    EXPECT_TRUE(gated.DialogsClosed());
-    order->open = false;
-    EXPECT_FALSE(gated.DialogsClosed());
-    // Without a popup order nothing ever stands over the field.
     EXPECT_TRUE(features.DialogsClosed());
+    order->open = false;
+    EXPECT_FALSE(features.DialogsClosed());
 }
 
 // The wait holds a copy of the screen flow: ending it must give that copy back exactly once.
@@ -69,17 +68,15 @@ TEST_F(GameFieldFeaturesTest, TheWaitForTheGameplayScreenEndsWhenItIsShownAndLea
         screens->HideScreen<keys::GameplayUi>();
     }
     EXPECT_EQ(screens.use_count(), owners);
-
-    GameFieldFeatures withoutScreens(nullptr, nullptr, std::make_shared<AlwaysReady>());
-    EXPECT_TRUE(withoutScreens.WaitForGameplayScreen({}).IsCompleted());
-    EXPECT_TRUE(withoutScreens.DialogsClosed());
-    withoutScreens.Haptic();
 }
 
 TEST_F(GameFieldFeaturesTest, ASelectionPlaysTheRigidImpact) {
     features.Haptic();
     EXPECT_EQ(haptic->played, std::vector<app::device::HapticType>{app::device::HapticType::RigidImpact});
     EXPECT_TRUE(features.InterstitialIsReady());
+    // Without a vibration device nothing is played.
+    GameFieldFeatures silent(screens, nullptr, std::make_shared<AlwaysReady>(), nullptr, nullptr, order);
+    silent.Haptic();
 }
 
 }  // namespace
