@@ -3,8 +3,8 @@
 //
 //   class Foo {
 //   public:
-//       using Dependencies = di::Deps<IBar, di::Optional<Baz>>;
-//       Foo(std::shared_ptr<IBar> bar, std::shared_ptr<Baz> baz);
+//       using Dependencies = di::Deps<IBar, di::Optional<IHaptics>>;  // a device that may be missing
+//       Foo(std::shared_ptr<IBar> bar, std::shared_ptr<IHaptics> haptics);
 //   };
 //
 // Each entry is a type (resolved from the container with parent fallback, required) or one of the source
@@ -23,7 +23,8 @@ struct Local {};
 // Resolved from the parent container (and its ancestors); required.
 template <class T>
 struct Parent {};
-// Resolved from this container or its ancestors; nullptr when nothing is bound.
+// Resolved from this container or its ancestors; nullptr when nothing is bound. Only for a facility that may
+// truly be missing (a device, a window's scene); every contract a layer or module serves is bound from the start.
 template <class T>
 struct Optional {};
 // Resolved from the parent container (and its ancestors); nullptr at the root or when nothing is bound.

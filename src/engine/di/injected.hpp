@@ -3,10 +3,10 @@
 //
 //   class Foo {
 //   public:
-//       using Dependencies = di::Injected<IBar, di::Optional<Baz>>;
+//       using Dependencies = di::Injected<IBar, di::Optional<IHaptics>>;  // a device that may be missing
 //       explicit Foo(Dependencies deps) : _deps(std::move(deps)) {}
 //   private:
-//       Dependencies _deps;  // _deps.Get<IBar>(), _deps.Get<Baz>() (null when nothing is bound)
+//       Dependencies _deps;  // _deps.Get<IBar>(), _deps.Get<IHaptics>() (null when nothing is bound)
 //   };
 //
 // Entries are the types and markers of Deps. The container resolves them in the listed order, as for Deps,

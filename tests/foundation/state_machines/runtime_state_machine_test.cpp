@@ -192,6 +192,7 @@ TEST_F(RuntimeStateMachineTest, StopThenStartEntersANewInitialInstance) {
     // Stopping a machine that is not running succeeds and exits nothing.
     engine::di::Container other;
     other.Bind<Journal>().FromInstance(journal);
+    other.Bind<foundation::logging::ILogger>().FromInstance(logger);
     other.Install<RuntimeStateMachineInstaller>();
     Await(other.Resolve<StateMachine<Trig>>()->Stop());
 }

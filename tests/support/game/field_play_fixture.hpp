@@ -23,6 +23,8 @@
 #include "engine/tasks/scheduler.hpp"
 #include "engine/ui/layout_rebuilder.hpp"
 #include "engine/ui/screen_point.hpp"
+#include "foundation/app_events/i_application_events_listener_collector.hpp"
+#include "game/core/field/boosters/booster_game_play_manager.hpp"
 #include "game/core/field/field_play.hpp"
 #include "game/core/field/field_scene.hpp"
 #include "game/core/field/game_field_rules.hpp"
@@ -121,6 +123,14 @@ private:
     std::function<void()> _reload;
 };
 
+// No application notices reach the field in these tests.
+class NoApplicationEvents final : public foundation::app_events::IApplicationEventsListenerCollector {
+public:
+    void AddListener(foundation::app_events::IApplicationEventsListener*,
+                     foundation::app_events::ListenerPriorityLevel) override {}
+    void RemoveListener(foundation::app_events::IApplicationEventsListener*) override {}
+};
+
 class FieldPlayFixture : public ::testing::Test, public app::save::testing::UserFixture {
 protected:
     FieldPlayFixture() {
@@ -159,6 +169,9 @@ protected:
             c.Bind<field::IFieldFeatures>().FromInstance(features);
             c.Bind<field::IPlusButtonService>().FromInstance(plusButton);
             c.Bind<field::Lifes>().FromInstance(lifes);
+            c.Bind<BoosterGamePlayManager>().FromInstance(std::make_shared<BoosterGamePlayManager>(bus));
+            c.Bind<foundation::app_events::IApplicationEventsListenerCollector>().FromInstance(
+                std::make_shared<NoApplicationEvents>());
         };
         field = BuildFieldScene(scene, options);
         ASSERT_NE(field, nullptr);

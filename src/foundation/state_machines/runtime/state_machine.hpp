@@ -49,7 +49,7 @@ class StateMachine final : public IStateMachine, public virtual engine::di::IDis
 
 public:
     using OpenGenericFamily = StateMachineFamily;
-    using Dependencies = engine::di::Deps<IStateFactory, engine::di::Optional<logging::ILogger>>;
+    using Dependencies = engine::di::Deps<IStateFactory, logging::ILogger>;
 
     class StateConfiguration {
     public:

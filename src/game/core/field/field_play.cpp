@@ -57,7 +57,7 @@ void FieldPlay::Inject(std::shared_ptr<engine::signals::SignalBus> signalBus,
     _tutorial = std::move(tutorial);
     _save = std::move(save);
     _features = std::move(features);
-    _boosters = boosters ? std::move(boosters) : std::make_shared<BoosterGamePlayManager>(_signalBus);
+    _boosters = std::move(boosters);
     _plusButtonService = std::move(plusButtonService);
     _lifes = std::move(lifes);
     _applicationEvents = std::move(applicationEvents);
@@ -75,7 +75,7 @@ void FieldPlay::OnEnable() {
     if (!_manager || !_signalBus || !_boosters || !_subscriptions.empty()) return;
     auto& bus = *_signalBus;
     _boosters->Initialize();
-    if (_applicationEvents && !_listening) {
+    if (!_listening) {
         _applicationEvents->AddListener(this, foundation::app_events::ListenerPriorityLevel::Normal);
         _listening = true;
     }
@@ -101,7 +101,7 @@ void FieldPlay::OnEnable() {
 }
 
 void FieldPlay::OnDisable() {
-    if (_listening && _applicationEvents) _applicationEvents->RemoveListener(this);
+    if (_listening) _applicationEvents->RemoveListener(this);
     _listening = false;
     _subscriptions.clear();
     if (_boosters) _boosters->Dispose();
@@ -147,7 +147,7 @@ bool FieldPlay::UpdateCheck() const {
     if (_manager->IsBlockAfterSelected()) return false;
     // Lives gate play outside the tutorial only, so the first tutorial can always be finished; a count below
     // 0 counts as none left.
-    if (_lifes && !TutorialActive() && _lifes->Count().Value() <= 0) return false;
+    if (!TutorialActive() && _lifes->Count().Value() <= 0) return false;
     return true;
 }
 
@@ -399,7 +399,6 @@ tasks::Task<void> FieldPlay::SelectedWordsRemoved(int collected, int total) {
 
 bool FieldPlay::RoomForBatch() {
     IGameField* field = _manager->ActiveGameField();
-    if (!_plusButtonService) return true;
     if (!field || !field->RowsParent()) return false;
     return _plusButtonService->IsEnoughSpaceOnTheField(
         _manager->LevelInfo().get(), field::MeasureRows(*field->RowsParent(), _manager->CreatedRowsWithWordPresenter()),
@@ -498,7 +497,7 @@ tasks::Task<void> FieldPlay::OnPlusButtonClickAsync() {
     // A click with no batch left reveals nothing (the tutorial's button can still fire one); in the tutorial it
     // still ends the plus step, which would otherwise wait for good.
     if (_manager->WordsPlus() <= 0) {
-        if (TutorialActive() && _plusButtonService)
+        if (TutorialActive())
             _plusButtonService->OnPlusButtonClick(level.get(), field::FieldRows{}, 0, field ? field->Spacing() : 0.f);
         co_return;
     }
@@ -508,15 +507,12 @@ tasks::Task<void> FieldPlay::OnPlusButtonClickAsync() {
                    : field::FieldRows{};
     };
     const float spacing = field ? field->Spacing() : 0.f;
-    if (_plusButtonService &&
-        !_plusButtonService->UpdatedFieldSizeAndView(level.get(), measure(), _manager->WordsPlus(), spacing))
-        co_return;
+    if (!_plusButtonService->UpdatedFieldSizeAndView(level.get(), measure(), _manager->WordsPlus(), spacing)) co_return;
     _manager->GenerateWordsInRows(level->WordsPerPlus(), true, level->WordsPlus() - _manager->WordsPlus() + 1, false);
     _manager->BlockInteractions(false);
     _manager->SetWordsPlus(_manager->WordsPlus() - 1);
     _manager->SetAddWordsOnPlus(_manager->AddWordsOnPlus() + 1);
-    if (_plusButtonService)
-        _plusButtonService->OnPlusButtonClick(level.get(), measure(), _manager->WordsPlus(), spacing);
+    _plusButtonService->OnPlusButtonClick(level.get(), measure(), _manager->WordsPlus(), spacing);
     Fire(sig::PlusButtonSignal::AddWordOnPlusButton{_manager->AddWordsOnPlus()});
     if (_features) _features->RowsAddedEvent();
     try {

@@ -45,15 +45,11 @@ public:
     static constexpr int Delay = 500;
     static constexpr int DelaySmall = 10;
 
-    using Dependencies =
-        engine::di::Deps<engine::signals::SignalBus, app::content::GameplayWordConfig, field::IFieldRules,
-                         field::IFieldTutorial, field::IFieldSave, field::IFieldFeatures,
-                         engine::di::Optional<BoosterGamePlayManager>, engine::di::Optional<field::IPlusButtonService>,
-                         engine::di::Optional<field::Lifes>,
-                         engine::di::Optional<foundation::app_events::IApplicationEventsListenerCollector>>;
-    // boosters: none: one of its own; plusButtonService: none: a batch always has room; lifes: none: lives
-    // are not counted; applicationEvents: none: the field hears no pause notices. While enabled the field is
-    // registered with the application events (priority Normal).
+    using Dependencies = engine::di::Deps<engine::signals::SignalBus, app::content::GameplayWordConfig,
+                                          field::IFieldRules, field::IFieldTutorial, field::IFieldSave,
+                                          field::IFieldFeatures, BoosterGamePlayManager, field::IPlusButtonService,
+                                          field::Lifes, foundation::app_events::IApplicationEventsListenerCollector>;
+    // While enabled the field is registered with the application events (priority Normal).
     void Inject(std::shared_ptr<engine::signals::SignalBus> signalBus,
                 std::shared_ptr<app::content::GameplayWordConfig> wordConfig, std::shared_ptr<field::IFieldRules> rules,
                 std::shared_ptr<field::IFieldTutorial> tutorial, std::shared_ptr<field::IFieldSave> save,

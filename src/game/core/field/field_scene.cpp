@@ -182,6 +182,7 @@ void BindLeastForms(engine::di::Container& c, FieldScene& field) {
     c.Bind<field::IFieldSave>().FromInstance(std::make_shared<field::NoFieldSave>());
     c.Bind<field::IFieldFeatures>().FromInstance(std::make_shared<field::NoFieldFeatures>());
     c.Bind<field::ITileServices>().FromInstance(std::make_shared<field::NoTileServices>());
+    c.Bind<field::IPlusButtonService>().FromInstance(std::make_shared<field::NoPlusButtonService>());
 }
 
 // Injects the tiles of a new pool instance (rows take the tutorial from the field when laid out).

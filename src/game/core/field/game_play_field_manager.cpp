@@ -484,7 +484,7 @@ void GamePlayFieldManager::CheckRowHide(bool onLoadedSave) {
 void GamePlayFieldManager::OnWordConnected() { UpdatePlusButtonView(true); }
 
 void GamePlayFieldManager::UpdatePlusButtonView(bool connected) {
-    if (!_plusButtonService || !_levelInfo) return;
+    if (!_plusButtonService || !_levelInfo) return;  // not injected, or no level
     IGameField* field = ActiveGameField();
     if (connected) {
         if (!field || !field->RowsParent()) return;

@@ -61,10 +61,9 @@ public:
 
     using Dependencies =
         engine::di::Deps<engine::signals::SignalBus, IGamePlayService, field::IFieldRules, field::IFieldTutorial,
-                         field::IFieldSave, field::IFieldFeatures, engine::di::Optional<field::IPlusButtonService>>;
+                         field::IFieldSave, field::IFieldFeatures, field::IPlusButtonService>;
 
     void Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) override;
-    // plusButtonService: none: the plus-button view is not told of the field's size.
     void Inject(std::shared_ptr<engine::signals::SignalBus> signalBus,
                 std::shared_ptr<IGamePlayService> gamePlayService, std::shared_ptr<field::IFieldRules> rules,
                 std::shared_ptr<field::IFieldTutorial> tutorial, std::shared_ptr<field::IFieldSave> save,

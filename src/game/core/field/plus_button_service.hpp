@@ -91,6 +91,20 @@ private:
     bool _isEnabledPlusButton = false;
 };
 
+// The least form, for a field without a game around it: no plus-button view to update, and a batch always
+// has room.
+class NoPlusButtonService final : public IPlusButtonService {
+public:
+    bool IsEnabledPlusButton() const override { return false; }
+    bool IsPossibleAddWordsAutoTest(const levels::LevelInfo*, const FieldRows&, std::optional<float>) override {
+        return true;
+    }
+    bool IsEnoughSpaceOnTheField(const levels::LevelInfo*, const FieldRows&, float) override { return true; }
+    void OnPlusButtonClick(const levels::LevelInfo*, const FieldRows&, int, float) override {}
+    void OnWordsConnected(const levels::LevelInfo*, const FieldRows&, int, float) override {}
+    bool UpdatedFieldSizeAndView(const levels::LevelInfo*, const FieldRows&, int, float) override { return true; }
+};
+
 class IPlusButtonInterstitialTickableService {
 public:
     virtual ~IPlusButtonInterstitialTickableService() = default;

@@ -24,13 +24,11 @@ int UserFieldSave::DailyPluses() const {
 }
 
 void UserFieldSave::SaveShuffledTiles(const std::vector<Presenter*>& tiles) {
-    if (_lifes)
-        if (auto p = _user->LevelProgress()) p->SetLives(_lifes->Count().Value());
+    if (auto p = _user->LevelProgress()) p->SetLives(_lifes->Count().Value());
     _progress.SaveLevelProgress(tiles);
 }
 
 bool UserFieldSave::ReloadLevel() {
-    if (!_levelLoader) return false;
     _levelLoader->UnloadLevel();
     _levelLoader->LoadLevel(_user->LevelIndex());
     return true;

@@ -20,9 +20,7 @@ class Lifes;
 
 class UserFieldSave : public IFieldSave {
 public:
-    using Dependencies = engine::di::Deps<app::save::User, app::save::ILevelLoaderState, engine::di::Optional<Lifes>,
-                                          engine::di::Optional<levels::ILevelLoader>>;
-    // lifes: none: the shuffle leaves the stored lives alone; levelLoader: none: ReloadLevel does nothing.
+    using Dependencies = engine::di::Deps<app::save::User, app::save::ILevelLoaderState, Lifes, levels::ILevelLoader>;
     UserFieldSave(std::shared_ptr<app::save::User> user, std::shared_ptr<app::save::ILevelLoaderState> levelState,
                   std::shared_ptr<Lifes> lifes, std::shared_ptr<levels::ILevelLoader> levelLoader);
 

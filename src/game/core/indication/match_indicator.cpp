@@ -60,12 +60,12 @@ void MatchIndicator::EndAnimation() {
 }
 
 bool MatchIndicator::IsBonusLevel() const {
-    auto level = LevelLoader ? LevelLoader->LevelInfo() : nullptr;
+    auto level = LevelLoader->LevelInfo();
     return level && level->GetLevelType() == levels::LevelType::BonusLevel;
 }
 
 std::string MatchIndicator::GroupIcon(const std::string& category) const {
-    return WordsGroupIconSettingsConfig ? WordsGroupIconSettingsConfig->GetGroupIcon(category) : std::string();
+    return WordsGroupIconSettingsConfig->GetGroupIcon(category);
 }
 
 }  // namespace tessaline::game::indication

@@ -44,10 +44,10 @@ public:
 
     bool State = false;
 
-    using Dependencies = engine::di::Deps<engine::di::Optional<app::device::IAudioService>,
-                                          engine::di::Optional<app::content::WordsGroupIconSettingsConfig>,
-                                          engine::di::Optional<levels::ILevelLoader>,
-                                          engine::di::Optional<BonusLevelConfig>, engine::signals::SignalBus>;
+    // The audio device may be missing: the indicator is silent then.
+    using Dependencies =
+        engine::di::Deps<engine::di::Optional<app::device::IAudioService>, app::content::WordsGroupIconSettingsConfig,
+                         levels::ILevelLoader, BonusLevelConfig, engine::signals::SignalBus>;
     void Inject(std::shared_ptr<app::device::IAudioService> audioService,
                 std::shared_ptr<app::content::WordsGroupIconSettingsConfig> wordsGroupIconSettingsConfig,
                 std::shared_ptr<levels::ILevelLoader> levelLoader, std::shared_ptr<BonusLevelConfig> bonusLevelConfig,

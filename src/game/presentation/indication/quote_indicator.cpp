@@ -53,7 +53,7 @@ void QuoteIndicator::Initialize(Presenter* p) {
         return;
     }
     const auto& layout = quote->GetQuoteLayout();
-    if (groupIcon && BonusConfig) groupIcon->sprite = BonusConfig->GetQuoteIcon(layout.QuoteName());
+    if (groupIcon) groupIcon->sprite = BonusConfig->GetQuoteIcon(layout.QuoteName());
     _quoteText = BuildQuoteText(layout);
     if (quoteTextField) {
         std::string shown = _quoteText;
