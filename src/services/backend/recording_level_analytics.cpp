@@ -52,7 +52,7 @@ RecordingLevelAnalytics::RecordingLevelAnalytics(
 
 nlohmann::ordered_json RecordingLevelAnalytics::LevelParameters(std::optional<levels::LevelType> fallbackType) const {
     nlohmann::ordered_json p;
-    auto level = _levelLoader ? _levelLoader->LevelInfo() : nullptr;
+    auto level = _levelLoader->LevelInfo();
     if (level) {
         p["level_type"] = levels::ToString(level->levelType);
         p["level_id"] = level->id;

@@ -138,7 +138,7 @@ void CategoriesIndicatorController::LayOut(bool onPlusClicked) {
 
 void CategoriesIndicatorController::SetupIndicators() {
     _phases.clear();
-    if (auto level = _levelLoader ? _levelLoader->LevelInfo() : nullptr)
+    if (auto level = _levelLoader->LevelInfo())
         if (_indicatorService)
             if (const auto* settings = _indicatorService->GetIndicatorSettingsByLevelId(level->Id()))
                 _phases = settings->Phases;
