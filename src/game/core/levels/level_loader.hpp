@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/content/level_database.hpp"
-#include "app/levels/i_level_loader.hpp"
-#include "app/services/ads/i_banner_ads.hpp"
+#include "app/ports/levels/i_level_loader.hpp"
+#include "app/ports/ads/i_banner_ads.hpp"
 #include "game/core/levels/level_generator.hpp"
 #include "platform/storage/i_key_value_store.hpp"
 
@@ -23,8 +23,7 @@ public:
     static constexpr std::size_t kRecentLevels = 4;
 
     LevelLoader(std::shared_ptr<configs::SOLevels> soLevels, std::shared_ptr<ILevelSignals> signalBus,
-                std::shared_ptr<LevelGenerator> levelGenerator,
-                std::shared_ptr<app::services::ads::IBannerAds> adsService,
+                std::shared_ptr<LevelGenerator> levelGenerator, std::shared_ptr<app::ports::ads::IBannerAds> adsService,
                 std::shared_ptr<ILevelLoaderSettings> settings,
                 std::shared_ptr<platform::storage::IKeyValueStore> keyValueStore);
 
@@ -80,7 +79,7 @@ private:
     std::shared_ptr<ILevelSignals> _signalBus;
     std::shared_ptr<LevelGenerator> _levelGenerator;
     // Held weakly: the ads front keeps the loader.
-    std::weak_ptr<app::services::ads::IBannerAds> _adsService;
+    std::weak_ptr<app::ports::ads::IBannerAds> _adsService;
     std::shared_ptr<ILevelLoaderSettings> _settings;
     std::shared_ptr<platform::storage::IKeyValueStore> _keyValueStore;
 };
