@@ -97,7 +97,6 @@
 #include "game/core/field/boosters/booster_game_play_manager.hpp"
 #include "game/core/field/i_field_save.hpp"
 #include "game/core/field/i_game_play_service.hpp"
-#include "game/core/field/line_renderer_manager.hpp"
 #include "game/core/field/lives.hpp"
 #include "game/core/field/plus_button_service.hpp"
 #include "game/core/levels/garbage_level_generator.hpp"
@@ -253,7 +252,6 @@ std::vector<Contract> Contracts() {
         C<screens::ILikeRateUsService>("LikeRateUsService"),
         C<ads::AdsIdentifierService>("AndroidAdsIdentifierService"),
         C<app::ports::indicator::IndicatorService>("IndicatorService"),
-        C<game::LineRendererPool>("LineRendererPool"),
         C<ev::EventResourceLoader>("EventResourceLoader"),
         C<ev::IEventService>("EventService"),
         C<fev::ResourcesDistributor>("ResourcesDistributor"),

@@ -5,12 +5,45 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/save/user_fixture.hpp"
 #include "support/app/app_context_fixture.hpp"
 
 namespace tessaline::screens {
 namespace {
+
+namespace an = app::ports::analytics;
+
+// The rate-us answers reported; every other event is dropped.
+class RateUsReports final : public an::IAnalytics {
+public:
+    void g_shuffle_show(const an::ShuffleParams&) override {}
+    void g_shuffle_action(const an::ShuffleParams&, an::ShuffleAction) override {}
+    void s_change_haptic(bool, int) override {}
+    void g_like_popup_show(int) override {}
+    void g_like_popup_action(int, an::LikePopupAction, bool) override {}
+    void g_rateus_show(int) override {}
+    void g_rateus_popup_action(int levelOrder, an::RateUsAction action, bool) override {
+        rated.push_back({levelOrder, action});
+    }
+    void g_update_show(bool) override {}
+    void g_update_action(bool, an::UpdateAction) override {}
+    void g_settings_locale(const std::string&, const std::string&) override {}
+    void d_delete_my_data() override {}
+    void t_support_contact(const std::string&) override {}
+    void t_support_send(const std::string&, const std::string&) override {}
+    void g_tutorial_step(const an::TutorialStepParams&) override {}
+    void g_tutorial_skipped(const an::TutorialStepParams&) override {}
+    std::vector<std::pair<int, an::RateUsAction>> rated;
+};
+
+class NoAdsRemoved final : public app::ports::ads::IAdsEventsProvider {
+public:
+    bool IsAdsRemoved() const override { return false; }
+};
 
 class LikeRateUs : public ::testing::Test {
 protected:
@@ -23,10 +56,13 @@ protected:
         return std::make_shared<LikeRateUsService>(
             std::shared_ptr<app::save::User>(user.get(), [](auto*) {}),
             std::make_shared<app::config::LikePopupConfigProvider>(users.settings),
-            std::make_shared<app::config::RateUsConfigProvider>(users.settings), nullptr, nullptr, std::move(store));
+            std::make_shared<app::config::RateUsConfigProvider>(users.settings), std::make_shared<NoAdsRemoved>(),
+            analytics,
+            store ? std::move(store) : std::make_shared<platform::sdk::store::StoreSdk>(platform::sdk::SdkPaths{}));
     }
     app::save::testing::UserFixture users;
     std::unique_ptr<app::save::User> user;
+    std::shared_ptr<RateUsReports> analytics = std::make_shared<RateUsReports>();
 };
 
 TEST_F(LikeRateUs, TheLikePopupIsDueOnceAtTheIndexAfterItsStartLevel) {
@@ -88,6 +124,8 @@ TEST_F(LikeRateUs, RatingAsksTheStoreForAReviewAndEndsBothPopups) {
         auto service = Service(store);
         service->ShowNativeRateUs();
         EXPECT_TRUE(user->IsRated());
+        ASSERT_FALSE(analytics->rated.empty());
+        EXPECT_EQ(analytics->rated.back(), std::make_pair(3, an::RateUsAction::RateUs));
         EXPECT_FALSE(service->LikePopUpAvailable());
         EXPECT_FALSE(service->RateUsPopupAvailable());
         std::ifstream in(*store->RecordFile());

@@ -79,7 +79,7 @@ private:
         _steps.clear();
         InitializeSteps();
         _signalBus->Fire(sig::TutorialSignals::SequenceStarted{});
-        _adsService->HideBanner();
+        if (_adsService) _adsService->HideBanner();
         while (_steps.size() > 1) {
             auto step = _steps.front();
             _steps.pop_front();
@@ -95,7 +95,7 @@ private:
         _signalBus->Fire(sig::TutorialSignals::SequenceEnded{});
         TutorialTweens::Pause();
         _appStateMachine->template Enter<app::states::TutorialCompletedState>();
-        _adsService->ShowBanner();
+        if (_adsService) _adsService->ShowBanner();
         _finished = true;
         co_await engine::tasks::NextFrame(token);
     }

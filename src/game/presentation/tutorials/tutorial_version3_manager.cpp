@@ -80,7 +80,7 @@ tasks::Task<void> TutorialVersion3Manager::StartTutorial() {
     const auto& queues = _config->TutorialWordsQueuesVersion3();
     const std::string first = queues.empty() || queues.front().Words.empty() ? "" : queues.front().Words.front();
     _signalBus->Fire(sig::TutorialSignals::ShowHandVersion3(0, first));
-    _adsService->HideBanner();
+    if (_adsService) _adsService->HideBanner();
 }
 
 void TutorialVersion3Manager::OnEndStep(const sig::TutorialSignals::EndStep& signal) {
@@ -161,7 +161,7 @@ tasks::Task<void> TutorialVersion3Manager::FinishTutorial() {
     _signalBus->Fire(sig::TutorialSignals::SequenceEnded{});
     TutorialTweens::Pause();
     if (_appStateMachine) _appStateMachine->Enter<app::states::TutorialCompletedState>();
-    _adsService->ShowBanner();
+    if (_adsService) _adsService->ShowBanner();
 }
 
 }  // namespace tessaline::game::presentation
