@@ -10,8 +10,8 @@
 
 #include "app/content/screen_keys.hpp"
 #include "app/save/user.hpp"
-#include "app/services/ads/i_ads_events_provider.hpp"
-#include "app/services/analytics/i_analytics.hpp"
+#include "app/ports/ads/i_ads_events_provider.hpp"
+#include "app/ports/analytics/i_analytics.hpp"
 #include "engine/di/deps.hpp"
 #include "engine/ui/button.hpp"
 #include "foundation/ui_core/i_ui_service.hpp"
@@ -25,13 +25,13 @@ namespace tessaline::screens {
 class RateQuestionDialog : public UIQuorvelDialog {
 public:
     using Dependencies =
-        engine::di::Deps<foundation::ui_core::IUiService, engine::di::Optional<app::services::analytics::IAnalytics>,
+        engine::di::Deps<foundation::ui_core::IUiService, engine::di::Optional<app::ports::analytics::IAnalytics>,
                          app::save::User, ILikeRateUsService,
-                         engine::di::Optional<app::services::ads::IAdsEventsProvider>, platform::os::IUrlOpener>;
+                         engine::di::Optional<app::ports::ads::IAdsEventsProvider>, platform::os::IUrlOpener>;
     void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService,
-                std::shared_ptr<app::services::analytics::IAnalytics> analytics, std::shared_ptr<app::save::User> user,
+                std::shared_ptr<app::ports::analytics::IAnalytics> analytics, std::shared_ptr<app::save::User> user,
                 std::shared_ptr<ILikeRateUsService> likeRateUsService,
-                std::shared_ptr<app::services::ads::IAdsEventsProvider> adsEventsProvider,
+                std::shared_ptr<app::ports::ads::IAdsEventsProvider> adsEventsProvider,
                 std::shared_ptr<platform::os::IUrlOpener> urlOpener);
 
     // Authored: {"confirm": path, "cancel": path}.
@@ -51,11 +51,11 @@ protected:
     // The store's review flow, and the store page in the browser: this desktop has no in-app review to show.
     void RateInStore();
 
-    std::shared_ptr<app::services::analytics::IAnalytics> _analytics;
+    std::shared_ptr<app::ports::analytics::IAnalytics> _analytics;
     std::shared_ptr<platform::os::IUrlOpener> _urlOpener;
     std::shared_ptr<app::save::User> _user;
     std::shared_ptr<ILikeRateUsService> _likeRateUsService;
-    std::shared_ptr<app::services::ads::IAdsEventsProvider> _adsEventsProvider;
+    std::shared_ptr<app::ports::ads::IAdsEventsProvider> _adsEventsProvider;
 
 private:
     bool Answer();
