@@ -26,8 +26,8 @@ class RateQuestionDialog : public UIQuorvelDialog {
 public:
     using Dependencies =
         engine::di::Deps<foundation::ui_core::IUiService, engine::di::Optional<app::ports::analytics::IAnalytics>,
-                         app::save::User, ILikeRateUsService,
-                         engine::di::Optional<app::ports::ads::IAdsEventsProvider>, platform::os::IUrlOpener>;
+                         app::save::User, ILikeRateUsService, engine::di::Optional<app::ports::ads::IAdsEventsProvider>,
+                         platform::os::IUrlOpener>;
     void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService,
                 std::shared_ptr<app::ports::analytics::IAnalytics> analytics, std::shared_ptr<app::save::User> user,
                 std::shared_ptr<ILikeRateUsService> likeRateUsService,
