@@ -424,7 +424,9 @@ void GamePlayService::FindAllMatchingWords(const std::vector<Presenter*>& tiles,
     auto linkIsClean = [&](Vector3 p, Vector3 q, Presenter* a, Presenter* b) {
         // Every point of the link is within half a probe spacing of a probe: a capsule whose core comes nearer
         // than its reach less that (and a margin far above float rounding) has a probe within reach for sure.
-        const float halfSpacing = (q - p).XY().Length() / (2.f * (SamplesOnLine - 1));
+        // Squared, so that a link costs no square root: (length / (2 (n - 1)))^2.
+        const Vector2 along = (q - p).XY();
+        const float halfSpacing2 = along.Dot(along) * (0.25f / float((SamplesOnLine - 1) * (SamplesOnLine - 1)));
         // False when the shape has a probe of the link within reach.
         auto clear = [&](size_t shape) {
             const Shape& s = shapes[shape];
@@ -433,7 +435,8 @@ void GamePlayService::FindAllMatchingWords(const std::vector<Presenter*>& tiles,
                 const float reach = s.r + Radius;
                 const float d = segmentDistance(p.XY(), q.XY(), s.a, s.b);
                 if (!(d <= reach + slack)) return true;
-                const bool surely = d + halfSpacing + 1e-4f * (1.f + reach) < reach;
+                const float room = reach - 1e-4f * (1.f + reach) - d;
+                const bool surely = room > 0 && halfSpacing2 < room * room;
                 if (!surely && !g::AnySampleNearSegment(p.XY(), q.XY(), SamplesOnLine, s.a, s.b, reach)) return true;
             } else {
                 const Vector3 d = q - p;
