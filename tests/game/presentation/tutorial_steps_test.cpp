@@ -90,6 +90,7 @@ TEST_F(TutorialPartsTest, BothEndConditionsEndOnStepCompletedWithOneReport) {
         EXPECT_EQ(hands[0].AnimationIndex, 5);
         driver.RunFrames(3);
         EXPECT_FALSE(run.IsCompleted());
+        bus->Fire(sig::TutorialSignals::ShowHand(2));  // another hand announced meanwhile: the step reports its own
         bus->Fire(sig::TutorialSignals::StepCompleted{});
         driver.RunFrames(2);
         EXPECT_TRUE(run.IsCompletedSuccessfully());
