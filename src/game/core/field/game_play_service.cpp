@@ -423,7 +423,7 @@ void GamePlayService::FindAllMatchingWords(const std::vector<Presenter*>& tiles,
             if (s.owner == a || s.owner == b) return true;
             if (s.capsule) {
                 const float reach = s.r + Radius;
-                const float d = segmentDistance(p.XY(), q.XY(), s.a, s.b);
+                const float d = g::SegmentDistance(p.XY(), q.XY(), s.a, s.b);
                 if (!(d <= reach + slack)) return true;
                 const bool surely = d + halfSpacing + 1e-4f * (1.f + reach) < reach;
                 if (!surely && !g::AnySampleNearSegment(p.XY(), q.XY(), SamplesOnLine, s.a, s.b, reach)) return true;
