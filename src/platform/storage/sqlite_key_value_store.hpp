@@ -89,7 +89,6 @@ private:
     OpenResult TryOpen();
     bool LoadReadOnly();
     void Close();
-    bool MoveAside();
     void Enqueue(Op op);
     void StartWriter();
     void StopWriter();
