@@ -214,7 +214,7 @@ TEST_F(TutorialPartsTest, AFieldTutorialStepWithoutItsQueueOrTileDoesNotBreak) {
     EXPECT_TRUE(manager->ValidateTutorialSelection());
     // Once the field is gone the tutorial sees neither tiles nor chain.
     field->GetSceneObject().Destroy();
-    driver.RunFrames(1);
+    scene.DestroyPending();
     EXPECT_FALSE(manager->ValidateTutorialSelection());
     EXPECT_FALSE(manager->CheckWordsFromGroupCollectedTutorial());
     positions.clear();
