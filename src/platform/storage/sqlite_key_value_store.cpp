@@ -420,7 +420,6 @@ bool SqliteKeyValueStore::LoadReadOnly() {
     return false;
 }
 
-
 // Writer thread: one value to the file; false (reported) when it failed.
 bool SqliteKeyValueStore::Store(std::string_view key, const Value& value) {
     sqlite3_bind_text(_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);

@@ -118,7 +118,6 @@ SqliteRecordTable::OpenResult SqliteRecordTable::TryOpen() {
     return OpenResult::Ok;
 }
 
-
 std::optional<std::string> SqliteRecordTable::Get(std::string_view id) const {
     if (auto it = _unwritten.find(id); it != _unwritten.end()) return it->second;
     if (!_db) return std::nullopt;
