@@ -96,7 +96,6 @@ private:
     OpenResult TryOpen();
     bool LoadReadOnly();
     void Close();
-    bool MoveAside();
     void Enqueue(Op op);
     void StartWriter();
     void StopWriter();
