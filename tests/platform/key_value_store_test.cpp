@@ -237,6 +237,7 @@ TEST(SqliteKeyValueStore, AWriteThatFailedIsWrittenByTheNextFlush) {
     const auto path = folder / "prefs.sqlite";
     SqliteKeyValueStore store(path);
     store.SetInt("kept", 1);
+    store.WaitForWrites();  // else the writer may hold the file while the other connection takes it
 
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
