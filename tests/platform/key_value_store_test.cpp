@@ -546,7 +546,8 @@ TEST(SqliteKeyValueStore, EveryReportedSetSurvivesAKill) {
             WriterChild(path, fds[1], rng());
         }
         ::close(fds[1]);
-        ::usleep(static_cast<useconds_t>(rng() % 12000));
+        // Up to 30 ms: the child opens the store and has its first sets committed (the writer runs behind it).
+        ::usleep(static_cast<useconds_t>(rng() % 30000));
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
