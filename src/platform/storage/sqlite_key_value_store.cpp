@@ -114,7 +114,8 @@ SqliteKeyValueStore::SqliteKeyValueStore(std::filesystem::path path) : _path(std
     OpenResult result = TryOpen();
     if (result == OpenResult::Unreadable) {
         Close();
-        if (MoveAside()) {
+        _movedAside = sqlite_files::MoveAside(_path, "Key-value store");
+        if (_movedAside) {
             spdlog::error("Key-value store {} is unreadable; moved it to {} and started a fresh store", _path.string(),
                           _movedAside->string());
             result = TryOpen();
@@ -449,25 +450,6 @@ bool SqliteKeyValueStore::LoadReadOnly() {
         return loaded();
     }
     spdlog::warn("Key-value store {} cannot be read either: {}", _path.string(), sqlite3_errstr(rc));
-    return false;
-}
-
-bool SqliteKeyValueStore::MoveAside() {
-    std::error_code ec;
-    for (int n = 1; n < 1000; ++n) {
-        auto target = WithSuffix(_path, (".corrupt-" + std::to_string(n)).c_str());
-        if (std::filesystem::exists(std::filesystem::symlink_status(target, ec))) continue;
-        std::filesystem::rename(_path, target, ec);
-        if (ec) {
-            spdlog::error("Key-value store {}: cannot move aside: {}", _path.string(), ec.message());
-            return false;
-        }
-        auto wal = WithSuffix(_path, "-wal");
-        if (std::filesystem::exists(wal, ec)) std::filesystem::rename(wal, WithSuffix(target, "-wal"), ec);
-        std::filesystem::remove(WithSuffix(_path, "-shm"), ec);
-        _movedAside = target;
-        return true;
-    }
     return false;
 }
 

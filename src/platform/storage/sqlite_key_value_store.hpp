@@ -96,7 +96,6 @@ private:
     OpenResult TryOpen();
     bool LoadReadOnly();
     void Close();
-    bool MoveAside();
     void Enqueue(Op op);
     // Has the writer take the queue now (a waiter, or an idle writer).
     void Kick();
