@@ -26,7 +26,7 @@ namespace {
 using tools::local_backend::LocalBackend;
 
 // Runs the game to its end (bounded); the output and the number of levels it reported won.
-struct Run {
+struct GameRun {
     std::string output;
     int status = -1;
     int Wins() const {
@@ -36,8 +36,8 @@ struct Run {
     }
 };
 
-Run Play(const std::filesystem::path& data, const std::string& backendUrl, int levels) {
-    Run run;
+GameRun Play(const std::filesystem::path& data, const std::string& backendUrl, int levels) {
+    GameRun run;
     int fds[2];
     if (pipe(fds) != 0) return run;
     const pid_t pid = fork();
@@ -87,7 +87,7 @@ TEST(GameAgainstBackend, HeadlessRunSpeaksTheProtocolAndPlaysOnWithoutTheServer)
     const auto data = std::filesystem::temp_directory_path() / ("game-backend-" + std::to_string(rd()));
     LocalBackend server(testing::TestServerOptions());
     ASSERT_TRUE(server.Start());
-    const Run online = Play(data, server.Url(), 3);
+    const GameRun online = Play(data, server.Url(), 3);
     EXPECT_TRUE(WIFEXITED(online.status) && WEXITSTATUS(online.status) == 0) << online.output;
     EXPECT_EQ(online.Wins(), 3) << online.output;
     EXPECT_TRUE(AllAccepted(server.JournalOf("api/secure/login/device")));
@@ -97,7 +97,7 @@ TEST(GameAgainstBackend, HeadlessRunSpeaksTheProtocolAndPlaysOnWithoutTheServer)
     const std::string url = server.Url();
     server.Stop();
 
-    const Run offline = Play(data, url, 3);
+    const GameRun offline = Play(data, url, 3);
     EXPECT_TRUE(WIFEXITED(offline.status) && WEXITSTATUS(offline.status) == 0) << offline.output;
     EXPECT_EQ(offline.Wins(), 3) << offline.output;
     std::filesystem::remove_all(data);

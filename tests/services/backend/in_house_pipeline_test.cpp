@@ -88,18 +88,15 @@ TEST(InHouseFiles, CapsMakeNewFilesAndDropTheOldest) {
 
 TEST(InHouseFiles, BatchesSpanFilesAndRemovalCutsExactlyWhatWasRead) {
     Folder folder;
-    {
-        auto files = Provider(folder.path);
-        files.Initialize();
-        auto first = Events(0, 10);
-        files.CacheBatches(first);
-    }
-    // A second file, made by a later run (the newest is full from this run's view).
-    const std::size_t line = analytics::EventLine(Events(0, 1)[0]).size();
-    auto files = Provider(folder.path, line * 10);
+    fs::create_directories(folder.path);
+    auto write = [&](const std::string& name, int from, int count) {
+        std::ofstream f(folder.path / name);
+        for (const auto& e : Events(from, count)) f << analytics::EventLine(e) << "\n";
+    };
+    write("eventbatch_2024_05_01_T_13_45_10_123_0.evb", 0, 10);
+    write("eventbatch_2024_05_01_T_13_45_10_123_1.evb", 10, 40);
+    auto files = Provider(folder.path);
     files.Initialize();
-    auto second = Events(10, 40);
-    files.CacheBatches(second);
     std::vector<EventInfo> sending;
     std::vector<std::string> corrupted;
     files.LoadEventsFromFileToList(30, sending, corrupted);
@@ -107,6 +104,8 @@ TEST(InHouseFiles, BatchesSpanFilesAndRemovalCutsExactlyWhatWasRead) {
     EXPECT_EQ(sending.front().eventName, "e0");
     EXPECT_EQ(sending.back().eventName, "e29");
     files.RemoveBatchFromFile();
+    ASSERT_EQ(files.Files().size(), 1u);
+    EXPECT_NE(files.Files()[0].filename().string().find("_1.evb"), std::string::npos);
     files.LoadEventsFromFileToList(30, sending, corrupted);
     EXPECT_EQ(sending.front().eventName, "e30");
     EXPECT_EQ(files.LineCount(), 20u);

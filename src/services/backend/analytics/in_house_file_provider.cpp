@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/logging/log_extensions.hpp"
+#include "platform/files/file_io.hpp"
 
 namespace tessaline::services::backend::analytics {
 
@@ -82,7 +83,8 @@ InHouseFileProvider::InHouseFileProvider(fs::path folder, std::uintmax_t maxBatc
 
 void InHouseFileProvider::Initialize() {
     std::error_code ec;
-    fs::create_directories(_folder, ec);
+    platform::files::EnsurePrivateDirectory(_folder);
+    platform::files::SweepStaleTemporaries(_folder);
     std::vector<std::pair<std::pair<std::string, long long>, fs::path>> found;
     for (const auto& entry : fs::directory_iterator(_folder, ec)) {
         std::pair<std::string, long long> key;
@@ -161,22 +163,27 @@ void InHouseFileProvider::WriteBatchToFile(const fs::path& file, std::vector<Eve
     const bool existed = fs::exists(file, ec);
     std::uintmax_t size = existed ? fs::file_size(file, ec) : 0;
     const bool torn = existed && !EndsWithNewline(file);
-    std::ofstream out(file, std::ios::binary | std::ios::app);
+    auto out = platform::files::AppendFile::Open(file);
     if (!out) {
         LogError(_errors, "{0} Can't open {1} for writing", kTag, file.filename().string());
         batches.clear();
         return;
     }
-    if (torn) out << '\n';
+    std::string text = torn ? "\n" : "";
     std::size_t written = 0;
     while (written < batches.size() && size < _maxBatchSizeBytes) {
         const std::string line = EventLine(batches[written]);
         if (size + line.size() > _maxBatchSizeBytes) break;
-        out << line << '\n';
+        text += line;
+        text += '\n';
         size += line.size();
         ++written;
     }
-    out.flush();
+    if (!out->Write(text)) {
+        LogError(_errors, "{0} Can't write to {1}", kTag, file.filename().string());
+        written = 0;
+    }
+    out->Close();
     batches.erase(batches.begin(), batches.begin() + static_cast<std::ptrdiff_t>(written));
     if (!existed && written > 0) _files.push_back(file);
     if (!existed && written == 0) fs::remove(file, ec);
@@ -192,7 +199,7 @@ void InHouseFileProvider::CacheBatches(std::vector<EventInfo>& batches) {
         LogError(_errors, "{0} Dropped {1} events larger than a whole event file", kTag, before - batches.size());
     if (batches.empty()) return;
     std::error_code ec;
-    fs::create_directories(_folder, ec);
+    platform::files::EnsurePrivateDirectory(_folder);
     if (!_files.empty() && fs::exists(_files.back(), ec) && fs::file_size(_files.back(), ec) < _maxBatchSizeBytes) {
         WriteBatchToFile(_files.back(), batches);
         if (batches.empty()) return;
@@ -213,44 +220,31 @@ void InHouseFileProvider::RemoveBatchFromFile() {
     for (const auto& [file, lines] : _lastRead) {
         auto it = std::find(_files.begin(), _files.end(), file);
         if (it == _files.end()) continue;
-        const fs::path temp = file.string() + "_temp.tmp";
-        {
-            std::ifstream in(file);
-            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-            if (!in || !out) {
-                LogError(_errors, "{0} Can't remove batch from file. Error : {1}", kTag, "cannot open the files");
-                break;
-            }
-            std::string line;
-            std::size_t skipped = 0;
-            bool copied = false;
-            while (std::getline(in, line)) {
-                if (skipped < lines) {
-                    ++skipped;
-                    continue;
-                }
-                out << line << '\n';
-                copied = true;
-            }
-            out.flush();
-            if (!out) {
-                LogError(_errors, "{0} Can't remove batch from file. Error : {1}", kTag, "the rewrite failed");
-                fs::remove(temp, ec);
-                break;
-            }
-            if (!copied) {
-                out.close();
-                fs::remove(temp, ec);
-                fs::remove(file, ec);
-                _files.erase(it);
-                LogInformation(_logger, "{0} File removed", kTag);
+        std::ifstream in(file);
+        if (!in) {
+            LogError(_errors, "{0} Can't remove batch from file. Error : {1}", kTag, "cannot open the file");
+            break;
+        }
+        std::string rest, line;
+        std::size_t skipped = 0;
+        while (std::getline(in, line)) {
+            if (skipped < lines) {
+                ++skipped;
                 continue;
             }
+            rest += line;
+            rest += '\n';
         }
-        fs::rename(temp, file, ec);
-        if (ec) {
-            LogError(_errors, "{0} Can't remove batch from file. Error : {1}", kTag, ec.message());
-            fs::remove(temp, ec);
+        in.close();
+        if (rest.empty()) {
+            fs::remove(file, ec);
+            _files.erase(it);
+            LogInformation(_logger, "{0} File removed", kTag);
+            continue;
+        }
+        // The rewrite replaces the file atomically: a crash leaves the old lines (sent again) or the new ones.
+        if (!platform::files::AtomicWriteFile(file, rest)) {
+            LogError(_errors, "{0} Can't remove batch from file. Error : {1}", kTag, "the rewrite failed");
             break;
         }
     }

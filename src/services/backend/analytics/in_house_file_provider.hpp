@@ -4,9 +4,9 @@
 // are appended to the newest file while it is under maxBatchSizeBytes, then to new files (the oldest deleted
 // when maxBatchCount files exist); batches are read from the front of the oldest files and cut off after a send.
 //
-// Only files with that name form are read, ordered by the time stamp and number in the name. A rewrite goes
-// through "<name>_temp.tmp" in the same folder and is renamed over the file, so a crash leaves the old file or
-// the new one. An existing file whose last line was torn gets a line end before the next line; a line alone
+// Only files with that name form are read, ordered by the time stamp and number in the name. A rewrite replaces
+// the file atomically (a temporary in the same folder, renamed over it), so a crash leaves the old file or the new
+// one. The folder and the files are owner-only. An existing file whose last line was torn gets a line end before the next line; a line alone
 // larger than the cap is dropped with a log line. A removal drops exactly the lines the last load read.
 // Thread: one caller at a time (the pipeline's thread).
 #include <cstdint>

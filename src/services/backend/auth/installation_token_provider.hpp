@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/di/deps.hpp"
+#include "foundation/logging/i_logger.hpp"
 #include "foundation/storage/i_native_storage_service.hpp"
 #include "platform/storage/i_key_value_store.hpp"
 

@@ -10,6 +10,7 @@
 #include "app/ports/backend/i_consent_cleaner_service.hpp"
 #include "app/ports/backend/i_user_service.hpp"
 #include "engine/di/deps.hpp"
+#include "foundation/logging/i_logger.hpp"
 #include "platform/storage/i_key_value_store.hpp"
 #include "services/backend/auth/authorized_request_builder.hpp"
 
