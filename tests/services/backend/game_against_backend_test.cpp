@@ -31,8 +31,8 @@ struct GameRun {
     int status = -1;
     int Wins() const {
         static const std::regex line(R"(result=win)");
-        return static_cast<int>(std::distance(std::sregex_iterator(output.begin(), output.end(), line),
-                                              std::sregex_iterator()));
+        return static_cast<int>(
+            std::distance(std::sregex_iterator(output.begin(), output.end(), line), std::sregex_iterator()));
     }
 };
 
