@@ -424,7 +424,9 @@ void GamePlayService::FindAllMatchingWords(const std::vector<Presenter*>& tiles,
     auto linkIsClean = [&](Vector3 p, Vector3 q, Presenter* a, Presenter* b) {
         // Every point of the link is within half a probe spacing of a probe: a capsule whose core comes nearer
         // than its reach less that (and a margin far above float rounding) has a probe within reach for sure.
-        const float halfSpacing = (q - p).XY().Length() / (2.f * (SamplesOnLine - 1));
+        // Squared, so that a link costs no square root: (length / (2 (n - 1)))^2.
+        const Vector2 along = (q - p).XY();
+        const float halfSpacing2 = along.Dot(along) * (0.25f / float((SamplesOnLine - 1) * (SamplesOnLine - 1)));
         // False when the shape has a probe of the link within reach.
         auto clear = [&](size_t shape) {
             const Shape& s = shapes[shape];
@@ -433,7 +435,8 @@ void GamePlayService::FindAllMatchingWords(const std::vector<Presenter*>& tiles,
                 const float reach = s.r + Radius;
                 const float d = segmentDistance(p.XY(), q.XY(), s.a, s.b);
                 if (!(d <= reach + slack)) return true;
-                const bool surely = d + halfSpacing + 1e-4f * (1.f + reach) < reach;
+                const float room = reach - 1e-4f * (1.f + reach) - d;
+                const bool surely = room > 0 && halfSpacing2 < room * room;
                 if (!surely && !g::AnySampleNearSegment(p.XY(), q.XY(), SamplesOnLine, s.a, s.b, reach)) return true;
             } else {
                 const Vector3 d = q - p;
@@ -616,6 +619,11 @@ void GamePlayService::DrawLineBetweenWords(Vector3 firstWorld, Vector3 lastWorld
     DrawLineBetweenWords(ToScreen(lastWorld), color);
 }
 
+// The drawn link runs through the tiles' centres; the anchors only decide whether and over what two tiles link.
+void GamePlayService::DrawLinkThroughCentres(const Presenter& a, const Presenter& b, Color color) {
+    DrawLineBetweenWords(a.GetTransform().GetPosition(), b.GetTransform().GetPosition(), color);
+}
+
 void GamePlayService::DrawLinesBetweenSelectedWords(const std::vector<Presenter*>& chain, Color color) {
     if (chain.empty()) return;
     if (chain.size() == 1) {
@@ -623,7 +631,7 @@ void GamePlayService::DrawLinesBetweenSelectedWords(const std::vector<Presenter*
         return;
     }
     auto pair = GetShortestDistanceBetweenWords(chain[chain.size() - 2], chain.back());
-    if (!pair.empty()) DrawLineBetweenWords(pair.front(), pair.back(), color);
+    if (!pair.empty()) DrawLinkThroughCentres(*chain[chain.size() - 2], *chain.back(), color);
 }
 
 WordsUnderLine GamePlayService::FindWordsUnderLine(Vector3 start, Vector3 end, const std::vector<Presenter*>& chain,
@@ -670,7 +678,7 @@ std::vector<Presenter*> GamePlayService::DrawLinesBetweenSelectedWords(std::vect
     chain.insert(chain.end() - 1, inserted.begin(), inserted.end());
     for (size_t k = 0; k + 1 < chain.size(); ++k) {
         auto seg = GetShortestDistanceBetweenWords(chain[k], chain[k + 1]);
-        if (!seg.empty()) DrawLineBetweenWords(seg.front(), seg.back(), color);
+        if (!seg.empty()) DrawLinkThroughCentres(*chain[k], *chain[k + 1], color);
     }
     for (Presenter* t : chain) t->Selected();
     return chain;
@@ -679,8 +687,7 @@ std::vector<Presenter*> GamePlayService::DrawLinesBetweenSelectedWords(std::vect
 void GamePlayService::DrawBestLink(Presenter* a, Presenter* b, Color color) {
     auto links = GetAllDistanceBetweenWordsNewMechanic(a, b);
     FindWordsUnderLineWithCircle(links, {a, b});
-    if (const auto* best = GetShortestDistanceBetweenWordsNewMechanic(links))
-        DrawLineBetweenWords(best->Points().front(), best->Points().back(), color);
+    if (GetShortestDistanceBetweenWordsNewMechanic(links)) DrawLinkThroughCentres(*a, *b, color);
 }
 
 std::vector<Presenter*> GamePlayService::DrawLinesBetweenSelectedWordsNewMechanic(const std::vector<Presenter*>& chain,
@@ -707,8 +714,7 @@ std::vector<Presenter*> GamePlayService::DrawLinesBetweenSelectedWordsNewMechani
         for (auto& l : links)
             (l.WordPresenters().empty() ? _withoutWordsOnDistance : _containsWordsOnDistance).push_back(l);
         if (!_withoutWordsOnDistance.empty()) {
-            if (const auto* best = GetShortestDistanceBetweenWordsNewMechanic(links))
-                DrawLineBetweenWords(best->Points().front(), best->Points().back(), color);
+            if (GetShortestDistanceBetweenWordsNewMechanic(links)) DrawLinkThroughCentres(*a, *b, color);
             for (Presenter* t : {a, b}) {
                 if (t->CurrentState != WordState::Selected && !isBooster && !tutorialHand) t->Selected();
                 if (!Has(result, t)) result.push_back(t);
