@@ -485,7 +485,10 @@ bool LocalBackend::Start() {
         i.port = i.options.port;
     }
     i.thread = std::thread([&i] { i.server.listen_after_bind(); });
-    return true;
+    // A stop before the listen loop runs would be lost: wait until it does.
+    for (int waited = 0; !i.server.is_running() && waited < 5000; ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return i.server.is_running();
 }
 
 void LocalBackend::Stop() {
