@@ -10,6 +10,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "engine/core/bounded_json.hpp"
 #include "platform/files/file_io.hpp"
 
 namespace tessaline::platform::sdk {
@@ -21,7 +22,7 @@ SdkStandIn::SdkStandIn(std::string name, const SdkPaths& paths) : name_(std::mov
     if (!in) return;
     std::stringstream text;
     text << in.rdbuf();
-    auto parsed = nlohmann::json::parse(text.str(), nullptr, false);
+    auto parsed = engine::ParseJson(text.str());
     if (parsed.is_discarded() || !parsed.is_object()) {
         spdlog::warn("[{}] settings file {} is not a JSON object; using defaults", name_, file.string());
         return;
