@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/files/data_folder.hpp"
 #include "platform/storage/sqlite_key_value_store.hpp"
 
 #ifndef TESSALINE_GAME_EXE
@@ -42,6 +43,8 @@ using Clock = std::chrono::steady_clock;
 using Json = nlohmann::json;
 
 constexpr int kKills = 50;
+// The exit code of a game started on a folder another game holds.
+constexpr int kExitFolderInUse = 3;
 // The played levels start before the end of the authored list, so generated levels are made, stored and
 // resumed.
 constexpr int kFirstLevelIndex = 40;
@@ -205,7 +208,7 @@ TEST(GameKillLoop, KillsLoseNoWonLevelNeverMoveTheIndexBackAndLeaveNoFieldThatCa
         return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
     };
     int lastIndex = kFirstLevelIndex;
-    int aimedAtTheEnd = 0, endsSeen = 0;
+    int aimedAtTheEnd = 0, endsSeen = 0, secondStarts = 0;
     const auto loopStart = Clock::now();
 
     for (int round = 0; round < kKills; ++round) {
@@ -220,6 +223,7 @@ TEST(GameKillLoop, KillsLoseNoWonLevelNeverMoveTheIndexBackAndLeaveNoFieldThatCa
         bool firstWinTimed = false;
         std::unique_ptr<Db> watch;
         int wonBefore = -1;
+        bool secondTried = false;
         while (game.Pump()) {
             const auto now = Clock::now();
             if (killAt && now >= killAt) break;
@@ -234,6 +238,17 @@ TEST(GameKillLoop, KillsLoseNoWonLevelNeverMoveTheIndexBackAndLeaveNoFieldThatCa
                         ++aimedAtTheEnd;
                     }
                 }
+            }
+            if (round % 5 == 2 && !secondTried && now - launched > std::chrono::milliseconds(300)) {
+                // A second game on the folder during the run says so and quits; the run goes on.
+                secondTried = true;
+                Game second(data, 1);
+                ASSERT_TRUE(second.Started());
+                ASSERT_TRUE(second.Wait(std::chrono::seconds(30))) << "the second game did not quit";
+                EXPECT_TRUE(WIFEXITED(second.exitStatus) && WEXITSTATUS(second.exitStatus) == kExitFolderInUse)
+                    << second.output;
+                EXPECT_NE(second.output.find("Another Tessaline game is running"), std::string::npos) << second.output;
+                ++secondStarts;
             }
             if (!firstWinTimed && game.LastWonLevel() >= 0) {
                 firstWinTimed = true;
@@ -279,9 +294,12 @@ TEST(GameKillLoop, KillsLoseNoWonLevelNeverMoveTheIndexBackAndLeaveNoFieldThatCa
                     << "the generated level in progress is not stored";
         }
     }
-    std::printf("kills: %d (%d aimed at the end of a level, %d level ends timed), levels %d to %d, %.1f s\n", kKills,
-                aimedAtTheEnd, endsSeen, kFirstLevelIndex, lastIndex,
-                std::chrono::duration<double>(Clock::now() - loopStart).count());
+    std::printf(
+        "kills: %d (%d aimed at the end of a level, %d level ends timed, %d second starts), levels %d to %d, "
+        "%.1f s\n",
+        kKills, aimedAtTheEnd, endsSeen, secondStarts, kFirstLevelIndex, lastIndex,
+        std::chrono::duration<double>(Clock::now() - loopStart).count());
+    EXPECT_GT(secondStarts, 0);
     EXPECT_GT(lastIndex, kFirstLevelIndex + 2) << "the kills left too little time to play";
 
     // From where the kills left it, the game plays on.
@@ -289,6 +307,26 @@ TEST(GameKillLoop, KillsLoseNoWonLevelNeverMoveTheIndexBackAndLeaveNoFieldThatCa
     ASSERT_TRUE(last.Wait(std::chrono::seconds(120))) << last.output;
     EXPECT_TRUE(WIFEXITED(last.exitStatus) && WEXITSTATUS(last.exitStatus) == 0) << last.output;
     EXPECT_NE(last.output.find("autoplay: 2 of 2 levels won"), std::string::npos) << last.output;
+    std::filesystem::remove_all(data);
+}
+
+TEST(GameKillLoop, AGameOnAFolderAnotherProcessHoldsQuitsWritingNothing) {
+    const auto data = MakeDataFolder();
+    ASSERT_FALSE(data.empty());
+    {
+        platform::files::DataFolderLock held(data);
+        ASSERT_EQ(held.GetState(), platform::files::DataFolderLock::State::Held);
+        Game game(data, 1);
+        ASSERT_TRUE(game.Started());
+        ASSERT_TRUE(game.Wait(std::chrono::seconds(30)));
+        EXPECT_TRUE(WIFEXITED(game.exitStatus) && WEXITSTATUS(game.exitStatus) == kExitFolderInUse) << game.output;
+        EXPECT_NE(game.output.find("Another Tessaline game is running"), std::string::npos) << game.output;
+        EXPECT_TRUE(std::filesystem::is_empty(data)) << "the second game wrote into the folder";
+    }
+    // Once the holder is gone (as when it is killed), a game runs there.
+    Game game(data, 1);
+    ASSERT_TRUE(game.Wait(std::chrono::seconds(120))) << game.output;
+    EXPECT_TRUE(WIFEXITED(game.exitStatus) && WEXITSTATUS(game.exitStatus) == 0) << game.output;
     std::filesystem::remove_all(data);
 }
 

@@ -75,6 +75,44 @@ TEST(DataFolder, CreateMakesAMissingFolderOwnerOnly) {
     EXPECT_FALSE(DataFolder::Create(file / "sub").has_value());
 }
 
+TEST(DataFolderLock, OneHolderAtATimeAndTheLockEndsWithTheProcess) {
+    TempFolder temp;
+    {
+        DataFolderLock first(temp.Path());
+        ASSERT_EQ(first.GetState(), DataFolderLock::State::Held) << first.Reason();
+        DataFolderLock second(temp.Path());
+        EXPECT_EQ(second.GetState(), DataFolderLock::State::InUse);
+        // Another process is refused as well.
+        pid_t pid = ::fork();
+        if (pid == 0) ::_exit(DataFolderLock(temp.Path()).GetState() == DataFolderLock::State::InUse ? 0 : 1);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    // A holder killed without a chance to let go leaves the folder free.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    pid_t holder = ::fork();
+    if (holder == 0) {
+        DataFolderLock held(temp.Path());
+        const char state = held.GetState() == DataFolderLock::State::Held ? 'h' : '-';
+        (void)!::write(ready[1], &state, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char state = 0;
+    ASSERT_EQ(::read(ready[0], &state, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_EQ(state, 'h');
+    EXPECT_EQ(DataFolderLock(temp.Path()).GetState(), DataFolderLock::State::InUse);
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    EXPECT_EQ(DataFolderLock(temp.Path()).GetState(), DataFolderLock::State::Held);
+    EXPECT_TRUE(std::filesystem::is_empty(temp.Path())) << "the lock writes nothing";
+    EXPECT_EQ(DataFolderLock(temp / "missing").GetState(), DataFolderLock::State::Unavailable);
+}
+
 // An existing folder open to others is tightened; bits are only ever taken away.
 TEST(DataFolder, CreateTightensAnExistingFolder) {
     const struct {

@@ -14,6 +14,7 @@
 #include "engine/core/exceptions.hpp"
 #include "engine/loop/frame_clock.hpp"
 #include "engine/loop/frame_stats.hpp"
+#include "engine/loop/message_box.hpp"
 #include "engine/loop/sdl_event_source.hpp"
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_level.hpp"
@@ -92,7 +93,16 @@ int RunGame(const GameOptions& options) {
     auto level = levelGiven ? ParseLogLevel(options.logLevel) : std::optional<LogLevel>(LogLevel::Trace);
     if (!level) {
         std::fprintf(stderr, "unknown log level '%s'\n", options.logLevel.c_str());
-        return 2;
+        return kExitUnknownLogLevel;
+    }
+    // Held to the end of the run; before the log or a store is opened, so that a second game writes nothing.
+    platform::files::DataFolderLock folderLock(folder->Root());
+    if (folderLock.GetState() == platform::files::DataFolderLock::State::InUse) {
+        const std::string text = "Another Tessaline game is running on the data folder " + folder->Root().string() +
+                                 "; close it first. This one quits without touching the folder.";
+        std::fprintf(stderr, "%s\n", text.c_str());
+        if (!options.headless) engine::loop::ShowErrorMessageBox("Tessaline is already running", text);
+        return kExitDataFolderInUse;
     }
     StopSignals stopSignals;
     LogManager::Initialize(*folder);
@@ -101,6 +111,9 @@ int RunGame(const GameOptions& options) {
     auto log = LogManager::GetLogger("Tessaline");
     LogInformation(log, "Tessaline starting ({0}), data folder {1}", options.headless ? "headless" : "window",
                    folder->Root().string());
+    if (folderLock.GetState() != platform::files::DataFolderLock::State::Held)
+        LogWarning(log, "The data folder is not locked for this run ({0}); a second game on it would not be stopped",
+                   folderLock.Reason());
     folder->SweepStaleTemporaries();
 
     std::unique_ptr<engine::loop::IFrameClock> clock;

@@ -35,6 +35,10 @@ struct GameOptions {
     GameDriver driver;                  // none: frames until --frames or quit
 };
 
+// Exit codes besides 0 (a normal end) and 1 (a failed start or run).
+inline constexpr int kExitUnknownLogLevel = 2;
+inline constexpr int kExitDataFolderInUse = 3;  // another game runs on the data folder; nothing was written
+
 int RunGame(const GameOptions& options);
 
 }  // namespace tessaline::app::bootstrap
