@@ -90,7 +90,12 @@ public:
         // Links that were dragged without effect; left out of the next searches until the field changes.
         std::map<std::pair<game::Presenter*, game::Presenter*>, int> failed;
         while (frames < _options.maxFramesPerLevel) {
-            if (_ctx.stateMachine->IsCurrent<LevelCompleteState>()) return finish("win");
+            if (_ctx.stateMachine->IsCurrent<LevelCompleteState>()) {
+                // Reported once it is committed: a kill after the line finds the win stored, and a win the store
+                // could not keep is not reported as one.
+                if (_ctx.user && !_ctx.user->Checkpoint()) return finish("unsaved");
+                return finish("win");
+            }
             if (Quit()) return finish("quit");
             // A loss: the player's way on from its screen (shuffle, or a restart), a few times per level.
             if (_ctx.screens->IsScreenShown<keys::FailScreen>()) {

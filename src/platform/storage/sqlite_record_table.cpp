@@ -67,6 +67,7 @@ SqliteRecordTable::OpenResult SqliteRecordTable::TryOpen() {
         spdlog::error("Record table {} is not a regular file", _path.string());
         return OpenResult::Unreadable;
     }
+    if (!sqlite_files::MoveAsideNonRegularCompanions(_path, "Record table")) return OpenResult::Unavailable;
     if (int err = PrepareFile(_path); err != 0) {
         spdlog::error("Record table {} cannot be opened: {}", _path.string(),
                       std::error_code(err, std::generic_category()).message());
