@@ -9,13 +9,12 @@
 #include <string>
 
 #include "app/bootstrap/run_game.hpp"
-#include "app/levels/i_level_loader.hpp"
+#include "app/ports/levels/i_level_loader.hpp"
 #include "app/save/user.hpp"
 #include "app/states/app_state_machine.hpp"
 #include "app/states/i_screen_flow.hpp"
 #include "app/states/level_play_states.hpp"
 #include "app/states/menu_states.hpp"
-#include "composition/game_screens.hpp"
 #include "composition/project_context.hpp"
 
 namespace {
@@ -37,7 +36,6 @@ void InGame(benchmark::State& state,
     const auto data =
         std::filesystem::temp_directory_path() /
         ("tessaline-bench-screens-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-    composition::UseGameScreens();
     app::bootstrap::GameOptions options;
     options.headless = true;
     options.dataDir = data.string();

@@ -11,6 +11,12 @@
 
 #include "app/content/ui_screens.hpp"
 #include "app/device/device_components.hpp"
+#include "engine/di/container.hpp"
+#include "features/daily_bonus/wiring/daily_bonus_installer.hpp"
+#include "features/events/wiring/events_installer.hpp"
+#include "game/presentation/wiring/game_presentation_installer.hpp"
+#include "screens/wiring/screens_installer.hpp"
+#include "services/ads/wiring/ads_installer.hpp"
 #include "engine/anim/animation_component.hpp"
 #include "engine/content/content_system.hpp"
 #include "engine/scene/object_template.hpp"
@@ -50,7 +56,14 @@ const scene::ComponentRegistry& Registry() {
         foundation::utils::RegisterScreenFitComponents(r);
         foundation::ui_core::RegisterUiCoreComponents(r, injectors);
         app::device::RegisterDeviceComponents(r, injectors);
-        app::content::UIScreens::RegisterScreenComponents(r, injectors);
+        // The screen classes, as the installers of their layers and modules register them.
+        engine::di::Container c;
+        c.Install<game::presentation::wiring::GamePresentationInstaller>();
+        c.Install<screens::wiring::ScreensInstaller>();
+        c.Install<features::daily_bonus::wiring::DailyBonusInstaller>(ContentRoot());
+        c.Install<features::events::wiring::EventsInstaller>();
+        c.Install<services::ads::wiring::AdsInstaller>();
+        c.Registry<app::content::UIScreens>().RegisterScreenComponents(r, injectors);
         game::RegisterFieldComponents(r);
         game::presentation::RegisterGamePresentationComponents(r, injectors);
         screens::RegisterScreenComponents(r, injectors);

@@ -8,7 +8,6 @@
 #include "app/bootstrap/run_game.hpp"
 #include "composition/drivers.hpp"
 #include "composition/field_screenshot_driver.hpp"
-#include "composition/game_screens.hpp"
 #include "composition/project_context.hpp"
 #include "engine/loop/sdl_event_source.hpp"
 
@@ -48,7 +47,6 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     CLI11_PARSE(cli, argc, argv);
 
-    composition::UseGameScreens();
     options.context = composition::ProjectContext::Create;
     if (autoplay) options.driver = composition::AutoplayDriver(levels, std::cout, options.frames);
     if (level >= 0) options.driver = composition::FieldScreenshotDriver(level, options.contentRoot);

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "debug/autoplay.hpp"
+#include "composition/autoplay.hpp"
 
 namespace tessaline::composition {
 
@@ -14,7 +14,7 @@ app::bootstrap::GameDriver AutoplayDriver(int levels, std::ostream& out, int max
             limit = loop.AddPhaseHandler(engine::loop::Phase::PlatformEvents, [&loop, maxFrames] {
                 if (loop.GetTime().frameCount() >= maxFrames) loop.RequestQuit();
             });
-        return debug::RunAutoplay(debug::MakeAutoplayContext(container, loop, scene), levels, out);
+        return RunAutoplay(MakeAutoplayContext(container, loop, scene), levels, out);
     };
 }
 

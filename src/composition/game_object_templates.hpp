@@ -5,7 +5,7 @@
 #include <string>
 
 #include <filesystem>
-#include "app/bootstrap/startup_ports.hpp"
+#include "app/ports/startup/i_object_templates.hpp"
 #include "engine/di/container.hpp"
 #include "engine/signals/subscription.hpp"
 #include "game/core/field/field_scene.hpp"
@@ -23,7 +23,7 @@ namespace tessaline::composition {
 // the signal bus. Other resources are only logged. The field's templates are parsed on a worker thread from
 // construction on, and its pools fill a few instances a frame after it is built. Main loop only; the
 // container outlives this object.
-class GameObjectTemplates final : public app::bootstrap::IObjectTemplates {
+class GameObjectTemplates final : public app::ports::startup::IObjectTemplates {
 public:
     GameObjectTemplates(engine::di::Container& container, std::filesystem::path contentRoot);
     ~GameObjectTemplates() override;

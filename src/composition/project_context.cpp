@@ -1,16 +1,20 @@
 #include "composition/project_context.hpp"
 
+#include "app/content/ui_screens.hpp"
+#include "engine/core/exceptions.hpp"
 #include "app/wiring/app_installer.hpp"
 #include "composition/composition_installer.hpp"
 #include "debug/wiring/debug_installer.hpp"
 #include "engine/wiring/engine_installer.hpp"
-#include "features/wiring/features_installer.hpp"
+#include "features/daily_bonus/wiring/daily_bonus_installer.hpp"
+#include "features/events/wiring/events_installer.hpp"
 #include "foundation/wiring/foundation_installer.hpp"
 #include "game/core/wiring/game_core_installer.hpp"
 #include "game/presentation/wiring/game_presentation_installer.hpp"
 #include "platform/wiring/platform_installer.hpp"
 #include "screens/wiring/screens_installer.hpp"
-#include "services/wiring/services_installer.hpp"
+#include "services/ads/wiring/ads_installer.hpp"
+#include "services/backend/wiring/backend_installer.hpp"
 
 namespace tessaline::composition {
 
@@ -39,10 +43,25 @@ ProjectContext::ProjectContext(app::bootstrap::ContextInstances instances)
     c.Install<game::wiring::GameCoreInstaller>(instances.contentRoot, instances.dataDir);
     c.Install<game::presentation::wiring::GamePresentationInstaller>();
     c.Install<screens::wiring::ScreensInstaller>();
-    c.Install<features::wiring::FeaturesInstaller>(instances.contentRoot);
-    c.Install<services::wiring::ServicesInstaller>();
+    // The subsystem modules.
+    c.Install<features::daily_bonus::wiring::DailyBonusInstaller>(instances.contentRoot);
+    c.Install<features::events::wiring::EventsInstaller>();
+    c.Install<services::backend::wiring::BackendInstaller>();
+    c.Install<services::ads::wiring::AdsInstaller>();
     c.Install<debug::wiring::DebugInstaller>(instances.debugTools);
     c.Install<CompositionInstaller>(instances.contentRoot);
+
+    // Every installer has registered its screens: the screen resources and the templates take the table.
+    const auto& screens = c.Registry<app::content::UIScreens>();
+    if (const auto missing = screens.MissingKeys(); !missing.empty()) {
+        std::string names;
+        for (const auto& key : missing) names += (names.empty() ? "" : ", ") + std::string(key.Name());
+        throw engine::InvalidOperationException("No installer registered the screens " + names);
+    }
+    if (presentation) {
+        screens.RegisterInto(*presentation->tables);
+        screens.RegisterScreenComponents(*presentation->registry, *presentation->injectors);
+    }
 }
 
 ProjectContext::~ProjectContext() { Dispose(); }

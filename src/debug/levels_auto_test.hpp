@@ -11,7 +11,7 @@
 
 #include "app/config/config_providers_fwd.hpp"
 #include "app/content/level_database.hpp"
-#include "app/levels/i_level_loader.hpp"
+#include "app/ports/levels/i_level_loader.hpp"
 #include "app/save/user_fwd.hpp"
 #include "app/states/app_state_machine.hpp"
 #include "engine/di/container.hpp"

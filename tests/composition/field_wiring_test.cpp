@@ -26,7 +26,7 @@
 #include "game/core/field/lives.hpp"
 #include "game/core/words/group_state.hpp"
 #include "game/core/words/presenter.hpp"
-#include "game/presentation/gameplay_ports.hpp"
+#include "game/presentation/i_broom_booster_field.hpp"
 #include "services/ads/placeholder_ads.hpp"
 #include "services/backend/recording_level_analytics.hpp"
 #include "support/app/app_context_fixture.hpp"

@@ -55,16 +55,15 @@ protected:
 
 TEST_F(FullGamePlayTest, TheRulesAreBoundAndTheGameObjectCarriesTheFieldAndItsRules) {
     auto& c = app->Container();
-    EXPECT_NE(std::dynamic_pointer_cast<game::score::ScoreService>(c.Resolve<app::services::score::IScoreService>()),
+    EXPECT_NE(std::dynamic_pointer_cast<game::score::ScoreService>(c.Resolve<app::ports::score::IScoreService>()),
               nullptr);
-    EXPECT_EQ(c.Resolve<app::services::score::IScoreService>(),
-              std::static_pointer_cast<app::services::score::IScoreService>(
-                  c.Resolve<app::services::score::IScoreService>()));
-    EXPECT_NE(std::dynamic_pointer_cast<game::score::ComboService>(c.Resolve<app::services::score::IComboService>()),
+    EXPECT_EQ(c.Resolve<app::ports::score::IScoreService>(), std::static_pointer_cast<app::ports::score::IScoreService>(
+                                                                 c.Resolve<app::ports::score::IScoreService>()));
+    EXPECT_NE(std::dynamic_pointer_cast<game::score::ComboService>(c.Resolve<app::ports::score::IComboService>()),
               nullptr);
-    EXPECT_NE(std::dynamic_pointer_cast<game::field::IndicatorService>(
-                  c.Resolve<app::services::indicator::IndicatorService>()),
-              nullptr);
+    EXPECT_NE(
+        std::dynamic_pointer_cast<game::field::IndicatorService>(c.Resolve<app::ports::indicator::IndicatorService>()),
+        nullptr);
     EXPECT_NE(std::dynamic_pointer_cast<game::field::PlusButtonService>(c.Resolve<game::field::IPlusButtonService>()),
               nullptr);
     // The field's collaborators: the game's adapters over the save, the remote settings and the screens.
@@ -82,10 +81,9 @@ TEST_F(FullGamePlayTest, TheRulesAreBoundAndTheGameObjectCarriesTheFieldAndItsRu
     EXPECT_FALSE(c.HasBinding<game::IGamePlayFieldHandler>());
     // The level loaded under the field asked the game's ads front for the banner.
     auto ads =
-        std::dynamic_pointer_cast<services::ads::PlaceholderAds>(c.Resolve<app::services::ads::AdsServiceDecorator>());
+        std::dynamic_pointer_cast<services::ads::PlaceholderAds>(c.Resolve<app::ports::ads::AdsServiceDecorator>());
     ASSERT_NE(ads, nullptr);
-    EXPECT_EQ(std::static_pointer_cast<app::services::ads::IBannerAds>(ads),
-              c.Resolve<app::services::ads::IBannerAds>());
+    EXPECT_EQ(std::static_pointer_cast<app::ports::ads::IBannerAds>(ads), c.Resolve<app::ports::ads::IBannerAds>());
     EXPECT_GT(ads->bannerRequests, 0);
     EXPECT_EQ(game->Field()->game->GetComponent<game::FieldPlay>(), game->Play());
     EXPECT_EQ(&game->Play()->Boosters(), c.Resolve<game::BoosterGamePlayManager>().get());
@@ -132,9 +130,9 @@ TEST_F(FullGamePlayTest, TheSavedLevelPlaysToItsWinAndTheScoreIsItsPeriodBest) {
 
     // The level's running score becomes today's, this week's, this month's and the all-time best.
     const int total = scores->back().Score;
-    auto score = app->Container().Resolve<app::services::score::IScoreService>();
+    auto score = app->Container().Resolve<app::ports::score::IScoreService>();
     for (const auto& best : {score->TodayScore(), score->WeeklyScore(), score->MonthlyScore(), score->AllTimeScore()})
-        EXPECT_EQ(best, (app::services::score::ScoreViewData{true, total}));
+        EXPECT_EQ(best, (app::ports::score::ScoreViewData{true, total}));
     ASSERT_TRUE(Driver().RunUntil([&] { return machine->IsCurrent<app::states::LevelCompleteState>(); }, 600));
     EXPECT_EQ(user->LevelIndex(), 3);
 }

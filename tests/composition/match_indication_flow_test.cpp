@@ -15,7 +15,7 @@
 #include "app/config/config_providers.hpp"
 #include "app/content/quote_database.hpp"
 #include "app/device/audio_service.hpp"
-#include "app/services/indicator/indicator_service.hpp"
+#include "app/ports/indicator/indicator_service.hpp"
 #include "app/states/app_state_machine.hpp"
 #include "app/utils/string_extensions.hpp"
 #include "app/states/i_screen_flow.hpp"
@@ -74,7 +74,7 @@ public:
 };
 
 // The same phases for every level.
-class FixedPhases : public app::services::indicator::IndicatorService {
+class FixedPhases : public app::ports::indicator::IndicatorService {
 public:
     explicit FixedPhases(std::vector<int> phases) { data.Phases = std::move(phases); }
     void Initialize() override {}
@@ -94,7 +94,7 @@ protected:
         app->withPresentation = true;
         app->Build();
         app->Container().Override<app::device::IAudioService>().FromInstance(audio);
-        if (phases) app->Container().Override<app::services::indicator::IndicatorService>().FromInstance(phases);
+        if (phases) app->Container().Override<app::ports::indicator::IndicatorService>().FromInstance(phases);
         app->Start();
         machine = app->Container().Resolve<app::states::AppStateMachine>();
         screens = app->Container().Resolve<app::states::IScreenFlow>();

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "app/content/ui_screens.hpp"
-#include "app/screens_placeholder/placeholder_screens.hpp"
 #include "app/states/app_state_machine.hpp"
 #include "app/states/menu_states.hpp"
 #include "engine/core/exceptions.hpp"
 #include "engine/ui/text.hpp"
 #include "foundation/ui_core/i_ui_service.hpp"
+#include "screens/stand_in_screen.hpp"
 #include "support/app/app_context_fixture.hpp"
 
 namespace tessaline::composition {
@@ -27,7 +30,7 @@ TEST(ShippedScreens, EveryScreenOfTheTableOpensInTheRunningGame) {
     app.Driver().RunFrames(2);
 
     int standIns = 0;
-    for (const auto& entry : app::content::UIScreens::Table()) {
+    for (const auto& entry : app.Container().Resolve<app::content::UIScreens>()->Table()) {
         SCOPED_TRACE(entry.screen.name);
         auto show = ui->ShowScreenByTypeAsync(entry.screen, false, {});
         app.Driver().RunUntil([&] { return show.IsCompleted(); }, 30);
@@ -37,9 +40,8 @@ TEST(ShippedScreens, EveryScreenOfTheTableOpensInTheRunningGame) {
         auto& object = screen->GetSceneObject();
         EXPECT_EQ(entry.screen.name.substr(entry.screen.name.rfind('.') + 1), object.GetName());
         EXPECT_FLOAT_EQ(screen->GetAlpha(), 1.f);
-        namespace stand_in = app::screens_placeholder;
-        if (dynamic_cast<stand_in::PlaceholderScreen<foundation::ui_core::UIScreen>*>(screen) ||
-            dynamic_cast<stand_in::PlaceholderDialog*>(screen)) {
+        if (dynamic_cast<screens::StandInScreen<foundation::ui_core::UIScreen>*>(screen) ||
+            dynamic_cast<screens::StandInDialog*>(screen)) {
             ++standIns;
             // A stand-in shows its title.
             auto* title = object.Find("Panel/title");
@@ -52,6 +54,65 @@ TEST(ShippedScreens, EveryScreenOfTheTableOpensInTheRunningGame) {
     }
     EXPECT_GT(standIns, 0);
     app.Driver().RunFrames(60);
+}
+
+// Every key of the table has one screen, registered by the installer of the layer or module that owns it; the
+// game's popups are dialogs, every other screen (the update popup among them) a plain screen.
+TEST(ShippedScreens, EachScreenIsRegisteredOnceByItsOwnInstaller) {
+    AppContextFixture app;
+    app.withPresentation = true;
+    app.Build();
+    const auto& screens = app.Container().Registry<app::content::UIScreens>();
+    EXPECT_TRUE(screens.MissingKeys().empty());
+    const std::string layer = "tessaline.screens.wiring.ScreensInstaller";
+    const std::string daily = "tessaline.features.daily_bonus.wiring.DailyBonusInstaller";
+    const std::string events = "tessaline.features.events.wiring.EventsInstaller";
+    const std::map<std::string, std::pair<std::string, bool>> expected{
+        {"FailScreen", {layer, false}},
+        {"WinScreen", {layer, false}},
+        {"NoMoreMovesScreen", {layer, false}},
+        {"MainMenuScreen", {layer, false}},
+        {"LikeTessalineDialog", {layer, true}},
+        {"TutorialDialog", {layer, true}},
+        {"PauseDialog", {layer, true}},
+        {"RateUsDialog", {layer, true}},
+        {"CheckInternetConnectionDialog", {layer, true}},
+        {"TutorialWinScreen", {layer, false}},
+        {"TutorialScreen", {layer, false}},
+        {"TutorialBonusLevel", {layer, true}},
+        {"SettingsScreen", {layer, false}},
+        {"LoadingScreen", {layer, false}},
+        {"UpdateDialog", {layer, false}},
+        {"TutorialGarbageDialog", {layer, true}},
+        {"ServerErrorDialog", {layer, true}},
+        {"GameplayUi", {"tessaline.game.presentation.wiring.GamePresentationInstaller", false}},
+        {"DailyChallengeWinScreen", {daily, false}},
+        {"DailyChallengeCalendarMini", {daily, false}},
+        {"DailyChallengeCalendar", {daily, false}},
+        {"DailyChallengeGreetingTutorial", {daily, true}},
+        {"DailyChallengeInLevelTutorial", {daily, true}},
+        {"DailyChallengeMenuTutorial", {daily, true}},
+        {"DailyChallengeSkipScreen", {daily, false}},
+        {"BonusLevelAnnouncementPopUp", {daily, true}},
+        {"BonusLevelWinScreen", {daily, false}},
+        {"BonusLevelSkipScreen", {daily, false}},
+        {"TutorialEventScreen", {events, false}},
+        {"EventScreen", {events, true}},
+        {"EventStartScreen", {events, true}},
+        {"EventFinishedScreen", {events, true}},
+        {"RewardScreen", {events, false}},
+        {"CollectionsScreen", {events, false}},
+        {"CollectionImageScreen", {events, false}},
+        {"HintShopDialog", {"tessaline.services.ads.wiring.AdsInstaller", true}},
+    };
+    ASSERT_EQ(screens.Slots().size(), expected.size());
+    for (const auto& slot : screens.Slots()) {
+        const std::string name(slot.key.Name());
+        SCOPED_TRACE(name);
+        ASSERT_EQ(expected.count(name), 1u);
+        EXPECT_EQ(slot.installer, expected.at(name).first);
+        EXPECT_EQ(slot.dialog, expected.at(name).second);
+    }
 }
 
 }  // namespace

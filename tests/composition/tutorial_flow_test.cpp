@@ -59,7 +59,7 @@ protected:
         loader = app.Container().Resolve<levels::ILevelLoader>();
         ads = app.Container().Resolve<services::ads::PlaceholderAds>();
         analytics = std::dynamic_pointer_cast<services::backend::RecordingLevelAnalytics>(
-            app.Container().Resolve<app::services::analytics::IAnalytics>());
+            app.Container().Resolve<app::ports::analytics::IAnalytics>());
         ASSERT_NE(analytics, nullptr);
         walk = std::make_unique<testing::TutorialWalkthrough>(app.Presentation()->Scene(), Driver(), *bus);
     }

@@ -16,7 +16,9 @@
 #include "app/bootstrap/initial_sequence_steps.hpp"
 #include "app/bootstrap/quorvel_splashscreen.hpp"
 #include "app/bootstrap/start_game_service.hpp"
-#include "app/bootstrap/startup_ports.hpp"
+#include "app/bootstrap/i_haptic_startup.hpp"
+#include "app/bootstrap/i_language_startup.hpp"
+#include "app/ports/startup/i_object_templates.hpp"
 #include "app/config/config_providers.hpp"
 #include "app/content/emoji_group_config.hpp"
 #include "app/content/event_resources.hpp"
@@ -31,35 +33,36 @@
 #include "app/device/haptic_service.hpp"
 #include "app/device/localization_service.hpp"
 #include "app/save/user.hpp"
-#include "app/services/ads/ads_identifier_service.hpp"
-#include "app/services/ads/ads_initializing_service.hpp"
-#include "app/services/ads/ads_service_decorator.hpp"
-#include "app/services/ads/i_ads_events_provider.hpp"
-#include "app/services/ads/i_consent_service.hpp"
-#include "app/services/ads/i_depended_network.hpp"
-#include "app/services/ads/i_iap_manager.hpp"
-#include "app/services/analytics/analytics_service_wrapper.hpp"
-#include "app/services/analytics/i_analytics.hpp"
-#include "app/services/analytics/i_analytics_by_level_type_service.hpp"
-#include "app/services/analytics/i_appsflyer_service.hpp"
-#include "app/services/analytics/i_in_house_analytics_initializer.hpp"
-#include "app/services/analytics/i_ua_service.hpp"
-#include "app/services/backend/i_login_service.hpp"
-#include "app/services/backend/i_login_watchdog.hpp"
-#include "app/services/backend/i_network_quality_service.hpp"
-#include "app/services/backend/i_remote_segmentation_initialization.hpp"
-#include "app/services/backend/i_user_service.hpp"
-#include "app/services/events/event_resource_loader.hpp"
-#include "app/services/events/i_event_service.hpp"
-#include "app/services/events/i_notification_service.hpp"
-#include "app/services/events/notification_manager.hpp"
-#include "app/services/indicator/indicator_service.hpp"
-#include "app/services/profile/i_player_profile_service.hpp"
-#include "app/services/score/i_combo_service.hpp"
-#include "app/services/score/i_score_service.hpp"
-#include "app/services/update/i_update_popup_service.hpp"
+#include "app/ports/ads/ads_identifier_service.hpp"
+#include "app/ports/ads/ads_initializing_service.hpp"
+#include "app/ports/ads/ads_service_decorator.hpp"
+#include "app/ports/ads/i_ads_events_provider.hpp"
+#include "app/ports/ads/i_consent_service.hpp"
+#include "app/ports/ads/i_depended_network.hpp"
+#include "app/ports/ads/i_iap_manager.hpp"
+#include "app/ports/analytics/analytics_service_wrapper.hpp"
+#include "app/ports/analytics/i_analytics.hpp"
+#include "app/ports/analytics/i_analytics_by_level_type_service.hpp"
+#include "app/ports/analytics/i_appsflyer_service.hpp"
+#include "app/ports/analytics/i_in_house_analytics_initializer.hpp"
+#include "app/ports/analytics/i_ua_service.hpp"
+#include "app/ports/backend/i_login_service.hpp"
+#include "app/ports/backend/i_login_watchdog.hpp"
+#include "app/ports/backend/i_network_quality_service.hpp"
+#include "app/ports/backend/i_remote_segmentation_initialization.hpp"
+#include "app/ports/backend/i_user_service.hpp"
+#include "app/ports/events/event_resource_loader.hpp"
+#include "app/ports/events/i_event_service.hpp"
+#include "app/ports/events/i_notification_service.hpp"
+#include "app/ports/events/notification_manager.hpp"
+#include "app/ports/indicator/indicator_service.hpp"
+#include "app/ports/profile/i_player_profile_service.hpp"
+#include "app/ports/score/i_combo_service.hpp"
+#include "app/ports/score/i_score_service.hpp"
+#include "app/ports/update/i_update_popup_service.hpp"
 #include "app/states/app_state_machine.hpp"
-#include "app/states/level_play_ports.hpp"
+#include "app/ports/daily_bonus/i_bonus_level_manager.hpp"
+#include "app/ports/flow/i_popup_order_service.hpp"
 #include "app/states/menu_states.hpp"
 #include "app/states/tickable_manager.hpp"
 #include "app/utils/plain_class_factory.hpp"
@@ -100,7 +103,7 @@
 #include "game/core/levels/level_generator.hpp"
 #include "game/core/levels/level_loader.hpp"
 #include "game/core/levels/pattern_generator.hpp"
-#include "game/presentation/gameplay_ports.hpp"
+#include "game/presentation/i_broom_booster_field.hpp"
 #include "game/presentation/tutorials/tutorial_services.hpp"
 #include "platform/storage/i_key_value_store.hpp"
 #include "platform/time/manual_clock.hpp"
@@ -157,11 +160,11 @@ std::vector<Contract> Contracts() {
     using namespace app;
     namespace cfg = app::config;
     namespace content = app::content;
-    namespace ev = app::services::events;
+    namespace ev = app::ports::events;
     namespace fev = features::events;
-    namespace be = app::services::backend;
-    namespace an = app::services::analytics;
-    namespace ads = app::services::ads;
+    namespace be = app::ports::backend;
+    namespace an = app::ports::analytics;
+    namespace ads = app::ports::ads;
     namespace sads = tessaline::services::ads;
     namespace sbe = tessaline::services::backend;
     namespace ui = foundation::ui_core;
@@ -226,7 +229,7 @@ std::vector<Contract> Contracts() {
         C<device::IHapticService>("HapticService_IHapticService"),
         C<an::AnalyticsServiceWrapper>("AnalyticsServiceWrapper"),
         C<an::IAnalytics>("Analytics"),
-        C<app::services::update::IUpdatePopupService>("UpdatePopupService"),
+        C<app::ports::update::IUpdatePopupService>("UpdatePopupService"),
         C<device::ILocalizationService>("LocalizationService"),
         C<an::IAnalyticsByLevelTypeService>("AnalyticsByLevelTypeService"),
         C<utils::PlainClassFactory>("PlainClassFactory"),
@@ -249,7 +252,7 @@ std::vector<Contract> Contracts() {
         C<fev::CheckNotifications>("CheckNotifications"),
         C<ev::NotificationManager>("NotificationManager"),
         C<fev::NotificationEventBuilder>("NotificationEventBuilder"),
-        C<app::services::profile::IPlayerProfileService>("PlayerProfileService"),
+        C<app::ports::profile::IPlayerProfileService>("PlayerProfileService"),
         C<game::field::IPlusButtonInterstitialTickableService>("PlusButtonInterstitialTickableService"),
         C<an::IUAService>("UAService"),
         C<db::DailyChallengeCluesGenerator>("DailyChallengeCluesGenerator"),
@@ -258,15 +261,15 @@ std::vector<Contract> Contracts() {
         C<sbe::BonusLevelsAnalytics>("BonusLevelsAnalytics"),
         C<screens::ILikeRateUsService>("LikeRateUsService"),
         C<ads::AdsIdentifierService>("AndroidAdsIdentifierService"),
-        C<app::services::indicator::IndicatorService>("IndicatorService"),
+        C<app::ports::indicator::IndicatorService>("IndicatorService"),
         C<game::LineRendererPool>("LineRendererPool"),
         C<ev::EventResourceLoader>("EventResourceLoader"),
         C<ev::IEventService>("EventService"),
         C<fev::ResourcesDistributor>("ResourcesDistributor"),
         C<debug::GameDebugger>("GameDebugger"),
-        C<states::IPopupOrderService>("PopupsOrderService"),
-        C<app::services::score::IScoreService>("ScoreService"),
-        C<app::services::score::IComboService>("ComboService"),
+        C<app::ports::flow::IPopupOrderService>("PopupsOrderService"),
+        C<app::ports::score::IScoreService>("ScoreService"),
+        C<app::ports::score::IComboService>("ComboService"),
         // ConfigInstaller: each asset under its own type
         C<db::DailyChallengeConfig>("DailyChallengeConfig"),
         C<content::CollectionsTabsConfig>("CollectionsTabsConfig"),
@@ -436,16 +439,16 @@ TEST(FullGameStart, SplashThenLoadingScreenThenTheFirstScreenInOrder) {
 }
 
 // The layers' installers in the composition root's order; an installer belongs to the layer of its namespace
-// (a layer's installer may run installers of its own layer).
+// (a layer's installer may run installers of its own layer). The modules share one rank.
 int LayerOf(const std::string& installer) {
-    static const std::vector<std::string> kLayers = {
-        "tessaline.engine.",  "tessaline.platform.",   "tessaline.foundation.",
-        "tessaline.app.",     "tessaline.game.",       "tessaline.game.presentation.",
-        "tessaline.screens.", "tessaline.features.",   "tessaline.services.",
-        "tessaline.debug.",   "tessaline.composition."};
+    static const std::vector<std::pair<std::string, int>> kLayers = {
+        {"tessaline.engine.", 0},  {"tessaline.platform.", 1},   {"tessaline.foundation.", 2},
+        {"tessaline.app.", 3},     {"tessaline.game.", 4},       {"tessaline.game.presentation.", 5},
+        {"tessaline.screens.", 6}, {"tessaline.features.", 7},   {"tessaline.services.", 7},
+        {"tessaline.debug.", 7},   {"tessaline.composition.", 8}};
     int layer = -1;
-    for (int i = 0; i < static_cast<int>(kLayers.size()); ++i)
-        if (installer.rfind(kLayers[i], 0) == 0) layer = i;  // the longest prefix: game.presentation over game
+    for (const auto& [prefix, rank] : kLayers)
+        if (installer.rfind(prefix, 0) == 0) layer = rank;  // the longest prefix: game.presentation over game
     return layer;
 }
 
@@ -491,16 +494,17 @@ TEST(FullGameBindings, EveryContractIsBoundOnceByTheInstallerOfItsLayer) {
              By<app::device::IAudioService>("tessaline.app.wiring.ProjectServicesInstaller"),
              By<app::content::ComboSettings>("tessaline.app.wiring.ConfigInstaller"),
              By<levels::ILevelLoader>("tessaline.game.wiring.GameCoreInstaller"),
-             By<app::services::score::IScoreService>("tessaline.game.wiring.GameCoreInstaller"),
+             By<app::ports::score::IScoreService>("tessaline.game.wiring.GameCoreInstaller"),
              By<game::field::IFieldSave>("tessaline.game.field.FieldInstaller"),
              By<game::presentation::IBroomBoosterField>("tessaline.game.presentation.wiring.GamePresentationInstaller"),
-             By<app::services::profile::IPlayerProfileService>("tessaline.screens.wiring.ScreensInstaller"),
-             By<app::states::IBonusLevelPlay>("tessaline.features.wiring.FeaturesInstaller"),
-             By<app::services::events::IEventService>("tessaline.features.wiring.FeaturesInstaller"),
-             By<app::services::ads::AdsServiceDecorator>("tessaline.services.wiring.ServicesInstaller"),
-             By<app::services::backend::ILoginService>("tessaline.services.wiring.ServicesInstaller"),
+             By<app::ports::profile::IPlayerProfileService>("tessaline.screens.wiring.ScreensInstaller"),
+             By<app::ports::daily_bonus::IBonusLevelManager>(
+                 "tessaline.features.daily_bonus.wiring.DailyBonusInstaller"),
+             By<app::ports::events::IEventService>("tessaline.features.events.wiring.EventsInstaller"),
+             By<app::ports::ads::AdsServiceDecorator>("tessaline.services.ads.wiring.AdsInstaller"),
+             By<app::ports::backend::ILoginService>("tessaline.services.backend.wiring.BackendInstaller"),
              By<debug::GameDebugger>("tessaline.debug.wiring.DebugInstaller"),
-             By<app::bootstrap::IObjectTemplates>("tessaline.composition.CompositionInstaller"),
+             By<app::ports::startup::IObjectTemplates>("tessaline.composition.CompositionInstaller"),
          }) {
         ASSERT_EQ(installers.count(k.contract), 1u) << k.contract;
         EXPECT_EQ(installers[k.contract].front(), k.installer) << k.contract;

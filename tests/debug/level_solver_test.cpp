@@ -4,7 +4,6 @@
 #include <sstream>
 #include <vector>
 
-#include "debug/autoplay.hpp"
 #include "debug/level_solver.hpp"
 #include "game/core/words/presenter.hpp"
 
@@ -61,20 +60,6 @@ TEST_F(LevelSolverTest, NoPairsNoChain) {
     // Broken entries (a tile with itself, a null, a lone tile) are no moves.
     pairs.Set("Fruits", {{T(0), T(0)}, {T(1), nullptr}, {T(2)}});
     EXPECT_TRUE(LevelSolver::LongestChain(pairs, 4).tiles.empty());
-}
-
-TEST(Autoplay, LineNamesTheLevelResultChainsAndTime) {
-    AutoplayLevelResult r{3, "level-c", "win", 7, 1.234};
-    EXPECT_EQ(FormatAutoplayLine(r), "level 3 id=level-c result=win chains=7 time=1.23s");
-    r.id.clear();
-    r.result = "no_level";
-    EXPECT_EQ(FormatAutoplayLine(r), "level 3 id=- result=no_level chains=7 time=1.23s");
-}
-
-TEST(Autoplay, MissingServicesStopBeforePlaying) {
-    std::ostringstream out;
-    EXPECT_EQ(RunAutoplay(AutoplayContext{}, 2, out), 1);
-    EXPECT_NE(out.str().find("not started"), std::string::npos);
 }
 
 }  // namespace

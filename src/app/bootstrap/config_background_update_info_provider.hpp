@@ -1,10 +1,10 @@
 #pragma once
-#include "app/services/backend/i_remote_segmentation_initialization.hpp"
+#include "app/ports/backend/i_remote_segmentation_initialization.hpp"
 
 namespace tessaline::app::bootstrap {
 
 // Gate of one configuration fetch: open at creation; once closed it stays closed.
-class ConfigBackgroundUpdateInfoProvider : public services::backend::IBackgroundUpdateConfigProvider {
+class ConfigBackgroundUpdateInfoProvider : public ports::backend::IBackgroundUpdateConfigProvider {
 public:
     bool IsAvailableToUpdateConfig() override { return _isAvailableToUpdateConfig; }
     void SetConfigUpdateState(bool isUpdateAvailable) { _isAvailableToUpdateConfig = isUpdateAvailable; }

@@ -1,10 +1,10 @@
 #pragma once
-#include "app/services/backend/login_records.hpp"
+#include "app/ports/backend/login_records.hpp"
 
 namespace tessaline::app::bootstrap {
 
 // Never retries: a request that uses it is sent once.
-class CustomRequestRetryService : public services::backend::IRequestRetryService {
+class CustomRequestRetryService : public ports::backend::IRequestRetryService {
 public:
     bool RetryAvailable(int, int& retryDelayMs) override {
         retryDelayMs = 0;

@@ -2,8 +2,8 @@
 
 namespace tessaline::app::bootstrap {
 
-using services::backend::ConnectionQuality;
-using services::backend::ConnectionType;
+using ports::backend::ConnectionQuality;
+using ports::backend::ConnectionType;
 
 ConnectionType HttpServiceProvider::GetConnectionType() {
     _cachedConnectionType = _networkQualityService->GetConnectionType();

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "app/services/backend/i_network_quality_service.hpp"
+#include "app/ports/backend/i_network_quality_service.hpp"
 #include "engine/di/deps.hpp"
 #include "engine/tasks/task.hpp"
 
@@ -17,19 +17,19 @@ public:
     static constexpr int LowTimeoutSec = 15;
     static constexpr int DefaultTimeoutSec = 20;
 
-    using Dependencies = engine::di::Deps<services::backend::INetworkQualityService>;
-    explicit HttpServiceProvider(std::shared_ptr<services::backend::INetworkQualityService> networkQualityService)
+    using Dependencies = engine::di::Deps<ports::backend::INetworkQualityService>;
+    explicit HttpServiceProvider(std::shared_ptr<ports::backend::INetworkQualityService> networkQualityService)
         : _networkQualityService(std::move(networkQualityService)) {}
 
-    services::backend::ConnectionType GetConnectionType();
-    engine::tasks::Task<services::backend::ConnectionQuality> GetConnectionQuality();
+    ports::backend::ConnectionType GetConnectionType();
+    engine::tasks::Task<ports::backend::ConnectionQuality> GetConnectionQuality();
     engine::tasks::Task<int> GetRecommendedTimeout();
-    static int TimeoutFor(services::backend::ConnectionQuality quality);
+    static int TimeoutFor(ports::backend::ConnectionQuality quality);
 
 private:
-    std::shared_ptr<services::backend::INetworkQualityService> _networkQualityService;
-    services::backend::ConnectionQuality _cachedConnectionQuality = services::backend::ConnectionQuality::NotDetermined;
-    services::backend::ConnectionType _cachedConnectionType = services::backend::ConnectionType::Undefined;
+    std::shared_ptr<ports::backend::INetworkQualityService> _networkQualityService;
+    ports::backend::ConnectionQuality _cachedConnectionQuality = ports::backend::ConnectionQuality::NotDetermined;
+    ports::backend::ConnectionType _cachedConnectionType = ports::backend::ConnectionType::Undefined;
 };
 
 }  // namespace tessaline::app::bootstrap

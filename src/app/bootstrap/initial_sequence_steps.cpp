@@ -66,9 +66,8 @@ Task<void> FacebookInitState::Initialize(CancellationToken) {
     co_await initialized.GetTask();
 }
 
-FirebaseInitState::FirebaseInitState(
-    std::shared_ptr<platform::sdk::app_analytics::AppAnalyticsSdk> sdk,
-    std::shared_ptr<services::analytics::AnalyticsServiceWrapper> analyticsServiceWrapper)
+FirebaseInitState::FirebaseInitState(std::shared_ptr<platform::sdk::app_analytics::AppAnalyticsSdk> sdk,
+                                     std::shared_ptr<ports::analytics::AnalyticsServiceWrapper> analyticsServiceWrapper)
     : _sdk(std::move(sdk)),
       _analyticsServiceWrapper(std::move(analyticsServiceWrapper)),
       _logger(LogManager::GetLogger<FirebaseInitState>()) {}
@@ -105,7 +104,7 @@ Task<void> RemoteConfigsInitState::Initialize(CancellationToken token) {
 }
 
 Task<void> AnalyticsStep::Initialize(CancellationToken) {
-    services::analytics::BaseParams params;
+    ports::analytics::BaseParams params;
     params.AppsflyerId = _appsflyerService->GetAppsFlyerId();
     params.SessionId = _sessionsTracker->SessionNumber();
     _inHouseAnalyticsInitializer->Initialize(std::move(params));
@@ -115,8 +114,8 @@ Task<void> AnalyticsStep::Initialize(CancellationToken) {
 Task<void> LoginState::Initialize(CancellationToken token) {
     auto login = _loginService;
     auto watchdog = _loginWatchdog;
-    services::backend::LoginInfo loginInfo(_appsflyerService->GetAppsFlyerId(), _sessionsTracker->SessionNumber() == 1);
-    services::backend::LoginConfiguration configuration;
+    ports::backend::LoginInfo loginInfo(_appsflyerService->GetAppsFlyerId(), _sessionsTracker->SessionNumber() == 1);
+    ports::backend::LoginConfiguration configuration;
     configuration.ConfigureRetry(std::make_shared<CustomRequestRetryService>());
     co_await login->Login(loginInfo, token, configuration);
     watchdog->Run(loginInfo);
@@ -130,7 +129,7 @@ Task<void> RemoteConfigFetchState::Initialize(CancellationToken token) {
     auto gate = _updateInfoProvider;
     auto adapter = std::make_shared<config::RemoteConfigsAdapter>();
     const int timeout = co_await http->GetRecommendedTimeout();
-    services::backend::RemoteSegmentationConfiguration configuration;
+    ports::backend::RemoteSegmentationConfiguration configuration;
     configuration.ConfigureTimeout(timeout);
     if (background->IsBackgroundLoading()) {
         gate->SetConfigUpdateState(false);

@@ -6,26 +6,28 @@
 #include "app/bootstrap/config_background_update_info_provider.hpp"
 #include "app/bootstrap/http_service_provider.hpp"
 #include "app/bootstrap/i_initial_sequence_step.hpp"
-#include "app/bootstrap/startup_ports.hpp"
+#include "app/bootstrap/i_haptic_startup.hpp"
+#include "app/bootstrap/i_language_startup.hpp"
+#include "app/ports/startup/i_object_templates.hpp"
 #include "app/config/remote_data.hpp"
-#include "app/levels/i_level_loader.hpp"
+#include "app/ports/levels/i_level_loader.hpp"
 #include "app/save/user_fwd.hpp"
-#include "app/services/ads/ads_identifier_service.hpp"
-#include "app/services/ads/ads_initializing_service.hpp"
-#include "app/services/ads/ads_service_decorator.hpp"
-#include "app/services/ads/i_consent_service.hpp"
-#include "app/services/ads/i_depended_network.hpp"
-#include "app/services/ads/i_iap_manager.hpp"
-#include "app/services/analytics/analytics_service_wrapper.hpp"
-#include "app/services/analytics/i_appsflyer_service.hpp"
-#include "app/services/analytics/i_in_house_analytics_initializer.hpp"
-#include "app/services/analytics/i_ua_service.hpp"
-#include "app/services/backend/i_login_service.hpp"
-#include "app/services/backend/i_login_watchdog.hpp"
-#include "app/services/backend/i_remote_segmentation_initialization.hpp"
-#include "app/services/backend/i_user_service.hpp"
-#include "app/services/events/i_notification_service.hpp"
-#include "app/services/profile/i_player_profile_service.hpp"
+#include "app/ports/ads/ads_identifier_service.hpp"
+#include "app/ports/ads/ads_initializing_service.hpp"
+#include "app/ports/ads/ads_service_decorator.hpp"
+#include "app/ports/ads/i_consent_service.hpp"
+#include "app/ports/ads/i_depended_network.hpp"
+#include "app/ports/ads/i_iap_manager.hpp"
+#include "app/ports/analytics/analytics_service_wrapper.hpp"
+#include "app/ports/analytics/i_appsflyer_service.hpp"
+#include "app/ports/analytics/i_in_house_analytics_initializer.hpp"
+#include "app/ports/analytics/i_ua_service.hpp"
+#include "app/ports/backend/i_login_service.hpp"
+#include "app/ports/backend/i_login_watchdog.hpp"
+#include "app/ports/backend/i_remote_segmentation_initialization.hpp"
+#include "app/ports/backend/i_user_service.hpp"
+#include "app/ports/events/i_notification_service.hpp"
+#include "app/ports/profile/i_player_profile_service.hpp"
 #include "engine/signals/signal_bus.hpp"
 #include "foundation/assets/i_asset_provider.hpp"
 #include "foundation/logging/i_logger.hpp"
@@ -39,7 +41,7 @@ namespace di = engine::di;
 using engine::tasks::CancellationToken;
 using engine::tasks::Task;
 using ISessionsTracker = foundation::utils::session_tracker::ISessionsTracker;
-using IRemoteSettingsInitialization = services::backend::IRemoteSegmentationInitialization<config::RemoteSettingsRoot>;
+using IRemoteSettingsInitialization = ports::backend::IRemoteSegmentationInitialization<config::RemoteSettingsRoot>;
 
 // Counts this launch as a session.
 class SessionState : public IInitialSequenceStep {
@@ -56,59 +58,58 @@ private:
 // Header-bidding network, purchases, user-acquisition events.
 class IapInitState : public IInitialSequenceStep {
 public:
-    using Dependencies =
-        di::Deps<services::ads::IIAPManager, services::ads::IDependedNetwork, services::analytics::IUAService>;
-    IapInitState(std::shared_ptr<services::ads::IIAPManager> iapManager,
-                 std::shared_ptr<services::ads::IDependedNetwork> dependedNetwork,
-                 std::shared_ptr<services::analytics::IUAService> uaService)
+    using Dependencies = di::Deps<ports::ads::IIAPManager, ports::ads::IDependedNetwork, ports::analytics::IUAService>;
+    IapInitState(std::shared_ptr<ports::ads::IIAPManager> iapManager,
+                 std::shared_ptr<ports::ads::IDependedNetwork> dependedNetwork,
+                 std::shared_ptr<ports::analytics::IUAService> uaService)
         : _iapManager(std::move(iapManager)),
           _dependedNetwork(std::move(dependedNetwork)),
           _uaService(std::move(uaService)) {}
     Task<void> Initialize(CancellationToken token) override;
 
 private:
-    std::shared_ptr<services::ads::IIAPManager> _iapManager;
-    std::shared_ptr<services::ads::IDependedNetwork> _dependedNetwork;
-    std::shared_ptr<services::analytics::IUAService> _uaService;
+    std::shared_ptr<ports::ads::IIAPManager> _iapManager;
+    std::shared_ptr<ports::ads::IDependedNetwork> _dependedNetwork;
+    std::shared_ptr<ports::analytics::IUAService> _uaService;
 };
 
 // Player profile, then the language of this launch.
 class SetupGameSettingsState : public IInitialSequenceStep {
 public:
-    using Dependencies = di::Deps<ILanguageStartup, services::profile::IPlayerProfileService>;
+    using Dependencies = di::Deps<ILanguageStartup, ports::profile::IPlayerProfileService>;
     SetupGameSettingsState(std::shared_ptr<ILanguageStartup> localizationService,
-                           std::shared_ptr<services::profile::IPlayerProfileService> playerProfileService)
+                           std::shared_ptr<ports::profile::IPlayerProfileService> playerProfileService)
         : _localizationService(std::move(localizationService)),
           _playerProfileService(std::move(playerProfileService)) {}
     Task<void> Initialize(CancellationToken token) override;
 
 private:
     std::shared_ptr<ILanguageStartup> _localizationService;
-    std::shared_ptr<services::profile::IPlayerProfileService> _playerProfileService;
+    std::shared_ptr<ports::profile::IPlayerProfileService> _playerProfileService;
 };
 
 // Privacy consent.
 class GdprState : public IInitialSequenceStep {
 public:
-    using Dependencies = di::Deps<services::ads::IConsentService>;
-    explicit GdprState(std::shared_ptr<services::ads::IConsentService> consentService)
+    using Dependencies = di::Deps<ports::ads::IConsentService>;
+    explicit GdprState(std::shared_ptr<ports::ads::IConsentService> consentService)
         : _consentService(std::move(consentService)) {}
     Task<void> Initialize(CancellationToken token) override;
 
 private:
-    std::shared_ptr<services::ads::IConsentService> _consentService;
+    std::shared_ptr<ports::ads::IConsentService> _consentService;
 };
 
 // Notification channel and permission.
 class NotificationsInitState : public IInitialSequenceStep {
 public:
-    using Dependencies = di::Deps<services::events::INotificationService>;
-    explicit NotificationsInitState(std::shared_ptr<services::events::INotificationService> notificationService)
+    using Dependencies = di::Deps<ports::events::INotificationService>;
+    explicit NotificationsInitState(std::shared_ptr<ports::events::INotificationService> notificationService)
         : _notificationService(std::move(notificationService)) {}
     Task<void> Initialize(CancellationToken token) override;
 
 private:
-    std::shared_ptr<services::events::INotificationService> _notificationService;
+    std::shared_ptr<ports::events::INotificationService> _notificationService;
 };
 
 // The social SDK: activation when initialised, else initialisation with a callback. A failed initialisation is
@@ -129,27 +130,27 @@ private:
 class FirebaseInitState : public IInitialSequenceStep {
 public:
     using Dependencies =
-        di::Deps<platform::sdk::app_analytics::AppAnalyticsSdk, services::analytics::AnalyticsServiceWrapper>;
+        di::Deps<platform::sdk::app_analytics::AppAnalyticsSdk, ports::analytics::AnalyticsServiceWrapper>;
     FirebaseInitState(std::shared_ptr<platform::sdk::app_analytics::AppAnalyticsSdk> sdk,
-                      std::shared_ptr<services::analytics::AnalyticsServiceWrapper> analyticsServiceWrapper);
+                      std::shared_ptr<ports::analytics::AnalyticsServiceWrapper> analyticsServiceWrapper);
     Task<void> Initialize(CancellationToken token) override;
 
 private:
     std::shared_ptr<platform::sdk::app_analytics::AppAnalyticsSdk> _sdk;
-    std::shared_ptr<services::analytics::AnalyticsServiceWrapper> _analyticsServiceWrapper;
+    std::shared_ptr<ports::analytics::AnalyticsServiceWrapper> _analyticsServiceWrapper;
     std::shared_ptr<foundation::logging::ILogger> _logger;
 };
 
 // The attribution SDK.
 class AppsflyerInitState : public IInitialSequenceStep {
 public:
-    using Dependencies = di::Deps<services::analytics::IAppsflyerService>;
-    explicit AppsflyerInitState(std::shared_ptr<services::analytics::IAppsflyerService> appsflyerService)
+    using Dependencies = di::Deps<ports::analytics::IAppsflyerService>;
+    explicit AppsflyerInitState(std::shared_ptr<ports::analytics::IAppsflyerService> appsflyerService)
         : _appsflyerService(std::move(appsflyerService)) {}
     Task<void> Initialize(CancellationToken token) override;
 
 private:
-    std::shared_ptr<services::analytics::IAppsflyerService> _appsflyerService;
+    std::shared_ptr<ports::analytics::IAppsflyerService> _appsflyerService;
 };
 
 // The built-in remote settings ("DefaultRemoteConfigs"), then the cached configuration over them.
@@ -170,31 +171,31 @@ private:
 // In-house analytics with the attribution id and the session number.
 class AnalyticsStep : public IInitialSequenceStep {
 public:
-    using Dependencies = di::Deps<services::analytics::IInHouseAnalyticsInitializer, ISessionsTracker,
-                                  services::analytics::IAppsflyerService>;
-    AnalyticsStep(std::shared_ptr<services::analytics::IInHouseAnalyticsInitializer> inHouseAnalyticsInitializer,
+    using Dependencies =
+        di::Deps<ports::analytics::IInHouseAnalyticsInitializer, ISessionsTracker, ports::analytics::IAppsflyerService>;
+    AnalyticsStep(std::shared_ptr<ports::analytics::IInHouseAnalyticsInitializer> inHouseAnalyticsInitializer,
                   std::shared_ptr<ISessionsTracker> sessionsTracker,
-                  std::shared_ptr<services::analytics::IAppsflyerService> appsflyerService)
+                  std::shared_ptr<ports::analytics::IAppsflyerService> appsflyerService)
         : _inHouseAnalyticsInitializer(std::move(inHouseAnalyticsInitializer)),
           _sessionsTracker(std::move(sessionsTracker)),
           _appsflyerService(std::move(appsflyerService)) {}
     Task<void> Initialize(CancellationToken token) override;
 
 private:
-    std::shared_ptr<services::analytics::IInHouseAnalyticsInitializer> _inHouseAnalyticsInitializer;
+    std::shared_ptr<ports::analytics::IInHouseAnalyticsInitializer> _inHouseAnalyticsInitializer;
     std::shared_ptr<ISessionsTracker> _sessionsTracker;
-    std::shared_ptr<services::analytics::IAppsflyerService> _appsflyerService;
+    std::shared_ptr<ports::analytics::IAppsflyerService> _appsflyerService;
 };
 
 // Backend login (sent once, no retries), then the login watchdog.
 class LoginState : public IInitialSequenceStep {
 public:
-    using Dependencies = di::Deps<services::backend::ILoginService, services::backend::ILoginWatchdog, ISessionsTracker,
-                                  services::analytics::IAppsflyerService>;
-    LoginState(std::shared_ptr<services::backend::ILoginService> loginService,
-               std::shared_ptr<services::backend::ILoginWatchdog> loginWatchdog,
+    using Dependencies = di::Deps<ports::backend::ILoginService, ports::backend::ILoginWatchdog, ISessionsTracker,
+                                  ports::analytics::IAppsflyerService>;
+    LoginState(std::shared_ptr<ports::backend::ILoginService> loginService,
+               std::shared_ptr<ports::backend::ILoginWatchdog> loginWatchdog,
                std::shared_ptr<ISessionsTracker> sessionsTracker,
-               std::shared_ptr<services::analytics::IAppsflyerService> appsflyerService)
+               std::shared_ptr<ports::analytics::IAppsflyerService> appsflyerService)
         : _loginService(std::move(loginService)),
           _loginWatchdog(std::move(loginWatchdog)),
           _sessionsTracker(std::move(sessionsTracker)),
@@ -202,19 +203,19 @@ public:
     Task<void> Initialize(CancellationToken token) override;
 
 private:
-    std::shared_ptr<services::backend::ILoginService> _loginService;
-    std::shared_ptr<services::backend::ILoginWatchdog> _loginWatchdog;
+    std::shared_ptr<ports::backend::ILoginService> _loginService;
+    std::shared_ptr<ports::backend::ILoginWatchdog> _loginWatchdog;
     std::shared_ptr<ISessionsTracker> _sessionsTracker;
-    std::shared_ptr<services::analytics::IAppsflyerService> _appsflyerService;
+    std::shared_ptr<ports::analytics::IAppsflyerService> _appsflyerService;
 };
 
 // The remote-configuration fetch, only when authorised; once start-up went on without it, a fetched
 // configuration is only cached.
 class RemoteConfigFetchState : public IInitialSequenceStep {
 public:
-    using Dependencies = di::Deps<services::backend::IUserService, IRemoteSettingsInitialization,
+    using Dependencies = di::Deps<ports::backend::IUserService, IRemoteSettingsInitialization,
                                   BackgroundLoadingProvider, HttpServiceProvider>;
-    RemoteConfigFetchState(std::shared_ptr<services::backend::IUserService> userService,
+    RemoteConfigFetchState(std::shared_ptr<ports::backend::IUserService> userService,
                            std::shared_ptr<IRemoteSettingsInitialization> remoteSegmentationInitialization,
                            std::shared_ptr<BackgroundLoadingProvider> backgroundLoadingProvider,
                            std::shared_ptr<HttpServiceProvider> httpServiceProvider)
@@ -230,7 +231,7 @@ public:
     }
 
 private:
-    std::shared_ptr<services::backend::IUserService> _userService;
+    std::shared_ptr<ports::backend::IUserService> _userService;
     std::shared_ptr<IRemoteSettingsInitialization> _remoteSegmentationInitialization;
     std::shared_ptr<BackgroundLoadingProvider> _backgroundLoadingProvider;
     std::shared_ptr<HttpServiceProvider> _httpServiceProvider;
@@ -241,12 +242,12 @@ private:
 class AdsInitState : public IInitialSequenceStep {
 public:
     using Dependencies =
-        di::Deps<services::ads::AdsInitializingService, services::ads::AdsIdentifierService,
-                 services::ads::AdsServiceDecorator, save::User, levels::ILevelLoader, engine::signals::SignalBus>;
-    AdsInitState(std::shared_ptr<services::ads::AdsInitializingService> adsInitializingService,
-                 std::shared_ptr<services::ads::AdsIdentifierService> adsIdentifierService,
-                 std::shared_ptr<services::ads::AdsServiceDecorator> adsServiceDecorator,
-                 std::shared_ptr<save::User> user, std::shared_ptr<levels::ILevelLoader> levelLoader,
+        di::Deps<ports::ads::AdsInitializingService, ports::ads::AdsIdentifierService, ports::ads::AdsServiceDecorator,
+                 save::User, levels::ILevelLoader, engine::signals::SignalBus>;
+    AdsInitState(std::shared_ptr<ports::ads::AdsInitializingService> adsInitializingService,
+                 std::shared_ptr<ports::ads::AdsIdentifierService> adsIdentifierService,
+                 std::shared_ptr<ports::ads::AdsServiceDecorator> adsServiceDecorator, std::shared_ptr<save::User> user,
+                 std::shared_ptr<levels::ILevelLoader> levelLoader,
                  std::shared_ptr<engine::signals::SignalBus> signalBus)
         : _adsInitializingService(std::move(adsInitializingService)),
           _adsIdentifierService(std::move(adsIdentifierService)),
@@ -257,9 +258,9 @@ public:
     Task<void> Initialize(CancellationToken token) override;
 
 private:
-    std::shared_ptr<services::ads::AdsInitializingService> _adsInitializingService;
-    std::shared_ptr<services::ads::AdsIdentifierService> _adsIdentifierService;
-    std::shared_ptr<services::ads::AdsServiceDecorator> _adsServiceDecorator;
+    std::shared_ptr<ports::ads::AdsInitializingService> _adsInitializingService;
+    std::shared_ptr<ports::ads::AdsIdentifierService> _adsIdentifierService;
+    std::shared_ptr<ports::ads::AdsServiceDecorator> _adsServiceDecorator;
     std::shared_ptr<save::User> _user;
     std::shared_ptr<levels::ILevelLoader> _levelLoader;
     std::shared_ptr<engine::signals::SignalBus> _signalBus;

@@ -61,7 +61,8 @@ tasks::Task<void> StartGameService::Init() {
     } catch (...) {
         foundation::logging::LogError(_logger, "Start-up: {0} failed: {1}", "content catalogs", CurrentErrorText());
     }
-    Try("CustomIAPListener", [&] { _deps.Get<IObjectTemplates>()->Instantiate("CustomIAPListener"); });
+    Try("CustomIAPListener",
+        [&] { _deps.Get<app::ports::startup::IObjectTemplates>()->Instantiate("CustomIAPListener"); });
     Try("LoadingScreen", [&] { _deps.Get<states::IScreenFlow>()->ShowScreen<keys::LoadingScreen>(true); });
     Try("InitializationState", [&] { _deps.Get<states::AppStateMachine>()->Enter<InitializationState>(); });
     Try("PreloaderSetup", [&] { PreloaderSetup(); });
@@ -80,10 +81,10 @@ tasks::Task<void> StartGameService::Init() {
 
     Try("app_login", [&] { SendEventAppLogin(); });
     Try("crash-report user id",
-        [&] { _deps.Get<services::analytics::AnalyticsServiceWrapper>()->SetCrashlyticsUserID(""); });
-    Try("IndicatorService", [&] { _deps.Get<services::indicator::IndicatorService>()->Initialize(); });
-    Try("IScoreService", [&] { _deps.Get<services::score::IScoreService>()->Initialize(); });
-    Try("IComboService", [&] { _deps.Get<services::score::IComboService>()->Initialize(); });
+        [&] { _deps.Get<ports::analytics::AnalyticsServiceWrapper>()->SetCrashlyticsUserID(""); });
+    Try("IndicatorService", [&] { _deps.Get<ports::indicator::IndicatorService>()->Initialize(); });
+    Try("IScoreService", [&] { _deps.Get<ports::score::IScoreService>()->Initialize(); });
+    Try("IComboService", [&] { _deps.Get<ports::score::IComboService>()->Initialize(); });
     StartGame().Forget();
 }
 
@@ -124,27 +125,27 @@ void StartGameService::SendEventAppLogin() {
     nlohmann::ordered_json params;
     auto root = _deps.Get<IRemoteSettings>()->GetConfig();
     std::shared_ptr<config::AbTest> abTest = root && root->data ? root->data->abTest : nullptr;
-    auto account = _deps.Get<services::backend::IUserService>()->DefaultAccount();
+    auto account = _deps.Get<ports::backend::IUserService>()->DefaultAccount();
     params["environment"] = "prod";
     params["ab_test_id"] = std::to_string(abTest ? abTest->id : 0);
     params["segmentTitle"] = abTest ? abTest->segmentTitle : std::string();
     params["user_id"] = account ? account->UserId : 0;
     params["locale_name"] = _deps.Get<ILanguageStartup>()->GetCurrentLanguage();
-    _deps.Get<services::analytics::AnalyticsServiceWrapper>()->SendEvent(
-        "app_login", params, services::analytics::Appsflyer | services::analytics::InHouse);
+    _deps.Get<ports::analytics::AnalyticsServiceWrapper>()->SendEvent(
+        "app_login", params, ports::analytics::Appsflyer | ports::analytics::InHouse);
     foundation::logging::LogInformation(_logger, "Sent app_login");
     _deps.Get<engine::signals::SignalBus>()->Fire<signals::GameplaySignal::InitializeFinished>();
 }
 
 tasks::Task<void> StartGameService::StartGame() {
     auto keepAlive = shared_from_this();
-    Try("EventResourceLoader", [&] { _deps.Get<services::events::EventResourceLoader>()->Initialize(true); });
-    Try("IEventService", [&] { _deps.Get<services::events::IEventService>()->Initialize(); });
+    Try("EventResourceLoader", [&] { _deps.Get<ports::events::EventResourceLoader>()->Initialize(true); });
+    Try("IEventService", [&] { _deps.Get<ports::events::IEventService>()->Initialize(); });
     Try("notifications",
-        [&] { _deps.Get<services::events::NotificationManager>()->SendNotificationsAsync(true).Forget(); });
-    Try("Game", [&] { _deps.Get<IObjectTemplates>()->Instantiate("Game"); });
+        [&] { _deps.Get<ports::events::NotificationManager>()->SendNotificationsAsync(true).Forget(); });
+    Try("Game", [&] { _deps.Get<app::ports::startup::IObjectTemplates>()->Instantiate("Game"); });
     const bool updateDecided =
-        Try("update check", [&] { _deps.Get<services::update::IUpdatePopupService>()->ShowUpdatePopup(); });
+        Try("update check", [&] { _deps.Get<ports::update::IUpdatePopupService>()->ShowUpdatePopup(); });
     if (updateDecided) {
         try {
             co_await ShowUpdateScreen();
@@ -166,7 +167,7 @@ tasks::Task<void> StartGameService::StartGame() {
 
 tasks::Task<void> StartGameService::ShowUpdateScreen() {
     auto ui = _deps.Get<states::IScreenFlow>();
-    auto popup = _deps.Get<services::update::IUpdatePopupService>();
+    auto popup = _deps.Get<ports::update::IUpdatePopupService>();
     co_await tasks::Delay(SmallDelay);
     if (popup->Show()) {
         co_await ui->ShowScreenAsync<keys::UpdateDialog>(true);
@@ -184,7 +185,7 @@ tasks::Task<void> StartGameService::ShowMainMenuScreen() {
     _deps.Get<save::User>()->SetIsTutorialFromSettings(false);
     if (_deps.Get<save::User>()->IsTutorialFinished()) {
         _deps.Get<states::AppStateMachine>()->Enter<states::MainMenuState>();
-        _deps.Get<services::ads::AdsServiceDecorator>()->ShowBanner();
+        _deps.Get<ports::ads::AdsServiceDecorator>()->ShowBanner();
     } else {
         ui->ShowScreen<keys::TutorialScreen>(true);
         co_await tasks::Delay(Delay);

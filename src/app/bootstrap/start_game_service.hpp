@@ -9,20 +9,22 @@
 #include <string>
 
 #include "app/bootstrap/quorvel_splashscreen.hpp"
-#include "app/bootstrap/startup_ports.hpp"
+#include "app/bootstrap/i_haptic_startup.hpp"
+#include "app/bootstrap/i_language_startup.hpp"
+#include "app/ports/startup/i_object_templates.hpp"
 #include "app/config/remote_data.hpp"
 #include "app/config/segmentation.hpp"
 #include "app/save/user_fwd.hpp"
-#include "app/services/ads/ads_service_decorator.hpp"
-#include "app/services/analytics/analytics_service_wrapper.hpp"
-#include "app/services/backend/i_user_service.hpp"
-#include "app/services/events/event_resource_loader.hpp"
-#include "app/services/events/i_event_service.hpp"
-#include "app/services/events/notification_manager.hpp"
-#include "app/services/indicator/indicator_service.hpp"
-#include "app/services/score/i_combo_service.hpp"
-#include "app/services/score/i_score_service.hpp"
-#include "app/services/update/i_update_popup_service.hpp"
+#include "app/ports/ads/ads_service_decorator.hpp"
+#include "app/ports/analytics/analytics_service_wrapper.hpp"
+#include "app/ports/backend/i_user_service.hpp"
+#include "app/ports/events/event_resource_loader.hpp"
+#include "app/ports/events/i_event_service.hpp"
+#include "app/ports/events/notification_manager.hpp"
+#include "app/ports/indicator/indicator_service.hpp"
+#include "app/ports/score/i_combo_service.hpp"
+#include "app/ports/score/i_score_service.hpp"
+#include "app/ports/update/i_update_popup_service.hpp"
 #include "app/states/app_state_machine.hpp"
 #include "app/states/i_screen_flow.hpp"
 #include "engine/content/content_system.hpp"
@@ -48,12 +50,12 @@ public:
     using IRemoteSettings = config::IRemoteSegmentationConfigsService<config::RemoteSettingsRoot>;
 
     using Dependencies = engine::di::Injected<
-        states::IScreenFlow, states::AppStateMachine, engine::signals::SignalBus, services::update::IUpdatePopupService,
-        save::User, services::ads::AdsServiceDecorator, engine::di::Optional<SplashHolder>, IObjectTemplates,
-        services::indicator::IndicatorService, services::score::IScoreService, services::score::IComboService,
-        services::events::IEventService, services::events::EventResourceLoader, services::events::NotificationManager,
-        IRemoteSettings, services::backend::IUserService, ILanguageStartup,
-        services::analytics::AnalyticsServiceWrapper, engine::di::Optional<engine::content::ContentSystem>>;
+        states::IScreenFlow, states::AppStateMachine, engine::signals::SignalBus, ports::update::IUpdatePopupService,
+        save::User, ports::ads::AdsServiceDecorator, engine::di::Optional<SplashHolder>,
+        app::ports::startup::IObjectTemplates, ports::indicator::IndicatorService, ports::score::IScoreService,
+        ports::score::IComboService, ports::events::IEventService, ports::events::EventResourceLoader,
+        ports::events::NotificationManager, IRemoteSettings, ports::backend::IUserService, ILanguageStartup,
+        ports::analytics::AnalyticsServiceWrapper, engine::di::Optional<engine::content::ContentSystem>>;
 
     explicit StartGameService(Dependencies deps);
 

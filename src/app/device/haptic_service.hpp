@@ -5,7 +5,7 @@
 // it empties when the service's context goes.
 #include <memory>
 
-#include "app/bootstrap/startup_ports.hpp"
+#include "app/bootstrap/i_haptic_startup.hpp"
 #include "app/config/config_providers_fwd.hpp"
 #include "app/save/user_fwd.hpp"
 #include "engine/di/deps.hpp"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "app/bootstrap/startup_ports.hpp"
+#include "app/bootstrap/i_language_startup.hpp"
 #include "app/device/system_language.hpp"
 #include "engine/di/deps.hpp"
 #include "engine/localization/localization_settings.hpp"

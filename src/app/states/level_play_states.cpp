@@ -1,3 +1,7 @@
+#include "app/ports/daily_bonus/i_bonus_level_manager.hpp"
+#include "app/ports/daily_bonus/i_daily_challenge_manager.hpp"
+#include "app/ports/events/i_event_service.hpp"
+#include "app/ports/flow/i_popup_order_service.hpp"
 #include "app/states/level_play_states.hpp"
 
 #include <functional>
@@ -88,9 +92,10 @@ void GameplayState::BeforeExit() {
 
 void GameplayState::OnLevelCompleted(const GS::LevelCompleted&) {
     if (!_deps.Get<save::User>()) return;
-    if (_deps.Get<ILevelPlayEvents>()) _deps.Get<ILevelPlayEvents>()->TryCollectResourcesForStage(false);
-    if (_deps.Get<services::analytics::IAnalyticsByLevelTypeService>())
-        _deps.Get<services::analytics::IAnalyticsByLevelTypeService>()->FinishLevelEvent();
+    if (_deps.Get<app::ports::events::IEventService>())
+        _deps.Get<app::ports::events::IEventService>()->TryCollectResourcesForStage(false);
+    if (_deps.Get<ports::analytics::IAnalyticsByLevelTypeService>())
+        _deps.Get<ports::analytics::IAnalyticsByLevelTypeService>()->FinishLevelEvent();
     // The won level's progress goes and the next index is stored in one save; LevelIndex() moves on below.
     auto user = _deps.Get<save::User>();
     _tutorialReplayWon = user->IsTutorialFinished() && user->IsTutorialFromSettings();
@@ -109,20 +114,23 @@ engine::tasks::Task<void> GameplayState::OnLevelCompletedActionAsync() {
     const bool replay =
         std::exchange(_tutorialReplayWon, false) || (user->IsTutorialFinished() && user->IsTutorialFromSettings());
     // A replayed tutorial moves neither the level index nor the bonus cadence.
-    if (_deps.Get<IBonusLevelPlay>() && !replay) _deps.Get<IBonusLevelPlay>()->OnDefaultLevelFinished();
+    if (_deps.Get<app::ports::daily_bonus::IBonusLevelManager>() && !replay)
+        _deps.Get<app::ports::daily_bonus::IBonusLevelManager>()->OnDefaultLevelFinished();
     const int newIndex = replay ? user->LevelIndex() : user->LevelIndex() + 1;
     if (!replay) user->SetLevelIndex(newIndex);
     _deps.Get<levels::ILevelLoader>()->UnloadLevel();
     if (StateMachine) StateMachine->Enter<LevelCompleteState>();
-    if (_deps.Get<IPopupOrderService>()) _deps.Get<IPopupOrderService>()->TryToShowPopups().Forget();
+    if (_deps.Get<app::ports::flow::IPopupOrderService>())
+        _deps.Get<app::ports::flow::IPopupOrderService>()->TryToShowPopups().Forget();
 
-    const bool eventAllows = !_deps.Get<ILevelPlayEvents>() || !_deps.Get<ILevelPlayEvents>()->HasEventInfo() ||
-                             _deps.Get<ILevelPlayEvents>()->StartPopupShowed();
+    const bool eventAllows = !_deps.Get<app::ports::events::IEventService>() ||
+                             !_deps.Get<app::ports::events::IEventService>()->HasEventInfo() ||
+                             _deps.Get<app::ports::events::IEventService>()->StartPopupShowed();
     if (eventAllows &&
         _deps.Get<config::GeneralSettingsConfigProvider>()->GetConfigInstance().AdMinimumLevel() < newIndex) {
-        auto ads = _deps.Get<services::ads::AdsServiceDecorator>();
+        auto ads = _deps.Get<ports::ads::AdsServiceDecorator>();
         co_await engine::tasks::Delay(kInterstitialDelayMs);
-        if (ads) (void)co_await ads->ShowInterstitialAsync(services::ads::InterstitialPlacement::GameFinish, false);
+        if (ads) (void)co_await ads->ShowInterstitialAsync(ports::ads::InterstitialPlacement::GameFinish, false);
     }
 }
 
@@ -132,32 +140,35 @@ DailyChallengeState::DailyChallengeState(Dependencies deps)
     : LevelPlayStateBase(deps.Get<TickableManager>()), _deps(std::move(deps)) {}
 
 bool DailyChallengeState::LoadLevelOnEnter() {
-    if (_deps.Get<levels::ILevelLoader>() && _deps.Get<IDailyChallengePlay>())
-        _deps.Get<levels::ILevelLoader>()->LoadDailyChallengeLevel(_deps.Get<IDailyChallengePlay>()->LevelSource());
+    if (_deps.Get<levels::ILevelLoader>() && _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>())
+        _deps.Get<levels::ILevelLoader>()->LoadDailyChallengeLevel(
+            _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>()->LevelSource());
     return true;
 }
 
 void DailyChallengeState::BankPlayTime() {
     const float seconds = ReadAttemptTime();
-    if (_deps.Get<IDailyChallengePlay>())
-        _deps.Get<IDailyChallengePlay>()->SetupPlayTime(_deps.Get<IDailyChallengePlay>()->AnalyticsPlayTime() +
-                                                        seconds);
+    if (_deps.Get<app::ports::daily_bonus::IDailyChallengeManager>())
+        _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>()->SetupPlayTime(
+            _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>()->AnalyticsPlayTime() + seconds);
 }
 
 void DailyChallengeState::OnLevelCompleted(const GS::LevelCompleted&) {
     BankPlayTime();
-    if (_deps.Get<services::analytics::IAnalyticsByLevelTypeService>())
-        _deps.Get<services::analytics::IAnalyticsByLevelTypeService>()->FinishLevelEvent();
-    if (_deps.Get<IDailyChallengePlay>()) _deps.Get<IDailyChallengePlay>()->ClearLastSave();
+    if (_deps.Get<ports::analytics::IAnalyticsByLevelTypeService>())
+        _deps.Get<ports::analytics::IAnalyticsByLevelTypeService>()->FinishLevelEvent();
+    if (_deps.Get<app::ports::daily_bonus::IDailyChallengeManager>())
+        _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>()->ClearLastSave();
     AfterDelay(static_cast<int>(LevelCompletedInterval * 1000), [this] { LevelComplete().Forget(); }).Forget();
 }
 
 engine::tasks::Task<void> DailyChallengeState::LevelComplete() {
-    if (_deps.Get<services::ads::AdsServiceDecorator>() && _deps.Get<IDailyChallengePlay>()) {
+    if (_deps.Get<ports::ads::AdsServiceDecorator>() && _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>()) {
         // The task is made before the await: a temporary in the await is destroyed twice by GCC 12.
-        auto shown = _deps.Get<services::ads::AdsServiceDecorator>()->ShowInterstitialAsync(
-            services::ads::InterstitialPlacement::GameFinishDaily, _deps.Get<IDailyChallengePlay>()->ActualLevelId(),
-            _deps.Get<IDailyChallengePlay>()->ActualLevelIndex() + 1);
+        auto shown = _deps.Get<ports::ads::AdsServiceDecorator>()->ShowInterstitialAsync(
+            ports::ads::InterstitialPlacement::GameFinishDaily,
+            _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>()->ActualLevelId(),
+            _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>()->ActualLevelIndex() + 1);
         (void)co_await std::move(shown);
     }
     if (_deps.Get<levels::ILevelLoader>()) _deps.Get<levels::ILevelLoader>()->UnloadLevel();
@@ -165,13 +176,15 @@ engine::tasks::Task<void> DailyChallengeState::LevelComplete() {
 }
 
 void DailyChallengeState::OnNoLivesLeft() {
-    if (_deps.Get<IDailyChallengePlay>()) _deps.Get<IDailyChallengePlay>()->SetSkipEventState(false);
+    if (_deps.Get<app::ports::daily_bonus::IDailyChallengeManager>())
+        _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>()->SetSkipEventState(false);
     ShowLossScreen<keys::FailScreen>(kNotAnimated);
 }
 
 void DailyChallengeState::OnMovesLeft() {
     BankPlayTime();
-    if (_deps.Get<IDailyChallengePlay>()) _deps.Get<IDailyChallengePlay>()->SetSkipEventState(false);
+    if (_deps.Get<app::ports::daily_bonus::IDailyChallengeManager>())
+        _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>()->SetSkipEventState(false);
     ShowLossScreen<keys::NoMoreMovesScreen>(kAnimated);
 }
 
@@ -182,8 +195,9 @@ BonusLevelState::BonusLevelState(Dependencies deps)
 
 bool BonusLevelState::LoadLevelOnEnter() {
     if (!_deps.Get<levels::ILevelLoader>()) return true;
-    const std::string id =
-        _deps.Get<IBonusLevelPlay>() ? _deps.Get<IBonusLevelPlay>()->NextBonusLevelId() : std::string();
+    const std::string id = _deps.Get<app::ports::daily_bonus::IBonusLevelManager>()
+                               ? _deps.Get<app::ports::daily_bonus::IBonusLevelManager>()->NextBonusLevelId()
+                               : std::string();
     if (id.empty()) {
         // Nothing to play: back to the menu rather than an empty screen.
         foundation::logging::LogWarning(foundation::logging::LogManager::GetLogger<BonusLevelState>(),
@@ -201,10 +215,11 @@ void BonusLevelState::OnLevelCompleted(const GS::LevelCompleted& signal) {
 
 engine::tasks::Task<void> BonusLevelState::WaitAndCompleteBonusLevel(levels::LevelInfoPtr levelInfo) {
     co_await engine::tasks::Delay(LevelCompletedInterval);
-    if (_deps.Get<services::ads::AdsServiceDecorator>())
-        (void)co_await _deps.Get<services::ads::AdsServiceDecorator>()->ShowInterstitialAsync(
-            services::ads::InterstitialPlacement::GameFinish, false);
-    if (_deps.Get<IBonusLevelPlay>()) _deps.Get<IBonusLevelPlay>()->CompleteBonusLevel(levelInfo);
+    if (_deps.Get<ports::ads::AdsServiceDecorator>())
+        (void)co_await _deps.Get<ports::ads::AdsServiceDecorator>()->ShowInterstitialAsync(
+            ports::ads::InterstitialPlacement::GameFinish, false);
+    if (_deps.Get<app::ports::daily_bonus::IBonusLevelManager>())
+        _deps.Get<app::ports::daily_bonus::IBonusLevelManager>()->CompleteBonusLevel(levelInfo);
     if (_deps.Get<levels::ILevelLoader>()) _deps.Get<levels::ILevelLoader>()->UnloadLevel();
     if (StateMachine) StateMachine->Enter<BonusLevelCompleteState>();
 }

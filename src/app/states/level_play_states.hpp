@@ -9,13 +9,16 @@
 #include <optional>
 
 #include "app/config/config_providers_fwd.hpp"
-#include "app/levels/i_level_loader.hpp"
+#include "app/ports/levels/i_level_loader.hpp"
 #include "app/save/user_fwd.hpp"
-#include "app/services/ads/ads_service_decorator.hpp"
-#include "app/services/analytics/i_analytics_by_level_type_service.hpp"
+#include "app/ports/ads/ads_service_decorator.hpp"
+#include "app/ports/analytics/i_analytics_by_level_type_service.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "app/states/base_game_state.hpp"
-#include "app/states/level_play_ports.hpp"
+#include "app/ports/daily_bonus/i_bonus_level_manager.hpp"
+#include "app/ports/daily_bonus/i_daily_challenge_manager.hpp"
+#include "app/ports/events/i_event_service.hpp"
+#include "app/ports/flow/i_popup_order_service.hpp"
 #include "app/states/tickable_manager.hpp"
 #include "engine/di/injected.hpp"
 #include "engine/signals/signal_bus.hpp"
@@ -62,11 +65,13 @@ class GameplayState : public LevelPlayStateBase {
 public:
     static constexpr int AnimationCompleteDelay = 100;  // milliseconds
 
-    using Dependencies = engine::di::Injected<
-        save::User, levels::ILevelLoader, config::GeneralSettingsConfigProvider, engine::di::Optional<TickableManager>,
-        engine::di::Optional<services::ads::AdsServiceDecorator>,
-        engine::di::Optional<services::analytics::IAnalyticsByLevelTypeService>, engine::di::Optional<IBonusLevelPlay>,
-        engine::di::Optional<ILevelPlayEvents>, engine::di::Optional<IPopupOrderService>>;
+    using Dependencies = engine::di::Injected<save::User, levels::ILevelLoader, config::GeneralSettingsConfigProvider,
+                                              engine::di::Optional<TickableManager>,
+                                              engine::di::Optional<ports::ads::AdsServiceDecorator>,
+                                              engine::di::Optional<ports::analytics::IAnalyticsByLevelTypeService>,
+                                              engine::di::Optional<app::ports::daily_bonus::IBonusLevelManager>,
+                                              engine::di::Optional<app::ports::events::IEventService>,
+                                              engine::di::Optional<app::ports::flow::IPopupOrderService>>;
     explicit GameplayState(Dependencies deps);
     // The least form for screen-only use: no level road.
     GameplayState() : LevelPlayStateBase(nullptr) {}
@@ -92,11 +97,11 @@ class DailyChallengeState : public LevelPlayStateBase {
 public:
     static constexpr float LevelCompletedInterval = 1.5f;  // seconds
 
-    using Dependencies =
-        engine::di::Injected<engine::di::Optional<levels::ILevelLoader>, engine::di::Optional<IDailyChallengePlay>,
-                             engine::di::Optional<TickableManager>,
-                             engine::di::Optional<services::ads::AdsServiceDecorator>,
-                             engine::di::Optional<services::analytics::IAnalyticsByLevelTypeService>>;
+    using Dependencies = engine::di::Injected<engine::di::Optional<levels::ILevelLoader>,
+                                              engine::di::Optional<app::ports::daily_bonus::IDailyChallengeManager>,
+                                              engine::di::Optional<TickableManager>,
+                                              engine::di::Optional<ports::ads::AdsServiceDecorator>,
+                                              engine::di::Optional<ports::analytics::IAnalyticsByLevelTypeService>>;
     explicit DailyChallengeState(Dependencies deps);
     DailyChallengeState() : LevelPlayStateBase(nullptr) {}
 
@@ -118,10 +123,9 @@ class BonusLevelState : public LevelPlayStateBase {
 public:
     static constexpr int LevelCompletedInterval = 1500;  // milliseconds
 
-    using Dependencies =
-        engine::di::Injected<engine::di::Optional<levels::ILevelLoader>, engine::di::Optional<IBonusLevelPlay>,
-                             engine::di::Optional<TickableManager>,
-                             engine::di::Optional<services::ads::AdsServiceDecorator>>;
+    using Dependencies = engine::di::Injected<
+        engine::di::Optional<levels::ILevelLoader>, engine::di::Optional<app::ports::daily_bonus::IBonusLevelManager>,
+        engine::di::Optional<TickableManager>, engine::di::Optional<ports::ads::AdsServiceDecorator>>;
     explicit BonusLevelState(Dependencies deps);
     BonusLevelState() : LevelPlayStateBase(nullptr) {}
 

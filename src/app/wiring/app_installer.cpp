@@ -15,13 +15,16 @@ namespace tessaline::app::wiring {
 namespace di = engine::di;
 
 void AppInstaller::InstallBindings(di::Container& c) {
+    // The screen table, filled by the installers of the screens' layers and modules.
+    c.Bind<content::UIScreens>().FromInstance(c.RegistryPtr<content::UIScreens>());
     if (_instances.screens) {
         c.Bind<states::IScreenFlow>().FromInstance(_instances.screens);
     } else if (_instances.withScreenService) {
         c.Bind<states::IScreenFlow>()
             .FromMethod([](di::InjectContext& ctx) -> std::shared_ptr<states::IScreenFlow> {
                 return std::make_shared<states::UiServiceScreenFlow>(
-                    ctx.container.Resolve<foundation::ui_core::IUiService>(), content::UIScreens::Table());
+                    ctx.container.Resolve<foundation::ui_core::IUiService>(),
+                    ctx.container.Resolve<content::UIScreens>()->Table());
             })
             .AsSingle();
     } else {

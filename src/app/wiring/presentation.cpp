@@ -2,7 +2,6 @@
 
 #include <spdlog/spdlog.h>
 
-#include "app/content/ui_screens.hpp"
 #include "app/device/device_components.hpp"
 #include "engine/anim/animation_component.hpp"
 #include "engine/render/scene_frame_driver.hpp"
@@ -26,8 +25,6 @@ Presentation::Presentation(engine::loop::FrameLoop& loop, const std::filesystem:
     foundation::utils::RegisterScreenFitComponents(*_registry);
     foundation::ui_core::RegisterUiCoreComponents(*_registry, *_injectors);
     device::RegisterDeviceComponents(*_registry, *_injectors);
-    content::UIScreens::RegisterScreenComponents(*_registry, *_injectors);
-    content::UIScreens::RegisterInto(*_tables);
 
     const auto rootFile = contentRoot / "templates/screens/ui_root.json";
     try {

@@ -278,6 +278,10 @@ void Container::InstallNamed(Installer& installer, std::string name) {
     installing_.pop_back();
 }
 
+std::string Container::CurrentInstaller() const {
+    return installing_.empty() ? std::string(kNoInstaller) : installing_.back();
+}
+
 std::vector<BindingRecord> Container::Bindings() const {
     std::vector<BindingRecord> out;
     for (const auto& b : bindings_) {

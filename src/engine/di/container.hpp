@@ -322,6 +322,24 @@ public:
         InstallNamed(installer, name.empty() ? FullTypeName<TInstaller>() : std::move(name));
     }
 
+    // The installer running now (the innermost), or kNoInstaller outside installers.
+    std::string CurrentInstaller() const;
+
+    // A registry this container owns (the screen table, the component registry, the signal declarations), made
+    // on first use and kept for the container's life; a sub-container answers with its root's. Installers fill
+    // it while they run, each entry naming CurrentInstaller(), so a second registration can name both.
+    template <class TRegistry>
+    TRegistry& Registry() {
+        return *RegistryPtr<TRegistry>();
+    }
+    template <class TRegistry>
+    std::shared_ptr<TRegistry> RegistryPtr() {
+        if (parent_) return parent_->RegistryPtr<TRegistry>();
+        auto& slot = registries_[typeid(TRegistry)];
+        if (!slot) slot = std::make_shared<TRegistry>();
+        return std::static_pointer_cast<TRegistry>(slot);
+    }
+
     // Every contract of this container's bindings (not the parent's), in binding order, with the installer
     // that bound it. Replaced bindings are not listed; their overrides name them.
     std::vector<BindingRecord> Bindings() const;
@@ -465,6 +483,7 @@ private:
     std::vector<std::type_index> openGenerics_;
     std::vector<Frame> frames_;            // the resolution stack; used on the root container only
     std::vector<std::string> installing_;  // the installers running now, innermost last
+    std::unordered_map<std::type_index, std::shared_ptr<void>> registries_;
     std::vector<std::pair<std::string, std::shared_ptr<IInitializable>>> initializables_;
     std::vector<std::pair<std::string, std::shared_ptr<ITickable>>> tickables_;
     std::vector<std::pair<std::string, std::shared_ptr<IDisposable>>> disposables_;

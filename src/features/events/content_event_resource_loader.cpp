@@ -310,8 +310,8 @@ bool ContentEventResourceLoader::TryGetBannerImage(const std::string& eventName,
     return !banner.empty();
 }
 
-app::services::events::ImagesCollections ContentEventResourceLoader::GetImagesCollections() const {
-    app::services::events::ImagesCollections collections = EmptyImagesCollections();
+app::ports::events::ImagesCollections ContentEventResourceLoader::GetImagesCollections() const {
+    app::ports::events::ImagesCollections collections = EmptyImagesCollections();
     const auto finished = _user->EventData().GetFinishedEvents();
     for (std::size_t i = 0; i < finished.size(); ++i) {
         const auto& record = finished[i];

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/config/config_providers.hpp"
-#include "app/services/events/event_resource_loader.hpp"
+#include "app/ports/events/event_resource_loader.hpp"
 #include "engine/content/resources.hpp"
 #include "engine/di/deps.hpp"
 #include "engine/signals/signal_bus.hpp"
@@ -21,7 +21,7 @@ class IAssetProvider;
 
 namespace tessaline::features::events {
 
-class ContentEventResourceLoader final : public app::services::events::EventResourceLoader {
+class ContentEventResourceLoader final : public app::ports::events::EventResourceLoader {
 public:
     using Dependencies =
         engine::di::Deps<app::save::User, app::config::RegularEventsConfigProvider,
@@ -49,7 +49,7 @@ public:
     bool ResourcesInCache(const std::string& eventId) const override;
     void FinishEvent(const std::string& eventId, const std::string& resourcesID) override;
     bool TryGetBannerImage(const std::string& eventName, std::string& banner) const override;
-    app::services::events::ImagesCollections GetImagesCollections() const override;
+    app::ports::events::ImagesCollections GetImagesCollections() const override;
     engine::tasks::Task<void> RemovedAllResources() override;
     void Dispose() override;
 

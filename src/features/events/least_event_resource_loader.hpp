@@ -2,11 +2,11 @@
 // The event content with events switched off: nothing is ever loaded.
 #include <string>
 
-#include "app/services/events/event_resource_loader.hpp"
+#include "app/ports/events/event_resource_loader.hpp"
 
 namespace tessaline::features::events {
 
-class LeastEventResourceLoader : public app::services::events::EventResourceLoader {
+class LeastEventResourceLoader : public app::ports::events::EventResourceLoader {
 public:
     void Initialize(bool withUnusedResourcesRemove) override {
         (void)withUnusedResourcesRemove;
@@ -23,7 +23,7 @@ public:
     bool ResourcesInCache(const std::string&) const override { return false; }
     void FinishEvent(const std::string&, const std::string&) override {}
     bool TryGetBannerImage(const std::string&, std::string&) const override { return false; }
-    app::services::events::ImagesCollections GetImagesCollections() const override { return EmptyImagesCollections(); }
+    app::ports::events::ImagesCollections GetImagesCollections() const override { return EmptyImagesCollections(); }
     engine::tasks::Task<void> RemovedAllResources() override { co_return; }
     void Dispose() override { _currentEventsResources.clear(); }
 

@@ -1,11 +1,11 @@
 #pragma once
-#include "app/services/events/notification_manager.hpp"
+#include "app/ports/events/notification_manager.hpp"
 #include "engine/tasks/scheduler.hpp"
 
 namespace tessaline::features::events {
 
 // Least form until notifications exist: yields one frame and schedules nothing.
-class LeastNotificationManager : public app::services::events::NotificationManager {
+class LeastNotificationManager : public app::ports::events::NotificationManager {
 public:
     void Initialize() override {}
     void Dispose() override {}

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "app/services/events/i_notification_service.hpp"
+#include "app/ports/events/i_notification_service.hpp"
 #include "engine/di/deps.hpp"
 #include "engine/tasks/task_completion_source.hpp"
 #include "platform/sdk/notifications/notifications_sdk.hpp"
@@ -9,7 +9,7 @@
 namespace tessaline::features::events {
 
 // Least form over the notifications stand-in.
-class LeastNotificationService : public app::services::events::INotificationService {
+class LeastNotificationService : public app::ports::events::INotificationService {
 public:
     using Dependencies = engine::di::Deps<platform::sdk::notifications::NotificationsSdk>;
     explicit LeastNotificationService(std::shared_ptr<platform::sdk::notifications::NotificationsSdk> sdk)

@@ -33,7 +33,7 @@ float FrameSeconds() {
 void BoosterButton::Initialize(int boostersForReward, std::shared_ptr<engine::signals::SignalBus> signalBus,
                                std::shared_ptr<app::save::User> user,
                                std::shared_ptr<app::states::IScreenFlow> uiService,
-                               std::shared_ptr<app::services::ads::AdsServiceDecorator> adsService,
+                               std::shared_ptr<app::ports::ads::AdsServiceDecorator> adsService,
                                std::shared_ptr<app::config::AdsRemoteSettingsConfigProvider> adsRemoteSettings,
                                std::shared_ptr<IGamePlayService> gamePlayService) {
     CountForReward = boostersForReward;

@@ -16,7 +16,7 @@
 
 #include "app/config/config_providers_fwd.hpp"
 #include "app/save/user.hpp"
-#include "app/services/ads/ads_service_decorator.hpp"
+#include "app/ports/ads/ads_service_decorator.hpp"
 #include "app/states/i_screen_flow.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/scene/scene_object.hpp"
@@ -25,7 +25,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
 #include "game/core/field/i_game_play_service.hpp"
-#include "game/presentation/gameplay_ports.hpp"
+#include "game/presentation/i_broom_booster_field.hpp"
 
 namespace tessaline::engine::anim {
 class AnimationComponent;
@@ -53,7 +53,7 @@ public:
 
     void Initialize(int boostersForReward, std::shared_ptr<engine::signals::SignalBus> signalBus,
                     std::shared_ptr<app::save::User> user, std::shared_ptr<app::states::IScreenFlow> uiService,
-                    std::shared_ptr<app::services::ads::AdsServiceDecorator> adsService,
+                    std::shared_ptr<app::ports::ads::AdsServiceDecorator> adsService,
                     std::shared_ptr<app::config::AdsRemoteSettingsConfigProvider> adsRemoteSettingsConfigProvider,
                     std::shared_ptr<IGamePlayService> gamePlayService);
 
@@ -94,7 +94,7 @@ protected:
 
     std::shared_ptr<engine::signals::SignalBus> SignalBus;
     std::shared_ptr<app::save::User> User;
-    std::shared_ptr<app::services::ads::AdsServiceDecorator> AdsServiceDecorator;
+    std::shared_ptr<app::ports::ads::AdsServiceDecorator> AdsServiceDecorator;
     std::shared_ptr<IGamePlayService> GamePlayService;
     std::shared_ptr<app::states::IScreenFlow> _uiService;
     std::shared_ptr<app::config::AdsRemoteSettingsConfigProvider> _adsRemoteSettingsConfigProvider;

@@ -64,7 +64,7 @@ void GameplayUi::OnEnable() {
             hintBoosterButton->Initialize(
                 _deps.Get<app::config::HintDataConfigProvider>()->GetConfigInstance().RevealWordGroupHintReward(),
                 _deps.Get<engine::signals::SignalBus>(), _deps.Get<app::save::User>(),
-                _deps.Get<app::states::IScreenFlow>(), _deps.Get<app::services::ads::AdsServiceDecorator>(),
+                _deps.Get<app::states::IScreenFlow>(), _deps.Get<app::ports::ads::AdsServiceDecorator>(),
                 _deps.Get<app::config::AdsRemoteSettingsConfigProvider>(), _deps.Get<IGamePlayService>());
         if (broomBoosterButton)
             broomBoosterButton->Initialize(
@@ -73,7 +73,7 @@ void GameplayUi::OnEnable() {
                     .BroomBooster()
                     .CountForReward(),
                 _deps.Get<engine::signals::SignalBus>(), _deps.Get<app::save::User>(),
-                _deps.Get<app::states::IScreenFlow>(), _deps.Get<app::services::ads::AdsServiceDecorator>(),
+                _deps.Get<app::states::IScreenFlow>(), _deps.Get<app::ports::ads::AdsServiceDecorator>(),
                 _deps.Get<app::config::AdsRemoteSettingsConfigProvider>(), _deps.Get<IGamePlayService>());
         SetButtonVisibility();
     }

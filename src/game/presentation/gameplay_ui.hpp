@@ -16,9 +16,9 @@
 #include "app/config/config_providers_fwd.hpp"
 #include "app/content/presentation_configs.hpp"
 #include "app/content/screen_keys.hpp"
-#include "app/levels/i_level_loader.hpp"
+#include "app/ports/levels/i_level_loader.hpp"
 #include "app/save/user_fwd.hpp"
-#include "app/services/ads/ads_service_decorator.hpp"
+#include "app/ports/ads/ads_service_decorator.hpp"
 #include "app/states/i_screen_flow.hpp"
 #include "app/states/tickable_manager.hpp"
 #include "engine/core/type_name.hpp"
@@ -31,7 +31,7 @@
 #include "foundation/ui_core/ui_screen.hpp"
 #include "game/core/field/i_game_play_service.hpp"
 #include "game/core/views/level_number_presenter.hpp"
-#include "game/presentation/gameplay_ports.hpp"
+#include "game/presentation/i_broom_booster_field.hpp"
 
 namespace tessaline::game::presentation {
 
@@ -63,7 +63,7 @@ public:
     using Dependencies = engine::di::Injected<
         foundation::ui_core::IUiService, app::save::User, engine::signals::SignalBus, levels::ILevelLoader,
         engine::di::Optional<app::states::TickableManager>, app::config::TrashCategoryConfigProvider,
-        app::config::HintDataConfigProvider, engine::di::Optional<app::services::ads::AdsServiceDecorator>,
+        app::config::HintDataConfigProvider, engine::di::Optional<app::ports::ads::AdsServiceDecorator>,
         app::config::AdsRemoteSettingsConfigProvider, engine::di::Optional<IGamePlayService>,
         app::config::ScoreAndComboConfigProvider, engine::di::Optional<app::content::ComboSettings>,
         engine::di::Optional<app::states::IScreenFlow>, engine::di::Optional<IBroomBoosterField>>;

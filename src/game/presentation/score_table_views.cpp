@@ -56,7 +56,7 @@ void ScoreRowView::Deserialize(const nlohmann::json& f, const engine::scene::Tem
     label = fields::ObjectAt(f, "label", ctx);
 }
 
-void ScoreView::Initialize(std::shared_ptr<app::services::score::IScoreService> scoreService) {
+void ScoreView::Initialize(std::shared_ptr<app::ports::score::IScoreService> scoreService) {
     _scoreService = std::move(scoreService);
     SetupView();
 }
@@ -65,7 +65,7 @@ void ScoreView::SetupView() {
     if (!_scoreService) return;
     if (yourScoreView)
         yourScoreView->SetupView(_scoreService->ScoreValue(), _scoreService->TodayScore().IsNew).Forget();
-    const auto row = [](ScoreRowView* view, const app::services::score::ScoreViewData& data) {
+    const auto row = [](ScoreRowView* view, const app::ports::score::ScoreViewData& data) {
         if (view) view->Initialize(data.Value, data.IsNew);
     };
     row(todayScore, _scoreService->TodayScore());

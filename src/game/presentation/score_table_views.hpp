@@ -7,7 +7,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "app/services/score/i_score_service.hpp"
+#include "app/ports/score/i_score_service.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/tasks/task.hpp"
@@ -52,12 +52,12 @@ public:
     ScoreRowView* allTimeScore = nullptr;
     YourScoreView* yourScoreView = nullptr;
 
-    void Initialize(std::shared_ptr<app::services::score::IScoreService> scoreService);
+    void Initialize(std::shared_ptr<app::ports::score::IScoreService> scoreService);
     void SetupView();
     void Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) override;
 
 private:
-    std::shared_ptr<app::services::score::IScoreService> _scoreService;
+    std::shared_ptr<app::ports::score::IScoreService> _scoreService;
 };
 
 }  // namespace tessaline::game::presentation

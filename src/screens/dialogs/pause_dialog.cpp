@@ -1,3 +1,4 @@
+#include "app/ports/daily_bonus/i_daily_challenge_manager.hpp"
 #include "screens/dialogs/pause_dialog.hpp"
 
 #include <utility>
@@ -18,8 +19,8 @@ namespace tessaline::screens {
 
 namespace keys = app::content::screen_keys;
 
-using app::services::ads::InterstitialPlacement;
-using app::services::analytics::StartLevelPlacement;
+using app::ports::ads::InterstitialPlacement;
+using app::ports::analytics::StartLevelPlacement;
 
 namespace {
 using app::signals::GameplaySignal;
@@ -28,14 +29,14 @@ using app::signals::GameplaySignal;
 void PauseDialog::Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService,
                          std::shared_ptr<app::save::User> user, std::shared_ptr<engine::signals::SignalBus> signalBus,
                          std::shared_ptr<levels::ILevelLoader> levelLoader,
-                         std::shared_ptr<app::services::ads::AdsServiceDecorator> ads,
+                         std::shared_ptr<app::ports::ads::AdsServiceDecorator> ads,
                          std::shared_ptr<app::states::AppStateMachine> appStateMachine,
                          std::shared_ptr<app::states::TickableManager> tickableManager,
-                         std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> analytics,
-                         std::shared_ptr<app::services::analytics::IAnalytics> gameAnalytics,
+                         std::shared_ptr<app::ports::analytics::IAnalyticsByLevelTypeService> analytics,
+                         std::shared_ptr<app::ports::analytics::IAnalytics> gameAnalytics,
                          std::shared_ptr<app::states::IScreenFlow> screenFlow,
                          std::shared_ptr<app::config::HapticConfigProvider> hapticConfigProvider,
-                         std::shared_ptr<app::states::IDailyChallengePlay> dailyChallengeManager,
+                         std::shared_ptr<app::ports::daily_bonus::IDailyChallengeManager> dailyChallengeManager,
                          std::shared_ptr<app::device::IHapticService> hapticService,
                          std::shared_ptr<app::device::IAudioService> audioService,
                          std::shared_ptr<DebugTools> debugTools) {

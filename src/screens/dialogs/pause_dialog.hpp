@@ -12,13 +12,13 @@
 #include "app/content/screen_keys.hpp"
 #include "app/device/audio_service.hpp"
 #include "app/device/haptic_service.hpp"
-#include "app/levels/i_level_loader.hpp"
+#include "app/ports/levels/i_level_loader.hpp"
 #include "app/save/user_fwd.hpp"
-#include "app/services/ads/ads_service_decorator.hpp"
-#include "app/services/analytics/i_analytics.hpp"
-#include "app/services/analytics/i_analytics_by_level_type_service.hpp"
+#include "app/ports/ads/ads_service_decorator.hpp"
+#include "app/ports/analytics/i_analytics.hpp"
+#include "app/ports/analytics/i_analytics_by_level_type_service.hpp"
 #include "app/states/i_screen_flow.hpp"
-#include "app/states/level_play_ports.hpp"
+#include "app/ports/daily_bonus/i_daily_challenge_manager.hpp"
 #include "app/states/tickable_manager.hpp"
 #include "engine/di/deps.hpp"
 #include "engine/scene/object_ptr.hpp"
@@ -46,23 +46,23 @@ public:
 
     using Dependencies =
         engine::di::Deps<foundation::ui_core::IUiService, app::save::User, engine::signals::SignalBus,
-                         levels::ILevelLoader, app::services::ads::AdsServiceDecorator, app::states::AppStateMachine,
-                         app::states::TickableManager, app::services::analytics::IAnalyticsByLevelTypeService,
-                         app::services::analytics::IAnalytics, app::states::IScreenFlow,
-                         app::config::HapticConfigProvider, engine::di::Optional<app::states::IDailyChallengePlay>,
+                         levels::ILevelLoader, app::ports::ads::AdsServiceDecorator, app::states::AppStateMachine,
+                         app::states::TickableManager, app::ports::analytics::IAnalyticsByLevelTypeService,
+                         app::ports::analytics::IAnalytics, app::states::IScreenFlow, app::config::HapticConfigProvider,
+                         engine::di::Optional<app::ports::daily_bonus::IDailyChallengeManager>,
                          engine::di::Optional<app::device::IHapticService>,
                          engine::di::Optional<app::device::IAudioService>, engine::di::Optional<DebugTools>>;
     void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService, std::shared_ptr<app::save::User> user,
                 std::shared_ptr<engine::signals::SignalBus> signalBus,
                 std::shared_ptr<levels::ILevelLoader> levelLoader,
-                std::shared_ptr<app::services::ads::AdsServiceDecorator> ads,
+                std::shared_ptr<app::ports::ads::AdsServiceDecorator> ads,
                 std::shared_ptr<app::states::AppStateMachine> appStateMachine,
                 std::shared_ptr<app::states::TickableManager> tickableManager,
-                std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> analytics,
-                std::shared_ptr<app::services::analytics::IAnalytics> gameAnalytics,
+                std::shared_ptr<app::ports::analytics::IAnalyticsByLevelTypeService> analytics,
+                std::shared_ptr<app::ports::analytics::IAnalytics> gameAnalytics,
                 std::shared_ptr<app::states::IScreenFlow> screenFlow,
                 std::shared_ptr<app::config::HapticConfigProvider> hapticConfigProvider,
-                std::shared_ptr<app::states::IDailyChallengePlay> dailyChallengeManager,
+                std::shared_ptr<app::ports::daily_bonus::IDailyChallengeManager> dailyChallengeManager,
                 std::shared_ptr<app::device::IHapticService> hapticService,
                 std::shared_ptr<app::device::IAudioService> audioService, std::shared_ptr<DebugTools> debugTools);
 
@@ -105,14 +105,14 @@ private:
     std::shared_ptr<app::save::User> _user;
     std::shared_ptr<engine::signals::SignalBus> _signalBus;
     std::shared_ptr<levels::ILevelLoader> _levelLoader;
-    std::shared_ptr<app::services::ads::AdsServiceDecorator> _ads;
+    std::shared_ptr<app::ports::ads::AdsServiceDecorator> _ads;
     std::shared_ptr<app::states::AppStateMachine> _appStateMachine;
     std::shared_ptr<app::states::TickableManager> _tickableManager;
-    std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> _analytics;
-    std::shared_ptr<app::services::analytics::IAnalytics> _gameAnalytics;
+    std::shared_ptr<app::ports::analytics::IAnalyticsByLevelTypeService> _analytics;
+    std::shared_ptr<app::ports::analytics::IAnalytics> _gameAnalytics;
     std::shared_ptr<app::states::IScreenFlow> _screenFlow;
     std::shared_ptr<app::config::HapticConfigProvider> _hapticConfigProvider;
-    std::shared_ptr<app::states::IDailyChallengePlay> _dailyChallengeManager;
+    std::shared_ptr<app::ports::daily_bonus::IDailyChallengeManager> _dailyChallengeManager;
     std::shared_ptr<app::device::IHapticService> _hapticService;
     std::shared_ptr<app::device::IAudioService> _audioService;
     std::shared_ptr<DebugTools> _debugTools;

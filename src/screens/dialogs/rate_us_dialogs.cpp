@@ -4,14 +4,14 @@
 
 namespace tessaline::screens {
 
-using app::services::analytics::LikePopupAction;
-using app::services::analytics::RateUsAction;
+using app::ports::analytics::LikePopupAction;
+using app::ports::analytics::RateUsAction;
 
 void RateQuestionDialog::Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService,
-                                std::shared_ptr<app::services::analytics::IAnalytics> analytics,
+                                std::shared_ptr<app::ports::analytics::IAnalytics> analytics,
                                 std::shared_ptr<app::save::User> user,
                                 std::shared_ptr<ILikeRateUsService> likeRateUsService,
-                                std::shared_ptr<app::services::ads::IAdsEventsProvider> adsEventsProvider) {
+                                std::shared_ptr<app::ports::ads::IAdsEventsProvider> adsEventsProvider) {
     UIQuorvelDialog::Inject(std::move(uiService));
     _analytics = std::move(analytics);
     _user = std::move(user);

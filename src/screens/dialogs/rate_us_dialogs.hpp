@@ -10,8 +10,8 @@
 
 #include "app/content/screen_keys.hpp"
 #include "app/save/user.hpp"
-#include "app/services/ads/i_ads_events_provider.hpp"
-#include "app/services/analytics/i_analytics.hpp"
+#include "app/ports/ads/i_ads_events_provider.hpp"
+#include "app/ports/analytics/i_analytics.hpp"
 #include "engine/di/deps.hpp"
 #include "engine/ui/button.hpp"
 #include "foundation/ui_core/i_ui_service.hpp"
@@ -24,13 +24,13 @@ namespace tessaline::screens {
 class RateQuestionDialog : public UIQuorvelDialog {
 public:
     using Dependencies =
-        engine::di::Deps<foundation::ui_core::IUiService, engine::di::Optional<app::services::analytics::IAnalytics>,
+        engine::di::Deps<foundation::ui_core::IUiService, engine::di::Optional<app::ports::analytics::IAnalytics>,
                          app::save::User, ILikeRateUsService,
-                         engine::di::Optional<app::services::ads::IAdsEventsProvider>>;
+                         engine::di::Optional<app::ports::ads::IAdsEventsProvider>>;
     void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService,
-                std::shared_ptr<app::services::analytics::IAnalytics> analytics, std::shared_ptr<app::save::User> user,
+                std::shared_ptr<app::ports::analytics::IAnalytics> analytics, std::shared_ptr<app::save::User> user,
                 std::shared_ptr<ILikeRateUsService> likeRateUsService,
-                std::shared_ptr<app::services::ads::IAdsEventsProvider> adsEventsProvider);
+                std::shared_ptr<app::ports::ads::IAdsEventsProvider> adsEventsProvider);
 
     // Authored: {"confirm": path, "cancel": path}.
     engine::scene::ObjectPtr<engine::ui::Button> confirm, cancel;
@@ -47,10 +47,10 @@ protected:
     int LevelOrder() const { return _user->LevelIndex() - 1; }
     bool AdsRemoved() const { return _adsEventsProvider && _adsEventsProvider->IsAdsRemoved(); }
 
-    std::shared_ptr<app::services::analytics::IAnalytics> _analytics;
+    std::shared_ptr<app::ports::analytics::IAnalytics> _analytics;
     std::shared_ptr<app::save::User> _user;
     std::shared_ptr<ILikeRateUsService> _likeRateUsService;
-    std::shared_ptr<app::services::ads::IAdsEventsProvider> _adsEventsProvider;
+    std::shared_ptr<app::ports::ads::IAdsEventsProvider> _adsEventsProvider;
 
 private:
     bool Answer();

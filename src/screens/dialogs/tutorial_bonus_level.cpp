@@ -1,3 +1,4 @@
+#include "app/ports/daily_bonus/i_bonus_level_manager.hpp"
 #include "screens/dialogs/tutorial_bonus_level.hpp"
 
 #include "game/core/field/i_game_play_field_handler.hpp"
@@ -7,7 +8,7 @@ namespace tessaline::screens {
 
 void TutorialBonusLevel::Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService,
                                 std::shared_ptr<app::save::User> user,
-                                std::shared_ptr<app::states::IBonusLevelPlay> bonusLevelManager,
+                                std::shared_ptr<app::ports::daily_bonus::IBonusLevelManager> bonusLevelManager,
                                 std::shared_ptr<app::states::TickableManager> tickableManager) {
     UIQuorvelDialog::Inject(std::move(uiService));
     _user = std::move(user);

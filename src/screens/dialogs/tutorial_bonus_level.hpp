@@ -8,7 +8,7 @@
 
 #include "app/content/screen_keys.hpp"
 #include "app/save/user.hpp"
-#include "app/states/level_play_ports.hpp"
+#include "app/ports/daily_bonus/i_bonus_level_manager.hpp"
 #include "app/states/tickable_manager.hpp"
 #include "engine/di/deps.hpp"
 #include "engine/scene/object_ptr.hpp"
@@ -27,10 +27,10 @@ class TutorialBonusLevel final : public UIQuorvelDialog {
 public:
     using Key = app::content::screen_keys::TutorialBonusLevel;
     using Dependencies = engine::di::Deps<foundation::ui_core::IUiService, app::save::User,
-                                          engine::di::Optional<app::states::IBonusLevelPlay>,
+                                          engine::di::Optional<app::ports::daily_bonus::IBonusLevelManager>,
                                           engine::di::Optional<app::states::TickableManager>>;
     void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService, std::shared_ptr<app::save::User> user,
-                std::shared_ptr<app::states::IBonusLevelPlay> bonusLevelManager,
+                std::shared_ptr<app::ports::daily_bonus::IBonusLevelManager> bonusLevelManager,
                 std::shared_ptr<app::states::TickableManager> tickableManager);
 
     // Authored.
@@ -50,7 +50,7 @@ private:
     game::IGamePlayFieldHandler* Field() const;
 
     std::shared_ptr<app::save::User> _user;
-    std::shared_ptr<app::states::IBonusLevelPlay> _bonusLevelManager;
+    std::shared_ptr<app::ports::daily_bonus::IBonusLevelManager> _bonusLevelManager;
     std::shared_ptr<app::states::TickableManager> _tickableManager;
     ButtonBinding _closeBinding;
     float _tutorialTimePassed = 0.0f;

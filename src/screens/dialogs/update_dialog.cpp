@@ -4,11 +4,11 @@
 
 namespace tessaline::screens {
 
-using app::services::analytics::UpdateAction;
+using app::ports::analytics::UpdateAction;
 
 void UpdateDialog::Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService,
-                          std::shared_ptr<app::services::analytics::IAnalytics> analytics,
-                          std::shared_ptr<app::services::update::IUpdatePopupService> updatePopupService,
+                          std::shared_ptr<app::ports::analytics::IAnalytics> analytics,
+                          std::shared_ptr<app::ports::update::IUpdatePopupService> updatePopupService,
                           std::shared_ptr<platform::os::IUrlOpener> urlOpener) {
     UIScreen::Inject(std::move(uiService));
     _analytics = std::move(analytics);

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "app/content/screen_keys.hpp"
-#include "app/services/analytics/i_analytics.hpp"
-#include "app/services/update/i_update_popup_service.hpp"
+#include "app/ports/analytics/i_analytics.hpp"
+#include "app/ports/update/i_update_popup_service.hpp"
 #include "engine/di/deps.hpp"
 #include "engine/ui/button.hpp"
 #include "foundation/ui_core/i_ui_service.hpp"
@@ -24,11 +24,11 @@ public:
         "https://play.google.com/store/apps/details?id=com.tessaline.game&hl=en&gl=US";
 
     using Dependencies =
-        engine::di::Deps<foundation::ui_core::IUiService, engine::di::Optional<app::services::analytics::IAnalytics>,
-                         app::services::update::IUpdatePopupService, platform::os::IUrlOpener>;
+        engine::di::Deps<foundation::ui_core::IUiService, engine::di::Optional<app::ports::analytics::IAnalytics>,
+                         app::ports::update::IUpdatePopupService, platform::os::IUrlOpener>;
     void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService,
-                std::shared_ptr<app::services::analytics::IAnalytics> analytics,
-                std::shared_ptr<app::services::update::IUpdatePopupService> updatePopupService,
+                std::shared_ptr<app::ports::analytics::IAnalytics> analytics,
+                std::shared_ptr<app::ports::update::IUpdatePopupService> updatePopupService,
                 std::shared_ptr<platform::os::IUrlOpener> urlOpener);
 
     // Authored: {"updateButton": path, "closeButton": path, "image": path}.
@@ -44,8 +44,8 @@ protected:
     void OnDisable() override;
 
 private:
-    std::shared_ptr<app::services::analytics::IAnalytics> _analytics;
-    std::shared_ptr<app::services::update::IUpdatePopupService> _updatePopupService;
+    std::shared_ptr<app::ports::analytics::IAnalytics> _analytics;
+    std::shared_ptr<app::ports::update::IUpdatePopupService> _updatePopupService;
     std::shared_ptr<platform::os::IUrlOpener> _urlOpener;
     ButtonBinding _updateBinding, _closeBinding;
 };

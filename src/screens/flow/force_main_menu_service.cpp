@@ -1,3 +1,5 @@
+#include "app/ports/daily_bonus/i_bonus_level_manager.hpp"
+#include "app/ports/daily_bonus/i_daily_challenge_manager.hpp"
 #include "screens/flow/force_main_menu_service.hpp"
 
 #include "app/signals/gameplay_signals.hpp"
@@ -17,12 +19,12 @@ ForceMainMenuService::ForceMainMenuService(
     std::shared_ptr<app::states::AppStateMachine> appStateMachine,
     std::shared_ptr<engine::signals::SignalBus> signalBus, std::shared_ptr<app::save::User> user,
     std::shared_ptr<app::states::IScreenFlow> uiService, std::shared_ptr<levels::ILevelLoader> levelLoader,
-    std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> analytics,
-    std::shared_ptr<app::states::IDailyChallengePlay> dailyChallengeManager,
+    std::shared_ptr<app::ports::analytics::IAnalyticsByLevelTypeService> analytics,
+    std::shared_ptr<app::ports::daily_bonus::IDailyChallengeManager> dailyChallengeManager,
     std::shared_ptr<app::config::ForceMainMenuConfigProvider> config,
     std::shared_ptr<platform::storage::IKeyValueStore> store, std::shared_ptr<platform::time::IClock> clock,
     std::shared_ptr<engine::loop::ApplicationNotices> notices,
-    std::shared_ptr<app::states::IBonusLevelPlay> bonusLevelManager)
+    std::shared_ptr<app::ports::daily_bonus::IBonusLevelManager> bonusLevelManager)
     : _appStateMachine(std::move(appStateMachine)),
       _signalBus(std::move(signalBus)),
       _user(std::move(user)),

@@ -11,12 +11,13 @@
 #include <optional>
 
 #include "app/config/config_providers.hpp"
-#include "app/levels/i_level_loader.hpp"
+#include "app/ports/levels/i_level_loader.hpp"
 #include "app/save/user.hpp"
-#include "app/services/analytics/i_analytics_by_level_type_service.hpp"
+#include "app/ports/analytics/i_analytics_by_level_type_service.hpp"
 #include "app/states/app_state_machine.hpp"
 #include "app/states/i_screen_flow.hpp"
-#include "app/states/level_play_ports.hpp"
+#include "app/ports/daily_bonus/i_bonus_level_manager.hpp"
+#include "app/ports/daily_bonus/i_daily_challenge_manager.hpp"
 #include "engine/di/deps.hpp"
 #include "engine/di/disposable.hpp"
 #include "engine/di/initializable.hpp"
@@ -36,21 +37,21 @@ public:
 
     using Dependencies = engine::di::Deps<
         app::states::AppStateMachine, engine::signals::SignalBus, app::save::User, app::states::IScreenFlow,
-        levels::ILevelLoader, app::services::analytics::IAnalyticsByLevelTypeService,
-        engine::di::Optional<app::states::IDailyChallengePlay>, app::config::ForceMainMenuConfigProvider,
+        levels::ILevelLoader, app::ports::analytics::IAnalyticsByLevelTypeService,
+        engine::di::Optional<app::ports::daily_bonus::IDailyChallengeManager>, app::config::ForceMainMenuConfigProvider,
         platform::storage::IKeyValueStore, platform::time::IClock, engine::loop::ApplicationNotices,
-        engine::di::Optional<app::states::IBonusLevelPlay>>;
+        engine::di::Optional<app::ports::daily_bonus::IBonusLevelManager>>;
     ForceMainMenuService(std::shared_ptr<app::states::AppStateMachine> appStateMachine,
                          std::shared_ptr<engine::signals::SignalBus> signalBus, std::shared_ptr<app::save::User> user,
                          std::shared_ptr<app::states::IScreenFlow> uiService,
                          std::shared_ptr<levels::ILevelLoader> levelLoader,
-                         std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> analytics,
-                         std::shared_ptr<app::states::IDailyChallengePlay> dailyChallengeManager,
+                         std::shared_ptr<app::ports::analytics::IAnalyticsByLevelTypeService> analytics,
+                         std::shared_ptr<app::ports::daily_bonus::IDailyChallengeManager> dailyChallengeManager,
                          std::shared_ptr<app::config::ForceMainMenuConfigProvider> config,
                          std::shared_ptr<platform::storage::IKeyValueStore> store,
                          std::shared_ptr<platform::time::IClock> clock,
                          std::shared_ptr<engine::loop::ApplicationNotices> notices,
-                         std::shared_ptr<app::states::IBonusLevelPlay> bonusLevelManager = nullptr);
+                         std::shared_ptr<app::ports::daily_bonus::IBonusLevelManager> bonusLevelManager = nullptr);
 
     void Initialize() override;
     void Dispose() override;
@@ -69,13 +70,13 @@ private:
     std::shared_ptr<app::save::User> _user;
     std::shared_ptr<app::states::IScreenFlow> _uiService;
     std::shared_ptr<levels::ILevelLoader> _levelLoader;
-    std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> _analytics;
-    std::shared_ptr<app::states::IDailyChallengePlay> _dailyChallengeManager;
+    std::shared_ptr<app::ports::analytics::IAnalyticsByLevelTypeService> _analytics;
+    std::shared_ptr<app::ports::daily_bonus::IDailyChallengeManager> _dailyChallengeManager;
     std::shared_ptr<app::config::ForceMainMenuConfigProvider> _config;
     std::shared_ptr<platform::storage::IKeyValueStore> _store;
     std::shared_ptr<platform::time::IClock> _clock;
     std::shared_ptr<engine::loop::ApplicationNotices> _notices;
-    std::shared_ptr<app::states::IBonusLevelPlay> _bonusLevelManager;
+    std::shared_ptr<app::ports::daily_bonus::IBonusLevelManager> _bonusLevelManager;
 
     bool _ignore = false;
     // UTC moment of the last pause the rule recorded; none before the first.

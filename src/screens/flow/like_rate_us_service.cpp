@@ -13,8 +13,8 @@ auto Log() { return foundation::logging::LogManager::GetLogger<LikeRateUsService
 LikeRateUsService::LikeRateUsService(std::shared_ptr<app::save::User> user,
                                      std::shared_ptr<app::config::LikePopupConfigProvider> likePopupConfigProvider,
                                      std::shared_ptr<app::config::RateUsConfigProvider> rateUsConfigProvider,
-                                     std::shared_ptr<app::services::ads::IAdsEventsProvider> adsEventsProvider,
-                                     std::shared_ptr<app::services::analytics::IAnalytics> analytics,
+                                     std::shared_ptr<app::ports::ads::IAdsEventsProvider> adsEventsProvider,
+                                     std::shared_ptr<app::ports::analytics::IAnalytics> analytics,
                                      std::shared_ptr<platform::sdk::store::StoreSdk> store)
     : _user(std::move(user)),
       _likePopupConfigProvider(std::move(likePopupConfigProvider)),
@@ -44,7 +44,7 @@ void LikeRateUsService::ShowNativeRateUs() {
     StartReviewFlow();
     _user->SetIsRated(true);
     if (_analytics)
-        _analytics->g_rateus_popup_action(LevelOrder(), app::services::analytics::RateUsAction::RateUs, AdsRemoved());
+        _analytics->g_rateus_popup_action(LevelOrder(), app::ports::analytics::RateUsAction::RateUs, AdsRemoved());
 }
 
 void LikeRateUsService::StartReviewFlow() {

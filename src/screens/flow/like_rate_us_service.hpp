@@ -10,8 +10,8 @@
 
 #include "app/config/config_providers_fwd.hpp"
 #include "app/save/user.hpp"
-#include "app/services/ads/i_ads_events_provider.hpp"
-#include "app/services/analytics/i_analytics.hpp"
+#include "app/ports/ads/i_ads_events_provider.hpp"
+#include "app/ports/analytics/i_analytics.hpp"
 #include "engine/di/deps.hpp"
 #include "platform/sdk/store/store_sdk.hpp"
 #include "screens/i_like_rate_us_service.hpp"
@@ -22,14 +22,14 @@ class LikeRateUsService : public ILikeRateUsService {
 public:
     using Dependencies =
         engine::di::Deps<app::save::User, app::config::LikePopupConfigProvider, app::config::RateUsConfigProvider,
-                         engine::di::Optional<app::services::ads::IAdsEventsProvider>,
-                         engine::di::Optional<app::services::analytics::IAnalytics>,
+                         engine::di::Optional<app::ports::ads::IAdsEventsProvider>,
+                         engine::di::Optional<app::ports::analytics::IAnalytics>,
                          engine::di::Optional<platform::sdk::store::StoreSdk>>;
     LikeRateUsService(std::shared_ptr<app::save::User> user,
                       std::shared_ptr<app::config::LikePopupConfigProvider> likePopupConfigProvider,
                       std::shared_ptr<app::config::RateUsConfigProvider> rateUsConfigProvider,
-                      std::shared_ptr<app::services::ads::IAdsEventsProvider> adsEventsProvider,
-                      std::shared_ptr<app::services::analytics::IAnalytics> analytics,
+                      std::shared_ptr<app::ports::ads::IAdsEventsProvider> adsEventsProvider,
+                      std::shared_ptr<app::ports::analytics::IAnalytics> analytics,
                       std::shared_ptr<platform::sdk::store::StoreSdk> store);
 
     bool LikePopUpAvailable() override;
@@ -46,8 +46,8 @@ private:
     std::shared_ptr<app::save::User> _user;
     std::shared_ptr<app::config::LikePopupConfigProvider> _likePopupConfigProvider;
     std::shared_ptr<app::config::RateUsConfigProvider> _rateUsConfigProvider;
-    std::shared_ptr<app::services::ads::IAdsEventsProvider> _adsEventsProvider;
-    std::shared_ptr<app::services::analytics::IAnalytics> _analytics;
+    std::shared_ptr<app::ports::ads::IAdsEventsProvider> _adsEventsProvider;
+    std::shared_ptr<app::ports::analytics::IAnalytics> _analytics;
     std::shared_ptr<platform::sdk::store::StoreSdk> _store;
 };
 

@@ -65,7 +65,7 @@ void TimeTracker::UpdateLevelTime() {
 
 // ---- Playtime -------------------------------------------------------------------------------------------
 
-Playtime::Playtime(std::shared_ptr<app::services::profile::IPlayerProfileService> playerProfileService,
+Playtime::Playtime(std::shared_ptr<app::ports::profile::IPlayerProfileService> playerProfileService,
                    std::function<void()> uaPlaytime)
     : _playerProfileService(std::move(playerProfileService)), _uaPlaytime(std::move(uaPlaytime)) {}
 

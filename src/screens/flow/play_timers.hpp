@@ -7,9 +7,9 @@
 #include <memory>
 #include <optional>
 
-#include "app/levels/i_level_loader.hpp"
+#include "app/ports/levels/i_level_loader.hpp"
 #include "app/save/user_fwd.hpp"
-#include "app/services/profile/i_player_profile_service.hpp"
+#include "app/ports/profile/i_player_profile_service.hpp"
 #include "app/states/i_screen_flow.hpp"
 #include "app/states/tickable_manager.hpp"
 #include "engine/tasks/cancellation.hpp"
@@ -43,7 +43,7 @@ private:
 class Playtime {
 public:
     // uaPlaytime: the user-acquisition play-time milestones (IUAService.SendUaPlaytimeAnalyticEvent).
-    Playtime(std::shared_ptr<app::services::profile::IPlayerProfileService> playerProfileService,
+    Playtime(std::shared_ptr<app::ports::profile::IPlayerProfileService> playerProfileService,
              std::function<void()> uaPlaytime);
     ~Playtime();
 
@@ -54,7 +54,7 @@ public:
     int CountedSeconds() const { return _playtime; }
 
 private:
-    std::shared_ptr<app::services::profile::IPlayerProfileService> _playerProfileService;
+    std::shared_ptr<app::ports::profile::IPlayerProfileService> _playerProfileService;
     std::function<void()> _uaPlaytime;
     int _playtime = 0;
     int _minutes = 0;

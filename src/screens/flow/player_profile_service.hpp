@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "app/save/user_fwd.hpp"
-#include "app/services/profile/i_player_profile_service.hpp"
+#include "app/ports/profile/i_player_profile_service.hpp"
 #include "engine/di/deps.hpp"
 #include "engine/signals/signal_bus.hpp"
 #include "platform/storage/i_key_value_store.hpp"
@@ -15,7 +15,7 @@
 
 namespace tessaline::screens {
 
-class PlayerProfileService : public app::services::profile::IPlayerProfileService {
+class PlayerProfileService : public app::ports::profile::IPlayerProfileService {
 public:
     static constexpr const char* kDayZeroKey = "DayZero";
     static constexpr const char* kNumberOfStartsKey = "NumberOfStarts";

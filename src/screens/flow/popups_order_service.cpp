@@ -1,3 +1,4 @@
+#include "app/ports/daily_bonus/i_bonus_level_manager.hpp"
 #include "screens/flow/popups_order_service.hpp"
 
 #include <functional>
@@ -24,10 +25,10 @@ auto Log() { return foundation::logging::LogManager::GetLogger<PopupsOrderServic
 PopupsOrderService::PopupsOrderService(std::shared_ptr<ILikeRateUsService> likeRateUsService,
                                        std::shared_ptr<app::states::IScreenFlow> uiService,
                                        std::shared_ptr<app::save::User> user,
-                                       std::shared_ptr<app::states::IBonusLevelPlay> bonusLevelManager,
-                                       std::shared_ptr<app::services::events::IEventService> eventService,
+                                       std::shared_ptr<app::ports::daily_bonus::IBonusLevelManager> bonusLevelManager,
+                                       std::shared_ptr<app::ports::events::IEventService> eventService,
                                        std::shared_ptr<engine::signals::SignalBus> signalBus,
-                                       std::shared_ptr<app::services::events::EventResourceLoader> eventResourceLoader,
+                                       std::shared_ptr<app::ports::events::EventResourceLoader> eventResourceLoader,
                                        std::shared_ptr<foundation::ui_core::IUiService> screenService)
     : _likeRateUsService(std::move(likeRateUsService)),
       _uiService(std::move(uiService)),

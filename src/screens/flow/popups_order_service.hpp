@@ -16,10 +16,11 @@
 #include <optional>
 
 #include "app/save/user.hpp"
-#include "app/services/events/event_resource_loader.hpp"
-#include "app/services/events/i_event_service.hpp"
+#include "app/ports/events/event_resource_loader.hpp"
+#include "app/ports/events/i_event_service.hpp"
 #include "app/states/i_screen_flow.hpp"
-#include "app/states/level_play_ports.hpp"
+#include "app/ports/daily_bonus/i_bonus_level_manager.hpp"
+#include "app/ports/flow/i_popup_order_service.hpp"
 #include "engine/di/deps.hpp"
 #include "engine/di/disposable.hpp"
 #include "engine/scene/object_ptr.hpp"
@@ -29,7 +30,7 @@
 
 namespace tessaline::screens {
 
-class PopupsOrderService final : public app::states::IPopupOrderService, public engine::di::IDisposable {
+class PopupsOrderService final : public app::ports::flow::IPopupOrderService, public engine::di::IDisposable {
 public:
     static constexpr int Delay = 50;
     static constexpr int DelayForStart = 200;
@@ -39,16 +40,16 @@ public:
 
     using Dependencies =
         engine::di::Deps<ILikeRateUsService, app::states::IScreenFlow, app::save::User,
-                         engine::di::Optional<app::states::IBonusLevelPlay>,
-                         engine::di::Optional<app::services::events::IEventService>, engine::signals::SignalBus,
-                         engine::di::Optional<app::services::events::EventResourceLoader>,
+                         engine::di::Optional<app::ports::daily_bonus::IBonusLevelManager>,
+                         engine::di::Optional<app::ports::events::IEventService>, engine::signals::SignalBus,
+                         engine::di::Optional<app::ports::events::EventResourceLoader>,
                          engine::di::Optional<foundation::ui_core::IUiService>>;
     PopupsOrderService(std::shared_ptr<ILikeRateUsService> likeRateUsService,
                        std::shared_ptr<app::states::IScreenFlow> uiService, std::shared_ptr<app::save::User> user,
-                       std::shared_ptr<app::states::IBonusLevelPlay> bonusLevelManager,
-                       std::shared_ptr<app::services::events::IEventService> eventService,
+                       std::shared_ptr<app::ports::daily_bonus::IBonusLevelManager> bonusLevelManager,
+                       std::shared_ptr<app::ports::events::IEventService> eventService,
                        std::shared_ptr<engine::signals::SignalBus> signalBus,
-                       std::shared_ptr<app::services::events::EventResourceLoader> eventResourceLoader,
+                       std::shared_ptr<app::ports::events::EventResourceLoader> eventResourceLoader,
                        std::shared_ptr<foundation::ui_core::IUiService> screenService = nullptr);
 
     engine::tasks::Task<void> TryToShowPopups() override;
@@ -69,10 +70,10 @@ private:
     std::shared_ptr<ILikeRateUsService> _likeRateUsService;
     std::shared_ptr<app::states::IScreenFlow> _uiService;
     std::shared_ptr<app::save::User> _user;
-    std::shared_ptr<app::states::IBonusLevelPlay> _bonusLevelManager;
-    std::shared_ptr<app::services::events::IEventService> _eventService;
+    std::shared_ptr<app::ports::daily_bonus::IBonusLevelManager> _bonusLevelManager;
+    std::shared_ptr<app::ports::events::IEventService> _eventService;
     std::shared_ptr<engine::signals::SignalBus> _signalBus;
-    std::shared_ptr<app::services::events::EventResourceLoader> _eventResourceLoader;
+    std::shared_ptr<app::ports::events::EventResourceLoader> _eventResourceLoader;
     // The screen service finds the shown trash-category dialog to attach its close handler.
     std::shared_ptr<foundation::ui_core::IUiService> _screenService;
 

@@ -17,7 +17,7 @@
 #include <string_view>
 
 #include "app/config/config_providers_fwd.hpp"
-#include "app/services/update/i_update_popup_service.hpp"
+#include "app/ports/update/i_update_popup_service.hpp"
 #include "engine/di/deps.hpp"
 #include "platform/storage/i_key_value_store.hpp"
 #include "platform/time/i_clock.hpp"
@@ -31,7 +31,7 @@ struct AppVersion {
     auto operator<=>(const AppVersion&) const = default;
 };
 
-class UpdatePopupService : public app::services::update::IUpdatePopupService {
+class UpdatePopupService : public app::ports::update::IUpdatePopupService {
 public:
     static constexpr const char* PopupParameter = "popupUpdateShow";
 

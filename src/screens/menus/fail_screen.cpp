@@ -1,3 +1,4 @@
+#include "app/ports/daily_bonus/i_daily_challenge_manager.hpp"
 #include "screens/menus/fail_screen.hpp"
 
 #include "app/config/config_providers.hpp"
@@ -20,8 +21,8 @@ namespace tessaline::screens {
 
 namespace keys = app::content::screen_keys;
 
-using app::services::ads::InterstitialPlacement;
-using app::services::analytics::StartLevelPlacement;
+using app::ports::ads::InterstitialPlacement;
+using app::ports::analytics::StartLevelPlacement;
 
 namespace {
 using app::signals::GameplaySignal;
@@ -32,8 +33,8 @@ LevelType TypeOf(const levels::LevelInfoPtr& level) { return level ? level->leve
 
 // ---- LossScreenSupport -------------------------------------------------------------------------------
 
-void LossScreenSupport::AddAttemptTime(app::save::User& user, app::states::IDailyChallengePlay* daily, LevelType type,
-                                       float seconds) {
+void LossScreenSupport::AddAttemptTime(app::save::User& user, app::ports::daily_bonus::IDailyChallengeManager* daily,
+                                       LevelType type, float seconds) {
     switch (type) {
         case LevelType::BonusLevel: {
             auto& bonus = user.BonusLevelData();
@@ -51,7 +52,7 @@ void LossScreenSupport::AddAttemptTime(app::save::User& user, app::states::IDail
     }
 }
 
-int LossScreenSupport::PercentLevelNumber(app::save::User& user, app::states::IDailyChallengePlay* daily,
+int LossScreenSupport::PercentLevelNumber(app::save::User& user, app::ports::daily_bonus::IDailyChallengeManager* daily,
                                           LevelType type) {
     switch (type) {
         case LevelType::DailyChallenge:
@@ -90,7 +91,8 @@ void FailScreen::OnShow() {
     const LevelType type = TypeOf(_levelInfo);
     const float seconds = _deps.Get<app::states::TickableManager>()->GetElapsedTime();
     LossScreenSupport::AddAttemptTime(*_deps.Get<app::save::User>(),
-                                      _deps.Get<app::states::IDailyChallengePlay>().get(), type, seconds);
+                                      _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>().get(), type,
+                                      seconds);
 
     _deps.Get<app::save::User>()->SetFailShowed(type == LevelType::Default);
     _failShowedDailyLevel = type == LevelType::DailyChallenge;
@@ -98,14 +100,15 @@ void FailScreen::OnShow() {
         std::make_shared<app::save::FailShowedInfo>(_levelInfo, app::save::Placement::NoLives));
     _getMoreLives = false;
     _restarting = false;
-    _deps.Get<app::services::analytics::IAnalyticsByLevelTypeService>()->SecondChanceShowEvent();
+    _deps.Get<app::ports::analytics::IAnalyticsByLevelTypeService>()->SecondChanceShowEvent();
     SetPercentState();
 }
 
 void FailScreen::SetPercentState() {
     if (!_deps.Get<app::config::PercentStatisticsConfigProvider>()->GetConfigInstance().LooseFakesStatistics()) return;
     const int n = LossScreenSupport::PercentLevelNumber(
-        *_deps.Get<app::save::User>(), _deps.Get<app::states::IDailyChallengePlay>().get(), TypeOf(_levelInfo));
+        *_deps.Get<app::save::User>(), _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>().get(),
+        TypeOf(_levelInfo));
     SetLocalizedLabel(percentText, "Only {0}% beat this level",
                       app::config::PercentStatisticsConfig::GetLooseStatisticNumber(n));
 }
@@ -120,10 +123,10 @@ void FailScreen::OnHide() {
 void FailScreen::OnDestroy() {
     _ignoreForceMainMenu.reset();
     if (TypeOf(_levelInfo) == LevelType::DailyChallenge && _failShowedDailyLevel) {
-        _deps.Get<app::services::analytics::IAnalyticsByLevelTypeService>()->FailLevelEvent(
-            app::save::Placement::NoLives, LevelType::Default);
-        if (_deps.Get<app::states::IDailyChallengePlay>())
-            _deps.Get<app::states::IDailyChallengePlay>()->ClearLastSave();
+        _deps.Get<app::ports::analytics::IAnalyticsByLevelTypeService>()->FailLevelEvent(app::save::Placement::NoLives,
+                                                                                         LevelType::Default);
+        if (_deps.Get<app::ports::daily_bonus::IDailyChallengeManager>())
+            _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>()->ClearLastSave();
     }
     if (!_getMoreLives && _deps.Get<app::save::User>() && _deps.Get<app::save::User>()->FailShowed() &&
         _deps.Get<levels::ILevelLoader>())
@@ -137,8 +140,8 @@ void FailScreen::OnGetMoreLives() {
     _failShowedDailyLevel = false;
     _deps.Get<app::save::User>()->SetFailShowedInfo(nullptr);
     _deps.Get<app::save::User>()->ResetBonusLevelFailedFlag();
-    if (TypeOf(_levelInfo) == LevelType::DailyChallenge && _deps.Get<app::states::IDailyChallengePlay>())
-        _deps.Get<app::states::IDailyChallengePlay>()->SetSkipEventState(true);
+    if (TypeOf(_levelInfo) == LevelType::DailyChallenge && _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>())
+        _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>()->SetSkipEventState(true);
 }
 
 void FailScreen::PlayWinSfx() {
@@ -166,10 +169,10 @@ engine::tasks::Task<void> FailScreen::RestartAsync() {
     auto user = _deps.Get<app::save::User>();
     auto levelLoader = _deps.Get<levels::ILevelLoader>();
     auto machine = _deps.Get<app::states::AppStateMachine>();
-    auto analytics = _deps.Get<app::services::analytics::IAnalyticsByLevelTypeService>();
-    auto ads = _deps.Get<app::services::ads::AdsServiceDecorator>();
+    auto analytics = _deps.Get<app::ports::analytics::IAnalyticsByLevelTypeService>();
+    auto ads = _deps.Get<app::ports::ads::AdsServiceDecorator>();
     auto signalBus = _deps.Get<engine::signals::SignalBus>();
-    auto daily = _deps.Get<app::states::IDailyChallengePlay>();
+    auto daily = _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>();
     auto level = levelLoader->LevelInfo() ? levelLoader->LevelInfo() : _levelInfo;
     const LevelType type = TypeOf(level);
     if (type != LevelType::Default && type != LevelType::DailyChallenge && type != LevelType::BonusLevel)
@@ -248,7 +251,7 @@ void GetMoreLivesButton::OnClick() {
 }
 
 engine::tasks::Task<void> GetMoreLivesButton::OnClickAsync() {
-    auto ads = _deps.Get<app::services::ads::AdsServiceDecorator>();
+    auto ads = _deps.Get<app::ports::ads::AdsServiceDecorator>();
     _deps.Get<platform::storage::IKeyValueStore>()->SetInt(kIgnoreKey, 1);
     // When the fail screen goes by another road while the video runs, the level is no longer waiting: the
     // second chance ends there and grants nothing.
@@ -259,7 +262,7 @@ engine::tasks::Task<void> GetMoreLivesButton::OnClickAsync() {
         SetBusy(false);
         co_return;
     }
-    _deps.Get<app::services::analytics::IAnalyticsByLevelTypeService>()->SecondChanceActionEvent();
+    _deps.Get<app::ports::analytics::IAnalyticsByLevelTypeService>()->SecondChanceActionEvent();
     _deps.Get<engine::signals::SignalBus>()->Fire<GameplaySignal::IgnoreForceMainMenu>();
     auto level = _deps.Get<levels::ILevelLoader>()->LevelInfo();
     const LevelType type = TypeOf(level);

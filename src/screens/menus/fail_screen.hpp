@@ -9,12 +9,12 @@
 #include "app/config/config_providers_fwd.hpp"
 #include "app/content/screen_keys.hpp"
 #include "app/device/audio_service.hpp"
-#include "app/levels/i_level_loader.hpp"
+#include "app/ports/levels/i_level_loader.hpp"
 #include "app/save/user_fwd.hpp"
-#include "app/services/ads/ads_service_decorator.hpp"
-#include "app/services/analytics/i_analytics_by_level_type_service.hpp"
+#include "app/ports/ads/ads_service_decorator.hpp"
+#include "app/ports/analytics/i_analytics_by_level_type_service.hpp"
 #include "app/states/i_screen_flow.hpp"
-#include "app/states/level_play_ports.hpp"
+#include "app/ports/daily_bonus/i_daily_challenge_manager.hpp"
 #include "app/states/tickable_manager.hpp"
 #include "engine/di/injected.hpp"
 #include "engine/scene/object_ptr.hpp"
@@ -37,9 +37,9 @@ namespace tessaline::screens {
 
 // Banks the attempt time of the loaded level's kind and answers the level number the percentage line uses.
 struct LossScreenSupport {
-    static void AddAttemptTime(app::save::User& user, app::states::IDailyChallengePlay* daily, levels::LevelType type,
-                               float seconds);
-    static int PercentLevelNumber(app::save::User& user, app::states::IDailyChallengePlay* daily,
+    static void AddAttemptTime(app::save::User& user, app::ports::daily_bonus::IDailyChallengeManager* daily,
+                               levels::LevelType type, float seconds);
+    static int PercentLevelNumber(app::save::User& user, app::ports::daily_bonus::IDailyChallengeManager* daily,
                                   levels::LevelType type);
 };
 
@@ -49,9 +49,9 @@ public:
     using Dependencies =
         engine::di::Injected<foundation::ui_core::IUiService, app::save::User, engine::signals::SignalBus,
                              levels::ILevelLoader, app::states::AppStateMachine, app::states::IScreenFlow,
-                             app::services::analytics::IAnalyticsByLevelTypeService,
-                             app::services::ads::AdsServiceDecorator, app::config::PercentStatisticsConfigProvider,
-                             app::states::TickableManager, engine::di::Optional<app::states::IDailyChallengePlay>,
+                             app::ports::analytics::IAnalyticsByLevelTypeService, app::ports::ads::AdsServiceDecorator,
+                             app::config::PercentStatisticsConfigProvider, app::states::TickableManager,
+                             engine::di::Optional<app::ports::daily_bonus::IDailyChallengeManager>,
                              engine::di::Optional<app::device::IAudioService>>;
     void Inject(Dependencies deps);
 
@@ -96,8 +96,8 @@ public:
 
     using Dependencies =
         engine::di::Injected<app::save::User, engine::signals::SignalBus, foundation::ui_core::IUiService,
-                             levels::ILevelLoader, app::services::ads::AdsServiceDecorator,
-                             app::services::analytics::IAnalyticsByLevelTypeService, app::states::TickableManager,
+                             levels::ILevelLoader, app::ports::ads::AdsServiceDecorator,
+                             app::ports::analytics::IAnalyticsByLevelTypeService, app::states::TickableManager,
                              platform::storage::IKeyValueStore, engine::di::Optional<game::field::Lifes>>;
     void Inject(Dependencies deps);
 

@@ -1,3 +1,4 @@
+#include "app/ports/daily_bonus/i_daily_challenge_manager.hpp"
 #include "screens/menus/main_menu_screen.hpp"
 
 #include "app/config/config_providers.hpp"
@@ -18,8 +19,8 @@ namespace tessaline::screens {
 
 namespace keys = app::content::screen_keys;
 
-using app::services::ads::InterstitialPlacement;
-using app::services::analytics::StartLevelPlacement;
+using app::ports::ads::InterstitialPlacement;
+using app::ports::analytics::StartLevelPlacement;
 
 namespace {
 auto Log() { return foundation::logging::LogManager::GetLogger<MainMenuScreen>(); }
@@ -28,8 +29,8 @@ auto Log() { return foundation::logging::LogManager::GetLogger<MainMenuScreen>()
 engine::tasks::Task<void> StartLevel(bool isNew, std::shared_ptr<app::save::User> user,
                                      std::shared_ptr<app::states::IScreenFlow> screenFlow,
                                      std::shared_ptr<app::states::AppStateMachine> machine,
-                                     std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> analytics,
-                                     std::shared_ptr<app::services::ads::AdsServiceDecorator> ads) {
+                                     std::shared_ptr<app::ports::analytics::IAnalyticsByLevelTypeService> analytics,
+                                     std::shared_ptr<app::ports::ads::AdsServiceDecorator> ads) {
     if (isNew) {
         user->ClearLevelProgress();
         screenFlow->HideAllScreens(false);
@@ -89,7 +90,8 @@ void MainMenuScreen::Start() {
 void MainMenuScreen::OnShow() {
     _cancellation.emplace();
     _starting = false;
-    if (_deps.Get<app::states::IDailyChallengePlay>()) _deps.Get<app::states::IDailyChallengePlay>()->ClearLastSave();
+    if (_deps.Get<app::ports::daily_bonus::IDailyChallengeManager>())
+        _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>()->ClearLastSave();
     CheckLevelProgressOnStart();
     _deps.Get<engine::signals::SignalBus>()->Fire<app::signals::GameplaySignal::MenuScreenLoaded>();
     if (auto* play = playGameButton.Get()) play->SetButtonText();
@@ -120,7 +122,7 @@ void MainMenuScreen::OnShow() {
         _localeChanged = settings->SubscribeSelectedLocaleChanged([this](const auto&) { OnLocaleChanged(); });
 
     _deps.Get<app::states::IScreenFlow>()->HideScreen<keys::GameplayUi>(true);
-    if (_deps.Get<app::services::ads::IAdsEventsProvider>()->IsAdsRemoved())
+    if (_deps.Get<app::ports::ads::IAdsEventsProvider>()->IsAdsRemoved())
         for (auto& button : noAdsButtons) SetActive(button, false);
     _opened = true;
     if (!_startRequested) return;
@@ -171,7 +173,7 @@ void MainMenuScreen::CheckLevelProgressOnStart() {
     if (_deps.Get<app::save::User>()->FailShowed()) {
         _deps.Get<app::save::User>()->SetFailShowed(false);
         if (info) {
-            _deps.Get<app::services::analytics::IAnalyticsByLevelTypeService>()->FailLevelEvent(
+            _deps.Get<app::ports::analytics::IAnalyticsByLevelTypeService>()->FailLevelEvent(
                 info->FailScreenPlacement, levels::LevelType::Default);
         } else {
             foundation::logging::LogWarning(Log(), "A pending fail without its record; not reported");
@@ -179,9 +181,9 @@ void MainMenuScreen::CheckLevelProgressOnStart() {
         _deps.Get<app::save::User>()->ClearLevelProgress();
     }
     if (info && info->LevelInfo && info->LevelInfo->levelType == levels::LevelType::DailyChallenge) {
-        _deps.Get<app::services::analytics::IAnalyticsByLevelTypeService>()->FailDailyLevelOnExit(*info);
-        if (_deps.Get<app::states::IDailyChallengePlay>())
-            _deps.Get<app::states::IDailyChallengePlay>()->ClearLastSave();
+        _deps.Get<app::ports::analytics::IAnalyticsByLevelTypeService>()->FailDailyLevelOnExit(*info);
+        if (_deps.Get<app::ports::daily_bonus::IDailyChallengeManager>())
+            _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>()->ClearLastSave();
     }
     if (info) _deps.Get<app::save::User>()->SetFailShowedInfo(nullptr);
 }
@@ -208,7 +210,7 @@ void MainMenuScreen::SetBestScore() {
     const bool shown = _deps.Get<app::config::ScoreAndComboConfigProvider>()->GetConfigInstance().Enable() &&
                        _deps.Get<app::save::User>()->LevelIndex() >= 2;
     view->GetSceneObject().SetActive(shown);
-    if (shown) view->SetupView(_deps.Get<app::services::score::IScoreService>()->ScoreData().AllTimeScore()).Forget();
+    if (shown) view->SetupView(_deps.Get<app::ports::score::IScoreService>()->ScoreData().AllTimeScore()).Forget();
 }
 
 void MainMenuScreen::StartGame() {
@@ -223,8 +225,8 @@ void MainMenuScreen::StartGame() {
     const bool isNew = NewGameButtonSecond::IsNewLevel(*_deps.Get<app::save::User>());
     StartLevel(isNew, _deps.Get<app::save::User>(), _deps.Get<app::states::IScreenFlow>(),
                _deps.Get<app::states::AppStateMachine>(),
-               _deps.Get<app::services::analytics::IAnalyticsByLevelTypeService>(),
-               _deps.Get<app::services::ads::AdsServiceDecorator>())
+               _deps.Get<app::ports::analytics::IAnalyticsByLevelTypeService>(),
+               _deps.Get<app::ports::ads::AdsServiceDecorator>())
         .Forget();
 }
 

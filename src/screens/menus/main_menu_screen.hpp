@@ -13,11 +13,11 @@
 #include "app/config/config_providers_fwd.hpp"
 #include "app/content/screen_keys.hpp"
 #include "app/save/user_fwd.hpp"
-#include "app/services/ads/ads_service_decorator.hpp"
-#include "app/services/ads/i_ads_events_provider.hpp"
-#include "app/services/analytics/i_analytics_by_level_type_service.hpp"
+#include "app/ports/ads/ads_service_decorator.hpp"
+#include "app/ports/ads/i_ads_events_provider.hpp"
+#include "app/ports/analytics/i_analytics_by_level_type_service.hpp"
 #include "app/states/i_screen_flow.hpp"
-#include "app/states/level_play_ports.hpp"
+#include "app/ports/daily_bonus/i_daily_challenge_manager.hpp"
 #include "engine/di/injected.hpp"
 #include "engine/scene/object_ptr.hpp"
 #include "engine/scene/scene_object.hpp"
@@ -47,11 +47,11 @@ public:
     using Dependencies =
         engine::di::Injected<foundation::ui_core::IUiService, app::save::User, engine::signals::SignalBus,
                              app::states::AppStateMachine, app::states::IScreenFlow,
-                             app::services::analytics::IAnalyticsByLevelTypeService,
-                             app::services::ads::AdsServiceDecorator, app::services::ads::IAdsEventsProvider,
-                             app::config::ScoreAndComboConfigProvider, app::services::score::IScoreService,
+                             app::ports::analytics::IAnalyticsByLevelTypeService, app::ports::ads::AdsServiceDecorator,
+                             app::ports::ads::IAdsEventsProvider, app::config::ScoreAndComboConfigProvider,
+                             app::ports::score::IScoreService,
                              engine::di::Optional<foundation::app_events::IApplicationEventsListenerCollector>,
-                             engine::di::Optional<app::states::IDailyChallengePlay>>;
+                             engine::di::Optional<app::ports::daily_bonus::IDailyChallengeManager>>;
     void Inject(Dependencies deps);
     ~MainMenuScreen() override;
 

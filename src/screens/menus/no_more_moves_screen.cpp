@@ -1,3 +1,4 @@
+#include "app/ports/daily_bonus/i_daily_challenge_manager.hpp"
 #include "screens/menus/no_more_moves_screen.hpp"
 
 #include "app/config/config_providers.hpp"
@@ -21,10 +22,10 @@ namespace tessaline::screens {
 
 namespace keys = app::content::screen_keys;
 
-using app::services::ads::InterstitialPlacement;
-using app::services::analytics::ShuffleAction;
-using app::services::analytics::ShuffleParams;
-using app::services::analytics::StartLevelPlacement;
+using app::ports::ads::InterstitialPlacement;
+using app::ports::analytics::ShuffleAction;
+using app::ports::analytics::ShuffleParams;
+using app::ports::analytics::StartLevelPlacement;
 
 namespace {
 using app::signals::GameplaySignal;
@@ -64,7 +65,8 @@ void NoMoreMovesScreen::OnShow() {
         SetLocalizedLabel(
             percentText, "Only {0}% beat this level",
             app::config::PercentStatisticsConfig::GetLooseStatisticNumber(LossScreenSupport::PercentLevelNumber(
-                *_deps.Get<app::save::User>(), _deps.Get<app::states::IDailyChallengePlay>().get(), type)));
+                *_deps.Get<app::save::User>(), _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>().get(),
+                type)));
 
     const float seconds = _deps.Get<app::states::TickableManager>()->GetElapsedTime();
     bool shuffle = false;
@@ -79,13 +81,13 @@ void NoMoreMovesScreen::OnShow() {
     SetActive(shuffleLogic, shuffle);
 
     if (!shuffle) {
-        _deps.Get<app::services::analytics::IAnalyticsByLevelTypeService>()->FailLevelEvent(
-            app::save::Placement::NoMoves, LevelType::Default);
+        _deps.Get<app::ports::analytics::IAnalyticsByLevelTypeService>()->FailLevelEvent(app::save::Placement::NoMoves,
+                                                                                         LevelType::Default);
     } else {
-        _deps.Get<app::services::analytics::IAnalytics>()->g_shuffle_show(
+        _deps.Get<app::ports::analytics::IAnalytics>()->g_shuffle_show(
             {_deps.Get<app::save::User>()->LevelIndex(), level ? level->id : std::string(),
              _deps.Get<levels::ILevelLoader>()->IsGenerated(),
-             _deps.Get<app::services::ads::IAdsEventsProvider>()->IsAdsRemoved()});
+             _deps.Get<app::ports::ads::IAdsEventsProvider>()->IsAdsRemoved()});
     }
     _deps.Get<app::save::User>()->SetFailShowedInfo(
         std::make_shared<app::save::FailShowedInfo>(level, app::save::Placement::NoMoves));
@@ -119,11 +121,11 @@ void NoMoreMovesScreen::OnDestroy() {
                 foundation::logging::LogWarning(Log(), "A bonus level left without a choice is not skipped here");
                 break;
             case LevelType::DailyChallenge:
-                if (_deps.Get<app::states::IDailyChallengePlay>())
-                    _deps.Get<app::states::IDailyChallengePlay>()->ClearLastSave();
+                if (_deps.Get<app::ports::daily_bonus::IDailyChallengeManager>())
+                    _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>()->ClearLastSave();
                 break;
             case LevelType::Default:
-                _deps.Get<app::services::analytics::IAnalyticsByLevelTypeService>()->FailLevelEvent(
+                _deps.Get<app::ports::analytics::IAnalyticsByLevelTypeService>()->FailLevelEvent(
                     app::save::Placement::NoMoves, LevelType::Default);
                 break;
         }
@@ -153,8 +155,8 @@ void NoMoreMovesScreen::OnShuffleButtonCLick() {
     auto level = _deps.Get<levels::ILevelLoader>()->LevelInfo();
     const ShuffleParams params{_deps.Get<app::save::User>()->LevelIndex(), level ? level->id : std::string(),
                                _deps.Get<levels::ILevelLoader>()->IsGenerated(),
-                               _deps.Get<app::services::ads::IAdsEventsProvider>()->IsAdsRemoved()};
-    auto analytics = _deps.Get<app::services::analytics::IAnalytics>();
+                               _deps.Get<app::ports::ads::IAdsEventsProvider>()->IsAdsRemoved()};
+    auto analytics = _deps.Get<app::ports::analytics::IAnalytics>();
     if (_deps.Get<app::save::User>()->ShuffleCount() != 0) {
         ShuffleApplied();
         _deps.Get<app::states::TickableManager>()->ResetElapsedTime();
@@ -165,7 +167,7 @@ void NoMoreMovesScreen::OnShuffleButtonCLick() {
 }
 
 engine::tasks::Task<void> NoMoreMovesScreen::RewardedShuffleAsync() {
-    auto ads = _deps.Get<app::services::ads::AdsServiceDecorator>();
+    auto ads = _deps.Get<app::ports::ads::AdsServiceDecorator>();
     _deps.Get<platform::storage::IKeyValueStore>()->SetInt(kIgnoreKey, 1);
     const bool rewarded = co_await engine::scene::UntilDestroyed(*this, ads->ShowRewardedVideoAsync(Shuffle, false));
     if (rewarded) {
@@ -215,9 +217,9 @@ engine::tasks::Task<void> NoMoreMovesScreen::OnRestartClickAsync() {
     auto user = _deps.Get<app::save::User>();
     auto levelLoader = _deps.Get<levels::ILevelLoader>();
     auto machine = _deps.Get<app::states::AppStateMachine>();
-    auto analytics = _deps.Get<app::services::analytics::IAnalyticsByLevelTypeService>();
-    auto ads = _deps.Get<app::services::ads::AdsServiceDecorator>();
-    auto daily = _deps.Get<app::states::IDailyChallengePlay>();
+    auto analytics = _deps.Get<app::ports::analytics::IAnalyticsByLevelTypeService>();
+    auto ads = _deps.Get<app::ports::ads::AdsServiceDecorator>();
+    auto daily = _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>();
     auto level = levelLoader->LevelInfo();
     const LevelType type = TypeOf(level);
     _deps.Get<engine::signals::SignalBus>()->Fire(GameplaySignal::OnRestartLevel{level});

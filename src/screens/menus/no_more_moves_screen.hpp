@@ -8,14 +8,14 @@
 
 #include "app/config/config_providers_fwd.hpp"
 #include "app/content/screen_keys.hpp"
-#include "app/levels/i_level_loader.hpp"
+#include "app/ports/levels/i_level_loader.hpp"
 #include "app/save/user_fwd.hpp"
-#include "app/services/ads/ads_service_decorator.hpp"
-#include "app/services/ads/i_ads_events_provider.hpp"
-#include "app/services/analytics/i_analytics.hpp"
-#include "app/services/analytics/i_analytics_by_level_type_service.hpp"
+#include "app/ports/ads/ads_service_decorator.hpp"
+#include "app/ports/ads/i_ads_events_provider.hpp"
+#include "app/ports/analytics/i_analytics.hpp"
+#include "app/ports/analytics/i_analytics_by_level_type_service.hpp"
 #include "app/states/i_screen_flow.hpp"
-#include "app/states/level_play_ports.hpp"
+#include "app/ports/daily_bonus/i_daily_challenge_manager.hpp"
 #include "app/states/tickable_manager.hpp"
 #include "engine/di/deps.hpp"
 #include "engine/di/injected.hpp"
@@ -39,14 +39,12 @@ public:
     static constexpr const char* Shuffle = "shuffleWords";
     static constexpr const char* kIgnoreKey = "ignore";
 
-    using Dependencies =
-        engine::di::Injected<foundation::ui_core::IUiService, app::save::User, engine::signals::SignalBus,
-                             levels::ILevelLoader, app::states::AppStateMachine, app::states::IScreenFlow,
-                             app::services::analytics::IAnalyticsByLevelTypeService,
-                             app::services::analytics::IAnalytics, app::services::ads::AdsServiceDecorator,
-                             app::services::ads::IAdsEventsProvider, app::config::PercentStatisticsConfigProvider,
-                             app::config::ShuffleConfigProvider, app::states::TickableManager,
-                             platform::storage::IKeyValueStore, engine::di::Optional<app::states::IDailyChallengePlay>>;
+    using Dependencies = engine::di::Injected<
+        foundation::ui_core::IUiService, app::save::User, engine::signals::SignalBus, levels::ILevelLoader,
+        app::states::AppStateMachine, app::states::IScreenFlow, app::ports::analytics::IAnalyticsByLevelTypeService,
+        app::ports::analytics::IAnalytics, app::ports::ads::AdsServiceDecorator, app::ports::ads::IAdsEventsProvider,
+        app::config::PercentStatisticsConfigProvider, app::config::ShuffleConfigProvider, app::states::TickableManager,
+        platform::storage::IKeyValueStore, engine::di::Optional<app::ports::daily_bonus::IDailyChallengeManager>>;
     void Inject(Dependencies deps);
 
     engine::scene::ObjectPtr<engine::ui::Button> mainMenuButton, restartButton, eventRestartButton,

@@ -20,10 +20,10 @@ namespace tessaline::screens {
 
 using app::config::GeneralSettingsConfigProvider;
 using app::device::ILocalizationService;
+using app::ports::ads::AdsServiceDecorator;
+using app::ports::ads::IAdsEventsProvider;
+using app::ports::analytics::IAnalytics;
 using app::save::User;
-using app::services::ads::AdsServiceDecorator;
-using app::services::ads::IAdsEventsProvider;
-using app::services::analytics::IAnalytics;
 using app::states::IScreenFlow;
 using engine::signals::SignalBus;
 using game::IGamePlayService;
@@ -304,10 +304,10 @@ void TutorialScreen::OnTutorialSkip() {
 }
 
 void TutorialScreen::OnSkip() {
-    app::services::analytics::TutorialStepParams params;
+    app::ports::analytics::TutorialStepParams params;
     params.placement = _deps.Get<User>()->IsTutorialFromSettings()
-                           ? app::services::analytics::TutorialStepParams::TutorialStepPlacement::Settings
-                           : app::services::analytics::TutorialStepParams::TutorialStepPlacement::Install;
+                           ? app::ports::analytics::TutorialStepParams::TutorialStepPlacement::Settings
+                           : app::ports::analytics::TutorialStepParams::TutorialStepPlacement::Install;
     params.stepOrder = sig::TutorialSignals::AnimationIndex + 1;
     params.secCount = _deps.Get<User>()->LastPlayedLevelTimeSpentTutorial();
     params.adsRemoved = _deps.Get<IAdsEventsProvider>() && _deps.Get<IAdsEventsProvider>()->IsAdsRemoved();

@@ -14,9 +14,9 @@
 #include "app/content/screen_keys.hpp"
 #include "app/device/localization_service.hpp"
 #include "app/save/user.hpp"
-#include "app/services/ads/ads_service_decorator.hpp"
-#include "app/services/ads/i_ads_events_provider.hpp"
-#include "app/services/analytics/i_analytics.hpp"
+#include "app/ports/ads/ads_service_decorator.hpp"
+#include "app/ports/ads/i_ads_events_provider.hpp"
+#include "app/ports/analytics/i_analytics.hpp"
 #include "app/signals/feature_signals.hpp"
 #include "app/states/i_screen_flow.hpp"
 #include "engine/di/injected.hpp"
@@ -44,9 +44,9 @@ public:
 
     using Dependencies =
         engine::di::Injected<foundation::ui_core::IUiService, app::save::User, engine::signals::SignalBus,
-                             app::services::analytics::IAnalytics, app::services::ads::AdsServiceDecorator,
+                             app::ports::analytics::IAnalytics, app::ports::ads::AdsServiceDecorator,
                              app::device::ILocalizationService, game::presentation::TutorialSequenceFactory,
-                             app::services::ads::IAdsEventsProvider, game::IGamePlayService,
+                             app::ports::ads::IAdsEventsProvider, game::IGamePlayService,
                              app::config::GeneralSettingsConfigProvider, game::presentation::TutorialVersion3Manager,
                              app::states::IScreenFlow>;
     void Inject(Dependencies deps);

@@ -9,13 +9,13 @@
 
 namespace tessaline::screens {
 
-using app::services::analytics::StartLevelPlacement;
+using app::ports::analytics::StartLevelPlacement;
 
 void TutorialWinScreen::Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService,
                                std::shared_ptr<app::save::User> user, std::shared_ptr<levels::ILevelLoader> levelLoader,
                                std::shared_ptr<app::states::AppStateMachine> appStateMachine,
                                std::shared_ptr<app::states::IScreenFlow> screenFlow,
-                               std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> analytics,
+                               std::shared_ptr<app::ports::analytics::IAnalyticsByLevelTypeService> analytics,
                                std::shared_ptr<app::device::IAudioService> audioService) {
     UIScreen::Inject(std::move(uiService));
     _user = std::move(user);

@@ -7,9 +7,9 @@
 
 #include "app/content/screen_keys.hpp"
 #include "app/device/audio_service.hpp"
-#include "app/levels/i_level_loader.hpp"
+#include "app/ports/levels/i_level_loader.hpp"
 #include "app/save/user.hpp"
-#include "app/services/analytics/i_analytics_by_level_type_service.hpp"
+#include "app/ports/analytics/i_analytics_by_level_type_service.hpp"
 #include "app/states/app_state_machine.hpp"
 #include "app/states/i_screen_flow.hpp"
 #include "engine/di/deps.hpp"
@@ -28,13 +28,13 @@ public:
 
     using Dependencies = engine::di::Deps<foundation::ui_core::IUiService, app::save::User, levels::ILevelLoader,
                                           app::states::AppStateMachine, app::states::IScreenFlow,
-                                          app::services::analytics::IAnalyticsByLevelTypeService,
+                                          app::ports::analytics::IAnalyticsByLevelTypeService,
                                           engine::di::Optional<app::device::IAudioService>>;
     void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService, std::shared_ptr<app::save::User> user,
                 std::shared_ptr<levels::ILevelLoader> levelLoader,
                 std::shared_ptr<app::states::AppStateMachine> appStateMachine,
                 std::shared_ptr<app::states::IScreenFlow> screenFlow,
-                std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> analytics,
+                std::shared_ptr<app::ports::analytics::IAnalyticsByLevelTypeService> analytics,
                 std::shared_ptr<app::device::IAudioService> audioService);
 
     engine::scene::ObjectPtr<NewGameButton> newGameButton;
@@ -54,7 +54,7 @@ private:
     std::shared_ptr<levels::ILevelLoader> _levelLoader;
     std::shared_ptr<app::states::AppStateMachine> _appStateMachine;
     std::shared_ptr<app::states::IScreenFlow> _screenFlow;
-    std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> _analytics;
+    std::shared_ptr<app::ports::analytics::IAnalyticsByLevelTypeService> _analytics;
     std::shared_ptr<app::device::IAudioService> _audioService;
     ButtonBinding _binding;
     bool _started = false;

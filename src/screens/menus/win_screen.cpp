@@ -14,8 +14,8 @@
 
 namespace tessaline::screens {
 
-using app::services::ads::InterstitialPlacement;
-using app::services::analytics::StartLevelPlacement;
+using app::ports::ads::InterstitialPlacement;
+using app::ports::analytics::StartLevelPlacement;
 
 namespace {
 
@@ -23,8 +23,8 @@ namespace {
 engine::tasks::Task<void> NextLevel(std::shared_ptr<app::states::AppStateMachine> machine,
                                     std::shared_ptr<app::config::GeneralSettingsConfigProvider> settings,
                                     std::shared_ptr<app::save::User> user,
-                                    std::shared_ptr<app::services::ads::AdsServiceDecorator> ads,
-                                    std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> analytics) {
+                                    std::shared_ptr<app::ports::ads::AdsServiceDecorator> ads,
+                                    std::shared_ptr<app::ports::analytics::IAnalyticsByLevelTypeService> analytics) {
     machine->Enter<app::states::GameplayState>();
     if (settings->GetConfigInstance().AdMinimumLevel() < user->LevelIndex())
         co_await ads->ShowInterstitialAsync(InterstitialPlacement::ResultStart, false);
@@ -33,7 +33,7 @@ engine::tasks::Task<void> NextLevel(std::shared_ptr<app::states::AppStateMachine
 
 engine::tasks::Task<void> MainMenu(std::shared_ptr<app::states::AppStateMachine> machine,
                                    std::shared_ptr<app::states::IScreenFlow> screenFlow,
-                                   std::shared_ptr<app::services::ads::AdsServiceDecorator> ads) {
+                                   std::shared_ptr<app::ports::ads::AdsServiceDecorator> ads) {
     co_await ads->ShowInterstitialAsync(InterstitialPlacement::ResultMain, false);
     screenFlow->HideAllScreens(false);
     machine->Enter<app::states::MainMenuState>();
@@ -80,7 +80,7 @@ void WinScreen::Awake() {
     SetLevelText();
     if (auto* b = newGameButton.Get()) b->SetButtonTextNow();
     if (auto* b = eventNewGameButton.Get()) b->SetButtonTextNow();
-    if (_deps.Get<app::config::ScoreAndComboConfigProvider>() && _deps.Get<app::services::score::IScoreService>())
+    if (_deps.Get<app::config::ScoreAndComboConfigProvider>() && _deps.Get<app::ports::score::IScoreService>())
         SetupScoreViews();
 }
 
@@ -154,7 +154,7 @@ void WinScreen::SetupScoreViews() {
     const bool enabled = _deps.Get<app::config::ScoreAndComboConfigProvider>()->GetConfigInstance().Enable();
     for (auto& view : scoreViews) {
         if (auto* table = view.Get()) {
-            if (enabled) table->Initialize(_deps.Get<app::services::score::IScoreService>());
+            if (enabled) table->Initialize(_deps.Get<app::ports::score::IScoreService>());
             table->GetSceneObject().SetActive(false);
         }
     }
@@ -182,8 +182,8 @@ void WinScreen::PlayNextLevel() {
     SetActive(loader, true);
     SetActive(levelTextOnButton, false);
     NextLevel(_deps.Get<app::states::AppStateMachine>(), _deps.Get<app::config::GeneralSettingsConfigProvider>(),
-              _deps.Get<app::save::User>(), _deps.Get<app::services::ads::AdsServiceDecorator>(),
-              _deps.Get<app::services::analytics::IAnalyticsByLevelTypeService>())
+              _deps.Get<app::save::User>(), _deps.Get<app::ports::ads::AdsServiceDecorator>(),
+              _deps.Get<app::ports::analytics::IAnalyticsByLevelTypeService>())
         .Forget();
 }
 
@@ -191,7 +191,7 @@ void WinScreen::GoToMainMenu() {
     if (!BeginExit()) return;
     _deps.Get<app::save::User>()->SetWinScreenEventInfo(nullptr);
     MainMenu(_deps.Get<app::states::AppStateMachine>(), _deps.Get<app::states::IScreenFlow>(),
-             _deps.Get<app::services::ads::AdsServiceDecorator>())
+             _deps.Get<app::ports::ads::AdsServiceDecorator>())
         .Forget();
 }
 

@@ -11,11 +11,11 @@
 #include "app/config/config_providers_fwd.hpp"
 #include "app/content/screen_keys.hpp"
 #include "app/device/audio_service.hpp"
-#include "app/levels/i_level_loader.hpp"
+#include "app/ports/levels/i_level_loader.hpp"
 #include "app/save/user_fwd.hpp"
-#include "app/services/ads/ads_service_decorator.hpp"
-#include "app/services/analytics/i_analytics_by_level_type_service.hpp"
-#include "app/services/score/i_score_service.hpp"
+#include "app/ports/ads/ads_service_decorator.hpp"
+#include "app/ports/analytics/i_analytics_by_level_type_service.hpp"
+#include "app/ports/score/i_score_service.hpp"
 #include "app/states/i_screen_flow.hpp"
 #include "engine/anim/animation_component.hpp"
 #include "engine/di/injected.hpp"
@@ -45,10 +45,10 @@ public:
     using Dependencies =
         engine::di::Injected<foundation::ui_core::IUiService, app::save::User, levels::ILevelLoader,
                              app::states::AppStateMachine, app::states::IScreenFlow,
-                             app::services::analytics::IAnalyticsByLevelTypeService,
-                             app::services::ads::AdsServiceDecorator, app::config::GeneralSettingsConfigProvider,
-                             app::config::PercentStatisticsConfigProvider, app::config::ScoreAndComboConfigProvider,
-                             app::services::score::IScoreService, engine::di::Optional<app::device::IAudioService>>;
+                             app::ports::analytics::IAnalyticsByLevelTypeService, app::ports::ads::AdsServiceDecorator,
+                             app::config::GeneralSettingsConfigProvider, app::config::PercentStatisticsConfigProvider,
+                             app::config::ScoreAndComboConfigProvider, app::ports::score::IScoreService,
+                             engine::di::Optional<app::device::IAudioService>>;
     void Inject(Dependencies deps);
 
     engine::scene::ObjectPtr<NewGameButton> newGameButton, eventNewGameButton;

@@ -1,3 +1,4 @@
+#include "app/ports/daily_bonus/i_daily_challenge_manager.hpp"
 #include "screens/settings/contact_us.hpp"
 
 #include <sys/utsname.h>
@@ -147,14 +148,14 @@ void SnapScrollRect::Update() {
 // ---- ContactUs ---------------------------------------------------------------------------------------
 
 void ContactUs::Inject(std::shared_ptr<app::save::User> user,
-                       std::shared_ptr<app::services::backend::IUserService> userService,
-                       std::shared_ptr<app::services::analytics::IAnalytics> analytics,
+                       std::shared_ptr<app::ports::backend::IUserService> userService,
+                       std::shared_ptr<app::ports::analytics::IAnalytics> analytics,
                        std::shared_ptr<app::config::ContactUsConfigProvider> contactUsConfigProvider,
                        std::shared_ptr<app::device::ILocalizationService> localizationService,
-                       std::shared_ptr<app::services::profile::IPlayerProfileService> playerProfileService,
+                       std::shared_ptr<app::ports::profile::IPlayerProfileService> playerProfileService,
                        std::shared_ptr<platform::os::IUrlOpener> urlOpener,
                        std::shared_ptr<app::device::SystemLanguage> systemLanguage,
-                       std::shared_ptr<app::states::IDailyChallengePlay> dailyChallengeManager) {
+                       std::shared_ptr<app::ports::daily_bonus::IDailyChallengeManager> dailyChallengeManager) {
     _user = std::move(user);
     _userService = std::move(userService);
     _analytics = std::move(analytics);

@@ -17,10 +17,10 @@
 #include "app/device/localization_service.hpp"
 #include "app/device/system_language.hpp"
 #include "app/save/user.hpp"
-#include "app/services/analytics/i_analytics.hpp"
-#include "app/services/backend/i_user_service.hpp"
-#include "app/services/profile/i_player_profile_service.hpp"
-#include "app/states/level_play_ports.hpp"
+#include "app/ports/analytics/i_analytics.hpp"
+#include "app/ports/backend/i_user_service.hpp"
+#include "app/ports/profile/i_player_profile_service.hpp"
+#include "app/ports/daily_bonus/i_daily_challenge_manager.hpp"
 #include "engine/anim/animation_component.hpp"
 #include "engine/di/deps.hpp"
 #include "engine/input/pointer_handlers.hpp"
@@ -82,21 +82,20 @@ public:
     static constexpr int DelayForAnimation = 500;
     static constexpr const char* kSubjectPrefix = "Tessaline - ";
 
-    using Dependencies = engine::di::Deps<app::save::User, engine::di::Optional<app::services::backend::IUserService>,
-                                          engine::di::Optional<app::services::analytics::IAnalytics>,
+    using Dependencies = engine::di::Deps<app::save::User, engine::di::Optional<app::ports::backend::IUserService>,
+                                          engine::di::Optional<app::ports::analytics::IAnalytics>,
                                           app::config::ContactUsConfigProvider, app::device::ILocalizationService,
-                                          engine::di::Optional<app::services::profile::IPlayerProfileService>,
+                                          engine::di::Optional<app::ports::profile::IPlayerProfileService>,
                                           platform::os::IUrlOpener, engine::di::Optional<app::device::SystemLanguage>,
-                                          engine::di::Optional<app::states::IDailyChallengePlay>>;
-    void Inject(std::shared_ptr<app::save::User> user,
-                std::shared_ptr<app::services::backend::IUserService> userService,
-                std::shared_ptr<app::services::analytics::IAnalytics> analytics,
+                                          engine::di::Optional<app::ports::daily_bonus::IDailyChallengeManager>>;
+    void Inject(std::shared_ptr<app::save::User> user, std::shared_ptr<app::ports::backend::IUserService> userService,
+                std::shared_ptr<app::ports::analytics::IAnalytics> analytics,
                 std::shared_ptr<app::config::ContactUsConfigProvider> contactUsConfigProvider,
                 std::shared_ptr<app::device::ILocalizationService> localizationService,
-                std::shared_ptr<app::services::profile::IPlayerProfileService> playerProfileService,
+                std::shared_ptr<app::ports::profile::IPlayerProfileService> playerProfileService,
                 std::shared_ptr<platform::os::IUrlOpener> urlOpener,
                 std::shared_ptr<app::device::SystemLanguage> systemLanguage,
-                std::shared_ptr<app::states::IDailyChallengePlay> dailyChallengeManager);
+                std::shared_ptr<app::ports::daily_bonus::IDailyChallengeManager> dailyChallengeManager);
 
     engine::scene::ObjectPtr<engine::ui::Button> contactUsButton, sendEmail, closeButton;
     engine::scene::ObjectPtr<engine::scene::SceneObject> background;
@@ -124,14 +123,14 @@ private:
     std::string LevelId();
 
     std::shared_ptr<app::save::User> _user;
-    std::shared_ptr<app::services::backend::IUserService> _userService;
-    std::shared_ptr<app::services::analytics::IAnalytics> _analytics;
+    std::shared_ptr<app::ports::backend::IUserService> _userService;
+    std::shared_ptr<app::ports::analytics::IAnalytics> _analytics;
     std::shared_ptr<app::config::ContactUsConfigProvider> _config;
     std::shared_ptr<app::device::ILocalizationService> _localizationService;
-    std::shared_ptr<app::services::profile::IPlayerProfileService> _playerProfileService;
+    std::shared_ptr<app::ports::profile::IPlayerProfileService> _playerProfileService;
     std::shared_ptr<platform::os::IUrlOpener> _urlOpener;
     std::shared_ptr<app::device::SystemLanguage> _systemLanguage;
-    std::shared_ptr<app::states::IDailyChallengePlay> _dailyChallengeManager;
+    std::shared_ptr<app::ports::daily_bonus::IDailyChallengeManager> _dailyChallengeManager;
     ButtonBinding _openBinding, _sendBinding, _closeBinding;
     bool _topicsAdded = false;
 };

@@ -29,14 +29,14 @@ void SetActive(engine::ui::Button* button, bool active) {
 }  // namespace
 
 void DeleteMyDataPanel::Inject(std::shared_ptr<app::save::User> user,
-                               std::shared_ptr<app::services::analytics::IAnalytics> analytics,
+                               std::shared_ptr<app::ports::analytics::IAnalytics> analytics,
                                std::shared_ptr<levels::ILevelLoader> levelLoader,
-                               std::shared_ptr<app::services::backend::IConsentCleanerService> consentCleanerService,
-                               std::shared_ptr<app::services::events::EventResourceLoader> eventResourceLoader,
+                               std::shared_ptr<app::ports::backend::IConsentCleanerService> consentCleanerService,
+                               std::shared_ptr<app::ports::events::EventResourceLoader> eventResourceLoader,
                                std::shared_ptr<platform::storage::IKeyValueStore> store,
                                std::shared_ptr<app::config::RemoteSegmentationService> remoteSettings,
                                std::shared_ptr<app::states::IScreenFlow> screens,
-                               std::shared_ptr<app::services::ads::IBannerAds> banner) {
+                               std::shared_ptr<app::ports::ads::IBannerAds> banner) {
     _user = std::move(user);
     _analytics = std::move(analytics);
     _levelLoader = std::move(levelLoader);
@@ -139,8 +139,8 @@ void DeleteMyDataPanel::Update() {
 struct DeleteMyDataPanel::Erasure {
     std::shared_ptr<app::save::User> user;
     std::shared_ptr<levels::ILevelLoader> levelLoader;
-    std::shared_ptr<app::services::backend::IConsentCleanerService> consentCleaner;
-    std::shared_ptr<app::services::events::EventResourceLoader> eventResources;
+    std::shared_ptr<app::ports::backend::IConsentCleanerService> consentCleaner;
+    std::shared_ptr<app::ports::events::EventResourceLoader> eventResources;
     std::shared_ptr<platform::storage::IKeyValueStore> store;
     std::shared_ptr<app::config::RemoteSegmentationService> remoteSettings;
 

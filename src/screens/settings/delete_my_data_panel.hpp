@@ -12,12 +12,12 @@
 #include <memory>
 
 #include "app/config/remote_segmentation_service.hpp"
-#include "app/levels/i_level_loader.hpp"
+#include "app/ports/levels/i_level_loader.hpp"
 #include "app/save/user.hpp"
-#include "app/services/ads/i_banner_ads.hpp"
-#include "app/services/analytics/i_analytics.hpp"
-#include "app/services/backend/i_consent_cleaner_service.hpp"
-#include "app/services/events/event_resource_loader.hpp"
+#include "app/ports/ads/i_banner_ads.hpp"
+#include "app/ports/analytics/i_analytics.hpp"
+#include "app/ports/backend/i_consent_cleaner_service.hpp"
+#include "app/ports/events/event_resource_loader.hpp"
 #include "app/states/i_screen_flow.hpp"
 #include "engine/di/deps.hpp"
 #include "engine/scene/component.hpp"
@@ -39,20 +39,19 @@ public:
     static constexpr const char* kDeletedNotice = "Your data has been deleted.";
 
     using Dependencies =
-        engine::di::Deps<app::save::User, engine::di::Optional<app::services::analytics::IAnalytics>,
-                         levels::ILevelLoader, engine::di::Optional<app::services::backend::IConsentCleanerService>,
-                         engine::di::Optional<app::services::events::EventResourceLoader>,
+        engine::di::Deps<app::save::User, engine::di::Optional<app::ports::analytics::IAnalytics>, levels::ILevelLoader,
+                         engine::di::Optional<app::ports::backend::IConsentCleanerService>,
+                         engine::di::Optional<app::ports::events::EventResourceLoader>,
                          platform::storage::IKeyValueStore,
                          engine::di::Optional<app::config::RemoteSegmentationService>, app::states::IScreenFlow,
-                         engine::di::Optional<app::services::ads::IBannerAds>>;
-    void Inject(std::shared_ptr<app::save::User> user, std::shared_ptr<app::services::analytics::IAnalytics> analytics,
+                         engine::di::Optional<app::ports::ads::IBannerAds>>;
+    void Inject(std::shared_ptr<app::save::User> user, std::shared_ptr<app::ports::analytics::IAnalytics> analytics,
                 std::shared_ptr<levels::ILevelLoader> levelLoader,
-                std::shared_ptr<app::services::backend::IConsentCleanerService> consentCleanerService,
-                std::shared_ptr<app::services::events::EventResourceLoader> eventResourceLoader,
+                std::shared_ptr<app::ports::backend::IConsentCleanerService> consentCleanerService,
+                std::shared_ptr<app::ports::events::EventResourceLoader> eventResourceLoader,
                 std::shared_ptr<platform::storage::IKeyValueStore> store,
                 std::shared_ptr<app::config::RemoteSegmentationService> remoteSettings,
-                std::shared_ptr<app::states::IScreenFlow> screens,
-                std::shared_ptr<app::services::ads::IBannerAds> banner);
+                std::shared_ptr<app::states::IScreenFlow> screens, std::shared_ptr<app::ports::ads::IBannerAds> banner);
 
     engine::scene::ObjectPtr<engine::ui::Button> deleteFromAboutButton, closeButton, cancelButton, deleteButton;
     engine::scene::ObjectPtr<engine::scene::SceneObject> background, rotationImage;
@@ -78,13 +77,13 @@ private:
     engine::tasks::Task<void> EraseAsync();
 
     std::shared_ptr<app::save::User> _user;
-    std::shared_ptr<app::services::analytics::IAnalytics> _analytics;
+    std::shared_ptr<app::ports::analytics::IAnalytics> _analytics;
     std::shared_ptr<levels::ILevelLoader> _levelLoader;
-    std::shared_ptr<app::services::backend::IConsentCleanerService> _consentCleanerService;
-    std::shared_ptr<app::services::events::EventResourceLoader> _eventResourceLoader;
+    std::shared_ptr<app::ports::backend::IConsentCleanerService> _consentCleanerService;
+    std::shared_ptr<app::ports::events::EventResourceLoader> _eventResourceLoader;
     std::shared_ptr<platform::storage::IKeyValueStore> _store;
     std::shared_ptr<app::config::RemoteSegmentationService> _remoteSettings;
-    std::shared_ptr<app::services::ads::IBannerAds> _banner;
+    std::shared_ptr<app::ports::ads::IBannerAds> _banner;
     std::shared_ptr<app::states::IScreenFlow> _screens;
 
     bool isCounting = false;

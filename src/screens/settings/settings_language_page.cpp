@@ -21,8 +21,7 @@ using app::utils::StringExtensions;
 }  // namespace
 
 void SettingsLanguagePage::Inject(
-    std::shared_ptr<engine::signals::SignalBus> signalBus,
-    std::shared_ptr<app::services::analytics::IAnalytics> analytics,
+    std::shared_ptr<engine::signals::SignalBus> signalBus, std::shared_ptr<app::ports::analytics::IAnalytics> analytics,
     std::shared_ptr<app::device::ILocalizationService> localizationService,
     std::shared_ptr<app::config::GeneralSettingsConfigProvider> generalSettingsConfigProvider,
     std::shared_ptr<app::device::IAudioService> audioService, std::shared_ptr<platform::storage::IKeyValueStore> store,

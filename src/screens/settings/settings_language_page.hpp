@@ -13,7 +13,7 @@
 #include "app/config/config_providers.hpp"
 #include "app/device/audio_service.hpp"
 #include "app/device/localization_service.hpp"
-#include "app/services/analytics/i_analytics.hpp"
+#include "app/ports/analytics/i_analytics.hpp"
 #include "engine/di/deps.hpp"
 #include "engine/localization/localization_settings.hpp"
 #include "engine/scene/component.hpp"
@@ -41,12 +41,12 @@ public:
     static constexpr float kSwitchSpacing = 24.0f;
 
     using Dependencies =
-        engine::di::Deps<engine::signals::SignalBus, engine::di::Optional<app::services::analytics::IAnalytics>,
+        engine::di::Deps<engine::signals::SignalBus, engine::di::Optional<app::ports::analytics::IAnalytics>,
                          app::device::ILocalizationService, app::config::GeneralSettingsConfigProvider,
                          engine::di::Optional<app::device::IAudioService>, platform::storage::IKeyValueStore,
                          engine::localization::LocalizationSettings>;
     void Inject(std::shared_ptr<engine::signals::SignalBus> signalBus,
-                std::shared_ptr<app::services::analytics::IAnalytics> analytics,
+                std::shared_ptr<app::ports::analytics::IAnalytics> analytics,
                 std::shared_ptr<app::device::ILocalizationService> localizationService,
                 std::shared_ptr<app::config::GeneralSettingsConfigProvider> generalSettingsConfigProvider,
                 std::shared_ptr<app::device::IAudioService> audioService,
@@ -76,7 +76,7 @@ private:
     void OnLanguageToggleChanged(const std::string& code);
 
     std::shared_ptr<engine::signals::SignalBus> _signalBus;
-    std::shared_ptr<app::services::analytics::IAnalytics> _analytics;
+    std::shared_ptr<app::ports::analytics::IAnalytics> _analytics;
     std::shared_ptr<app::device::ILocalizationService> _localizationService;
     std::shared_ptr<app::config::GeneralSettingsConfigProvider> _generalSettingsConfigProvider;
     std::shared_ptr<app::device::IAudioService> _audioService;

@@ -42,7 +42,7 @@ void SettingsMainPage::Inject(std::shared_ptr<engine::signals::SignalBus> signal
                               std::shared_ptr<app::config::ContactUsConfigProvider> contactUsConfigProvider,
                               std::shared_ptr<app::device::IAudioService> audioService,
                               std::shared_ptr<app::device::IHapticService> hapticService,
-                              std::shared_ptr<app::services::analytics::IAnalytics> analytics,
+                              std::shared_ptr<app::ports::analytics::IAnalytics> analytics,
                               std::shared_ptr<app::save::User> user,
                               std::shared_ptr<app::config::HapticConfigProvider> hapticConfigProvider) {
     _signalBus = std::move(signalBus);
@@ -215,7 +215,7 @@ void SettingsScreen::Inject(std::shared_ptr<foundation::ui_core::IUiService> uiS
                             std::shared_ptr<app::states::TickableManager> tickableManager,
                             std::shared_ptr<app::states::IScreenFlow> screenFlow,
                             std::shared_ptr<app::bootstrap::IAppRestart> restart,
-                            std::shared_ptr<app::services::ads::IBannerAds> banner,
+                            std::shared_ptr<app::ports::ads::IBannerAds> banner,
                             std::shared_ptr<DebugTools> debugTools) {
     UIScreen::Inject(std::move(uiService));
     _user = std::move(user);

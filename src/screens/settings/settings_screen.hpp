@@ -22,11 +22,11 @@
 #include "app/content/screen_keys.hpp"
 #include "app/device/audio_service.hpp"
 #include "app/device/haptic_service.hpp"
-#include "app/levels/i_level_loader.hpp"
+#include "app/ports/levels/i_level_loader.hpp"
 #include "app/save/user.hpp"
-#include "app/services/ads/ads_identifier_service.hpp"
-#include "app/services/ads/i_banner_ads.hpp"
-#include "app/services/analytics/i_analytics.hpp"
+#include "app/ports/ads/ads_identifier_service.hpp"
+#include "app/ports/ads/i_banner_ads.hpp"
+#include "app/ports/analytics/i_analytics.hpp"
 #include "app/states/app_state_machine.hpp"
 #include "app/states/i_screen_flow.hpp"
 #include "app/states/tickable_manager.hpp"
@@ -71,13 +71,13 @@ public:
     using Dependencies = engine::di::Deps<
         engine::signals::SignalBus, app::config::GeneralSettingsConfigProvider, app::config::ContactUsConfigProvider,
         engine::di::Optional<app::device::IAudioService>, engine::di::Optional<app::device::IHapticService>,
-        engine::di::Optional<app::services::analytics::IAnalytics>, app::save::User, app::config::HapticConfigProvider>;
+        engine::di::Optional<app::ports::analytics::IAnalytics>, app::save::User, app::config::HapticConfigProvider>;
     void Inject(std::shared_ptr<engine::signals::SignalBus> signalBus,
                 std::shared_ptr<app::config::GeneralSettingsConfigProvider> generalSettingsConfigProvider,
                 std::shared_ptr<app::config::ContactUsConfigProvider> contactUsConfigProvider,
                 std::shared_ptr<app::device::IAudioService> audioService,
                 std::shared_ptr<app::device::IHapticService> hapticService,
-                std::shared_ptr<app::services::analytics::IAnalytics> analytics, std::shared_ptr<app::save::User> user,
+                std::shared_ptr<app::ports::analytics::IAnalytics> analytics, std::shared_ptr<app::save::User> user,
                 std::shared_ptr<app::config::HapticConfigProvider> hapticConfigProvider);
 
     engine::scene::ObjectPtr<engine::scene::SceneObject> languageButtonView, contactUsPanel;
@@ -95,7 +95,7 @@ private:
     std::shared_ptr<app::config::ContactUsConfigProvider> _contactUsConfigProvider;
     std::shared_ptr<app::device::IAudioService> _audioService;
     std::shared_ptr<app::device::IHapticService> _hapticService;
-    std::shared_ptr<app::services::analytics::IAnalytics> _analytics;
+    std::shared_ptr<app::ports::analytics::IAnalytics> _analytics;
     std::shared_ptr<app::save::User> _user;
     std::shared_ptr<app::config::HapticConfigProvider> _hapticConfigProvider;
     bool _shifted = false;
@@ -126,8 +126,8 @@ public:
     static constexpr const char* AdsPrefsChangeAndroidKey = "Description.AdsPersB_Android";
     static constexpr const char* kTable = "WordDatabase";
 
-    using Dependencies = engine::di::Deps<engine::di::Optional<app::services::ads::AdsIdentifierService>>;
-    void Inject(std::shared_ptr<app::services::ads::AdsIdentifierService> adsIdentifierService) {
+    using Dependencies = engine::di::Deps<engine::di::Optional<app::ports::ads::AdsIdentifierService>>;
+    void Inject(std::shared_ptr<app::ports::ads::AdsIdentifierService> adsIdentifierService) {
         _adsIdentifierService = std::move(adsIdentifierService);
     }
 
@@ -139,7 +139,7 @@ protected:
     void OnEnable() override;
 
 private:
-    std::shared_ptr<app::services::ads::AdsIdentifierService> _adsIdentifierService;
+    std::shared_ptr<app::ports::ads::AdsIdentifierService> _adsIdentifierService;
 };
 
 class SettingsScreen;
@@ -209,7 +209,7 @@ public:
     using Dependencies =
         engine::di::Deps<foundation::ui_core::IUiService, app::save::User, levels::ILevelLoader,
                          app::states::AppStateMachine, app::states::TickableManager, app::states::IScreenFlow,
-                         app::bootstrap::IAppRestart, engine::di::Optional<app::services::ads::IBannerAds>,
+                         app::bootstrap::IAppRestart, engine::di::Optional<app::ports::ads::IBannerAds>,
                          engine::di::Optional<DebugTools>>;
     void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService, std::shared_ptr<app::save::User> user,
                 std::shared_ptr<levels::ILevelLoader> levelLoader,
@@ -217,7 +217,7 @@ public:
                 std::shared_ptr<app::states::TickableManager> tickableManager,
                 std::shared_ptr<app::states::IScreenFlow> screenFlow,
                 std::shared_ptr<app::bootstrap::IAppRestart> restart,
-                std::shared_ptr<app::services::ads::IBannerAds> banner, std::shared_ptr<DebugTools> debugTools);
+                std::shared_ptr<app::ports::ads::IBannerAds> banner, std::shared_ptr<DebugTools> debugTools);
 
     engine::scene::ObjectPtr<engine::scene::SceneObject> settingsMainPage, settingsAdsPreferencesPage,
         settingsAboutPage, settingsLanguagePage, settingsLevelSelectionPage;
@@ -246,7 +246,7 @@ private:
     std::shared_ptr<app::states::TickableManager> _tickableManager;
     std::shared_ptr<app::states::IScreenFlow> _screenFlow;
     std::shared_ptr<app::bootstrap::IAppRestart> _restart;
-    std::shared_ptr<app::services::ads::IBannerAds> _banner;
+    std::shared_ptr<app::ports::ads::IBannerAds> _banner;
     std::shared_ptr<DebugTools> _debugTools;
     ButtonBinding _aboutBinding, _adsBinding, _languagesBinding, _tutorialBinding, _closeBinding, _selectLevelBinding;
     bool _tutorialStarted = false;

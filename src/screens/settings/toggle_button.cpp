@@ -11,7 +11,7 @@ using app::signals::SettingsSignal;
 
 void ToggleButton::Inject(std::shared_ptr<app::device::IAudioService> audioService,
                           std::shared_ptr<app::device::IHapticService> hapticService,
-                          std::shared_ptr<app::services::analytics::IAnalytics> analytics,
+                          std::shared_ptr<app::ports::analytics::IAnalytics> analytics,
                           std::shared_ptr<app::save::User> user,
                           std::shared_ptr<engine::signals::SignalBus> signalBus) {
     Initialize(std::move(audioService), std::move(hapticService), std::move(analytics), std::move(user),
@@ -20,7 +20,7 @@ void ToggleButton::Inject(std::shared_ptr<app::device::IAudioService> audioServi
 
 void ToggleButton::Initialize(std::shared_ptr<app::device::IAudioService> audioService,
                               std::shared_ptr<app::device::IHapticService> hapticService,
-                              std::shared_ptr<app::services::analytics::IAnalytics> analytics,
+                              std::shared_ptr<app::ports::analytics::IAnalytics> analytics,
                               std::shared_ptr<app::save::User> user,
                               std::shared_ptr<engine::signals::SignalBus> signalBus) {
     AudioService = std::move(audioService);
@@ -77,7 +77,7 @@ void ToggleButton::Draw(bool flag) {
 
 void SoundToggle::Inject(std::shared_ptr<app::device::IAudioService> audioService,
                          std::shared_ptr<app::device::IHapticService> hapticService,
-                         std::shared_ptr<app::services::analytics::IAnalytics> analytics,
+                         std::shared_ptr<app::ports::analytics::IAnalytics> analytics,
                          std::shared_ptr<app::save::User> user, std::shared_ptr<engine::signals::SignalBus> signalBus,
                          std::shared_ptr<platform::storage::IKeyValueStore> store) {
     ToggleButton::Inject(std::move(audioService), std::move(hapticService), std::move(analytics), std::move(user),

@@ -14,7 +14,7 @@
 #include "app/device/audio_service.hpp"
 #include "app/device/haptic_service.hpp"
 #include "app/save/user.hpp"
-#include "app/services/analytics/i_analytics.hpp"
+#include "app/ports/analytics/i_analytics.hpp"
 #include "engine/di/deps.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/scene/object_ptr.hpp"
@@ -29,16 +29,16 @@ class ToggleButton : public engine::scene::Component {
 public:
     using Dependencies = engine::di::Deps<
         engine::di::Optional<app::device::IAudioService>, engine::di::Optional<app::device::IHapticService>,
-        engine::di::Optional<app::services::analytics::IAnalytics>, app::save::User, engine::signals::SignalBus>;
+        engine::di::Optional<app::ports::analytics::IAnalytics>, app::save::User, engine::signals::SignalBus>;
     void Inject(std::shared_ptr<app::device::IAudioService> audioService,
                 std::shared_ptr<app::device::IHapticService> hapticService,
-                std::shared_ptr<app::services::analytics::IAnalytics> analytics, std::shared_ptr<app::save::User> user,
+                std::shared_ptr<app::ports::analytics::IAnalytics> analytics, std::shared_ptr<app::save::User> user,
                 std::shared_ptr<engine::signals::SignalBus> signalBus);
     // The hosting view hands its collaborators over before the switch is enabled; same as Inject.
     void Initialize(std::shared_ptr<app::device::IAudioService> audioService,
                     std::shared_ptr<app::device::IHapticService> hapticService,
-                    std::shared_ptr<app::services::analytics::IAnalytics> analytics,
-                    std::shared_ptr<app::save::User> user, std::shared_ptr<engine::signals::SignalBus> signalBus);
+                    std::shared_ptr<app::ports::analytics::IAnalytics> analytics, std::shared_ptr<app::save::User> user,
+                    std::shared_ptr<engine::signals::SignalBus> signalBus);
 
     // Authored: {"button": path, "onState": path, "offState": path}; `button` defaults to a button on the
     // switch's own object.
@@ -64,7 +64,7 @@ protected:
 
     std::shared_ptr<app::device::IAudioService> AudioService;
     std::shared_ptr<app::device::IHapticService> HapticService;
-    std::shared_ptr<app::services::analytics::IAnalytics> Analytics;
+    std::shared_ptr<app::ports::analytics::IAnalytics> Analytics;
     std::shared_ptr<app::save::User> User;
     std::shared_ptr<engine::signals::SignalBus> SignalBus;
     std::optional<engine::signals::Subscription> _subscription;
@@ -83,11 +83,11 @@ public:
 
     using Dependencies = engine::di::Deps<engine::di::Optional<app::device::IAudioService>,
                                           engine::di::Optional<app::device::IHapticService>,
-                                          engine::di::Optional<app::services::analytics::IAnalytics>, app::save::User,
+                                          engine::di::Optional<app::ports::analytics::IAnalytics>, app::save::User,
                                           engine::signals::SignalBus, platform::storage::IKeyValueStore>;
     void Inject(std::shared_ptr<app::device::IAudioService> audioService,
                 std::shared_ptr<app::device::IHapticService> hapticService,
-                std::shared_ptr<app::services::analytics::IAnalytics> analytics, std::shared_ptr<app::save::User> user,
+                std::shared_ptr<app::ports::analytics::IAnalytics> analytics, std::shared_ptr<app::save::User> user,
                 std::shared_ptr<engine::signals::SignalBus> signalBus,
                 std::shared_ptr<platform::storage::IKeyValueStore> store);
 

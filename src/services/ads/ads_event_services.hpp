@@ -1,5 +1,5 @@
 #pragma once
-#include "app/services/ads/i_ads_events_provider.hpp"
+#include "app/ports/ads/i_ads_events_provider.hpp"
 #include "engine/di/disposable.hpp"
 #include "engine/di/initializable.hpp"
 
@@ -8,7 +8,7 @@ namespace tessaline::services::ads {
 // Least form until purchases exist: ads are never removed.
 class AdsEventServices : public engine::di::IInitializable,
                          public engine::di::IDisposable,
-                         public app::services::ads::IAdsEventsProvider {
+                         public app::ports::ads::IAdsEventsProvider {
 public:
     void Initialize() override {}
     void Dispose() override {}

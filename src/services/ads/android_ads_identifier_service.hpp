@@ -1,14 +1,14 @@
 #pragma once
 #include <memory>
 
-#include "app/services/ads/ads_identifier_service.hpp"
+#include "app/ports/ads/ads_identifier_service.hpp"
 #include "engine/di/deps.hpp"
 #include "platform/sdk/advertising_id/advertising_id_sdk.hpp"
 
 namespace tessaline::services::ads {
 
 // The device's advertising-id reader, bound behind AdsIdentifierService; over the advertising-id stand-in.
-class AndroidAdsIdentifierService : public app::services::ads::AdsIdentifierService {
+class AndroidAdsIdentifierService : public app::ports::ads::AdsIdentifierService {
 public:
     using Dependencies = engine::di::Deps<platform::sdk::advertising_id::AdvertisingIdSdk>;
     explicit AndroidAdsIdentifierService(std::shared_ptr<platform::sdk::advertising_id::AdvertisingIdSdk> sdk)

@@ -1,10 +1,10 @@
 #pragma once
-#include "app/services/ads/ads_initializing_service.hpp"
+#include "app/ports/ads/ads_initializing_service.hpp"
 
 namespace tessaline::services::ads {
 
 // Least form until the ads core exists.
-class LeastAdsInitializingService : public app::services::ads::AdsInitializingService {
+class LeastAdsInitializingService : public app::ports::ads::AdsInitializingService {
 public:
     void Init() override { initialized = true; }
     bool initialized = false;

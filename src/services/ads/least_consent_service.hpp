@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "app/services/ads/i_consent_service.hpp"
+#include "app/ports/ads/i_consent_service.hpp"
 #include "engine/di/deps.hpp"
 #include "engine/tasks/task_completion_source.hpp"
 #include "platform/sdk/consent/consent_sdk.hpp"
@@ -10,9 +10,9 @@
 namespace tessaline::services::ads {
 
 // Least form over the consent stand-in: one update request, no form.
-class LeastConsentService : public app::services::ads::IConsentService {
+class LeastConsentService : public app::ports::ads::IConsentService {
 public:
-    using ConsentStatus = app::services::ads::ConsentStatus;
+    using ConsentStatus = app::ports::ads::ConsentStatus;
     using Dependencies = engine::di::Deps<platform::sdk::consent::ConsentSdk>;
     explicit LeastConsentService(std::shared_ptr<platform::sdk::consent::ConsentSdk> sdk) : _sdk(std::move(sdk)) {}
     engine::tasks::Task<ConsentStatus> TryShow(bool underAge, engine::tasks::CancellationToken) override {

@@ -23,7 +23,7 @@ void Note(std::vector<std::string>& requests, std::string request) {
 }  // namespace
 
 PlaceholderAds::PlaceholderAds(std::shared_ptr<foundation::ui_core::IUiService> uiService,
-                               std::shared_ptr<app::services::ads::IAdsEventsProvider> adsEvents)
+                               std::shared_ptr<app::ports::ads::IAdsEventsProvider> adsEvents)
     : _uiService(std::move(uiService)), _adsEvents(std::move(adsEvents)) {}
 
 PlaceholderAds::~PlaceholderAds() {

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "app/services/ads/ads_service_decorator.hpp"
-#include "app/services/ads/i_ads_events_provider.hpp"
+#include "app/ports/ads/ads_service_decorator.hpp"
+#include "app/ports/ads/i_ads_events_provider.hpp"
 #include "engine/di/deps.hpp"
 #include "engine/scene/object_ptr.hpp"
 #include "engine/scene/scene_object.hpp"
@@ -24,16 +24,16 @@
 
 namespace tessaline::services::ads {
 
-class PlaceholderAds : public app::services::ads::AdsServiceDecorator {
+class PlaceholderAds : public app::ports::ads::AdsServiceDecorator {
 public:
     static constexpr const char* kOverlayName = "RewardedAd";
     static constexpr int kSortingOrder = 500;
-    using InterstitialPlacement = app::services::ads::InterstitialPlacement;
+    using InterstitialPlacement = app::ports::ads::InterstitialPlacement;
 
     using Dependencies = engine::di::Deps<engine::di::Optional<foundation::ui_core::IUiService>,
-                                          engine::di::Optional<app::services::ads::IAdsEventsProvider>>;
+                                          engine::di::Optional<app::ports::ads::IAdsEventsProvider>>;
     explicit PlaceholderAds(std::shared_ptr<foundation::ui_core::IUiService> uiService = nullptr,
-                            std::shared_ptr<app::services::ads::IAdsEventsProvider> adsEvents = nullptr);
+                            std::shared_ptr<app::ports::ads::IAdsEventsProvider> adsEvents = nullptr);
     ~PlaceholderAds() override;
 
     void Initialize() override {}
@@ -75,7 +75,7 @@ private:
     bool AdsRemoved() const { return _adsEvents && _adsEvents->IsAdsRemoved(); }
 
     std::shared_ptr<foundation::ui_core::IUiService> _uiService;
-    std::shared_ptr<app::services::ads::IAdsEventsProvider> _adsEvents;
+    std::shared_ptr<app::ports::ads::IAdsEventsProvider> _adsEvents;
     std::shared_ptr<app::save::User> _user;
     std::shared_ptr<levels::ILevelLoader> _levelLoader;
     engine::scene::ObjectPtr<engine::scene::SceneObject> _overlay;

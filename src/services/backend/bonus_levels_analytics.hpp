@@ -3,23 +3,23 @@
 // exist: only the greeting's tutorial step is reported.
 #include <memory>
 
-#include "app/services/ads/i_ads_events_provider.hpp"
-#include "app/services/analytics/i_analytics.hpp"
-#include "app/services/analytics/i_bonus_levels_analytics.hpp"
+#include "app/ports/ads/i_ads_events_provider.hpp"
+#include "app/ports/analytics/i_analytics.hpp"
+#include "app/ports/analytics/i_bonus_levels_analytics.hpp"
 #include "engine/di/deps.hpp"
 
 namespace tessaline::services::backend {
 
-class BonusLevelsAnalytics : public app::services::analytics::IBonusLevelsAnalytics {
+class BonusLevelsAnalytics : public app::ports::analytics::IBonusLevelsAnalytics {
 public:
-    using Dependencies = engine::di::Deps<app::services::analytics::IAnalytics,
-                                          engine::di::Optional<app::services::ads::IAdsEventsProvider>>;
-    BonusLevelsAnalytics(std::shared_ptr<app::services::analytics::IAnalytics> analytics,
-                         std::shared_ptr<app::services::ads::IAdsEventsProvider> adsEventsProvider)
+    using Dependencies =
+        engine::di::Deps<app::ports::analytics::IAnalytics, engine::di::Optional<app::ports::ads::IAdsEventsProvider>>;
+    BonusLevelsAnalytics(std::shared_ptr<app::ports::analytics::IAnalytics> analytics,
+                         std::shared_ptr<app::ports::ads::IAdsEventsProvider> adsEventsProvider)
         : _analytics(std::move(analytics)), _adsEventsProvider(std::move(adsEventsProvider)) {}
 
     void SendTutorialEvent(int stepTimePassed) override {
-        using Params = app::services::analytics::TutorialStepParams;
+        using Params = app::ports::analytics::TutorialStepParams;
         Params params;
         params.placement = Params::TutorialStepPlacement::Level;
         params.stepOrder = 1;
@@ -30,8 +30,8 @@ public:
     }
 
 private:
-    std::shared_ptr<app::services::analytics::IAnalytics> _analytics;
-    std::shared_ptr<app::services::ads::IAdsEventsProvider> _adsEventsProvider;
+    std::shared_ptr<app::ports::analytics::IAnalytics> _analytics;
+    std::shared_ptr<app::ports::ads::IAdsEventsProvider> _adsEventsProvider;
 };
 
 }  // namespace tessaline::services::backend

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/services/analytics/analytics_service_wrapper.hpp"
+#include "app/ports/analytics/analytics_service_wrapper.hpp"
 #include "engine/di/deps.hpp"
 #include "platform/crypto/uuid.hpp"
 #include "platform/sdk/app_analytics/app_analytics_sdk.hpp"
@@ -12,7 +12,7 @@
 
 namespace tessaline::services::backend {
 
-class LeastAnalyticsServiceWrapper : public app::services::analytics::AnalyticsServiceWrapper {
+class LeastAnalyticsServiceWrapper : public app::ports::analytics::AnalyticsServiceWrapper {
 public:
     using Dependencies =
         engine::di::Deps<platform::sdk::app_analytics::AppAnalyticsSdk, platform::storage::IKeyValueStore>;

@@ -2,14 +2,14 @@
 #include <memory>
 #include <string>
 
-#include "app/services/analytics/i_appsflyer_service.hpp"
+#include "app/ports/analytics/i_appsflyer_service.hpp"
 #include "engine/di/deps.hpp"
 #include "platform/sdk/attribution/attribution_sdk.hpp"
 
 namespace tessaline::services::backend {
 
 // Least form: starts the attribution stand-in; no conversion listener yet.
-class LeastAppsflyerService : public app::services::analytics::IAppsflyerService {
+class LeastAppsflyerService : public app::ports::analytics::IAppsflyerService {
 public:
     using Dependencies = engine::di::Deps<platform::sdk::attribution::AttributionSdk>;
     explicit LeastAppsflyerService(std::shared_ptr<platform::sdk::attribution::AttributionSdk> sdk)

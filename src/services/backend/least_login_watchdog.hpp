@@ -1,12 +1,12 @@
 #pragma once
-#include "app/services/backend/i_login_watchdog.hpp"
+#include "app/ports/backend/i_login_watchdog.hpp"
 
 namespace tessaline::services::backend {
 
 // Least form: no retries without a backend.
-class LeastLoginWatchdog : public app::services::backend::ILoginWatchdog {
+class LeastLoginWatchdog : public app::ports::backend::ILoginWatchdog {
 public:
-    void Run(app::services::backend::LoginInfo) override { ++runs; }
+    void Run(app::ports::backend::LoginInfo) override { ++runs; }
     int runs = 0;
 };
 

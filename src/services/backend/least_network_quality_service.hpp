@@ -1,13 +1,13 @@
 #pragma once
-#include "app/services/backend/i_network_quality_service.hpp"
+#include "app/ports/backend/i_network_quality_service.hpp"
 
 namespace tessaline::services::backend {
 
 // Least form: no measurement, the quality is not determined.
-class LeastNetworkQualityService : public app::services::backend::INetworkQualityService {
+class LeastNetworkQualityService : public app::ports::backend::INetworkQualityService {
 public:
-    using ConnectionType = app::services::backend::ConnectionType;
-    using ConnectionQuality = app::services::backend::ConnectionQuality;
+    using ConnectionType = app::ports::backend::ConnectionType;
+    using ConnectionQuality = app::ports::backend::ConnectionQuality;
     ConnectionType GetConnectionType() override { return ConnectionType::Undefined; }
     engine::tasks::Task<ConnectionQuality> GetConnectionQuality() override {
         co_return ConnectionQuality::NotDetermined;

@@ -2,14 +2,14 @@
 #include <memory>
 
 #include "app/config/remote_segmentation_service.hpp"
-#include "app/services/backend/i_remote_segmentation_initialization.hpp"
+#include "app/ports/backend/i_remote_segmentation_initialization.hpp"
 
 namespace tessaline::services::backend {
 
 // Least form over the local remote-settings service: Initialize is the local start (defaults, then the
 // cache); Fetch has no server to ask and reports failure.
 class LeastRemoteSegmentationInitialization
-    : public app::services::backend::IRemoteSegmentationInitialization<app::config::RemoteSettingsRoot> {
+    : public app::ports::backend::IRemoteSegmentationInitialization<app::config::RemoteSettingsRoot> {
 public:
     using Root = app::config::RemoteSettingsRoot;
     explicit LeastRemoteSegmentationInitialization(std::shared_ptr<app::config::RemoteSegmentationService> service)
@@ -20,9 +20,9 @@ public:
         co_return;
     }
     engine::tasks::Task<bool> Fetch(std::shared_ptr<app::config::ConfigAdapter<Root>>,
-                                    std::shared_ptr<app::services::backend::IBackgroundUpdateConfigProvider>,
+                                    std::shared_ptr<app::ports::backend::IBackgroundUpdateConfigProvider>,
                                     engine::tasks::CancellationToken,
-                                    app::services::backend::RemoteSegmentationConfiguration) override {
+                                    app::ports::backend::RemoteSegmentationConfiguration) override {
         co_return false;
     }
 

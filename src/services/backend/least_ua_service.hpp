@@ -1,10 +1,10 @@
 #pragma once
-#include "app/services/analytics/i_ua_service.hpp"
+#include "app/ports/analytics/i_ua_service.hpp"
 
 namespace tessaline::services::backend {
 
 // Least form: no milestone events yet.
-class LeastUAService : public app::services::analytics::IUAService {
+class LeastUAService : public app::ports::analytics::IUAService {
 public:
     void Initialize() override { initialized = true; }
     bool initialized = false;

@@ -9,8 +9,8 @@
 namespace tessaline::services::backend {
 
 namespace {
-const char* ToString(app::services::analytics::StartLevelPlacement placement) {
-    using app::services::analytics::StartLevelPlacement;
+const char* ToString(app::ports::analytics::StartLevelPlacement placement) {
+    using app::ports::analytics::StartLevelPlacement;
     switch (placement) {
         case StartLevelPlacement::NoLives:
             return "NoLives";
@@ -43,7 +43,7 @@ auto Log() { return foundation::logging::LogManager::GetLogger<RecordingLevelAna
 
 RecordingLevelAnalytics::RecordingLevelAnalytics(
     std::shared_ptr<levels::ILevelLoader> levelLoader, std::shared_ptr<app::save::User> user,
-    std::shared_ptr<app::services::analytics::AnalyticsServiceWrapper> analytics,
+    std::shared_ptr<app::ports::analytics::AnalyticsServiceWrapper> analytics,
     std::shared_ptr<app::device::ILocalizationService> localization)
     : _levelLoader(std::move(levelLoader)),
       _user(std::move(user)),
@@ -88,7 +88,7 @@ void RecordingLevelAnalytics::FinishLevelEvent() {
     p["sec_count"] = static_cast<int>(_user->LastPlayedLevelTimeSpent());
     p["daily_level"] = level->levelType == levels::LevelType::DailyChallenge;
     p["bonus_level"] = level->levelType == levels::LevelType::BonusLevel;
-    using app::services::analytics::AnalyticsType;
+    using app::ports::analytics::AnalyticsType;
     _analytics->SendEvent("g_finish_level", p, AnalyticsType::Firebase | AnalyticsType::InHouse);
     Record("g_finish_level", std::move(p));
 }
@@ -161,20 +161,20 @@ nlohmann::ordered_json LevelOrder(int levelOrder) {
 
 void RecordingLevelAnalytics::g_like_popup_show(int levelOrder) { Record("g_like_popup_show", LevelOrder(levelOrder)); }
 
-void RecordingLevelAnalytics::g_like_popup_action(int levelOrder, app::services::analytics::LikePopupAction action,
+void RecordingLevelAnalytics::g_like_popup_action(int levelOrder, app::ports::analytics::LikePopupAction action,
                                                   bool adsRemoved) {
     auto p = LevelOrder(levelOrder);
-    p["action"] = action == app::services::analytics::LikePopupAction::Yes ? "Yes" : "AskMeLater";
+    p["action"] = action == app::ports::analytics::LikePopupAction::Yes ? "Yes" : "AskMeLater";
     p["ads_removed"] = adsRemoved;
     Record("g_like_popup_action", std::move(p));
 }
 
 void RecordingLevelAnalytics::g_rateus_show(int levelOrder) { Record("g_rateus_show", LevelOrder(levelOrder)); }
 
-void RecordingLevelAnalytics::g_rateus_popup_action(int levelOrder, app::services::analytics::RateUsAction action,
+void RecordingLevelAnalytics::g_rateus_popup_action(int levelOrder, app::ports::analytics::RateUsAction action,
                                                     bool adsRemoved) {
     auto p = LevelOrder(levelOrder);
-    p["action"] = action == app::services::analytics::RateUsAction::RateUs ? "RateUs" : "Close";
+    p["action"] = action == app::ports::analytics::RateUsAction::RateUs ? "RateUs" : "Close";
     p["ads_removed"] = adsRemoved;
     Record("g_rateus_popup_action", std::move(p));
 }
@@ -185,10 +185,10 @@ void RecordingLevelAnalytics::g_update_show(bool forced) {
     Record("g_update_show", std::move(p));
 }
 
-void RecordingLevelAnalytics::g_update_action(bool forced, app::services::analytics::UpdateAction action) {
+void RecordingLevelAnalytics::g_update_action(bool forced, app::ports::analytics::UpdateAction action) {
     nlohmann::ordered_json p;
     p["forced"] = forced;
-    p["action"] = action == app::services::analytics::UpdateAction::button ? "button" : "cancel";
+    p["action"] = action == app::ports::analytics::UpdateAction::button ? "button" : "cancel";
     Record("g_update_action", std::move(p));
 }
 
@@ -215,7 +215,7 @@ void RecordingLevelAnalytics::t_support_send(const std::string& levelOrder, cons
 }
 
 namespace {
-nlohmann::ordered_json TutorialParameters(const app::services::analytics::TutorialStepParams& params) {
+nlohmann::ordered_json TutorialParameters(const app::ports::analytics::TutorialStepParams& params) {
     static constexpr const char* placements[] = {"Install", "Settings", "Level", "Unknown"};
     static constexpr const char* types[] = {"Game", "BonusLevel", "EventWithResource"};
     const auto placement = static_cast<std::size_t>(params.placement);
@@ -230,11 +230,11 @@ nlohmann::ordered_json TutorialParameters(const app::services::analytics::Tutori
 }
 }  // namespace
 
-void RecordingLevelAnalytics::g_tutorial_step(const app::services::analytics::TutorialStepParams& params) {
+void RecordingLevelAnalytics::g_tutorial_step(const app::ports::analytics::TutorialStepParams& params) {
     Record("g_tutorial_step", TutorialParameters(params));
 }
 
-void RecordingLevelAnalytics::g_tutorial_skipped(const app::services::analytics::TutorialStepParams& params) {
+void RecordingLevelAnalytics::g_tutorial_skipped(const app::ports::analytics::TutorialStepParams& params) {
     Record("g_tutorial_skipped", TutorialParameters(params));
 }
 

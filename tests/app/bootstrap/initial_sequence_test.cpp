@@ -18,8 +18,8 @@ namespace tessaline::app::bootstrap {
 namespace {
 
 namespace tasks = engine::tasks;
-using app::services::backend::ConnectionQuality;
-using app::services::backend::ConnectionType;
+using app::ports::backend::ConnectionQuality;
+using app::ports::backend::ConnectionType;
 
 struct Journal {
     std::vector<std::string> lines;
@@ -135,14 +135,14 @@ TEST(BackgroundProcessor, AFailedStepIsNotReportedAsCompleted) {
 
 // ---- login and configuration fetch against the bound ----
 
-class FakeLogin : public app::services::backend::ILoginService {
+class FakeLogin : public app::ports::backend::ILoginService {
 public:
     int answerAfterMs = 0;
     bool authorises = true;
     bool* authorised = nullptr;
-    app::services::backend::LoginConfiguration lastConfiguration;
-    tasks::Task<bool> Login(app::services::backend::LoginInfo, tasks::CancellationToken,
-                            app::services::backend::LoginConfiguration configuration) override {
+    app::ports::backend::LoginConfiguration lastConfiguration;
+    tasks::Task<bool> Login(app::ports::backend::LoginInfo, tasks::CancellationToken,
+                            app::ports::backend::LoginConfiguration configuration) override {
         lastConfiguration = configuration;
         if (answerAfterMs > 0) co_await tasks::Delay(answerAfterMs);
         *authorised = authorises;
@@ -150,11 +150,11 @@ public:
     }
 };
 
-class FakeUser : public app::services::backend::IUserService {
+class FakeUser : public app::ports::backend::IUserService {
 public:
     bool authorised = false;
     bool IsAuthorized() const override { return authorised; }
-    std::shared_ptr<app::services::backend::UserInfo> DefaultAccount() const override { return nullptr; }
+    std::shared_ptr<app::ports::backend::UserInfo> DefaultAccount() const override { return nullptr; }
 };
 
 class FakeSessions : public foundation::utils::session_tracker::ISessionsTracker {
@@ -175,9 +175,8 @@ public:
         co_return;
     }
     tasks::Task<bool> Fetch(std::shared_ptr<config::ConfigAdapter<config::RemoteSettingsRoot>>,
-                            std::shared_ptr<app::services::backend::IBackgroundUpdateConfigProvider> gate,
-                            tasks::CancellationToken,
-                            app::services::backend::RemoteSegmentationConfiguration c) override {
+                            std::shared_ptr<app::ports::backend::IBackgroundUpdateConfigProvider> gate,
+                            tasks::CancellationToken, app::ports::backend::RemoteSegmentationConfiguration c) override {
         ++fetches;
         timeoutSeconds = c.TimeoutSeconds;
         if (answerAfterMs > 0) co_await tasks::Delay(answerAfterMs);
@@ -186,7 +185,7 @@ public:
     }
 };
 
-class FakeQuality : public app::services::backend::INetworkQualityService {
+class FakeQuality : public app::ports::backend::INetworkQualityService {
 public:
     ConnectionType type = ConnectionType::WiFi;
     ConnectionQuality quality = ConnectionQuality::High;

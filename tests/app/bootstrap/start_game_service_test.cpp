@@ -33,7 +33,29 @@ namespace {
 namespace di = engine::di;
 namespace tasks = engine::tasks;
 
-class FakeUpdatePopup : public app::services::update::IUpdatePopupService {
+// The language stored under "Local", else "en".
+class StoredLanguage : public ILanguageStartup {
+public:
+    using Dependencies = engine::di::Deps<platform::storage::IKeyValueStore>;
+    explicit StoredLanguage(std::shared_ptr<platform::storage::IKeyValueStore> store) : _store(std::move(store)) {}
+    engine::tasks::Task<void> SetLanguage() override {
+        _language = _store->GetString("Local", "en");
+        if (_language.empty()) _language = "en";
+        co_return;
+    }
+    std::string GetCurrentLanguage() const override { return _language; }
+
+private:
+    std::shared_ptr<platform::storage::IKeyValueStore> _store;
+    std::string _language = "en";
+};
+
+class NoObjectTemplates : public app::ports::startup::IObjectTemplates {
+public:
+    void Instantiate(const std::string&) override {}
+};
+
+class FakeUpdatePopup : public app::ports::update::IUpdatePopupService {
 public:
     bool due = false;
     bool closed = false;
@@ -72,7 +94,7 @@ struct StartFixture {
     std::shared_ptr<FakeUpdatePopup> popup = std::make_shared<FakeUpdatePopup>();
     std::shared_ptr<platform::storage::MemoryKeyValueStore> store =
         std::make_shared<platform::storage::MemoryKeyValueStore>();
-    std::shared_ptr<app::services::score::IScoreService> score = std::make_shared<game::score::LeastScoreService>();
+    std::shared_ptr<app::ports::score::IScoreService> score = std::make_shared<game::score::LeastScoreService>();
     int finishAfterMs = 0;
     std::shared_ptr<StartGameService> service;
     std::shared_ptr<states::AppStateMachine> machine;
@@ -91,27 +113,23 @@ struct StartFixture {
         c.Install<wiring::ProjectStartServicesInstaller>();
         c.Bind<StartGameService, di::IInitializable>().To<StartGameService>().AsSingle();
         c.Bind<levels::ILevelLoader, save::ILevelLoaderState>().To<levels::LeastLevelLoader>().AsSingle();
-        c.Bind<app::services::update::IUpdatePopupService>().FromInstance(
-            std::static_pointer_cast<app::services::update::IUpdatePopupService>(popup));
-        c.Bind<app::services::ads::AdsServiceDecorator, tessaline::services::ads::PlaceholderAds>()
+        c.Bind<app::ports::update::IUpdatePopupService>().FromInstance(
+            std::static_pointer_cast<app::ports::update::IUpdatePopupService>(popup));
+        c.Bind<app::ports::ads::AdsServiceDecorator, tessaline::services::ads::PlaceholderAds>()
             .To<tessaline::services::ads::PlaceholderAds>()
             .AsSingle();
-        c.Bind<IObjectTemplates>().To<LeastObjectTemplates>().AsSingle();
-        c.Bind<app::services::indicator::IndicatorService>().To<game::field::LeastIndicatorService>().AsSingle();
-        c.Bind<app::services::score::IScoreService>().FromInstance(score);
-        c.Bind<app::services::score::IComboService>().To<game::score::LeastComboService>().AsSingle();
-        c.Bind<app::services::events::IEventService>().To<features::events::LeastEventService>().AsSingle();
-        c.Bind<app::services::events::EventResourceLoader>()
-            .To<features::events::LeastEventResourceLoader>()
-            .AsSingle();
-        c.Bind<app::services::events::NotificationManager>()
-            .To<features::events::LeastNotificationManager>()
-            .AsSingle();
-        c.Bind<app::services::backend::IUserService>().To<tessaline::services::backend::LeastUserService>().AsSingle();
-        c.Bind<ILanguageStartup>().To<LeastLanguageStartup>().AsSingle();
+        c.Bind<app::ports::startup::IObjectTemplates>().To<NoObjectTemplates>().AsSingle();
+        c.Bind<app::ports::indicator::IndicatorService>().To<game::field::LeastIndicatorService>().AsSingle();
+        c.Bind<app::ports::score::IScoreService>().FromInstance(score);
+        c.Bind<app::ports::score::IComboService>().To<game::score::LeastComboService>().AsSingle();
+        c.Bind<app::ports::events::IEventService>().To<features::events::LeastEventService>().AsSingle();
+        c.Bind<app::ports::events::EventResourceLoader>().To<features::events::LeastEventResourceLoader>().AsSingle();
+        c.Bind<app::ports::events::NotificationManager>().To<features::events::LeastNotificationManager>().AsSingle();
+        c.Bind<app::ports::backend::IUserService>().To<tessaline::services::backend::LeastUserService>().AsSingle();
+        c.Bind<ILanguageStartup>().To<StoredLanguage>().AsSingle();
         c.Bind<platform::sdk::app_analytics::AppAnalyticsSdk>().FromInstance(
             std::make_shared<platform::sdk::app_analytics::AppAnalyticsSdk>(platform::sdk::SdkPaths{}));
-        c.Bind<app::services::analytics::AnalyticsServiceWrapper>()
+        c.Bind<app::ports::analytics::AnalyticsServiceWrapper>()
             .To<tessaline::services::backend::LeastAnalyticsServiceWrapper>()
             .AsSingle();
         const int delay = finishAfterMs;
@@ -159,7 +177,7 @@ TEST(StartGameService, AFailingServiceStartIsLoggedAndTheMenuIsStillReached) {
     f.score = std::make_shared<ThrowingScore>();
     f.Start(true);
     ASSERT_TRUE(f.driver.RunUntil([&] { return f.machine->IsCurrent<states::MainMenuState>(); }));
-    EXPECT_TRUE(f.c.Resolve<app::services::score::IComboService>() != nullptr);
+    EXPECT_TRUE(f.c.Resolve<app::ports::score::IComboService>() != nullptr);
     EXPECT_TRUE(f.driver.UnobservedErrors().empty());
 }
 

@@ -2,120 +2,109 @@
 
 #include <regex>
 #include <set>
-#include <type_traits>
-#include <typeindex>
 
 #include "app/content/ui_screens.hpp"
-#include "app/screens_placeholder/placeholder_screens.hpp"
 #include "engine/core/exceptions.hpp"
-#include "engine/ui/button.hpp"
-#include "engine/ui/text.hpp"
+#include "engine/di/container.hpp"
+#include "engine/di/installer.hpp"
+#include "foundation/ui_core/i_ui_service.hpp"
 #include "foundation/ui_core/screen_resources_resolver.hpp"
-#include "foundation/ui_core/ui_core_fixture.hpp"
+#include "foundation/ui_core/ui_dialog.hpp"
+#include "foundation/ui_core/ui_screen.hpp"
 
 namespace {
 
 namespace uc = tessaline::foundation::ui_core;
-namespace screens = tessaline::app::screens_placeholder;
+namespace keys = tessaline::app::content::screen_keys;
+namespace di = tessaline::engine::di;
 using tessaline::app::content::UIScreens;
 
-std::shared_ptr<uc::ScreenResourcesResolver> GameResolver() {
-    auto tables = std::make_shared<uc::ScreenResourcesTables>();
-    UIScreens::RegisterInto(*tables);
-    auto resolver = std::make_shared<uc::ScreenResourcesResolver>(tables);
-    resolver->Initialize();
-    return resolver;
-}
+class PauseDialog final : public uc::UIDialog {
+public:
+    using Key = keys::PauseDialog;
 
-// The class in a slot: the stand-in, or the real screen when an earlier test of this process installed the game's
-// screens (the table is process-wide).
-std::type_index SlotClass(const std::string& simpleName) {
-    for (const auto& entry : UIScreens::Table()) {
-        const auto& name = entry.screen.name;
-        if (name.size() > simpleName.size() && name.ends_with("." + simpleName)) return entry.screen.type;
-    }
-    return typeid(void);
-}
-
-TEST(UIScreensTest, TheTableHoldsOneKeyPerScreenClass) {
-    auto resolver = GameResolver();
-    EXPECT_EQ(resolver->GetScreenGuidByType(SlotClass("PauseDialog")), "eb3c571a31c113941811e91e7b949d59");
-    EXPECT_EQ(resolver->GetScreenGuidByType(SlotClass("LoadingScreen")), "4a2846687cb95e54ab3efe32f63f8550");
-    EXPECT_EQ(tessaline::engine::FullTypeName<screens::uiScreens::LoadingScreen>(),
-              "tessaline.uiScreens.LoadingScreen");
-    EXPECT_FALSE(resolver->GetScreenGuidByType(typeid(screens::PlaceholderDialog)));
-
-    const auto& table = UIScreens::Table();
-    EXPECT_EQ(table.size(), 36u);
-    EXPECT_EQ(resolver->Count(), 36u);
-    std::set<std::string> keys;
-    const std::regex hex32("[0-9a-f]{32}");
-    for (const auto& entry : table) {
-        EXPECT_TRUE(std::regex_match(entry.key, hex32)) << entry.screen.name;
-        keys.insert(entry.key);
-    }
-    EXPECT_EQ(keys.size(), 36u);
-}
-
-// A real screen takes the slot of the key it names; naming the key of another screen type fails at once and
-// leaves the table as it was.
+protected:
+    void OnConfirm() override {}
+    void OnCancel() override {}
+};
+class WinScreen final : public uc::UIScreen {
+public:
+    using Key = keys::WinScreen;
+};
+// Names the key of another screen type.
 class MisnamedScreen final : public uc::UIScreen {
 public:
-    using Key = tessaline::app::content::screen_keys::WinScreen;
+    using Key = keys::WinScreen;
 };
 
-TEST(UIScreensTest, ARealScreenNamingAnotherTypesKeyFailsLoudly) {
-    EXPECT_THROW(UIScreens::Use<MisnamedScreen>(), tessaline::engine::InvalidOperationException);
-    auto resolver = GameResolver();
-    EXPECT_FALSE(resolver->GetScreenGuidByType(typeid(MisnamedScreen)));
-    EXPECT_EQ(UIScreens::Table().size(), 36u);
-}
-
-// The game's popups (the fifteen on the popup base) are dialogs; every other screen, the update popup among
-// them, is a plain screen.
-template <class... TScreens>
-std::vector<bool> AreDialogs() {
-    return {std::is_base_of_v<uc::UIDialog, TScreens>...};
-}
-
-TEST(UIScreensTest, StandInsCarryTheBaseOfTheirScreen) {
-    using namespace screens;
-    EXPECT_EQ((AreDialogs<PauseDialog, RateUsDialog, LikeTessalineDialog, HintShopDialog, CheckInternetConnectionDialog,
-                          ServerErrorDialog, TutorialDialog, TutorialBonusLevel, TutorialGarbageDialog,
-                          DailyChallengeGreetingTutorial, DailyChallengeInLevelTutorial, BonusLevelAnnouncementPopUp,
-                          EventScreen, EventStartScreen, EventFinishedScreen>()),
-              std::vector<bool>(15, true));
-    EXPECT_EQ((AreDialogs<FailScreen, WinScreen, NoMoreMovesScreen, MainMenuScreen, TutorialWinScreen, TutorialScreen,
-                          DailyChallengeWinScreen, DailyChallengeCalendarMini, DailyChallengeCalendar,
-                          DailyChallengeMenuTutorial, GameplayUi, BonusLevelWinScreen, SettingsScreen,
-                          DailyChallengeSkipScreen, BonusLevelSkipScreen, uiScreens::LoadingScreen, UpdateDialog,
-                          TutorialEventScreen, RewardScreen, CollectionsScreen, CollectionImageScreen>()),
-              std::vector<bool>(21, false));
-}
-
-class ShippedScreensTest : public ::testing::Test {
-protected:
-    ShippedScreensTest()
-        : h(tessaline::testing::ShippedContentRoot(), [](auto& registry, auto& injectors, auto& tables, auto&) {
-              UIScreens::RegisterScreenComponents(registry, injectors);
-              UIScreens::RegisterInto(tables);
-          }) {}
-    tessaline::testing::UiCoreHarness h;
+class ScreensOfALayer final : public di::Installer {
+public:
+    std::string Name() const override { return "LayerInstaller"; }
+    void InstallBindings(di::Container& c) override {
+        UIScreens::Register<PauseDialog>(c, "eb3c571a31c113941811e91e7b949d59");
+        UIScreens::Register<WinScreen>(c, "2976e8563015e394e91176752117e1c1");
+    }
+};
+class ScreensOfAModule final : public di::Installer {
+public:
+    std::string Name() const override { return "ModuleInstaller"; }
+    void InstallBindings(di::Container& c) override {
+        UIScreens::Register<PauseDialog>(c, "00000000000000000000000000000000");
+    }
 };
 
-// Every screen of the table opening from the shipped catalog, real classes included, is checked on the
-// running game in tests/composition/shipped_screens_test.cpp.
+TEST(UIScreensTest, InstallersFillTheContainersTableInRegistrationOrder) {
+    di::Container c;
+    c.Install<ScreensOfALayer>();
+    const auto& screens = c.Registry<UIScreens>();
+    ASSERT_EQ(screens.Slots().size(), 2u);
+    EXPECT_EQ(screens.Slots()[0].key.Name(), "PauseDialog");
+    EXPECT_EQ(screens.Slots()[0].installer, "LayerInstaller");
+    EXPECT_EQ(screens.Slots()[1].key.Name(), "WinScreen");
 
-TEST_F(ShippedScreensTest, APlaceholderClosesWithItsButton) {
-    auto show = h.ui->ShowScreenAsync<screens::EventFinishedScreen>(false);
-    h.driver.RunUntil([&] { return show.IsCompleted(); }, 10);
-    ASSERT_TRUE(show.IsCompletedSuccessfully());
-    auto* button =
-        show.Result()->GetSceneObject().Find("Panel/closeButton")->GetComponent<tessaline::engine::ui::Button>();
-    ASSERT_NE(button, nullptr);
-    button->onClick.Invoke();
-    EXPECT_FALSE(h.ui->IsScreenShown<screens::EventFinishedScreen>());
-    EXPECT_TRUE(h.driver.RunUntil([&] { return h.ScreenParent().GetChildCount() == 0; }, 60));
+    auto tables = std::make_shared<uc::ScreenResourcesTables>();
+    screens.RegisterInto(*tables);
+    uc::ScreenResourcesResolver resolver(tables);
+    resolver.Initialize();
+    EXPECT_EQ(resolver.GetScreenGuidByType(typeid(PauseDialog)), "eb3c571a31c113941811e91e7b949d59");
+    EXPECT_EQ(resolver.GetScreenGuidByType(typeid(WinScreen)), "2976e8563015e394e91176752117e1c1");
+
+    // A sub-container shares its root's table; another container has its own.
+    auto child = c.CreateSubContainer();
+    EXPECT_EQ(&child->Registry<UIScreens>(), &screens);
+    di::Container other;
+    EXPECT_TRUE(other.Registry<UIScreens>().Slots().empty());
+}
+
+TEST(UIScreensTest, ASecondRegistrationOfAKeyNamesBothInstallers) {
+    di::Container c;
+    c.Install<ScreensOfALayer>();
+    try {
+        c.Install<ScreensOfAModule>();
+        FAIL() << "a second PauseDialog was taken";
+    } catch (const tessaline::engine::InvalidOperationException& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find("PauseDialog"), std::string::npos) << message;
+        EXPECT_NE(message.find("LayerInstaller"), std::string::npos) << message;
+        EXPECT_NE(message.find("ModuleInstaller"), std::string::npos) << message;
+    }
+    EXPECT_EQ(c.Registry<UIScreens>().Slots().size(), 2u);
+}
+
+TEST(UIScreensTest, AScreenNamingAnotherTypesKeyFailsAndLeavesTheTable) {
+    UIScreens screens;
+    EXPECT_THROW(screens.Add<MisnamedScreen>("2976e8563015e394e91176752117e1c1", "X"),
+                 tessaline::engine::InvalidOperationException);
+    EXPECT_TRUE(screens.Table().empty());
+}
+
+TEST(UIScreensTest, MissingKeysListsEveryKeyNobodyRegistered) {
+    UIScreens screens;
+    EXPECT_EQ(screens.MissingKeys().size(), std::size(tessaline::app::content::kScreenKeys));
+    screens.Add<WinScreen>("2976e8563015e394e91176752117e1c1", "X");
+    const auto missing = screens.MissingKeys();
+    EXPECT_EQ(missing.size(), std::size(tessaline::app::content::kScreenKeys) - 1);
+    for (const auto& key : missing) EXPECT_NE(key.Name(), "WinScreen");
 }
 
 }  // namespace

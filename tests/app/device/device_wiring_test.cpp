@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/bootstrap/startup_ports.hpp"
+#include "app/bootstrap/i_haptic_startup.hpp"
+#include "app/bootstrap/i_language_startup.hpp"
+#include "app/ports/startup/i_object_templates.hpp"
 #include "app/device/audio_service.hpp"
 #include "app/device/localization_service.hpp"
 #include "app/states/app_state_machine.hpp"

@@ -12,7 +12,6 @@
 #include "app/states/app_state_machine.hpp"
 #include "app/states/menu_states.hpp"
 #include "composition/project_context.hpp"
-#include "composition/game_screens.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/render/draw_list_builder.hpp"
 #include "engine/render/screenshot.hpp"
@@ -78,7 +77,6 @@ TEST(GameFrame, HeadlessScreenshotOfTheMenuHasTheLabelDrawn) {
         store.Flush();
     }
     const auto shot = data.Path() / "menu.png";
-    composition::UseGameScreens();
     bootstrap::GameOptions options;
     options.dataDir = data.Path().string();
     options.headless = true;

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "app/device/localization_service.hpp"
 #include "platform/storage/memory_key_value_store.hpp"
 

@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "app/ports/daily_bonus/i_bonus_level_manager.hpp"
+#include "app/ports/daily_bonus/i_daily_challenge_manager.hpp"
+#include "app/ports/events/i_event_service.hpp"
+#include "app/ports/flow/i_popup_order_service.hpp"
 #include "app/config/config_providers.hpp"
 #include "app/save/user_fixture.hpp"
 #include "app/signals/gameplay_signals.hpp"
@@ -60,9 +64,9 @@ struct Journal {
     std::vector<std::string> lines;
 };
 
-using services::ads::InterstitialPlacement;
+using ports::ads::InterstitialPlacement;
 
-class FakeAds : public services::ads::AdsServiceDecorator {
+class FakeAds : public ports::ads::AdsServiceDecorator {
 public:
     struct Request {
         InterstitialPlacement placement = InterstitialPlacement::GameFinish;
@@ -101,22 +105,27 @@ private:
     }
 };
 
-class FakeServices : public services::analytics::IAnalyticsByLevelTypeService,
-                     public ILevelPlayEvents,
-                     public IPopupOrderService,
-                     public IBonusLevelPlay,
-                     public IDailyChallengePlay,
+class FakeServices : public ports::analytics::IAnalyticsByLevelTypeService,
+                     public app::ports::events::IEventService,
+                     public app::ports::flow::IPopupOrderService,
+                     public app::ports::daily_bonus::IBonusLevelManager,
+                     public app::ports::daily_bonus::IDailyChallengeManager,
                      public levels::IDailyChallengeLevelSource {
 public:
     explicit FakeServices(Journal& j) : journal(j) {}
     void FinishLevelEvent() override { journal.lines.push_back("finish event"); }
-    void StartLevelEvent(services::analytics::StartLevelPlacement) override {}
+    void StartLevelEvent(ports::analytics::StartLevelPlacement) override {}
     void FailLevelEvent(save::Placement, levels::LevelType) override {}
     void FailDailyLevelOnExit(const save::FailShowedInfo&) override {}
     void ContinueGame(const std::string&) override {}
     void SecondChanceShowEvent() override {}
     void SecondChanceActionEvent() override {}
     void RowsAddedEvent() override {}
+    void Initialize() override {}
+    engine::tasks::Task<void> CheckEvents() override { co_return; }
+    bool HasActiveEvents() const override { return hasEvent; }
+    std::string ActiveEventId() const override { return {}; }
+    bool GameplayTutorialShowed() const override { return false; }
     bool HasEventInfo() const override { return hasEvent; }
     bool StartPopupShowed() const override { return startPopupShowed; }
     void TryCollectResourcesForStage(bool multiplied) override {
@@ -132,7 +141,7 @@ public:
     void UpdateActiveQuoteIDs(int) override {}
     void UpdateUnfinishedData() override {}
     engine::scene::ObjectPtr<engine::scene::Component> GamePlayFieldManager() const override { return nullptr; }
-    services::analytics::IBonusLevelsAnalytics* BonusLevelsAnalytics() const override { return nullptr; }
+    ports::analytics::IBonusLevelsAnalytics* BonusLevelsAnalytics() const override { return nullptr; }
     void OnDefaultLevelFinished() override { journal.lines.push_back("bonus cadence"); }
     std::string NextBonusLevelId() override { return bonusId; }
     void CompleteBonusLevel(const levels::LevelInfoPtr& level) override {
@@ -188,12 +197,12 @@ protected:
         container->Bind<config::GeneralSettingsConfigProvider>().FromInstance(
             std::make_shared<config::GeneralSettingsConfigProvider>(settings));
         container->Bind<TickableManager>().FromInstance(timer);
-        container->Bind<services::ads::AdsServiceDecorator>().FromInstance(ads);
-        container->Bind<services::analytics::IAnalyticsByLevelTypeService>().FromInstance(services);
-        container->Bind<ILevelPlayEvents>().FromInstance(services);
-        container->Bind<IPopupOrderService>().FromInstance(services);
-        container->Bind<IBonusLevelPlay>().FromInstance(services);
-        container->Bind<IDailyChallengePlay>().FromInstance(services);
+        container->Bind<ports::ads::AdsServiceDecorator>().FromInstance(ads);
+        container->Bind<ports::analytics::IAnalyticsByLevelTypeService>().FromInstance(services);
+        container->Bind<app::ports::events::IEventService>().FromInstance(services);
+        container->Bind<app::ports::flow::IPopupOrderService>().FromInstance(services);
+        container->Bind<app::ports::daily_bonus::IBonusLevelManager>().FromInstance(services);
+        container->Bind<app::ports::daily_bonus::IDailyChallengeManager>().FromInstance(services);
         container->Bind<StateFactory<BaseGameState>>().ToSelf().AsSingle();
         machine = std::make_shared<PlayMachine>(container->Resolve<StateFactory<BaseGameState>>(), bus, screens);
         machine->Initialize();

@@ -15,8 +15,8 @@
 #include "app/device/audio_service.hpp"
 #include "app/device/localization_service.hpp"
 #include "app/save/user.hpp"
-#include "app/services/events/i_event_service.hpp"
-#include "app/services/score/i_score_service.hpp"
+#include "app/ports/events/i_event_service.hpp"
+#include "app/ports/score/i_score_service.hpp"
 #include "app/signals/feature_signals.hpp"
 #include "app/signals/signal_bus_installer.hpp"
 #include "app/states/app_state_machine.hpp"
@@ -70,7 +70,7 @@ TEST(CompositionRoot, FirstLaunchShowsTheTutorialScreenInsteadOfTheMenu) {
     EXPECT_FALSE(machine->IsCurrent<states::MainMenuState>());
     EXPECT_FALSE(app.Screens().IsScreenShown<keys::LoadingScreen>());
     auto ads = std::dynamic_pointer_cast<tessaline::services::ads::PlaceholderAds>(
-        app.Container().Resolve<app::services::ads::AdsServiceDecorator>());
+        app.Container().Resolve<app::ports::ads::AdsServiceDecorator>());
     ASSERT_NE(ads, nullptr);
     EXPECT_EQ(ads->bannerRequests, 0);
 }
@@ -84,11 +84,11 @@ TEST(CompositionRoot, EveryContractOfTheStartResolves) {
     EXPECT_NE(c.Resolve<engine::signals::SignalBus>(), nullptr);
     EXPECT_NE(c.Resolve<bootstrap::BackgroundLoadingProvider>(), nullptr);
     EXPECT_NE(c.Resolve<bootstrap::HttpServiceProvider>(), nullptr);
-    EXPECT_NE(c.Resolve<app::services::ads::AdsServiceDecorator>(), nullptr);
-    EXPECT_NE(c.Resolve<app::services::events::NotificationManager>(), nullptr);
+    EXPECT_NE(c.Resolve<app::ports::ads::AdsServiceDecorator>(), nullptr);
+    EXPECT_NE(c.Resolve<app::ports::events::NotificationManager>(), nullptr);
     EXPECT_NE(c.Resolve<debug::GameDebugger>(), nullptr);
-    EXPECT_NE(c.Resolve<app::services::events::IEventService>(), nullptr);
-    EXPECT_NE(c.Resolve<app::services::score::IScoreService>(), nullptr);
+    EXPECT_NE(c.Resolve<app::ports::events::IEventService>(), nullptr);
+    EXPECT_NE(c.Resolve<app::ports::score::IScoreService>(), nullptr);
     EXPECT_NE(c.Resolve<config::UpdatePopupProvider>(), nullptr);
     EXPECT_NE(c.Resolve<config::PrimetimeTimeoutsConfigProvider>(), nullptr);
     EXPECT_NE(c.Resolve<device::IAudioService>(), nullptr);

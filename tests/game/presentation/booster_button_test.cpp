@@ -16,9 +16,9 @@ namespace {
 using app::signals::BoosterSignal;
 using app::signals::GameplaySignal;
 
-class FakeAds : public app::services::ads::AdsServiceDecorator {
+class FakeAds : public app::ports::ads::AdsServiceDecorator {
 public:
-    using InterstitialPlacement = app::services::ads::InterstitialPlacement;
+    using InterstitialPlacement = app::ports::ads::InterstitialPlacement;
     void Initialize() override {}
     void Dispose() override {}
     void Init(std::shared_ptr<app::save::User>, std::shared_ptr<levels::ILevelLoader>) override {}

@@ -146,16 +146,16 @@ TEST_F(SmallViewsTest, PageDotsMoveRightAndStayAtTheLastOrWithoutAHighlight) {
     EXPECT_EQ(colors(), (std::vector<bool>{false, false, true}));
 }
 
-class FakeScores : public app::services::score::IScoreService {
+class FakeScores : public app::ports::score::IScoreService {
 public:
     void Initialize() override {}
     app::save::ScoreData& ScoreData() override { return data; }
     int ScoreValue() override { return 120; }
     int ComboMultiplier() override { return 1; }
-    app::services::score::ScoreViewData TodayScore() override { return {true, 120}; }
-    app::services::score::ScoreViewData WeeklyScore() override { return {true, 120}; }
-    app::services::score::ScoreViewData MonthlyScore() override { return {false, 300}; }
-    app::services::score::ScoreViewData AllTimeScore() override { return {false, 900}; }
+    app::ports::score::ScoreViewData TodayScore() override { return {true, 120}; }
+    app::ports::score::ScoreViewData WeeklyScore() override { return {true, 120}; }
+    app::ports::score::ScoreViewData MonthlyScore() override { return {false, 300}; }
+    app::ports::score::ScoreViewData AllTimeScore() override { return {false, 900}; }
     app::save::ScoreData data;
 };
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/content/presentation_configs.hpp"
-#include "app/services/ads/i_ads_events_provider.hpp"
-#include "app/services/analytics/i_analytics.hpp"
+#include "app/ports/ads/i_ads_events_provider.hpp"
+#include "app/ports/analytics/i_analytics.hpp"
 #include "app/signals/feature_signals.hpp"
 #include "app/states/tickable_manager.hpp"
 #include "game/core/words/presenter.hpp"
@@ -25,7 +25,7 @@ namespace tessaline::game::presentation {
 namespace {
 
 namespace sig = app::signals;
-namespace an = app::services::analytics;
+namespace an = app::ports::analytics;
 
 class RecordingAnalytics final : public an::IAnalytics {
 public:
@@ -47,7 +47,7 @@ public:
     std::vector<an::TutorialStepParams> steps, skipped;
 };
 
-class AdsFlag final : public app::services::ads::IAdsEventsProvider {
+class AdsFlag final : public app::ports::ads::IAdsEventsProvider {
 public:
     bool IsAdsRemoved() const override { return removed; }
     bool removed = false;

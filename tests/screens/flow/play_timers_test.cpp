@@ -97,7 +97,7 @@ TEST_F(PlayTimersTest, ProfileCountsDaysStartsMinutesAndOffersAcrossLaunches) {
 TEST_F(PlayTimersTest, PlaytimeReportsOncePerCountedMinuteAndAfterTheHourWraps) {
     auto profile = MakeProfile();
     int ua = 0;
-    Playtime playtime(std::shared_ptr<app::services::profile::IPlayerProfileService>(profile.get(), [](auto*) {}),
+    Playtime playtime(std::shared_ptr<app::ports::profile::IPlayerProfileService>(profile.get(), [](auto*) {}),
                       [&] { ++ua; });
     for (int i = 0; i < 59; ++i) playtime.Step();
     EXPECT_EQ(ua, 0);
@@ -109,8 +109,7 @@ TEST_F(PlayTimersTest, PlaytimeReportsOncePerCountedMinuteAndAfterTheHourWraps) 
     EXPECT_EQ(ua, 60);
 
     // Driven by the frame loop: one step per second of game time.
-    Playtime running(std::shared_ptr<app::services::profile::IPlayerProfileService>(profile.get(), [](auto*) {}),
-                     nullptr);
+    Playtime running(std::shared_ptr<app::ports::profile::IPlayerProfileService>(profile.get(), [](auto*) {}), nullptr);
     running.Start();
     driver.RunFor(3050);
     EXPECT_EQ(running.CountedSeconds(), 3);

@@ -9,7 +9,8 @@
 #include "app/device/localization_service.hpp"
 #include "app/content/level_database.hpp"
 #include "app/signals/gameplay_signals.hpp"
-#include "app/states/level_play_ports.hpp"
+#include "app/ports/daily_bonus/i_daily_challenge_manager.hpp"
+#include "app/ports/flow/i_popup_order_service.hpp"
 #include "app/states/recording_screen_flow.hpp"
 #include "platform/storage/i_key_value_store.hpp"
 #include "platform/time/manual_clock.hpp"
@@ -129,7 +130,7 @@ TEST_F(AfterWin, NothingDueShowsNoPopup) {
 
 TEST_F(AfterWin, TheFieldTakesInputOnlyWithTheGameplayScreenAloneOrBesideTheTutorial) {
     ASSERT_TRUE(Play(10, 20));
-    auto order = game.app.Container().Resolve<app::states::IPopupOrderService>();
+    auto order = game.app.Container().Resolve<app::ports::flow::IPopupOrderService>();
     ASSERT_TRUE(game.RunUntil([&] { return game.Shown<keys::GameplayUi>(); }));
     game.RunFor(600);
     EXPECT_TRUE(order->CheckOnDialogsOpen());
@@ -242,7 +243,8 @@ TEST_F(LongPause, APendingFailIsReportedOnceAndItsProgressClearedBeforeTheMenu) 
 }
 
 // The daily manager as the long pause sees it: what it was asked to settle.
-class RecordingDaily final : public app::states::IDailyChallengePlay, public levels::IDailyChallengeLevelSource {
+class RecordingDaily final : public app::ports::daily_bonus::IDailyChallengeManager,
+                             public levels::IDailyChallengeLevelSource {
 public:
     levels::IDailyChallengeLevelSource& LevelSource() override { return *this; }
     levels::LevelInfoPtr GetDailyChallengeLevel() override { return nullptr; }
@@ -259,8 +261,8 @@ public:
 TEST_F(LongPause, ADailyLevelLeftOnTheFailScreenIsSettledWithTheDailyManager) {
     auto daily = std::make_shared<RecordingDaily>();
     game.beforeStart = [daily](engine::di::Container& c) {
-        c.Bind<app::states::IDailyChallengePlay>().FromInstance(
-            std::static_pointer_cast<app::states::IDailyChallengePlay>(daily));
+        c.Bind<app::ports::daily_bonus::IDailyChallengeManager>().FromInstance(
+            std::static_pointer_cast<app::ports::daily_bonus::IDailyChallengeManager>(daily));
     };
     ASSERT_TRUE(InLevel());
     auto dailyLevel = std::make_shared<levels::LevelInfo>(*game.Loader().LevelInfo());

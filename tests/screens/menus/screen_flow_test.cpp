@@ -9,7 +9,7 @@
 
 #include "app/config/config_providers.hpp"
 #include "app/content/presentation_configs.hpp"
-#include "app/services/profile/i_player_profile_service.hpp"
+#include "app/ports/profile/i_player_profile_service.hpp"
 #include "app/signals/feature_signals.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "engine/content/content_system.hpp"
@@ -245,7 +245,7 @@ TEST(InLevelViews, TheMenuShowsTheVersionAndThePlatformsHowToLine) {
 TEST(Playtime, CountsTheMinutesSpentOnTheMenuToo) {
     MenuFlow game;
     ASSERT_TRUE(game.StartToMenu());
-    auto profile = game.app.Container().Resolve<app::services::profile::IPlayerProfileService>();
+    auto profile = game.app.Container().Resolve<app::ports::profile::IPlayerProfileService>();
     const int before = profile->Playtime();
     game.RunFor(61000);
     EXPECT_TRUE(game.IsCurrent<app::states::MainMenuState>());

@@ -5,7 +5,7 @@
 #include "app/config/config_providers.hpp"
 #include "app/device/localization_service.hpp"
 #include "app/states/tickable_manager.hpp"
-#include "app/services/backend/i_consent_cleaner_service.hpp"
+#include "app/ports/backend/i_consent_cleaner_service.hpp"
 #include "engine/tasks/task_completion_source.hpp"
 #include "engine/ui/input_field.hpp"
 #include "engine/ui/toggle.hpp"
@@ -260,7 +260,7 @@ TEST_F(DeleteMyData, WithNoServerCopyTheLocalResetRunsAndAFreshGameKeepsTheDevic
 }
 
 // A backend holding a copy whose deletion is still running when the settings screen goes.
-class PendingDeletion final : public app::services::backend::IConsentCleanerService {
+class PendingDeletion final : public app::ports::backend::IConsentCleanerService {
 public:
     bool HasServerCopy() const override { return true; }
     engine::tasks::Task<bool> CleanGdprData() override {
@@ -278,8 +278,8 @@ protected:
         game.beforeStart = [this, before](engine::di::Container& c) {
             before(c);
             // The game binds no backend deletion yet; the test adds one.
-            c.Bind<app::services::backend::IConsentCleanerService>().FromInstance(
-                std::static_pointer_cast<app::services::backend::IConsentCleanerService>(backend));
+            c.Bind<app::ports::backend::IConsentCleanerService>().FromInstance(
+                std::static_pointer_cast<app::ports::backend::IConsentCleanerService>(backend));
         };
     }
     // Starts the erasure, tears the panel down while the backend's deletion is awaited, then answers.

@@ -11,9 +11,9 @@
 namespace tessaline::services::ads {
 namespace {
 
-using app::services::ads::InterstitialPlacement;
+using app::ports::ads::InterstitialPlacement;
 
-class FakeAdsEvents : public app::services::ads::IAdsEventsProvider {
+class FakeAdsEvents : public app::ports::ads::IAdsEventsProvider {
 public:
     bool IsAdsRemoved() const override { return removed; }
     bool removed = false;

@@ -1,6 +1,5 @@
 #include "support/app/app_context_fixture.hpp"
 
-#include "composition/game_screens.hpp"
 #include "engine/content/content_system.hpp"
 
 namespace tessaline::testing {
@@ -51,7 +50,6 @@ void AppContextFixture::Build() {
     _content = instances.content;
     engine::content::ContentSystem::SetCurrent(_content.get());
     if (withPresentation) {
-        composition::UseGameScreens();
         _presentation = std::make_unique<app::wiring::Presentation>(_driver->Loop(), content);
         instances.presentation = _presentation->Instances();
     } else {

@@ -12,7 +12,7 @@
 #include "app/content/level_database.hpp"
 #include "app/content/level_records.hpp"
 #include "app/save/user.hpp"
-#include "app/services/analytics/i_bonus_levels_analytics.hpp"
+#include "app/ports/analytics/i_bonus_levels_analytics.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "engine/di/deps.hpp"
 #include "engine/di/disposable.hpp"
@@ -27,10 +27,10 @@ class BonusLevelManager : public engine::di::IInitializable, public engine::di::
 public:
     using Dependencies =
         engine::di::Deps<app::save::User, configs::SOLevels, engine::di::Optional<engine::signals::SignalBus>,
-                         engine::di::Optional<app::services::analytics::IBonusLevelsAnalytics>>;
+                         engine::di::Optional<app::ports::analytics::IBonusLevelsAnalytics>>;
     BonusLevelManager(std::shared_ptr<app::save::User> user, std::shared_ptr<configs::SOLevels> levels,
                       std::shared_ptr<engine::signals::SignalBus> signalBus = nullptr,
-                      std::shared_ptr<app::services::analytics::IBonusLevelsAnalytics> bonusLevelsAnalytics = nullptr)
+                      std::shared_ptr<app::ports::analytics::IBonusLevelsAnalytics> bonusLevelsAnalytics = nullptr)
         : _user(std::move(user)),
           _levels(std::move(levels)),
           _signalBus(std::move(signalBus)),
@@ -87,15 +87,13 @@ public:
     const engine::scene::ObjectPtr<engine::scene::Component>& GamePlayFieldManager() const {
         return _gamePlayFieldManager;
     }
-    app::services::analytics::IBonusLevelsAnalytics* BonusLevelsAnalytics() const {
-        return _bonusLevelsAnalytics.get();
-    }
+    app::ports::analytics::IBonusLevelsAnalytics* BonusLevelsAnalytics() const { return _bonusLevelsAnalytics.get(); }
 
 private:
     std::shared_ptr<app::save::User> _user;
     std::shared_ptr<configs::SOLevels> _levels;
     std::shared_ptr<engine::signals::SignalBus> _signalBus;
-    std::shared_ptr<app::services::analytics::IBonusLevelsAnalytics> _bonusLevelsAnalytics;
+    std::shared_ptr<app::ports::analytics::IBonusLevelsAnalytics> _bonusLevelsAnalytics;
     engine::scene::ObjectPtr<engine::scene::Component> _gamePlayFieldManager;
     std::optional<engine::signals::Subscription> _levelLoaded, _fieldReady, _levelUnloaded;
     std::vector<int> _activeQuoteIDs;

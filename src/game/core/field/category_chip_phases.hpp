@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "app/config/config_providers_fwd.hpp"
-#include "app/services/indicator/indicator_service.hpp"
+#include "app/ports/indicator/indicator_service.hpp"
 #include "engine/di/deps.hpp"
 
 namespace tessaline::game::field {
 
-class IndicatorService final : public app::services::indicator::IndicatorService {
+class IndicatorService final : public app::ports::indicator::IndicatorService {
 public:
     using Dependencies = engine::di::Deps<app::config::IndicatorConfigProvider>;
     explicit IndicatorService(std::shared_ptr<app::config::IndicatorConfigProvider> indicatorConfigProvider);

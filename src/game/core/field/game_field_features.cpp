@@ -1,3 +1,4 @@
+#include "app/ports/flow/i_popup_order_service.hpp"
 #include "game/core/field/game_field_features.hpp"
 
 #include "app/content/screen_keys.hpp"
@@ -10,9 +11,9 @@ namespace keys = app::content::screen_keys;
 GameFieldFeatures::GameFieldFeatures(std::shared_ptr<app::states::IScreenFlow> screens,
                                      std::shared_ptr<app::device::IHapticService> haptic,
                                      std::shared_ptr<IPlusButtonInterstitialTickableService> interstitial,
-                                     std::shared_ptr<app::services::ads::AdsServiceDecorator> ads,
-                                     std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> analytics,
-                                     std::shared_ptr<app::states::IPopupOrderService> popupOrder)
+                                     std::shared_ptr<app::ports::ads::AdsServiceDecorator> ads,
+                                     std::shared_ptr<app::ports::analytics::IAnalyticsByLevelTypeService> analytics,
+                                     std::shared_ptr<app::ports::flow::IPopupOrderService> popupOrder)
     : _screens(std::move(screens)),
       _haptic(std::move(haptic)),
       _interstitial(std::move(interstitial)),
@@ -34,7 +35,7 @@ engine::tasks::Task<void> GameFieldFeatures::ShowPlusInterstitial() {
     auto ads = _ads;
     if (!ads) co_return;
     // Named, not a temporary inside co_await: g++ 12 destroys such temporaries twice.
-    auto shown = ads->ShowInterstitialAsync(app::services::ads::InterstitialPlacement::GameOnPlus, true);
+    auto shown = ads->ShowInterstitialAsync(app::ports::ads::InterstitialPlacement::GameOnPlus, true);
     (void)co_await std::move(shown);
 }
 

@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "app/device/haptic_service.hpp"
-#include "app/services/ads/ads_service_decorator.hpp"
-#include "app/services/analytics/i_analytics_by_level_type_service.hpp"
+#include "app/ports/ads/ads_service_decorator.hpp"
+#include "app/ports/analytics/i_analytics_by_level_type_service.hpp"
 #include "app/states/i_screen_flow.hpp"
-#include "app/states/level_play_ports.hpp"
+#include "app/ports/flow/i_popup_order_service.hpp"
 #include "engine/di/deps.hpp"
 #include "game/core/field/i_field_features.hpp"
 #include "game/core/field/plus_button_service.hpp"
@@ -22,17 +22,17 @@ public:
     using Dependencies =
         engine::di::Deps<engine::di::Optional<app::states::IScreenFlow>,
                          engine::di::Optional<app::device::IHapticService>, IPlusButtonInterstitialTickableService,
-                         engine::di::Optional<app::services::ads::AdsServiceDecorator>,
-                         engine::di::Optional<app::services::analytics::IAnalyticsByLevelTypeService>,
-                         engine::di::Optional<app::states::IPopupOrderService>>;
+                         engine::di::Optional<app::ports::ads::AdsServiceDecorator>,
+                         engine::di::Optional<app::ports::analytics::IAnalyticsByLevelTypeService>,
+                         engine::di::Optional<app::ports::flow::IPopupOrderService>>;
     // screens, haptic: none: the gameplay screen is never waited for and no feedback is played; ads,
     // analytics: none: no interstitial and no report; popupOrder: none: no popup ever stands over the field.
     GameFieldFeatures(std::shared_ptr<app::states::IScreenFlow> screens,
                       std::shared_ptr<app::device::IHapticService> haptic,
                       std::shared_ptr<IPlusButtonInterstitialTickableService> interstitial,
-                      std::shared_ptr<app::services::ads::AdsServiceDecorator> ads = nullptr,
-                      std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> analytics = nullptr,
-                      std::shared_ptr<app::states::IPopupOrderService> popupOrder = nullptr);
+                      std::shared_ptr<app::ports::ads::AdsServiceDecorator> ads = nullptr,
+                      std::shared_ptr<app::ports::analytics::IAnalyticsByLevelTypeService> analytics = nullptr,
+                      std::shared_ptr<app::ports::flow::IPopupOrderService> popupOrder = nullptr);
 
     bool DialogsClosed() const override;
     engine::tasks::Task<void> WaitForGameplayScreen(engine::tasks::CancellationToken token) override;
@@ -45,9 +45,9 @@ private:
     std::shared_ptr<app::states::IScreenFlow> _screens;
     std::shared_ptr<app::device::IHapticService> _haptic;
     std::shared_ptr<IPlusButtonInterstitialTickableService> _interstitial;
-    std::shared_ptr<app::services::ads::AdsServiceDecorator> _ads;
-    std::shared_ptr<app::services::analytics::IAnalyticsByLevelTypeService> _analytics;
-    std::shared_ptr<app::states::IPopupOrderService> _popupOrder;
+    std::shared_ptr<app::ports::ads::AdsServiceDecorator> _ads;
+    std::shared_ptr<app::ports::analytics::IAnalyticsByLevelTypeService> _analytics;
+    std::shared_ptr<app::ports::flow::IPopupOrderService> _popupOrder;
 };
 
 }  // namespace tessaline::game::field

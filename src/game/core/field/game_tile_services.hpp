@@ -8,7 +8,7 @@
 #include "app/content/presentation_configs.hpp"
 #include "app/content/quote_database.hpp"
 #include "app/device/audio_service.hpp"
-#include "app/states/level_play_ports.hpp"
+#include "app/ports/daily_bonus/i_bonus_level_manager.hpp"
 #include "engine/di/deps.hpp"
 #include "game/core/field/i_tile_services.hpp"
 #include "game/core/words/bonus_level_config.hpp"
@@ -21,13 +21,13 @@ public:
         engine::di::Deps<engine::di::Optional<app::device::IAudioService>,
                          engine::di::Optional<app::content::WordsGroupIconSettingsConfig>,
                          engine::di::Optional<configs::SOQuotesDatabase>, engine::di::Optional<BonusLevelConfig>,
-                         engine::di::Optional<app::states::IBonusLevelPlay>>;
+                         engine::di::Optional<app::ports::daily_bonus::IBonusLevelManager>>;
     // Each one missing: silent tiles, no icons, no quotes, no quote icons, no active-quote notice.
     GameTileServices(std::shared_ptr<app::device::IAudioService> audio,
                      std::shared_ptr<app::content::WordsGroupIconSettingsConfig> icons,
                      std::shared_ptr<configs::SOQuotesDatabase> quotes,
                      std::shared_ptr<BonusLevelConfig> bonusLevelConfig,
-                     std::shared_ptr<app::states::IBonusLevelPlay> bonusLevel)
+                     std::shared_ptr<app::ports::daily_bonus::IBonusLevelManager> bonusLevel)
         : _audio(std::move(audio)),
           _icons(std::move(icons)),
           _quotes(std::move(quotes)),
@@ -55,7 +55,7 @@ private:
     std::shared_ptr<app::content::WordsGroupIconSettingsConfig> _icons;
     std::shared_ptr<configs::SOQuotesDatabase> _quotes;
     std::shared_ptr<BonusLevelConfig> _bonusLevelConfig;
-    std::shared_ptr<app::states::IBonusLevelPlay> _bonusLevel;
+    std::shared_ptr<app::ports::daily_bonus::IBonusLevelManager> _bonusLevel;
 };
 
 }  // namespace tessaline::game::field

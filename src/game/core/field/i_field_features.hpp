@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ports/flow/i_popup_order_service.hpp"
 #include "engine/tasks/cancellation.hpp"
 #include "engine/tasks/task.hpp"
 
@@ -18,7 +19,7 @@ class IFieldFeatures {
 public:
     virtual ~IFieldFeatures() = default;
 
-    // No popup stands beside the gameplay screen (IPopupOrderService.CheckOnDialogsOpen): the field takes input.
+    // No popup stands beside the gameplay screen (app::ports::flow::IPopupOrderService.CheckOnDialogsOpen): the field takes input.
     virtual bool DialogsClosed() const = 0;
     // Completes once the gameplay screen is among the shown screens, polled from the next frame on; at once
     // when the game has no screens.

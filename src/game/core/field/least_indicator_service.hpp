@@ -1,12 +1,12 @@
 #pragma once
 #include <string>
 
-#include "app/services/indicator/indicator_service.hpp"
+#include "app/ports/indicator/indicator_service.hpp"
 
 namespace tessaline::game::field {
 
 // Least form until the word game core builds the indicator settings: no level has phases.
-class LeastIndicatorService : public app::services::indicator::IndicatorService {
+class LeastIndicatorService : public app::ports::indicator::IndicatorService {
 public:
     void Initialize() override { initialized = true; }
     const app::config::OpenCategoriesData* GetIndicatorSettingsByLevelId(const std::string&) const override {

@@ -12,7 +12,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "app/config/config_providers.hpp"
-#include "app/levels/i_level_loader.hpp"
+#include "app/ports/levels/i_level_loader.hpp"
 #include "app/save/user_fwd.hpp"
 #include "engine/di/deps.hpp"
 #include "engine/scene/component.hpp"

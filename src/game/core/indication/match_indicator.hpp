@@ -16,7 +16,7 @@
 
 #include "app/content/presentation_configs.hpp"
 #include "app/device/audio_service.hpp"
-#include "app/levels/i_level_loader.hpp"
+#include "app/ports/levels/i_level_loader.hpp"
 #include "engine/di/deps.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/signals/signal_bus.hpp"

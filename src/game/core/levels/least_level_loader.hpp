@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/levels/i_level_loader.hpp"
+#include "app/ports/levels/i_level_loader.hpp"
 
 namespace tessaline::levels {
 

@@ -21,7 +21,7 @@ const LevelLog& Log() {
 
 LevelLoader::LevelLoader(std::shared_ptr<configs::SOLevels> soLevels, std::shared_ptr<ILevelSignals> signalBus,
                          std::shared_ptr<LevelGenerator> levelGenerator,
-                         std::shared_ptr<app::services::ads::IBannerAds> adsService,
+                         std::shared_ptr<app::ports::ads::IBannerAds> adsService,
                          std::shared_ptr<ILevelLoaderSettings> settings,
                          std::shared_ptr<platform::storage::IKeyValueStore> keyValueStore)
     : _soLevels(std::move(soLevels)),

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "app/content/level_database.hpp"
-#include "app/levels/i_level_loader.hpp"
-#include "app/services/ads/i_banner_ads.hpp"
+#include "app/ports/levels/i_level_loader.hpp"
+#include "app/ports/ads/i_banner_ads.hpp"
 #include "game/core/levels/level_generator.hpp"
 #include "platform/storage/i_key_value_store.hpp"
 
@@ -19,8 +19,7 @@ public:
     static constexpr int kGenerationAttempts = 3;
 
     LevelLoader(std::shared_ptr<configs::SOLevels> soLevels, std::shared_ptr<ILevelSignals> signalBus,
-                std::shared_ptr<LevelGenerator> levelGenerator,
-                std::shared_ptr<app::services::ads::IBannerAds> adsService,
+                std::shared_ptr<LevelGenerator> levelGenerator, std::shared_ptr<app::ports::ads::IBannerAds> adsService,
                 std::shared_ptr<ILevelLoaderSettings> settings,
                 std::shared_ptr<platform::storage::IKeyValueStore> keyValueStore);
 
@@ -73,7 +72,7 @@ private:
     std::shared_ptr<ILevelSignals> _signalBus;
     std::shared_ptr<LevelGenerator> _levelGenerator;
     // Held weakly: the ads front keeps the loader.
-    std::weak_ptr<app::services::ads::IBannerAds> _adsService;
+    std::weak_ptr<app::ports::ads::IBannerAds> _adsService;
     std::shared_ptr<ILevelLoaderSettings> _settings;
     std::shared_ptr<platform::storage::IKeyValueStore> _keyValueStore;
 };

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "app/config/config_providers.hpp"
-#include "app/levels/level_loader_ports.hpp"
+#include "app/ports/levels/level_loader_ports.hpp"
 #include "app/save/user_fwd.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "engine/signals/signal_bus.hpp"

@@ -9,14 +9,14 @@
 #include "app/config/config_providers_fwd.hpp"
 #include "app/save/level_loader_state.hpp"
 #include "app/save/user_fwd.hpp"
-#include "app/services/score/i_combo_service.hpp"
+#include "app/ports/score/i_combo_service.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "engine/di/deps.hpp"
 #include "engine/signals/signal_bus.hpp"
 
 namespace tessaline::game::score {
 
-class ComboService final : public app::services::score::IComboService {
+class ComboService final : public app::ports::score::IComboService {
 public:
     using Dependencies = engine::di::Deps<engine::signals::SignalBus, app::save::User,
                                           app::config::ScoreAndComboConfigProvider, app::save::ILevelLoaderState>;

@@ -1,10 +1,10 @@
 #pragma once
-#include "app/services/score/i_combo_service.hpp"
+#include "app/ports/score/i_combo_service.hpp"
 
 namespace tessaline::game::score {
 
 // Least form until combos exist.
-class LeastComboService : public app::services::score::IComboService {
+class LeastComboService : public app::ports::score::IComboService {
 public:
     void Initialize() override { initialized = true; }
     bool initialized = false;

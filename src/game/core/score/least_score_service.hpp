@@ -1,12 +1,12 @@
 #pragma once
-#include "app/services/score/i_score_service.hpp"
+#include "app/ports/score/i_score_service.hpp"
 
 namespace tessaline::game::score {
 
 // Least form until scoring exists: no score, no bests.
-class LeastScoreService : public app::services::score::IScoreService {
+class LeastScoreService : public app::ports::score::IScoreService {
 public:
-    using ScoreViewData = app::services::score::ScoreViewData;
+    using ScoreViewData = app::ports::score::ScoreViewData;
     void Initialize() override { initialized = true; }
     app::save::ScoreData& ScoreData() override { return _scoreData; }
     int ScoreValue() override { return 0; }

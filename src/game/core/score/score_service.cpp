@@ -4,7 +4,7 @@
 
 namespace tessaline::game::score {
 
-using app::services::score::ScoreViewData;
+using app::ports::score::ScoreViewData;
 
 using app::signals::GameplaySignal;
 using levels::LevelType;

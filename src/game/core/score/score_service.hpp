@@ -9,7 +9,7 @@
 #include "app/config/config_providers_fwd.hpp"
 #include "app/content/presentation_configs.hpp"
 #include "app/save/user.hpp"
-#include "app/services/score/i_score_service.hpp"
+#include "app/ports/score/i_score_service.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "engine/di/deps.hpp"
 #include "engine/signals/signal_bus.hpp"
@@ -18,9 +18,9 @@
 
 namespace tessaline::game::score {
 
-class ScoreService final : public app::services::score::IScoreService {
+class ScoreService final : public app::ports::score::IScoreService {
 public:
-    using ScoreViewData = app::services::score::ScoreViewData;
+    using ScoreViewData = app::ports::score::ScoreViewData;
     using Dependencies = engine::di::Deps<app::save::User, engine::signals::SignalBus, app::content::ComboSettings,
                                           app::config::ScoreAndComboConfigProvider, platform::time::IClock>;
 

@@ -9,10 +9,10 @@
 #include "app/config/config_providers.hpp"
 #include "app/content/presentation_configs.hpp"
 #include "app/save/user.hpp"
-#include "app/services/ads/ads_service_decorator.hpp"
-#include "app/services/indicator/indicator_service.hpp"
-#include "app/services/score/i_combo_service.hpp"
-#include "app/services/score/i_score_service.hpp"
+#include "app/ports/ads/ads_service_decorator.hpp"
+#include "app/ports/indicator/indicator_service.hpp"
+#include "app/ports/score/i_combo_service.hpp"
+#include "app/ports/score/i_score_service.hpp"
 #include "engine/core/bounded_json.hpp"
 #include "engine/di/container.hpp"
 #include "engine/signals/signal_bus.hpp"
@@ -130,7 +130,7 @@ void GameCoreInstaller::InstallBindings(di::Container& c) {
             return std::make_shared<levels::LevelLoader>(
                 std::move(soLevels),
                 std::make_shared<levels::SignalBusLevelSignals>(k.Resolve<engine::signals::SignalBus>()),
-                std::move(generator), k.Resolve<app::services::ads::IBannerAds>(), std::move(settings),
+                std::move(generator), k.Resolve<app::ports::ads::IBannerAds>(), std::move(settings),
                 k.Resolve<platform::storage::IKeyValueStore>());
         })
         .AsSingle();
@@ -142,11 +142,9 @@ void GameCoreInstaller::InstallBindings(di::Container& c) {
         .AsSingle();
 
     // The rules of play: score, combo, indicator, lives, boosters and the plus button.
-    c.Bind<score::ScoreService, app::services::score::IScoreService>().To<score::ScoreService>().AsSingle();
-    c.Bind<score::ComboService, app::services::score::IComboService>().To<score::ComboService>().AsSingle();
-    c.Bind<field::IndicatorService, app::services::indicator::IndicatorService>()
-        .To<field::IndicatorService>()
-        .AsSingle();
+    c.Bind<score::ScoreService, app::ports::score::IScoreService>().To<score::ScoreService>().AsSingle();
+    c.Bind<score::ComboService, app::ports::score::IComboService>().To<score::ComboService>().AsSingle();
+    c.Bind<field::IndicatorService, app::ports::indicator::IndicatorService>().To<field::IndicatorService>().AsSingle();
     // Made at start: the lives hear every level load, whoever asks for them first.
     c.Bind<field::Lifes>().ToSelf().AsSingle().NonLazy();
     c.Bind<BoosterGamePlayManager>().ToSelf().AsSingle();

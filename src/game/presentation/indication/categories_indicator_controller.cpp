@@ -30,7 +30,7 @@ auto Log() { return foundation::logging::LogManager::GetLogger("CategoriesIndica
 void CategoriesIndicatorController::Inject(
     std::shared_ptr<app::content::WordsGroupIconSettingsConfig> wordsGroupIconSettingsConfig,
     std::shared_ptr<engine::di::Container> container, std::shared_ptr<engine::signals::SignalBus> signalBus,
-    std::shared_ptr<app::services::indicator::IndicatorService> indicatorService,
+    std::shared_ptr<app::ports::indicator::IndicatorService> indicatorService,
     std::shared_ptr<levels::ILevelLoader> levelLoader, std::shared_ptr<IGamePlayService> gamePlayService,
     std::shared_ptr<app::save::User> user, std::shared_ptr<app::device::IAudioService> audioService) {
     _wordsGroupIconSettingsConfig = std::move(wordsGroupIconSettingsConfig);

@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "app/device/audio_service.hpp"
-#include "app/levels/i_level_loader.hpp"
+#include "app/ports/levels/i_level_loader.hpp"
 #include "app/save/user.hpp"
 #include "app/signals/gameplay_signals.hpp"
-#include "app/services/indicator/indicator_service.hpp"
+#include "app/ports/indicator/indicator_service.hpp"
 #include "engine/di/container.hpp"
 #include "engine/di/deps.hpp"
 #include "engine/scene/object_template.hpp"
@@ -47,12 +47,12 @@ public:
 
     using Dependencies =
         engine::di::Deps<engine::di::Optional<app::content::WordsGroupIconSettingsConfig>, engine::di::Container,
-                         engine::signals::SignalBus, app::services::indicator::IndicatorService, levels::ILevelLoader,
+                         engine::signals::SignalBus, app::ports::indicator::IndicatorService, levels::ILevelLoader,
                          engine::di::Optional<IGamePlayService>, app::save::User,
                          engine::di::Optional<app::device::IAudioService>>;
     void Inject(std::shared_ptr<app::content::WordsGroupIconSettingsConfig> wordsGroupIconSettingsConfig,
                 std::shared_ptr<engine::di::Container> container, std::shared_ptr<engine::signals::SignalBus> signalBus,
-                std::shared_ptr<app::services::indicator::IndicatorService> indicatorService,
+                std::shared_ptr<app::ports::indicator::IndicatorService> indicatorService,
                 std::shared_ptr<levels::ILevelLoader> levelLoader, std::shared_ptr<IGamePlayService> gamePlayService,
                 std::shared_ptr<app::save::User> user, std::shared_ptr<app::device::IAudioService> audioService);
 
@@ -96,7 +96,7 @@ private:
     std::shared_ptr<app::content::WordsGroupIconSettingsConfig> _wordsGroupIconSettingsConfig;
     std::shared_ptr<engine::di::Container> _container;
     std::shared_ptr<engine::signals::SignalBus> _signalBus;
-    std::shared_ptr<app::services::indicator::IndicatorService> _indicatorService;
+    std::shared_ptr<app::ports::indicator::IndicatorService> _indicatorService;
     std::shared_ptr<levels::ILevelLoader> _levelLoader;
     std::shared_ptr<IGamePlayService> _gamePlayService;
     std::shared_ptr<app::save::User> _user;

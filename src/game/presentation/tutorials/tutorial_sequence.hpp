@@ -13,7 +13,7 @@
 
 #include "app/device/coroutine_runner.hpp"
 #include "app/save/user.hpp"
-#include "app/services/ads/ads_service_decorator.hpp"
+#include "app/ports/ads/ads_service_decorator.hpp"
 #include "app/signals/feature_signals.hpp"
 #include "app/states/app_state_machine.hpp"
 #include "app/states/level_play_states.hpp"
@@ -37,10 +37,10 @@ class TutorialSequence : public ITutorialSequence,
                          public std::enable_shared_from_this<TutorialSequence<TTutorialStep>> {
 public:
     using Dependencies =
-        engine::di::Deps<app::save::User, engine::signals::SignalBus, app::services::ads::AdsServiceDecorator,
+        engine::di::Deps<app::save::User, engine::signals::SignalBus, app::ports::ads::AdsServiceDecorator,
                          TutorialStepFactory, app::states::AppStateMachine, app::device::ICoroutineRunner>;
     TutorialSequence(std::shared_ptr<app::save::User> user, std::shared_ptr<engine::signals::SignalBus> signalBus,
-                     std::shared_ptr<app::services::ads::AdsServiceDecorator> adsService,
+                     std::shared_ptr<app::ports::ads::AdsServiceDecorator> adsService,
                      std::shared_ptr<TutorialStepFactory> stepFactory,
                      std::shared_ptr<app::states::AppStateMachine> appStateMachine,
                      std::shared_ptr<app::device::ICoroutineRunner> coroutineRunner)
@@ -109,7 +109,7 @@ private:
     std::deque<std::shared_ptr<TTutorialStep>> _steps;
     std::shared_ptr<app::save::User> _user;
     std::shared_ptr<engine::signals::SignalBus> _signalBus;
-    std::shared_ptr<app::services::ads::AdsServiceDecorator> _adsService;
+    std::shared_ptr<app::ports::ads::AdsServiceDecorator> _adsService;
     std::shared_ptr<TutorialStepFactory> _stepFactory;
     std::shared_ptr<app::states::AppStateMachine> _appStateMachine;
     std::shared_ptr<app::device::ICoroutineRunner> _coroutineRunner;

@@ -7,13 +7,13 @@
 namespace tessaline::game::presentation {
 
 namespace sig = app::signals;
-using TutorialPlacement = app::services::analytics::TutorialStepParams::TutorialStepPlacement;
-using app::services::analytics::TutorialStepParams;
+using TutorialPlacement = app::ports::analytics::TutorialStepParams::TutorialStepPlacement;
+using app::ports::analytics::TutorialStepParams;
 
 TutorialStep::TutorialStep(std::shared_ptr<app::save::User> user, std::shared_ptr<engine::signals::SignalBus> signalBus,
-                           std::shared_ptr<app::services::analytics::IAnalytics> analytics,
+                           std::shared_ptr<app::ports::analytics::IAnalytics> analytics,
                            std::shared_ptr<app::states::TickableManager> tickableManager,
-                           std::shared_ptr<app::services::ads::IAdsEventsProvider> adsEventsProvider)
+                           std::shared_ptr<app::ports::ads::IAdsEventsProvider> adsEventsProvider)
     : _user(std::move(user)),
       _signalBus(std::move(signalBus)),
       _analytics(std::move(analytics)),

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/save/user.hpp"
-#include "app/services/ads/i_ads_events_provider.hpp"
-#include "app/services/analytics/i_analytics.hpp"
+#include "app/ports/ads/i_ads_events_provider.hpp"
+#include "app/ports/analytics/i_analytics.hpp"
 #include "app/signals/feature_signals.hpp"
 #include "app/states/tickable_manager.hpp"
 #include "engine/di/deps.hpp"
@@ -32,12 +32,12 @@ public:
 class TutorialStep : public ITutorialStep {
 public:
     using Dependencies =
-        engine::di::Deps<app::save::User, engine::signals::SignalBus, app::services::analytics::IAnalytics,
-                         app::states::TickableManager, app::services::ads::IAdsEventsProvider>;
+        engine::di::Deps<app::save::User, engine::signals::SignalBus, app::ports::analytics::IAnalytics,
+                         app::states::TickableManager, app::ports::ads::IAdsEventsProvider>;
     TutorialStep(std::shared_ptr<app::save::User> user, std::shared_ptr<engine::signals::SignalBus> signalBus,
-                 std::shared_ptr<app::services::analytics::IAnalytics> analytics,
+                 std::shared_ptr<app::ports::analytics::IAnalytics> analytics,
                  std::shared_ptr<app::states::TickableManager> tickableManager,
-                 std::shared_ptr<app::services::ads::IAdsEventsProvider> adsEventsProvider);
+                 std::shared_ptr<app::ports::ads::IAdsEventsProvider> adsEventsProvider);
 
     TutorialStep& SetDelay(float seconds);
     // At the start fires TutorialSignals::ShowHand(animationIndex); at the end HideHand.
@@ -63,9 +63,9 @@ private:
 
     std::shared_ptr<app::save::User> _user;
     std::shared_ptr<engine::signals::SignalBus> _signalBus;
-    std::shared_ptr<app::services::analytics::IAnalytics> _analytics;
+    std::shared_ptr<app::ports::analytics::IAnalytics> _analytics;
     std::shared_ptr<app::states::TickableManager> _tickableManager;
-    std::shared_ptr<app::services::ads::IAdsEventsProvider> _adsEventsProvider;
+    std::shared_ptr<app::ports::ads::IAdsEventsProvider> _adsEventsProvider;
     engine::signals::Subscription _skip, _stepCompleted;
 };
 

@@ -13,16 +13,16 @@ namespace tessaline::game::presentation {
 
 namespace sig = app::signals;
 namespace tasks = engine::tasks;
-using TutorialPlacement = app::services::analytics::TutorialStepParams::TutorialStepPlacement;
+using TutorialPlacement = app::ports::analytics::TutorialStepParams::TutorialStepPlacement;
 
-TutorialVersion3Manager::TutorialVersion3Manager(
-    std::shared_ptr<engine::signals::SignalBus> signalBus,
-    std::shared_ptr<app::content::TutorialDescriptionConfig> config,
-    std::shared_ptr<app::states::AppStateMachine> appStateMachine, std::shared_ptr<app::save::User> user,
-    std::shared_ptr<app::services::ads::AdsServiceDecorator> adsService,
-    std::shared_ptr<app::services::analytics::IAnalytics> analytics,
-    std::shared_ptr<app::services::ads::IAdsEventsProvider> adsEventsProvider,
-    std::shared_ptr<app::states::TickableManager> tickableManager)
+TutorialVersion3Manager::TutorialVersion3Manager(std::shared_ptr<engine::signals::SignalBus> signalBus,
+                                                 std::shared_ptr<app::content::TutorialDescriptionConfig> config,
+                                                 std::shared_ptr<app::states::AppStateMachine> appStateMachine,
+                                                 std::shared_ptr<app::save::User> user,
+                                                 std::shared_ptr<app::ports::ads::AdsServiceDecorator> adsService,
+                                                 std::shared_ptr<app::ports::analytics::IAnalytics> analytics,
+                                                 std::shared_ptr<app::ports::ads::IAdsEventsProvider> adsEventsProvider,
+                                                 std::shared_ptr<app::states::TickableManager> tickableManager)
     : _signalBus(std::move(signalBus)),
       _config(std::move(config)),
       _appStateMachine(std::move(appStateMachine)),
@@ -135,7 +135,7 @@ void TutorialVersion3Manager::OnPlusButtonClick() {
 void TutorialVersion3Manager::SendAnalytics() {
     _user->SetLastPlayedLevelTimeSpentTutorial(_user->LastPlayedLevelTimeSpentTutorial() +
                                                _tickableManager->GetElapsedTime());
-    app::services::analytics::TutorialStepParams params;
+    app::ports::analytics::TutorialStepParams params;
     params.placement = _user->IsTutorialFromSettings() ? TutorialPlacement::Settings : TutorialPlacement::Install;
     params.stepOrder = _currentStepCount;
     params.secCount = _user->LastPlayedLevelTimeSpentTutorial();

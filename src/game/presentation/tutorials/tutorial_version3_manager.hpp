@@ -13,9 +13,9 @@
 
 #include "app/content/presentation_configs.hpp"
 #include "app/save/user.hpp"
-#include "app/services/ads/ads_service_decorator.hpp"
-#include "app/services/ads/i_ads_events_provider.hpp"
-#include "app/services/analytics/i_analytics.hpp"
+#include "app/ports/ads/ads_service_decorator.hpp"
+#include "app/ports/ads/i_ads_events_provider.hpp"
+#include "app/ports/analytics/i_analytics.hpp"
 #include "app/signals/feature_signals.hpp"
 #include "app/states/app_state_machine.hpp"
 #include "app/states/tickable_manager.hpp"
@@ -33,15 +33,15 @@ public:
 
     using Dependencies = engine::di::Deps<engine::signals::SignalBus, app::content::TutorialDescriptionConfig,
                                           app::states::AppStateMachine, app::save::User,
-                                          app::services::ads::AdsServiceDecorator, app::services::analytics::IAnalytics,
-                                          app::services::ads::IAdsEventsProvider, app::states::TickableManager>;
+                                          app::ports::ads::AdsServiceDecorator, app::ports::analytics::IAnalytics,
+                                          app::ports::ads::IAdsEventsProvider, app::states::TickableManager>;
     TutorialVersion3Manager(std::shared_ptr<engine::signals::SignalBus> signalBus,
                             std::shared_ptr<app::content::TutorialDescriptionConfig> config,
                             std::shared_ptr<app::states::AppStateMachine> appStateMachine,
                             std::shared_ptr<app::save::User> user,
-                            std::shared_ptr<app::services::ads::AdsServiceDecorator> adsService,
-                            std::shared_ptr<app::services::analytics::IAnalytics> analytics,
-                            std::shared_ptr<app::services::ads::IAdsEventsProvider> adsEventsProvider,
+                            std::shared_ptr<app::ports::ads::AdsServiceDecorator> adsService,
+                            std::shared_ptr<app::ports::analytics::IAnalytics> analytics,
+                            std::shared_ptr<app::ports::ads::IAdsEventsProvider> adsEventsProvider,
                             std::shared_ptr<app::states::TickableManager> tickableManager);
     ~TutorialVersion3Manager();
 
@@ -68,9 +68,9 @@ private:
     std::shared_ptr<app::content::TutorialDescriptionConfig> _config;
     std::shared_ptr<app::states::AppStateMachine> _appStateMachine;
     std::shared_ptr<app::save::User> _user;
-    std::shared_ptr<app::services::ads::AdsServiceDecorator> _adsService;
-    std::shared_ptr<app::services::analytics::IAnalytics> _analytics;
-    std::shared_ptr<app::services::ads::IAdsEventsProvider> _adsEventsProvider;
+    std::shared_ptr<app::ports::ads::AdsServiceDecorator> _adsService;
+    std::shared_ptr<app::ports::analytics::IAnalytics> _analytics;
+    std::shared_ptr<app::ports::ads::IAdsEventsProvider> _adsEventsProvider;
     std::shared_ptr<app::states::TickableManager> _tickableManager;
 
     int _currentStepCount = 0;

@@ -1,3 +1,5 @@
+#include "app/content/ui_screens.hpp"
+#include "game/presentation/gameplay_ui.hpp"
 #include "game/presentation/wiring/game_presentation_installer.hpp"
 
 #include "app/save/user.hpp"
@@ -11,7 +13,7 @@
 #include "game/core/field/broom_sweep.hpp"
 #include "game/core/field/game_play_field_manager.hpp"
 #include "game/presentation/game_presentation_components.hpp"
-#include "game/presentation/gameplay_ports.hpp"
+#include "game/presentation/i_broom_booster_field.hpp"
 #include "game/presentation/tutorials/tutorial_services.hpp"
 
 namespace tessaline::game::presentation::wiring {
@@ -87,6 +89,7 @@ private:
 }  // namespace
 
 void GamePresentationInstaller::InstallBindings(di::Container& c) {
+    app::content::UIScreens::Register<GameplayUi>(c, "7fcf24ee84c6f4d548b4fdbdb123c0e7");
     c.Bind<GamePresentationRegistrar, di::IInitializable>().To<GamePresentationRegistrar>().AsSingle();
     c.Bind<TutorialGamePlayManager, game::field::IFieldTutorial, di::IInitializable, di::IDisposable>()
         .To<TutorialGamePlayManager>()

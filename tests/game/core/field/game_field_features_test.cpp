@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ports/flow/i_popup_order_service.hpp"
 #include "app/content/screen_keys.hpp"
 #include "app/states/recording_screen_flow.hpp"
 #include "game/core/field/game_field_features.hpp"
@@ -39,7 +40,7 @@ protected:
 
 // Which screens take the input is the popup order's answer (tested with it); the field only asks it.
 TEST_F(GameFieldFeaturesTest, TheFieldTakesInputExactlyWhenThePopupOrderSaysNoDialogIsOpen) {
-    struct Order : app::states::IPopupOrderService {
+    struct Order : app::ports::flow::IPopupOrderService {
         bool open = true;
         engine::tasks::Task<void> TryToShowPopups() override { co_return; }
         bool CheckOnDialogsOpen() const override { return open; }

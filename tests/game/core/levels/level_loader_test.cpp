@@ -36,7 +36,7 @@ struct FakeSettings : ILevelLoaderSettings {
     bool NewTutorial() const override { return newTutorial; }
 };
 
-struct Recorder : ILevelSignals, app::services::ads::IBannerAds {
+struct Recorder : ILevelSignals, app::ports::ads::IBannerAds {
     std::vector<LevelInfoPtr> loaded;
     int unloaded = 0, banners = 0;
     std::function<void()> onBanner;

@@ -9,7 +9,7 @@
 namespace tessaline::game::score {
 namespace {
 
-using app::services::score::ScoreViewData;
+using app::ports::score::ScoreViewData;
 using app::signals::GameplaySignal;
 using app::signals::ScoreComboSignals;
 using levels::LevelType;

@@ -1,0 +1,636 @@
+#include "composition/autoplay.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <sstream>
+
+#include <fmt/format.h>
+
+#include "app/signals/feature_signals.hpp"
+#include "app/save/user.hpp"
+#include "app/signals/gameplay_signals.hpp"
+#include "app/states/level_play_states.hpp"
+#include "app/states/menu_states.hpp"
+#include "debug/level_solver.hpp"
+#include "engine/input/pointer_input.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/screen_point.hpp"
+#include "foundation/logging/log_extensions.hpp"
+#include "foundation/logging/log_manager.hpp"
+#include "game/core/field/field_play.hpp"
+#include "game/core/field/game_play_field_manager.hpp"
+#include "game/core/field/plus_button_view.hpp"
+#include "game/core/field/row.hpp"
+#include "game/core/words/presenter.hpp"
+#include "game/presentation/booster_button.hpp"
+#include "services/ads/placeholder_ads.hpp"
+
+namespace tessaline::composition {
+
+namespace keys = app::content::screen_keys;
+using debug::SolverChain;
+
+namespace {
+using app::states::GameplayState;
+using app::states::LevelCompleteState;
+
+auto Log() { return foundation::logging::LogManager::GetLogger("Autoplay"); }
+
+constexpr int kFailedDragsBeforeSkip = 2;
+constexpr int kSettleFrames = 4;
+constexpr int kMaxTurnFrames = 60 * 5;
+constexpr int kWinScreenFrames = 30;
+constexpr int kScreenShowFrames = 60;
+constexpr int kMaxRetries = 5;
+constexpr int kMaxPlusPresses = 200;
+constexpr int kBroomPresses = 3;     // per sweep: the stock may first come from a rewarded video
+constexpr int kMaxFailedSweeps = 2;  // then the trash is joined by hand
+constexpr const char* kTrashCategory = "trashCategory";
+
+class Session {
+public:
+    Session(const AutoplayContext& ctx, const AutoplayOptions& options) : _ctx(ctx), _options(options) {
+        if (_ctx.signalBus)
+            _fieldReady = _ctx.signalBus->Subscribe<app::signals::GameplaySignal::OnGameFieldReady>(
+                [this](const app::signals::GameplaySignal::OnGameFieldReady& s) {
+                    _lastField = s.GamePlayFieldManager;
+                });
+    }
+    ~Session() {
+        if (_fieldReady && _ctx.signalBus)
+            _ctx.signalBus->TryUnsubscribe<app::signals::GameplaySignal::OnGameFieldReady>(*_fieldReady);
+    }
+
+    AutoplayLevelResult PlayOne() {
+        AutoplayLevelResult r;
+        r.levelNumber = _ctx.user ? _ctx.user->LevelIndex() : 0;
+        const auto started = std::chrono::steady_clock::now();
+        auto finish = [&](std::string result) {
+            r.result = std::move(result);
+            r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            return r;
+        };
+
+        if (!_ctx.stateMachine->IsCurrent<GameplayState>()) _ctx.stateMachine->Enter<GameplayState>();
+        if (!RunUntil([&] { return FieldReady(); }, 600)) {
+            if (Quit()) return finish("quit");
+            auto level = _ctx.levelLoader->LevelInfo();
+            r.id = level ? level->id : std::string();
+            return finish(level ? "stuck" : "no_level");
+        }
+        r.id = _ctx.levelLoader->LevelInfo()->id;
+
+        int frames = 0;
+        int idleFrames = 0;
+        int plusPresses = 0;
+        int retries = 0;
+        int failedSweeps = 0;
+        // Links that were dragged without effect; left out of the next searches until the field changes.
+        std::map<std::pair<game::Presenter*, game::Presenter*>, int> failed;
+        while (frames < _options.maxFramesPerLevel) {
+            if (_ctx.stateMachine->IsCurrent<LevelCompleteState>()) {
+                // Reported once it is committed: a kill after the line finds the win stored, and a win the store
+                // could not keep is not reported as one.
+                if (_ctx.user && !_ctx.user->Checkpoint()) return finish("unsaved");
+                return finish("win");
+            }
+            if (Quit()) return finish("quit");
+            // A loss: the player's way on from its screen (shuffle, or a restart), a few times per level.
+            if (_ctx.screens->IsScreenShown<keys::FailScreen>()) {
+                if (++retries > kMaxRetries ||
+                    !TapOnScreen(app::content::ScreenKey::Of<keys::FailScreen>(), {"restartButton"}))
+                    return finish("fail");
+                failed.clear();
+                continue;
+            }
+            if (_ctx.screens->IsScreenShown<keys::NoMoreMovesScreen>()) {
+                if (++retries > kMaxRetries ||
+                    !TapOnScreen(app::content::ScreenKey::Of<keys::NoMoreMovesScreen>(),
+                                 {"shuffleButton", "restartOnShuffleButton", "restartButton"}))
+                    return finish("no_moves");
+                failed.clear();
+                continue;
+            }
+
+            // A one-time notice the popup order shows over a level it loaded (the trash category's three pages,
+            // the bonus level's greeting) is closed through its button, as a player does.
+            {
+                const auto garbage = app::content::ScreenKey::Of<keys::TutorialGarbageDialog>();
+                const auto bonus = app::content::ScreenKey::Of<keys::TutorialBonusLevel>();
+                bool closed = false;
+                if (_ctx.screens->IsScreenShown(garbage) && PressUntilClosed(garbage, "continueButton", 3))
+                    closed = true;
+                if (_ctx.screens->IsScreenShown(bonus) && TapOnScreen(bonus, {"closeButton"})) closed = true;
+                if (closed) continue;
+            }
+
+            auto* field = Field();
+            SolverChain chain;
+            std::size_t before = 0;
+            bool sweep = false;
+            if (field && _ctx.levelLoader->HasLevelLoaded() && !SetupRunning() && !TurnRunning()) {
+                const auto tiles = _ctx.gamePlayService->GettingEnabledWordPresenters(ShownRows(*field));
+                before = tiles.size();
+                if (tiles.size() >= 2) {
+                    auto pairs = _ctx.gamePlayService->FindAllMatchingWordsByCategories(
+                        tiles, _ctx.gamePlayService->GettingEnabledCategories());
+                    for (auto& [category, list] : pairs)
+                        std::erase_if(list, [&](const std::vector<game::Presenter*>& pair) {
+                            if (pair.size() != 2) return true;
+                            auto it = failed.find(std::minmax(pair[0], pair[1]));
+                            return it != failed.end() && it->second >= kFailedDragsBeforeSkip;
+                        });
+                    chain = debug::LevelSolver::LongestChain(pairs, _options.maxChainLength);
+                    // The trash goes into its can with the broom once nothing else is left to join.
+                    sweep = chain.tiles.empty() && failedSweeps < kMaxFailedSweeps && CanSweep(tiles);
+                    if (chain.tiles.empty() && !sweep) chain = FromFieldMatches(failed);
+                    // A chain that failed once is tried from its other end.
+                    if (chain.tiles.size() >= 2 && failed.count(std::minmax(chain.tiles[0], chain.tiles[1])))
+                        std::reverse(chain.tiles.begin(), chain.tiles.end());
+                }
+            }
+            if (sweep && HiddenTrash(*field) && plusPresses < kMaxPlusPresses && PressPlus()) {
+                // One sweep for all the trash: the batches that hold more of it come first.
+                ++plusPresses;
+                failed.clear();
+                frames += SettleTurn();
+            } else if (sweep) {
+                if (Sweep(*field))
+                    ++r.sweeps;
+                else
+                    ++failedSweeps;
+                failed.clear();
+                idleFrames = 0;
+                frames += SettleTurn();
+            } else if (!chain.tiles.empty()) {
+                Drag(chain.tiles);
+                frames += static_cast<int>(chain.tiles.size() + 1) * _options.framesPerPointerStep;
+                ++r.chains;
+                idleFrames = 0;
+                frames += SettleTurn();
+                const std::size_t after =
+                    field ? _ctx.gamePlayService->GettingEnabledWordPresenters(ShownRows(*field)).size() : 0;
+                if (after < before) {
+                    failed.clear();
+                } else {
+                    for (std::size_t i = 1; i < chain.tiles.size(); ++i)
+                        ++failed[std::minmax(chain.tiles[i - 1], chain.tiles[i])];
+                }
+            } else if (field && plusPresses < kMaxPlusPresses && PressPlus()) {
+                // No link left to try: add words as the plus button does.
+                ++plusPresses;
+                failed.clear();
+                frames += SettleTurn();
+            } else {
+                // Nothing to join now: the field may be animating, adding words or about to report its outcome.
+                Frames(1);
+                ++frames;
+                if (++idleFrames > 60 * 30) {
+                    foundation::logging::LogWarning(Log(),
+                                                    "Autoplay stuck: field {0}, setup {1}, turn {2}, plus presses {3}",
+                                                    field != nullptr, SetupRunning(), TurnRunning(), plusPresses);
+                    return finish("stuck");
+                }
+            }
+        }
+        return finish("stuck");
+    }
+
+    // Waits for the start-up to hand over (the main menu, or the tutorial screen of a new player); a new
+    // player's tutorial is played as a player follows the hand (PlayTutorial), so that play starts at level 1.
+    // False when the start-up never handed over.
+    // The application was asked to quit (the window closed, a termination signal) and was told so.
+    bool Quit() const { return _ctx.loop->Notices().IsQuitDelivered(); }
+
+    bool WaitForStart() {
+        const bool started = RunUntil(
+            [&] {
+                return _ctx.stateMachine->IsCurrent<app::states::MainMenuState>() ||
+                       _ctx.stateMachine->IsCurrent<GameplayState>() ||
+                       _ctx.screens->IsScreenShown<keys::TutorialScreen>();
+            },
+            60 * 120);
+        if (!started) return false;
+        if (_ctx.user && (!_ctx.user->IsTutorialFinished() || _ctx.user->IsTutorialFromSettings())) {
+            if (!PlayTutorial() && !Quit()) {
+                foundation::logging::LogWarning(Log(), "Autoplay could not finish the tutorial; it is skipped");
+                _ctx.user->SetIsTutorialFromSettings(false);
+                _ctx.user->SetIsTutorialFinished(true);
+                // As the tutorial's win does: the first level after it is index 1.
+                if (_ctx.user->LevelIndex() == 0) _ctx.user->SetLevelIndex(1);
+                _ctx.screens->HideAllScreens(false);
+            }
+        }
+        // Let the loading screen finish hiding.
+        RunUntil([&] { return !_ctx.screens->IsScreenShown<keys::LoadingScreen>(); }, 60 * 10);
+        return true;
+    }
+
+    // The first-level tutorial as a player plays it: the intro popup closed by its button, then each step's
+    // chain dragged through the tiles the hand shows, and the plus button tapped where the hand taps it,
+    // until the tutorial-completed state; then the tutorial win screen's button leads to the first level.
+    bool PlayTutorial() {
+        namespace ts = app::signals;
+        const auto started = std::chrono::steady_clock::now();
+        std::vector<engine::scene::ObjectPtr<engine::scene::Component>> tiles;
+        bool chainDue = false;
+        engine::scene::ObjectPtr<engine::scene::RectTransform> plus;
+        auto words = _ctx.signalBus->Subscribe<ts::TutorialSignals::WordsPositions>(
+            [&](const ts::TutorialSignals::WordsPositions& s) {
+                tiles = s.WordPresenters;
+                chainDue = true;
+            });
+        auto plusShown = _ctx.signalBus->Subscribe<ts::TutorialSignals::PlusButtonPositions>(
+            [&](const ts::TutorialSignals::PlusButtonPositions& s) { plus = s.Transform; });
+        int steps = 0;
+        const auto dialog = app::content::ScreenKey::Of<keys::TutorialDialog>();
+        for (int frames = 0; frames < 60 * 120 && !Quit(); ++frames) {
+            if (_ctx.stateMachine->IsCurrent<app::states::TutorialCompletedState>()) break;
+            if (_ctx.screens->IsScreenShown(dialog)) {
+                Frames(kScreenShowFrames);
+                if (!TapAnyButtonOn(dialog)) _ctx.screens->HideScreen(dialog, false);
+                RunUntil([&] { return !_ctx.screens->IsScreenShown(dialog); }, 60 * 5);
+                continue;
+            }
+            if (plus) {
+                auto* rect = plus.Get();
+                plus = nullptr;
+                if (rect && rect->GetSceneObject().IsActiveInHierarchy()) {
+                    Click(rect->GetSceneObject());
+                    ++steps;
+                    Frames(kSettleFrames);
+                    continue;
+                }
+            }
+            if (chainDue && !TurnRunning() && !SetupRunning()) {
+                chainDue = false;
+                std::vector<game::Presenter*> chain;
+                for (const auto& p : tiles)
+                    if (auto* t = game::AsPresenter(p)) chain.push_back(t);
+                if (chain.size() >= 2) {
+                    Drag(chain);
+                    ++steps;
+                    SettleTurn();
+                    continue;
+                }
+            }
+            Frames(1);
+        }
+        if (!_ctx.stateMachine->IsCurrent<app::states::TutorialCompletedState>()) return false;
+        if (!RunUntil([&] { return _ctx.screens->IsScreenShown<keys::TutorialWinScreen>(); }, 60 * 5)) return false;
+        Frames(kScreenShowFrames);
+        const auto win = app::content::ScreenKey::Of<keys::TutorialWinScreen>();
+        RunUntil([&] { return TapOnScreen(win, {"newGameButton"}); }, 60 * 5);
+        RunUntil([&] { return _ctx.stateMachine->IsCurrent<GameplayState>(); }, 60 * 5);
+        _tutorialLine = fmt::format("tutorial result=done steps={} time={:.2f}s", steps,
+                                    std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        return _ctx.stateMachine->IsCurrent<GameplayState>();
+    }
+    const std::string& TutorialLine() const { return _tutorialLine; }
+
+    // From the win screen to the next level, once the win screen has finished showing (a switch during its
+    // show would leave it over the next level).
+    void NextLevel() {
+        if (!_ctx.stateMachine->IsCurrent<LevelCompleteState>()) return;
+        RunUntil([&] { return _ctx.screens->IsScreenShown<keys::WinScreen>(); }, 60 * 5);
+        Frames(kWinScreenFrames);
+        DismissPopups();
+        if (_ctx.stateMachine->IsCurrent<LevelCompleteState>()) _ctx.stateMachine->Enter<GameplayState>();
+        RunUntil([&] { return !_ctx.screens->IsScreenShown<keys::WinScreen>(); }, 60 * 5);
+    }
+
+private:
+    game::IGamePlayFieldHandler* Field() const {
+        if (_ctx.field) return _ctx.field();
+        return game::FieldHandlerOf(_lastField);
+    }
+    bool SetupRunning() const {
+        auto* manager = dynamic_cast<game::GamePlayFieldManager*>(Field());
+        return manager && manager->IsSetupRunning();
+    }
+    bool FieldReady() const {
+        auto* field = Field();
+        return _ctx.levelLoader->HasLevelLoaded() && field && !field->CreatedRowsWithWordPresenter().empty() &&
+               !SetupRunning();
+    }
+
+    // A pair from the field's own list of joinable tiles (its control logic may link tiles the straight-line
+    // search does not), skipping links that did nothing.
+    SolverChain FromFieldMatches(const std::map<std::pair<game::Presenter*, game::Presenter*>, int>& failed) const {
+        for (const auto& [category, tiles] : _ctx.gamePlayService->AllMatchingWords())
+            for (std::size_t i = 0; i < tiles.size(); ++i)
+                for (std::size_t j = i + 1; j < tiles.size(); ++j) {
+                    auto it = failed.find(std::minmax(tiles[i], tiles[j]));
+                    if (tiles[i] && tiles[j] && (it == failed.end() || it->second < kFailedDragsBeforeSkip))
+                        return SolverChain{category, {tiles[i], tiles[j]}};
+                }
+        return {};
+    }
+
+    // A trash can and a trash word besides it are in play.
+    static bool CanSweep(const std::vector<game::Presenter*>& tiles) {
+        bool can = false, word = false;
+        for (const auto* t : tiles) {
+            if (!t || t->IsDisabled || t->Category != kTrashCategory) continue;
+            (t->IsTrashCan ? can : word) = true;
+        }
+        return can && word;
+    }
+    // A trash word in a row not shown yet (a later batch).
+    static bool HiddenTrash(game::IGamePlayFieldHandler& field) {
+        for (auto* row : field.CreatedRowsWithWordPresenter()) {
+            if (!row) continue;
+            for (const auto* t : row->WordPresenters())
+                if (t && !t->IsDisabled && t->Category == kTrashCategory && !t->GetSceneObject().IsActiveInHierarchy())
+                    return true;
+        }
+        return false;
+    }
+    bool TrashWordsInPlay(game::IGamePlayFieldHandler& field) const {
+        for (const auto* t : _ctx.gamePlayService->GettingEnabledWordPresenters(ShownRows(field)))
+            if (t && t->Category == kTrashCategory && !t->IsTrashCan) return true;
+        return false;
+    }
+
+    // Presses the broom button as a player does (watching the rewarded video first when no broom is left)
+    // and waits for the sweep to land. False when no sweep started.
+    bool Sweep(game::IGamePlayFieldHandler& field) {
+        game::presentation::BroomBoosterButton* broom = nullptr;
+        for (auto* b : _ctx.scene->FindObjectsOfType<game::presentation::BroomBoosterButton>())
+            if (b->GetSceneObject().IsActiveInHierarchy() && b->button) broom = b;
+        if (!broom || !_ctx.user) {
+            foundation::logging::LogWarning(Log(), "Autoplay: a trash level without a broom button");
+            return false;
+        }
+        const int usesBefore = _ctx.user->BroomBoosterUsing();
+        auto ads = _ctx.ads;
+        for (int press = 0; press < kBroomPresses; ++press) {
+            RunUntil([&] { return broom->button->IsInteractable() && !broom->LoadingStarted; }, kScreenShowFrames);
+            // With no broom left the button offers a rewarded video for more: the video counts as loaded, and is
+            // watched to its end.
+            const bool video = _ctx.user->GetBroomBoosterCount() <= 0;
+            const bool wasReady = ads && ads->rewardedReady;
+            if (video && ads) ads->rewardedReady = true;
+            Click(broom->button->GetSceneObject());
+            RunUntil(
+                [&] {
+                    CloseRewardedVideo();
+                    return _ctx.user->BroomBoosterUsing() > usesBefore ||
+                           (video && _ctx.user->GetBroomBoosterCount() > 0 && broom->button->IsInteractable() &&
+                            !broom->LoadingStarted);
+                },
+                60 * 12);
+            if (ads) ads->rewardedReady = wasReady;
+            if (_ctx.user->BroomBoosterUsing() <= usesBefore) continue;
+            RunUntil([&] { return !TrashWordsInPlay(field) && !TurnRunning(); }, 60 * 5);
+            return true;
+        }
+        foundation::logging::LogWarning(Log(), "Autoplay: the broom did not sweep");
+        return false;
+    }
+
+    // The rows in play (the field keeps hidden ones for later batches).
+    std::vector<game::Row*> ShownRows(game::IGamePlayFieldHandler& field) const {
+        return _ctx.gamePlayService->GettingEnableRows(field.CreatedRowsWithWordPresenter());
+    }
+    bool TurnRunning() const {
+        for (auto* play : _ctx.scene->FindObjectsOfType<game::FieldPlay>())
+            if (play->IsTurnRunning()) return true;
+        return false;
+    }
+    // Lets the field take up the last input and finish the turn it started; the frames run.
+    int SettleTurn() {
+        int n = 0;
+        for (; n < kSettleFrames || (TurnRunning() && n < kMaxTurnFrames); ++n) Frames(1);
+        return n;
+    }
+
+    // Once the screen has finished showing, clicks the first of the named buttons that is shown and takes
+    // clicks, then lets its flow run; false when there is none.
+    // The interactable button of that name under the screen's object; null when there is none.
+    engine::scene::SceneObject* ButtonOnScreen(app::content::ScreenKey screen, const std::string& name) {
+        for (auto* button : _ctx.scene->FindObjectsOfType<engine::ui::Button>()) {
+            auto& o = button->GetSceneObject();
+            if (o.GetName() != name || !button->IsInteractable()) continue;
+            for (auto* p = o.GetParent(); p; p = p->GetParent())
+                if (p->GetName() == screen.Name()) return &o;
+        }
+        return nullptr;
+    }
+
+    // Presses the button until the screen closes (a paged notice turns a page per press), at most maxPresses
+    // times; true when it closed.
+    bool PressUntilClosed(app::content::ScreenKey screen, const std::string& name, int maxPresses) {
+        for (int press = 0; press < maxPresses && _ctx.screens->IsScreenShown(screen); ++press) {
+            Frames(kScreenShowFrames);
+            auto* button = ButtonOnScreen(screen, name);
+            if (!button) return false;
+            Click(*button);
+        }
+        return RunUntil([&] { return !_ctx.screens->IsScreenShown(screen) && FieldReady(); }, 60 * 5);
+    }
+
+    bool TapOnScreen(app::content::ScreenKey screen, const std::vector<std::string>& names) {
+        Frames(kScreenShowFrames);
+        for (const auto& name : names)
+            if (auto* button = ButtonOnScreen(screen, name)) {
+                auto& o = *button;
+                Click(o);
+                // The button may open a rewarded video first (a shuffle once the free ones are spent): it is
+                // watched to its end and closed, as a player does.
+                RunUntil(
+                    [&] {
+                        CloseRewardedVideo();
+                        return !_ctx.screens->IsScreenShown(screen) && FieldReady();
+                    },
+                    60 * 20);
+                return true;
+            }
+        return false;
+    }
+
+    // Taps the first shown button that takes taps under the screen of that key; false when there is none.
+    bool TapAnyButtonOn(app::content::ScreenKey screen) {
+        for (auto* button : _ctx.scene->FindObjectsOfType<engine::ui::Button>()) {
+            auto& o = button->GetSceneObject();
+            if (!o.IsActiveInHierarchy() || !button->IsInteractable()) continue;
+            bool under = false;
+            for (auto* p = o.GetParent(); p && !under; p = p->GetParent()) under = p->GetName() == screen.Name();
+            if (!under) continue;
+            Click(o);
+            return true;
+        }
+        return false;
+    }
+
+    // The like and rate-us questions that follow a win are declined through the pointer, as a player does;
+    // the next one of the chain shows a few frames after the last closed.
+    void DismissPopups() {
+        const app::content::ScreenKey popups[] = {app::content::ScreenKey::Of<keys::LikeTessalineDialog>(),
+                                                  app::content::ScreenKey::Of<keys::RateUsDialog>()};
+        for (int round = 0; round < 4; ++round) {
+            bool any = false;
+            for (const auto& popup : popups) {
+                if (!_ctx.screens->IsScreenShown(popup)) continue;
+                any = true;
+                Frames(kScreenShowFrames);
+                for (auto* button : _ctx.scene->FindObjectsOfType<engine::ui::Button>()) {
+                    auto& o = button->GetSceneObject();
+                    if (o.GetName() != "cancel" || !o.IsActiveInHierarchy() || !button->IsInteractable()) continue;
+                    bool under = false;
+                    for (auto* p = o.GetParent(); p && !under; p = p->GetParent()) under = p->GetName() == popup.Name();
+                    if (!under) continue;
+                    Click(o);
+                    break;
+                }
+                RunUntil([&] { return !_ctx.screens->IsScreenShown(popup); }, 60 * 5);
+                Frames(kScreenShowFrames);
+            }
+            if (!any) break;
+        }
+    }
+
+    // Clicks the close button of a shown rewarded video once it can be clicked; false when there is none.
+    bool CloseRewardedVideo() {
+        for (auto* button : _ctx.scene->FindObjectsOfType<engine::ui::Button>()) {
+            auto& o = button->GetSceneObject();
+            if (o.GetName() != "closeButton" || !o.IsActiveInHierarchy() || !button->IsInteractable()) continue;
+            auto* overlay = o.GetParent();
+            if (!overlay || overlay->GetName() != services::ads::PlaceholderAds::kOverlayName) continue;
+            Click(o);
+            return true;
+        }
+        return false;
+    }
+
+    // Clicks the field's plus button when it takes clicks; false when there is none to press.
+    bool PressPlus() {
+        auto buttons = _ctx.scene->FindObjectsOfType<game::field::PlusButtonView>();
+        for (auto* view : buttons) {
+            auto* button = view->addWordsButton ? view->addWordsButton : view->GetComponent<engine::ui::Button>();
+            if (!button || !button->IsInteractable() || view->IsDisabled()) continue;
+            Click(button->GetSceneObject());
+            return true;
+        }
+        return false;
+    }
+
+    // A press and release at the object's centre, through the pointer as a player's tap.
+    void Click(const engine::scene::SceneObject& o) {
+        auto& pointer = engine::input::PointerInput::For(*_ctx.scene);
+        const auto at = engine::ui::GetScreenCenter(o);
+        pointer.Press(at);
+        Frames(_options.framesPerPointerStep);
+        pointer.Release(at);
+        Frames(_options.framesPerPointerStep);
+    }
+
+    // No frame runs once the quit notice was delivered (the frame that delivered it was the last).
+    void Frames(int n) {
+        for (int i = 0; i < n && !Quit(); ++i) _ctx.loop->RunFrame();
+    }
+    bool RunUntil(const std::function<bool()>& done, int maxFrames) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            if (Quit()) return false;
+            Frames(1);
+        }
+        return done();
+    }
+
+    void Drag(const std::vector<game::Presenter*>& tiles) {
+        auto& pointer = engine::input::PointerInput::For(*_ctx.scene);
+        auto at = [](game::Presenter* tile) { return engine::ui::GetScreenCenter(tile->GetSceneObject()); };
+        pointer.Press(at(tiles.front()));
+        Frames(_options.framesPerPointerStep);
+        for (std::size_t i = 1; i < tiles.size(); ++i) {
+            // Read each position when it is reached: the earlier links may have moved the field.
+            pointer.Move(at(tiles[i]));
+            Frames(_options.framesPerPointerStep);
+        }
+        pointer.Release();
+        Frames(_options.framesPerPointerStep);
+    }
+
+    const AutoplayContext& _ctx;
+    const AutoplayOptions& _options;
+    std::optional<engine::signals::Subscription> _fieldReady;
+    engine::scene::ObjectPtr<engine::scene::Component> _lastField;
+    std::string _tutorialLine;
+};
+}  // namespace
+
+AutoplayContext MakeAutoplayContext(engine::di::Container& container, engine::loop::FrameLoop& loop,
+                                    engine::scene::Scene& scene) {
+    AutoplayContext ctx;
+    ctx.loop = &loop;
+    ctx.scene = &scene;
+    ctx.stateMachine = container.Resolve<app::states::AppStateMachine>();
+    ctx.levelLoader = container.Resolve<levels::ILevelLoader>();
+    ctx.gamePlayService = container.TryResolve<game::IGamePlayService>();
+    ctx.screens = container.Resolve<app::states::IScreenFlow>();
+    ctx.signalBus = container.Resolve<engine::signals::SignalBus>();
+    ctx.user = container.TryResolve<app::save::User>();
+    ctx.ads = container.TryResolve<services::ads::PlaceholderAds>();
+    return ctx;
+}
+
+std::string FormatAutoplayLine(const AutoplayLevelResult& r) {
+    return fmt::format("level {} id={} result={} chains={}{} time={:.2f}s", r.levelNumber, r.id.empty() ? "-" : r.id,
+                       r.result, r.chains, r.sweeps > 0 ? fmt::format(" sweeps={}", r.sweeps) : std::string(),
+                       r.seconds);
+}
+
+std::vector<AutoplayLevelResult> RunAutoplay(const AutoplayContext& context, const AutoplayOptions& options,
+                                             std::ostream& out) {
+    std::vector<AutoplayLevelResult> results;
+    if (!context.loop || !context.scene || !context.stateMachine || !context.levelLoader || !context.gamePlayService ||
+        !context.screens) {
+        foundation::logging::LogError(Log(),
+                                      "Autoplay needs the loop, the scene, the state machine, the level "
+                                      "loader, the gameplay service and the screens");
+        out << "autoplay: not started (missing services)\n";
+        return results;
+    }
+    Session session(context, options);
+    if (!session.WaitForStart()) {
+        if (session.Quit()) {
+            out << "autoplay: not started (quit)\n";
+            return results;
+        }
+        foundation::logging::LogError(Log(), "Autoplay: the start-up did not reach the menu");
+        out << "autoplay: not started (the start-up did not finish)\n";
+        return results;
+    }
+    if (!session.TutorialLine().empty()) out << session.TutorialLine() << '\n' << std::flush;
+    for (int i = 0; i < options.levels; ++i) {
+        auto r = session.PlayOne();
+        out << FormatAutoplayLine(r) << '\n' << std::flush;
+        results.push_back(r);
+        if (r.result != "win") break;
+        session.NextLevel();
+    }
+    int wins = 0;
+    for (const auto& r : results) wins += r.result == "win" ? 1 : 0;
+    out << fmt::format("autoplay: {} of {} levels won{}\n", wins, options.levels,
+                       session.Quit() ? " (stopped by quit)" : "")
+        << std::flush;
+    return results;
+}
+
+int RunAutoplay(const AutoplayContext& context, int levels, std::ostream& out) {
+    AutoplayOptions options;
+    options.levels = levels;
+    auto results = RunAutoplay(context, options, out);
+    // Quitting (the window's close, a termination signal) is a normal end of the run.
+    if (context.loop && context.loop->Notices().IsQuitDelivered()) return 0;
+    if (static_cast<int>(results.size()) != levels) return 1;
+    for (const auto& r : results)
+        if (r.result != "win") return 1;
+    return 0;
+}
+
+}  // namespace tessaline::composition

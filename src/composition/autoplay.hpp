@@ -1,0 +1,75 @@
+#pragma once
+// Autoplay: plays default levels with no player through the real pointer path. For each level it enters
+// GameplayState when needed, waits for the field, asks the solver for a chain and drags the scene's pointer
+// over the chain's tiles (press on the first, a move onto each next one, release), until the level is won,
+// lost (fail or no-more-moves screen) or stuck. One line per level, a win once the player save holds it
+// ("unsaved": won, but the save could not be made durable):
+//   "level <n> id=<id> result=<win|unsaved|fail|no_moves|stuck|no_level|quit> chains=<k>[ sweeps=<b>] time=<seconds>s"
+// On a trash level the trash words are swept into the trash can with the broom button once no other chain is
+// left (b counts the sweeps, shown when there were any); when the broom cannot sweep, they are joined by hand.
+// then a summary line. Main thread; runs frames of the given loop itself, and stops once the loop's quit
+// notice was delivered (the window closed, a termination signal): no frame runs after that one.
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ports/levels/i_level_loader.hpp"
+#include "app/save/user_fwd.hpp"
+#include "app/states/app_state_machine.hpp"
+#include "app/states/i_screen_flow.hpp"
+#include "engine/di/container.hpp"
+#include "engine/loop/frame_loop.hpp"
+#include "engine/scene/scene.hpp"
+#include "engine/signals/signal_bus.hpp"
+#include "game/core/field/i_game_play_field_handler.hpp"
+#include "game/core/field/i_game_play_service.hpp"
+#include "services/ads/placeholder_ads.hpp"
+
+namespace tessaline::composition {
+
+struct AutoplayContext {
+    engine::loop::FrameLoop* loop = nullptr;
+    engine::scene::Scene* scene = nullptr;  // the scene whose pointer is driven
+    std::shared_ptr<app::states::AppStateMachine> stateMachine;
+    std::shared_ptr<levels::ILevelLoader> levelLoader;
+    std::shared_ptr<game::IGamePlayService> gamePlayService;
+    std::shared_ptr<app::states::IScreenFlow> screens;
+    std::shared_ptr<engine::signals::SignalBus> signalBus;
+    std::shared_ptr<app::save::User> user;  // optional: the level number printed
+    // Optional: the placeholder ads, whose rewarded video counts as loaded while the broom offers one.
+    std::shared_ptr<services::ads::PlaceholderAds> ads;
+    // The play field; none: the handle of the last GameplaySignal.OnGameFieldReady is used.
+    std::function<game::IGamePlayFieldHandler*()> field;
+};
+
+// Fills the context from a container (everything but loop, scene and field).
+AutoplayContext MakeAutoplayContext(engine::di::Container& container, engine::loop::FrameLoop& loop,
+                                    engine::scene::Scene& scene);
+
+struct AutoplayOptions {
+    int levels = 1;
+    int maxFramesPerLevel = 60 * 600;  // frames before a level counts as stuck
+    int framesPerPointerStep = 2;
+    int maxChainLength = 2;  // tiles per dragged chain
+};
+
+struct AutoplayLevelResult {
+    int levelNumber = 0;
+    std::string id;
+    std::string result;
+    int chains = 0;
+    double seconds = 0.0;
+    int sweeps = 0;  // broom sweeps
+};
+
+// Plays options.levels levels; the results in order. Exit code for the executable: 0 when every level was won
+// or the run was quit.
+std::vector<AutoplayLevelResult> RunAutoplay(const AutoplayContext& context, const AutoplayOptions& options,
+                                             std::ostream& out);
+int RunAutoplay(const AutoplayContext& context, int levels, std::ostream& out);
+
+std::string FormatAutoplayLine(const AutoplayLevelResult& result);
+
+}  // namespace tessaline::composition

@@ -1,0 +1,86 @@
+#include "features/daily_bonus/wiring/daily_bonus_installer.hpp"
+
+#include "app/config/config_providers.hpp"
+#include "app/content/ui_screens.hpp"
+#include "foundation/ui_core/i_ui_service.hpp"
+#include "app/ports/daily_bonus/i_bonus_level_manager.hpp"
+#include "app/ports/levels/i_level_loader.hpp"
+#include "engine/di/container.hpp"
+#include "features/daily_bonus/bonus/bonus_level_config.hpp"
+#include "features/daily_bonus/bonus/bonus_level_manager.hpp"
+#include "features/daily_bonus/clues/daily_challenge_clues_generator.hpp"
+#include "features/daily_bonus/config_asset.hpp"
+#include "features/daily_bonus/daily/daily_challenge_config.hpp"
+#include "features/daily_bonus/daily/daily_challenge_manager.hpp"
+#include "features/daily_bonus/screens/stand_in_screens.hpp"
+
+namespace tessaline::features::daily_bonus::wiring {
+
+namespace di = engine::di;
+namespace db = daily_bonus;
+
+namespace {
+
+// The bonus cadence over the bonus-level manager: finished default levels are counted in the save. The
+// plain manager never offers a bonus level; the next one is still named, so a bonus level can be played
+// when entered, and its quote tiles report their quotes.
+class BonusLevelPlay final : public app::ports::daily_bonus::IBonusLevelManager {
+public:
+    using Dependencies = di::Deps<db::BonusLevelManager, di::Optional<levels::ILevelLoader>>;
+    BonusLevelPlay(std::shared_ptr<db::BonusLevelManager> manager, std::shared_ptr<levels::ILevelLoader> loader)
+        : _manager(std::move(manager)), _loader(std::move(loader)) {}
+    void OnDefaultLevelFinished() override { _manager->OnDefaultLevelFinished(); }
+    std::string NextBonusLevelId() override {
+        return _loader ? _loader->GetLevelId(levels::LevelType::BonusLevel, _manager->NextBonusLevelIndex())
+                       : std::string();
+    }
+    void CompleteBonusLevel(const levels::LevelInfoPtr& levelInfo) override { _manager->CompleteBonusLevel(levelInfo); }
+    bool BonusGameAvailable() override { return _manager->IsFeatureAvailable(); }
+    bool LevelIsBonus() const override {
+        const auto level = _loader ? _loader->LevelInfo() : nullptr;
+        return level && level->GetLevelType() == levels::LevelType::BonusLevel;
+    }
+    void UpdateActiveQuoteIDs(int quoteId) override { _manager->UpdateActiveQuoteIDs(quoteId); }
+    void UpdateUnfinishedData() override { _manager->UpdateUnfinishedData(); }
+    engine::scene::ObjectPtr<engine::scene::Component> GamePlayFieldManager() const override {
+        return _manager->GamePlayFieldManager();
+    }
+    app::ports::analytics::IBonusLevelsAnalytics* BonusLevelsAnalytics() const override {
+        return _manager->BonusLevelsAnalytics();
+    }
+
+private:
+    std::shared_ptr<db::BonusLevelManager> _manager;
+    std::shared_ptr<levels::ILevelLoader> _loader;
+};
+
+}  // namespace
+
+void DailyBonusInstaller::InstallBindings(di::Container& c) {
+    const auto config = _contentRoot / "config";
+    c.Bind<db::DailyChallengeConfig>().FromInstance(
+        db::LoadConfigAsset<db::DailyChallengeConfig>(config / "daily_challenge_config.json"));
+    c.Bind<db::BonusLevelConfig>().FromInstance(
+        db::LoadConfigAsset<db::BonusLevelConfig>(config / "bonus_level_config.json"));
+    c.Bind<db::DailyChallengeCluesGenerator, di::IInitializable, di::IDisposable>()
+        .To<db::DailyChallengeCluesGenerator>()
+        .AsSingle();
+    c.Bind<db::DailyChallengeManager, di::IInitializable, di::IDisposable>().To<db::DailyChallengeManager>().AsSingle();
+    c.Bind<db::BonusLevelManager, di::IInitializable, di::IDisposable>().To<db::BonusLevelManager>().AsSingle();
+    c.Bind<app::ports::daily_bonus::IBonusLevelManager>().To<BonusLevelPlay>().AsSingle();
+
+    // The module's screens.
+    using app::content::UIScreens;
+    UIScreens::Register<DailyChallengeWinScreen>(c, "a65ba8b3d029adb40904dcdf9f670ad0");
+    UIScreens::Register<DailyChallengeCalendarMini>(c, "33dfb6e1b26cae943ad6e48c908f6b33");
+    UIScreens::Register<DailyChallengeCalendar>(c, "ed679de0192674444915e1651708d410");
+    UIScreens::Register<DailyChallengeGreetingTutorial>(c, "ffd9656b532db30429316a9b0c31c3e8");
+    UIScreens::Register<DailyChallengeInLevelTutorial>(c, "0093a93d0c335f7418419810c810d87d");
+    UIScreens::Register<DailyChallengeMenuTutorial>(c, "b394c07d14d3fbf40be72c1c1b571370");
+    UIScreens::Register<DailyChallengeSkipScreen>(c, "81ed977f78880f242a344085cafb8179");
+    UIScreens::Register<BonusLevelAnnouncementPopUp>(c, "547505edcd700bb43b0636962d36b03d");
+    UIScreens::Register<BonusLevelWinScreen>(c, "3cbd4b00dc6a22646b6afadcff1d2bdb");
+    UIScreens::Register<BonusLevelSkipScreen>(c, "727adf61b8c4ac8428fa6f51724bcf99");
+}
+
+}  // namespace tessaline::features::daily_bonus::wiring

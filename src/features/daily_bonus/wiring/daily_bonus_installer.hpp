@@ -1,0 +1,19 @@
+#pragma once
+// DailyBonusInstaller: the daily challenge (config, clue generator, manager) and the bonus levels (config,
+// manager, and the bonus-level port over it).
+#include <filesystem>
+
+#include "engine/di/installer.hpp"
+
+namespace tessaline::features::daily_bonus::wiring {
+
+class DailyBonusInstaller : public engine::di::Installer {
+public:
+    explicit DailyBonusInstaller(std::filesystem::path contentRoot) : _contentRoot(std::move(contentRoot)) {}
+    void InstallBindings(engine::di::Container& container) override;
+
+private:
+    std::filesystem::path _contentRoot;
+};
+
+}  // namespace tessaline::features::daily_bonus::wiring

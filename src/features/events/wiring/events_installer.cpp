@@ -1,0 +1,72 @@
+#include "features/events/wiring/events_installer.hpp"
+
+#include "app/config/config_providers.hpp"
+#include "app/content/ui_screens.hpp"
+#include "foundation/ui_core/i_ui_service.hpp"
+#include "app/ports/events/event_resource_loader.hpp"
+#include "app/ports/events/i_event_service.hpp"
+#include "app/ports/events/i_notification_service.hpp"
+#include "app/ports/events/notification_manager.hpp"
+#include "app/save/user.hpp"
+#include "engine/content/content_system.hpp"
+#include "engine/content/resources.hpp"
+#include "engine/di/container.hpp"
+#include "engine/signals/signal_bus.hpp"
+#include "features/events/check_notifications.hpp"
+#include "features/events/content_event_resource_loader.hpp"
+#include "features/events/least_event_service.hpp"
+#include "features/events/least_notification_manager.hpp"
+#include "features/events/least_notification_service.hpp"
+#include "features/events/notification_builder.hpp"
+#include "features/events/notification_event_builder.hpp"
+#include "features/events/notification_scheduler.hpp"
+#include "features/events/notification_settings.hpp"
+#include "features/events/resources_distributor.hpp"
+#include "features/events/screens/stand_in_screens.hpp"
+#include "foundation/assets/i_asset_provider.hpp"
+#include "platform/time/i_clock.hpp"
+
+namespace tessaline::features::events::wiring {
+
+namespace di = engine::di;
+
+void EventsInstaller::InstallBindings(di::Container& c) {
+    namespace contracts = app::ports::events;
+    c.Bind<contracts::INotificationService>().To<events::LeastNotificationService>().AsSingle();
+    c.Bind<events::NotificationBuilder>().ToSelf().AsSingle();
+    c.Bind<events::NotificationScheduler>().ToSelf().AsSingle();
+    c.Bind<events::INotificationSettings>().To<events::NotificationSettings>().AsSingle();
+    c.Bind<events::CheckNotifications, foundation::app_events::IApplicationEventsListener>()
+        .To<events::CheckNotifications>()
+        .AsSingle();
+    c.Bind<contracts::NotificationManager, di::IInitializable, di::IDisposable>()
+        .To<events::LeastNotificationManager>()
+        .AsSingle();
+    c.Bind<events::NotificationEventBuilder>().ToSelf().AsSingle();
+    // The event content, under the loader's own class only: the container neither initialises nor disposes it.
+    c.Bind<contracts::EventResourceLoader>()
+        .FromMethod([](di::InjectContext& ctx) -> std::shared_ptr<contracts::EventResourceLoader> {
+            auto& k = ctx.container;
+            return std::make_shared<events::ContentEventResourceLoader>(
+                k.Resolve<app::save::User>(), k.Resolve<app::config::RegularEventsConfigProvider>(),
+                k.Resolve<app::config::EventSystemCalendarConfigProvider>(),
+                k.Resolve<foundation::assets::IAssetProvider>(), k.Resolve<engine::content::ContentSystem>(),
+                k.Resolve<engine::content::Resources>(), k.Resolve<engine::signals::SignalBus>(),
+                k.Resolve<platform::time::IClock>());
+        })
+        .AsSingle();
+    c.Bind<contracts::IEventService>().To<events::LeastEventService>().AsSingle();
+    c.Bind<events::ResourcesDistributor>().ToSelf().AsSingle();
+
+    // The module's screens.
+    using app::content::UIScreens;
+    UIScreens::Register<TutorialEventScreen>(c, "c627e5916adc242b8800f1c59e20bc34");
+    UIScreens::Register<EventScreen>(c, "8bca74152bdbd4529affabc9aed8aa6e");
+    UIScreens::Register<EventStartScreen>(c, "ae207281de0724343a0a4328e9212c2c");
+    UIScreens::Register<EventFinishedScreen>(c, "799da0a3f34394b8fbedd0e35cc5efa7");
+    UIScreens::Register<RewardScreen>(c, "ec0db71f2ffd14515ab8e85a938531d5");
+    UIScreens::Register<CollectionsScreen>(c, "6833c94dc022841c49f2b0cd7b4188de");
+    UIScreens::Register<CollectionImageScreen>(c, "a966c523a46e24923a619fde3433ff59");
+}
+
+}  // namespace tessaline::features::events::wiring
