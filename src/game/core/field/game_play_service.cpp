@@ -422,13 +422,19 @@ void GamePlayService::FindAllMatchingWords(const std::vector<Presenter*>& tiles,
     // The shape that blocked the previous link: the links of a pair run side by side, so it is tried first.
     size_t lastBlocker = shapes.size();
     auto linkIsClean = [&](Vector3 p, Vector3 q, Presenter* a, Presenter* b) {
+        // Every point of the link is within half a probe spacing of a probe: a capsule whose core comes nearer
+        // than its reach less that (and a margin far above float rounding) has a probe within reach for sure.
+        const float halfSpacing = (q - p).XY().Length() / (2.f * (SamplesOnLine - 1));
         // False when the shape has a probe of the link within reach.
         auto clear = [&](size_t shape) {
             const Shape& s = shapes[shape];
             if (s.owner == a || s.owner == b) return true;
             if (s.capsule) {
-                if (!mayReach(p.XY(), q.XY(), s.a, s.b, s.r)) return true;
-                if (!g::AnySampleNearSegment(p.XY(), q.XY(), SamplesOnLine, s.a, s.b, s.r + Radius)) return true;
+                const float reach = s.r + Radius;
+                const float d = segmentDistance(p.XY(), q.XY(), s.a, s.b);
+                if (!(d <= reach + slack)) return true;
+                const bool surely = d + halfSpacing + 1e-4f * (1.f + reach) < reach;
+                if (!surely && !g::AnySampleNearSegment(p.XY(), q.XY(), SamplesOnLine, s.a, s.b, reach)) return true;
             } else {
                 const Vector3 d = q - p;
                 bool hit = false;
