@@ -108,7 +108,8 @@ std::optional<int> TilesInPlay(const Json& user) {
 // One launch of the game, its output collected from a pipe.
 class Game {
 public:
-    Game(const std::filesystem::path& data, int levels) {
+    // `inChild` runs in the new process just before the game is started in it.
+    Game(const std::filesystem::path& data, int levels, void (*inChild)() = nullptr) {
         int fds[2];
         if (pipe(fds) != 0) return;
         _pid = fork();
@@ -117,6 +118,7 @@ public:
             dup2(fds[1], STDERR_FILENO);
             close(fds[0]);
             close(fds[1]);
+            if (inChild) inChild();
             const std::string count = std::to_string(levels);
             execl(TESSALINE_GAME_EXE, TESSALINE_GAME_EXE, "--headless", "--autoplay", "--levels", count.c_str(),
                   "--data-dir", data.c_str(), static_cast<char*>(nullptr));
@@ -136,7 +138,8 @@ public:
     bool Pump() {
         char buffer[4096];
         ssize_t n;
-        while ((n = read(_out, buffer, sizeof buffer)) > 0) output.append(buffer, static_cast<std::size_t>(n));
+        while (_out >= 0 && (n = read(_out, buffer, sizeof buffer)) > 0)
+            output.append(buffer, static_cast<std::size_t>(n));
         if (_pid > 0 && !_exited) {
             int status = 0;
             if (waitpid(_pid, &status, WNOHANG) == _pid) {
@@ -145,6 +148,14 @@ public:
             }
         }
         return !_exited;
+    }
+    void Signal(int signal) {
+        if (_pid > 0 && !_exited) kill(_pid, signal);
+    }
+    // Closes the reading end of the game's console, as a pipe into a program that ended does.
+    void CloseOutput() {
+        if (_out >= 0) close(_out);
+        _out = -1;
     }
     void Kill() {
         if (_pid <= 0 || _exited) return;
@@ -159,7 +170,10 @@ public:
         while (Pump()) {
             if (Clock::now() > until) return false;
             pollfd p{_out, POLLIN, 0};
-            poll(&p, 1, 20);
+            if (_out >= 0)
+                poll(&p, 1, 20);
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         Pump();
         return true;
@@ -327,6 +341,51 @@ TEST(GameKillLoop, AGameOnAFolderAnotherProcessHoldsQuitsWritingNothing) {
     Game game(data, 1);
     ASSERT_TRUE(game.Wait(std::chrono::seconds(120))) << game.output;
     EXPECT_TRUE(WIFEXITED(game.exitStatus) && WEXITSTATUS(game.exitStatus) == 0) << game.output;
+    std::filesystem::remove_all(data);
+}
+
+// SIGHUP quits as SIGTERM does: the run ends by itself with exit code 0.
+TEST(GameProcess, SighupQuitsAsSigtermDoes) {
+    const auto data = MakeDataFolder();
+    ASSERT_FALSE(data.empty());
+    Game game(data, 1000);
+    const auto until = Clock::now() + std::chrono::seconds(60);
+    while (game.Pump() && game.output.find("Tessaline starting") == std::string::npos && Clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    game.Signal(SIGHUP);
+    ASSERT_TRUE(game.Wait(std::chrono::seconds(60))) << game.output;
+    EXPECT_TRUE(WIFEXITED(game.exitStatus) && WEXITSTATUS(game.exitStatus) == 0) << game.output;
+    EXPECT_NE(game.output.find("Signal 1 received; quitting"), std::string::npos) << game.output;
+    std::filesystem::remove_all(data);
+}
+
+// A request that is already waiting when the game starts (a launcher kept it blocked) quits the run.
+TEST(GameProcess, ARequestBeforeTheStartQuitsTheRun) {
+    const auto data = MakeDataFolder();
+    ASSERT_FALSE(data.empty());
+    Game game(data, 1000, [] {
+        sigset_t set;
+        sigemptyset(&set);
+        sigaddset(&set, SIGTERM);
+        sigprocmask(SIG_BLOCK, &set, nullptr);
+        raise(SIGTERM);  // pending across the exec
+    });
+    ASSERT_TRUE(game.Wait(std::chrono::seconds(60))) << game.output;
+    EXPECT_TRUE(WIFEXITED(game.exitStatus) && WEXITSTATUS(game.exitStatus) == 0) << game.output;
+    EXPECT_NE(game.output.find("Signal 15 received; quitting"), std::string::npos) << game.output;
+    EXPECT_NE(game.output.find("(quit)"), std::string::npos) << game.output;
+    std::filesystem::remove_all(data);
+}
+
+// A console piped into a program that ended (`| head -1`) does not end the game.
+TEST(GameProcess, AClosedConsolePipeDoesNotEndTheGame) {
+    const auto data = MakeDataFolder();
+    ASSERT_FALSE(data.empty());
+    Game game(data, 1);
+    game.CloseOutput();
+    ASSERT_TRUE(game.Wait(std::chrono::seconds(120)));
+    EXPECT_FALSE(WIFSIGNALED(game.exitStatus)) << "ended by signal " << WTERMSIG(game.exitStatus);
+    EXPECT_TRUE(WIFEXITED(game.exitStatus) && WEXITSTATUS(game.exitStatus) == 0);
     std::filesystem::remove_all(data);
 }
 

@@ -283,6 +283,13 @@ TEST(FileIo, OpenForAppendNeverFollowsALink) {
          true, true},
         {"fifo", [](auto&, const std::filesystem::path& p) { ::mkfifo(p.c_str(), 0600); }, false},
         {"folder", [](auto&, const std::filesystem::path& p) { std::filesystem::create_directory(p); }, false},
+        {"hard link to a file",
+         [](const TempFolder& t, const std::filesystem::path& p) {
+             std::ofstream(t / "victim") << "secret";
+             ::chmod((t / "victim").c_str(), 0644);
+             std::filesystem::create_hard_link(t / "victim", p);
+         },
+         true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -302,8 +309,11 @@ TEST(FileIo, OpenForAppendNeverFollowsALink) {
         EXPECT_EQ(ModeOf(path), 0600u);
         EXPECT_EQ(ReadFile(path), c.before + "line\n");
         if (c.linkMoved) {
-            EXPECT_TRUE(std::filesystem::is_symlink(temp / "Current.log.symlink"));
-            if (std::filesystem::exists(temp / "victim")) EXPECT_EQ(ReadFile(temp / "victim"), "secret");
+            EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(*opened.movedLink)));
+            if (std::filesystem::exists(temp / "victim")) {
+                EXPECT_EQ(ReadFile(temp / "victim"), "secret");
+                if (!std::filesystem::is_symlink(*opened.movedLink)) EXPECT_EQ(ModeOf(temp / "victim"), 0644u);
+            }
         }
     }
 }
@@ -323,6 +333,22 @@ TEST(FileIo, RotateIfLargerKeepsOneOlderFile) {
     EXPECT_TRUE(RotateIfLarger(path, 10));
     EXPECT_EQ(ReadFile(old), "second large one");
     EXPECT_EQ(ListFiles(temp.Path()), std::vector<std::filesystem::path>{old});
+
+    // A folder or FIFO in the way of the older file is moved aside, and the rotation goes on.
+    for (const char* kind : {"folder", "fifo"}) {
+        SCOPED_TRACE(kind);
+        TempFolder t;
+        const auto log = t / "Current.log", older = t / "Current.log.1";
+        if (std::string(kind) == "folder")
+            std::filesystem::create_directory(older);
+        else
+            ASSERT_EQ(::mkfifo(older.c_str(), 0600), 0);
+        ASSERT_TRUE(AtomicWriteFile(log, "large enough"));
+        std::string error;
+        EXPECT_TRUE(RotateIfLarger(log, 10, &error)) << error;
+        EXPECT_EQ(ReadFile(older), "large enough");
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(t / "Current.log.1.aside")));
+    }
 
     // A link is not followed (nor its target renamed).
     ASSERT_TRUE(AtomicWriteFile(temp / "big", std::string(100, 'b')));

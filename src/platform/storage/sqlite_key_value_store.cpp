@@ -266,6 +266,7 @@ void SqliteKeyValueStore::Close() {
 
 // Logs a failure the first time its kind (primary result code) occurs since the last good Flush.
 void SqliteKeyValueStore::ReportFailure(const char* what, int code) {
+    _failing.store(true, std::memory_order_relaxed);
     if (!_reportedFailures.insert(code & 0xff).second) return;
     if ((code & 0xff) == SQLITE_FULL) {
         spdlog::error(
@@ -583,6 +584,7 @@ bool SqliteKeyValueStore::FlushOnWriter() {
         spdlog::info("Key-value store {}: changes are saved again", _path.string());
         _reportedFailures.clear();
     }
+    _failing.store(false, std::memory_order_relaxed);
     return true;
 }
 

@@ -104,6 +104,13 @@ SqliteRecordTable::OpenResult SqliteRecordTable::TryOpen() {
         return OpenResult::Unavailable;
     }
     if ((rc = run("PRAGMA synchronous=NORMAL", nullptr)) != SQLITE_OK) return classify(rc, "synchronous");
+    // A damaged page found now moves the file aside, instead of failing a read at every launch.
+    std::string check;
+    if ((rc = run("PRAGMA quick_check", &check)) != SQLITE_OK) return classify(rc, "integrity check");
+    if (check != "ok") {
+        spdlog::error("Record table {}: integrity check reports '{}'", _path.string(), check);
+        return OpenResult::Unreadable;
+    }
     rc = run("CREATE TABLE IF NOT EXISTS records(id TEXT PRIMARY KEY NOT NULL, body TEXT NOT NULL)", nullptr);
     if (rc != SQLITE_OK) return classify(rc, "create table", true);
     if ((rc = sqlite3_prepare_v3(_db, "SELECT body FROM records WHERE id = ?1", -1, SQLITE_PREPARE_PERSISTENT, &_get,

@@ -1,8 +1,8 @@
 #pragma once
-// The two notices that something could not be reached. CheckInternetConnectionDialog (no network): its
+// The notices that something could not be reached. CheckInternetConnectionDialog (no network): its
 // `cancel` button fires GameplaySignal.OnCloseCheckConnectionScreen, starts the closing and stops taking
-// taps. ServerErrorDialog (network, but the content could not be fetched): `cancel` closes it; no signal.
-// Either closes once, however often it is tapped.
+// taps. ServerErrorDialog (network, but the content could not be fetched) and UnsavedProgressDialog (the data
+// folder cannot take the progress): `cancel` closes it; no signal. Each closes once, however often it is tapped.
 #include <memory>
 
 #include "app/content/screen_keys.hpp"
@@ -50,6 +50,11 @@ protected:
 class ServerErrorDialog final : public NoticeDialog {
 public:
     using Key = app::content::screen_keys::ServerErrorDialog;
+};
+
+class UnsavedProgressDialog final : public NoticeDialog {
+public:
+    using Key = app::content::screen_keys::UnsavedProgressDialog;
 };
 
 }  // namespace tessaline::screens

@@ -66,7 +66,8 @@ bool SdkStandIn::OpenRecord(const std::filesystem::path& file, std::uintmax_t li
     if (!reason.empty()) return false;
     auto opened = files::OpenForAppend(file);
     if (opened.movedLink)
-        spdlog::warn("[{}] {} was a symbolic link; moved it to {}", name_, file.string(), opened.movedLink->string());
+        spdlog::warn("[{}] {} {}; moved it to {}", name_, file.string(), opened.MovedLinkText(),
+                     opened.movedLink->string());
     if (opened.fd < 0) {
         reason = opened.error;
         return false;
