@@ -5,8 +5,8 @@
 // Measured, as the main thread's share (the store's writer thread commits behind it):
 // - the write at the end of a frame (range "saves": saves the frame made before its one write);
 // - the first write after a checkpoint (the checkpoint's fsyncs run on the writer, untimed, before it);
-// - the write with a checkpoint (a won level, a pause, quit; and every save when no frame loop holds the
-//   writes);
+// - the write with a checkpoint at a frame end (a won level, a pause), and a save without a frame loop, which
+//   waits for its flush;
 // and beside them a raw SQLite upsert of a text of the same size in the same WAL setting, on the calling thread.
 // For the store's writes, "committed" counters give the time from the start of the write until the writer had
 // committed it (WaitForWrites), which is what a killed process may lose.
@@ -253,14 +253,31 @@ BENCHMARK(BM_UserFirstWriteAfterCheckpointSqlite)
     ->Arg(365)
     ->Unit(benchmark::kMicrosecond);
 
-// The write with a checkpoint (before, every save took this path); the checkpoint runs on the writer.
+// The write with a checkpoint at a frame end (a won level, a pause): the checkpoint and its fsyncs run on the
+// writer ("committed" includes them).
 void BM_UserSaveAndCheckpointSqlite(benchmark::State& state) {
+    Folder folder;
+    auto store = std::make_shared<platform::storage::SqliteKeyValueStore>(folder.Prefs());
+    auto user = MakeUser(store, static_cast<int>(state.range(0)));
+    user->SetWritesDeferred(true);
+    Timed(
+        state,
+        [&] {
+            Change(*user, true);
+            user->Checkpoint();
+        },
+        [] {}, store.get());
+}
+
+// Without a frame loop (tools, tests) a save writes and flushes at once, and waits for the flush, as before.
+void BM_UserSaveAndFlushWaitedSqlite(benchmark::State& state) {
     Folder folder;
     auto store = std::make_shared<platform::storage::SqliteKeyValueStore>(folder.Prefs());
     auto user = MakeUser(store, static_cast<int>(state.range(0)));
     Timed(
         state, [&] { Change(*user, true); }, [] {}, store.get());
 }
+BENCHMARK(BM_UserSaveAndFlushWaitedSqlite)->ArgName("days")->Arg(30)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UserSaveAndCheckpointSqlite)->ArgName("days")->Arg(1)->Arg(30)->Arg(365)->Unit(benchmark::kMicrosecond);
 
 // The baseline: a bare prepared upsert of the document's bytes (one changed each time; with length=1 the text

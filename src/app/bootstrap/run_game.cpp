@@ -253,7 +253,7 @@ int RunGame(const GameOptions& options) {
         engine::loop::PhaseHandle tick;
         std::shared_ptr<states::AppStateMachine> machine;
         bool menuReported = false;
-        bool startUpDone = false;
+        std::int64_t startUpDoneFrame = -1;
         engine::loop::PhaseHandle watch;
         try {
             if (!options.context) throw engine::InvalidOperationException("no application context factory");
@@ -266,17 +266,25 @@ int RunGame(const GameOptions& options) {
             exitCode = 1;
         }
         if (exitCode == 0) {
-            // In a window, the start-up's frames are not held for the display: its steps run one after another
-            // over frames (their loads finish on workers), so a held frame would only wait. Frames are held from
-            // the end of the steps (or the main menu) on; timed waits and fades keep real time either way.
-            engine::signals::Subscription startUpEnd =
-                context->Container()
-                    .Resolve<engine::signals::SignalBus>()
-                    ->Subscribe<signals::GameplaySignal::InitializeFinished>([&startUpDone] { startUpDone = true; });
+            // In a window, the start-up's frames are neither held for the display nor each drawn: its steps run
+            // one after another over frames (their loads finish on workers), so a held frame would only wait,
+            // and the window is drawn at the display's rate meanwhile. Frames are held, and each drawn, from the
+            // main menu (or soon after the end of the steps) on; timed waits and fades keep real time either way.
+            engine::signals::Subscription startUpEnd = context->Container()
+                                                           .Resolve<engine::signals::SignalBus>()
+                                                           ->Subscribe<signals::GameplaySignal::InitializeFinished>(
+                                                               [&] { startUpDoneFrame = loop.GetTime().frameCount(); });
             auto holdOnceStarted = [&] {
                 if (options.headless || loop.HoldsFrameRate()) return;
-                if (startUpDone || machine->IsCurrent<states::MainMenuState>()) loop.SetHoldFrameRate(true);
+                // The menu comes a few frames after the steps end; a first launch shows the tutorial instead.
+                constexpr std::int64_t kFramesAfterTheSteps = 10;
+                const bool stepsLongDone =
+                    startUpDoneFrame >= 0 && loop.GetTime().frameCount() >= startUpDoneFrame + kFramesAfterTheSteps;
+                if (!stepsLongDone && !machine->IsCurrent<states::MainMenuState>()) return;
+                loop.SetHoldFrameRate(true);
+                presentation.SetMinimumDrawInterval(std::chrono::nanoseconds(0));
             };
+            if (!options.headless) presentation.SetMinimumDrawInterval(std::chrono::nanoseconds(1000000000LL / 60));
             watch = loop.AddPhaseHandler(engine::loop::Phase::DeferredDestruction, [&] {
                 holdOnceStarted();
                 if (menuReported || !machine->IsCurrent<states::MainMenuState>()) return;

@@ -46,6 +46,9 @@ public:
 
     bool IsHiding() const { return _hiding; }
     float GetAlpha() const;
+    // A screen that a player opens from a dialog (the settings from the pause popup) goes above the dialogs
+    // shown when it opens; any other screen goes beneath them.
+    virtual bool OpensAboveDialogs() const { return false; }
 
     void Inject(std::shared_ptr<IUiService> uiService);
     void Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) override;

@@ -1,6 +1,8 @@
 #include "platform/storage/sqlite_key_value_store.hpp"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <stdlib.h>
@@ -9,6 +11,7 @@
 #include <spdlog/spdlog.h>
 
 #include <cctype>
+#include <chrono>
 #include <system_error>
 
 #include "platform/storage/sqlite_file_support.hpp"
@@ -113,7 +116,8 @@ SqliteKeyValueStore::SqliteKeyValueStore(std::filesystem::path path) : _path(std
     OpenResult result = TryOpen();
     if (result == OpenResult::Unreadable) {
         Close();
-        if (MoveAside()) {
+        _movedAside = sqlite_files::MoveAside(_path, "Key-value store");
+        if (_movedAside) {
             spdlog::error("Key-value store {} is unreadable; moved it to {} and started a fresh store", _path.string(),
                           _movedAside->string());
             result = TryOpen();
@@ -161,27 +165,41 @@ void SqliteKeyValueStore::StopWriter() {
 
 void SqliteKeyValueStore::Enqueue(Op op) {
     if (!_db) return;
-    {
+    // A caller far ahead of the file waits for the writer, so the queue stays small.
+    if (_queued - _done.load(std::memory_order_acquire) >= kMaxQueued) {
         std::unique_lock lock(_mutex);
-        // A caller far ahead of the file waits for the writer, so the queue stays small.
-        if (_queued - _done >= kMaxQueued) _written.wait(lock, [this] { return _queued - _done < kMaxQueued; });
-        _queue.push_back(std::move(op));
-        ++_queued;
+        _written.wait(lock, [this] { return _queued - _done.load(std::memory_order_acquire) < kMaxQueued; });
     }
-    _wake.notify_one();
+    _queue.enqueue(std::move(op));
+    ++_queued;
 }
 
 void SqliteKeyValueStore::WriterLoop() {
-    std::deque<Op> taken;
+#if defined(__linux__)
+    // Disfavoured at wake-up: the writer, woken by a set, must not take the processor from the main thread that
+    // woke it on a busy machine. Best effort.
+    sched_param lowly{};
+    lowly.sched_priority = 0;
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &lowly);
+#endif
+    std::vector<Op> taken(kMaxQueued);
     std::vector<Op> batch;
+    auto lastWork = std::chrono::steady_clock::now();
     for (bool stop = false; !stop;) {
-        {
-            std::unique_lock lock(_mutex);
-            _wake.wait(lock, [this] { return !_queue.empty(); });
-            taken.swap(_queue);
+        // While sets keep coming the writer looks for them every kPollInterval, so a set wakes no thread (on a
+        // busy machine a wake-up can cost the waking thread its processor for milliseconds); once idle for
+        // kIdleAfter it sleeps until the next set wakes it.
+        std::size_t count = _queue.try_dequeue_bulk(taken.begin(), taken.size());
+        if (count == 0) {
+            if (std::chrono::steady_clock::now() - lastWork < kIdleAfter) {
+                std::this_thread::sleep_for(kPollInterval);
+                continue;
+            }
+            count = _queue.wait_dequeue_bulk(taken.begin(), taken.size());
         }
-        const std::uint64_t count = taken.size();
-        for (Op& op : taken) {
+        lastWork = std::chrono::steady_clock::now();
+        for (std::size_t i = 0; i < count; ++i) {
+            Op& op = taken[i];
             if (op.kind == Op::Kind::Set || op.kind == Op::Kind::Delete || op.kind == Op::Kind::DeleteAll) {
                 batch.push_back(std::move(op));
                 continue;
@@ -195,10 +213,10 @@ void SqliteKeyValueStore::WriterLoop() {
             }
         }
         WriteBatch(batch);
-        taken.clear();
+        for (std::size_t i = 0; i < count; ++i) taken[i] = Op{};
         {
             std::lock_guard lock(_mutex);
-            _done += count;
+            _done.fetch_add(count, std::memory_order_release);
         }
         _written.notify_all();
     }
@@ -430,25 +448,6 @@ bool SqliteKeyValueStore::LoadReadOnly() {
     return false;
 }
 
-bool SqliteKeyValueStore::MoveAside() {
-    std::error_code ec;
-    for (int n = 1; n < 1000; ++n) {
-        auto target = WithSuffix(_path, (".corrupt-" + std::to_string(n)).c_str());
-        if (std::filesystem::exists(std::filesystem::symlink_status(target, ec))) continue;
-        std::filesystem::rename(_path, target, ec);
-        if (ec) {
-            spdlog::error("Key-value store {}: cannot move aside: {}", _path.string(), ec.message());
-            return false;
-        }
-        auto wal = WithSuffix(_path, "-wal");
-        if (std::filesystem::exists(wal, ec)) std::filesystem::rename(wal, WithSuffix(target, "-wal"), ec);
-        std::filesystem::remove(WithSuffix(_path, "-shm"), ec);
-        _movedAside = target;
-        return true;
-    }
-    return false;
-}
-
 // Writer thread: one value to the file; false (reported) when it failed.
 bool SqliteKeyValueStore::Store(std::string_view key, const Value& value) {
     sqlite3_bind_text(_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -600,9 +599,10 @@ void SqliteKeyValueStore::FlushInBackground() { Enqueue(Op{Op::Kind::Flush, {}, 
 
 void SqliteKeyValueStore::WaitForWrites() {
     if (!_db) return;
-    std::unique_lock lock(_mutex);
     const std::uint64_t target = _queued;
-    _written.wait(lock, [&] { return _done >= target; });
+    if (_done.load(std::memory_order_acquire) >= target) return;
+    std::unique_lock lock(_mutex);
+    _written.wait(lock, [&] { return _done.load(std::memory_order_acquire) >= target; });
 }
 
 }  // namespace tessaline::platform::storage

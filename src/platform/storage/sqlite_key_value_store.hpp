@@ -9,7 +9,8 @@
 //   process once it is committed: WaitForWrites() waits for that. Flush() and FlushInBackground() checkpoint
 //   the WAL into the database with fsync on the writer (survives power loss) after every earlier change; Flush()
 //   waits for it. The file thus always holds the changes up to some point in the order they were made. A caller
-//   more than kMaxQueued changes ahead of the file waits for the writer.
+//   more than kMaxQueued changes ahead of the file waits for the writer. A busy writer takes the changes up
+//   within kPollInterval; an idle one is woken by the first.
 // - Keys and values only ever reach SQL as bound parameters.
 // - A corrupt or foreign file is logged, renamed to "<name>.corrupt-<n>" (with its -wal), and a fresh store
 //   is started.
@@ -22,9 +23,9 @@
 // - Thread: main thread only (the writer thread is the store's own; it alone touches the connection after
 //   the open).
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <future>
 #include <map>
@@ -35,6 +36,8 @@
 #include <thread>
 #include <variant>
 #include <vector>
+
+#include <concurrentqueue/blockingconcurrentqueue.h>
 
 #include "platform/storage/i_key_value_store.hpp"
 
@@ -80,6 +83,9 @@ private:
     enum class OpenResult { Ok, Unreadable, Unavailable };
     // Changes queued for the writer before a set waits for it.
     static constexpr std::uint64_t kMaxQueued = 256;
+    // How often a busy writer looks for changes, and after how long without any it sleeps until woken.
+    static constexpr std::chrono::milliseconds kPollInterval{2};
+    static constexpr std::chrono::milliseconds kIdleAfter{200};
     // One change or flush for the writer; the flush's outcome goes to its promise when it has one.
     struct Op {
         enum class Kind { Set, Delete, DeleteAll, Flush, Stop } kind = Kind::Set;
@@ -91,7 +97,6 @@ private:
     OpenResult TryOpen();
     bool LoadReadOnly();
     void Close();
-    bool MoveAside();
     void Enqueue(Op op);
     void StartWriter();
     void StopWriter();
@@ -114,13 +119,13 @@ private:
     bool _loadedReadOnly = false;
     std::optional<std::filesystem::path> _movedAside;
 
-    // Between the main thread and the writer.
+    // Between the main thread and the writer: a set takes no lock (a writer descheduled while holding one would
+    // hold the main thread up); only a wait for the writer does.
+    moodycamel::BlockingConcurrentQueue<Op> _queue;
+    std::uint64_t _queued = 0;            // ops queued so far (main thread)
+    std::atomic<std::uint64_t> _done{0};  // ops the writer has finished; moved on under _mutex
     std::mutex _mutex;
-    std::condition_variable _wake;     // the writer: work queued
     std::condition_variable _written;  // waiters: _done moved on
-    std::deque<Op> _queue;
-    std::uint64_t _queued = 0;  // ops queued so far
-    std::uint64_t _done = 0;    // ops the writer has finished
     std::thread _writer;
 
     // Writer thread only (after the open).

@@ -10,6 +10,7 @@
 #include "screens/dialogs/unsaved_progress_notice.hpp"
 #include "screens/dialogs/update_dialog.hpp"
 #include "screens/menus/fail_screen.hpp"
+#include "screens/menus/loading_screen.hpp"
 #include "screens/menus/main_menu_screen.hpp"
 #include "screens/menus/no_more_moves_screen.hpp"
 #include "screens/menus/tutorial_screen.hpp"

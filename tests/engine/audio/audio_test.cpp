@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include <SDL.h>
+
 #include "../content/content_fixture.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "tessaline_source_dir.hpp"
@@ -95,6 +97,24 @@ TEST_F(AudioTest, VoiceVolumeFollowsSourceGroupMasterAndMute) {
     EXPECT_EQ(silent->Voices().size(), 3u);
 }
 
+// A long run of one-shots keeps a bounded record, and the looping music among them stays playing and
+// follows the volume.
+TEST_F(AudioTest, ALongRunOfSoundsKeepsABoundedRecordAndTheMusic) {
+    auto ui = SourceIn("UI");
+    auto music = SourceIn("Music");
+    music->loop = true;
+    music->clip = system->GetClip("win");
+    music->Play();
+    for (int i = 0; i < 5000; ++i) ui->PlayOneShot("click");
+    EXPECT_LE(silent->Voices().size(), au::SilentAudioBackend::kKeptVoices + 1);
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_TRUE(ui->isPlaying());  // the latest click
+    mixer->SetFloat("Master Volume", -80);
+    for (const auto& v : silent->Voices()) EXPECT_FLOAT_EQ(v.volume, 0) << v.clip;
+    music->Stop();
+    EXPECT_FALSE(music->isPlaying());
+}
+
 TEST(AudioMixerResource, ShippedMasterMixerHasTheGameGroups) {
     const auto path = std::filesystem::path(TESSALINE_SOURCE_DIR) / "content/resources/Audio/Master.json";
     std::ifstream in(path);
@@ -111,6 +131,21 @@ TEST(AudioBackend, DummyDriverGivesTheSilentBackend) {
     auto backend = au::CreateAudioBackend();
     EXPECT_TRUE(backend->IsSilent());
     EXPECT_TRUE(au::CreateAudioBackend(false)->IsSilent());
+}
+
+// An audio device that cannot be opened leaves the other SDL subsystems as it found them: the window's event
+// queue stays open however often the game (re)starts without sound.
+TEST(AudioBackend, AFailedOpenLeavesTheEventSubsystemInitialised) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
+    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    for (int start = 0; start < 3; ++start) EXPECT_TRUE(au::CreateAudioBackend()->IsSilent());
+    ::unsetenv("SDL_AUDIODRIVER");
+    EXPECT_NE(SDL_WasInit(SDL_INIT_EVENTS) & SDL_INIT_EVENTS, 0u);
+    SDL_Event event{};
+    event.type = SDL_USEREVENT;
+    EXPECT_EQ(SDL_PushEvent(&event), 1);
+    EXPECT_EQ(SDL_PollEvent(&event), 1);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 }  // namespace

@@ -361,18 +361,10 @@ void GamePlayService::FindAllMatchingWords(const std::vector<Presenter*>& tiles,
         return it->second;
     };
     namespace g = engine::physics2d::geometry;
-    // Distance between two segments (0 when they cross).
-    auto segmentDistance = [](Vector2 p, Vector2 q, Vector2 a, Vector2 b) {
-        const float d1 = g::Cross(q - p, a - p), d2 = g::Cross(q - p, b - p);
-        const float d3 = g::Cross(b - a, p - a), d4 = g::Cross(b - a, q - a);
-        if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0))) return 0.f;
-        return std::min(std::min(g::DistanceToSegment(a, p, q), g::DistanceToSegment(b, p, q)),
-                        std::min(g::DistanceToSegment(p, a, b), g::DistanceToSegment(q, a, b)));
-    };
     constexpr float slack = 1e-3f;
     // Whether a capsule can have a probe of the link p-q within reach (false: certainly not).
     auto mayReach = [&](Vector2 p, Vector2 q, Vector2 a, Vector2 b, float r) {
-        return segmentDistance(p, q, a, b) <= r + Radius + slack;
+        return g::SegmentDistance(p, q, a, b) <= r + Radius + slack;
     };
     // Capsules in a grid by their bounds grown by the probe's reach: a link meets only the capsules of the
     // cells it crosses. Other shapes have no cheap bound and are probed for every link.
@@ -424,16 +416,19 @@ void GamePlayService::FindAllMatchingWords(const std::vector<Presenter*>& tiles,
     auto linkIsClean = [&](Vector3 p, Vector3 q, Presenter* a, Presenter* b) {
         // Every point of the link is within half a probe spacing of a probe: a capsule whose core comes nearer
         // than its reach less that (and a margin far above float rounding) has a probe within reach for sure.
-        const float halfSpacing = (q - p).XY().Length() / (2.f * (SamplesOnLine - 1));
+        // Squared, so that a link costs no square root: (length / (2 (n - 1)))^2.
+        const Vector2 along = (q - p).XY();
+        const float halfSpacing2 = along.Dot(along) * (0.25f / float((SamplesOnLine - 1) * (SamplesOnLine - 1)));
         // False when the shape has a probe of the link within reach.
         auto clear = [&](size_t shape) {
             const Shape& s = shapes[shape];
             if (s.owner == a || s.owner == b) return true;
             if (s.capsule) {
                 const float reach = s.r + Radius;
-                const float d = segmentDistance(p.XY(), q.XY(), s.a, s.b);
+                const float d = g::SegmentDistance(p.XY(), q.XY(), s.a, s.b);
                 if (!(d <= reach + slack)) return true;
-                const bool surely = d + halfSpacing + 1e-4f * (1.f + reach) < reach;
+                const float room = reach - 1e-4f * (1.f + reach) - d;
+                const bool surely = room > 0 && halfSpacing2 < room * room;
                 if (!surely && !g::AnySampleNearSegment(p.XY(), q.XY(), SamplesOnLine, s.a, s.b, reach)) return true;
             } else {
                 const Vector3 d = q - p;
@@ -452,6 +447,44 @@ void GamePlayService::FindAllMatchingWords(const std::vector<Presenter*>& tiles,
         for (size_t shape : unbounded)
             if (!clear(shape)) return false;
         return grid.ForEachNear(p.XY(), q.XY(), [&](size_t k) { return clear(gridded[k]); });
+    };
+
+    // Whether the capsule blocks every link of a-b for sure: the anchors of a lie strictly on one side of the
+    // line through its core and those of b on the other, and all of them project onto the core's span, so each
+    // link crosses the core itself; a probe then lies within half a probe spacing of the crossing, and the
+    // longest link's half spacing (bounded by the anchors' box) is within the capsule's reach with a margin far
+    // above float rounding.
+    auto liesAcrossEveryLink = [&](const Shape& s, Presenter* a, Presenter* b, const std::vector<Vector3>& pa,
+                                   const std::vector<Vector3>& pb) {
+        if (!s.capsule || s.owner == a || s.owner == b || pa.empty() || pb.empty()) return false;
+        const Vector2 e = s.b - s.a;
+        const float len2 = e.Dot(e);
+        if (!(len2 > 0)) return false;
+        const float len = std::sqrt(len2);
+        const float sideMargin = 1e-4f * (1.f + len);
+        const float spanMargin = 1e-4f;
+        float minX = pa[0].x, maxX = pa[0].x, minY = pa[0].y, maxY = pa[0].y;
+        // +1 or -1 when every point is on that side with the margin, else 0.
+        auto side = [&](const std::vector<Vector3>& points) {
+            int sign = 0;
+            for (const auto& point : points) {
+                const Vector2 v = point.XY() - s.a;
+                const float c = g::Cross(e, v);
+                const int here = c > sideMargin * len ? 1 : (c < -sideMargin * len ? -1 : 0);
+                if (here == 0 || (sign != 0 && here != sign)) return 0;
+                sign = here;
+                const float t = v.Dot(e) / len2;
+                if (!(t > spanMargin && t < 1.f - spanMargin)) return 0;
+                minX = std::min(minX, point.x), maxX = std::max(maxX, point.x);
+                minY = std::min(minY, point.y), maxY = std::max(maxY, point.y);
+            }
+            return sign;
+        };
+        const int sa = side(pa);
+        if (sa == 0 || side(pb) != -sa) return false;
+        const float longest = std::sqrt((maxX - minX) * (maxX - minX) + (maxY - minY) * (maxY - minY));
+        const float reach = s.r + Radius;
+        return longest / (2.f * (SamplesOnLine - 1)) + 1e-4f * (1.f + reach) < reach;
     };
 
     // Whether the kept answer of a-b still holds.
@@ -490,8 +523,16 @@ void GamePlayService::FindAllMatchingWords(const std::vector<Presenter*>& tiles,
                     _pairStats.searched.push_back(pair);
                     answer.anchorsA = pa;
                     answer.anchorsB = pb;
+                    const size_t links = pa.size() * pb.size();
                     for (size_t x = 0; x < pa.size() && !answer.clean; ++x)
                         for (size_t y = 0; y < pb.size(); ++y) {
+                            // Once a capsule blocks one link, it may lie across all of them.
+                            if (answer.blockers.size() == 1 && lastBlocker < shapes.size() &&
+                                liesAcrossEveryLink(shapes[lastBlocker], a, b, pa, pb)) {
+                                answer.blockers.assign(links, shapes[lastBlocker].collider);
+                                x = pa.size();
+                                break;
+                            }
                             if (linkIsClean(pa[x], pb[y], a, b)) {
                                 answer.clean = true;
                                 answer.cleanLink = x * pb.size() + y;
@@ -570,6 +611,11 @@ void GamePlayService::DrawLineBetweenWords(Vector3 firstWorld, Vector3 lastWorld
     DrawLineBetweenWords(ToScreen(lastWorld), color);
 }
 
+// The drawn link runs through the tiles' centres; the anchors only decide whether and over what two tiles link.
+void GamePlayService::DrawLinkThroughCentres(const Presenter& a, const Presenter& b, Color color) {
+    DrawLineBetweenWords(a.GetTransform().GetPosition(), b.GetTransform().GetPosition(), color);
+}
+
 void GamePlayService::DrawLinesBetweenSelectedWords(const std::vector<Presenter*>& chain, Color color) {
     if (chain.empty()) return;
     if (chain.size() == 1) {
@@ -577,7 +623,7 @@ void GamePlayService::DrawLinesBetweenSelectedWords(const std::vector<Presenter*
         return;
     }
     auto pair = GetShortestDistanceBetweenWords(chain[chain.size() - 2], chain.back());
-    if (!pair.empty()) DrawLineBetweenWords(pair.front(), pair.back(), color);
+    if (!pair.empty()) DrawLinkThroughCentres(*chain[chain.size() - 2], *chain.back(), color);
 }
 
 WordsUnderLine GamePlayService::FindWordsUnderLine(Vector3 start, Vector3 end, const std::vector<Presenter*>& chain,
@@ -624,7 +670,7 @@ std::vector<Presenter*> GamePlayService::DrawLinesBetweenSelectedWords(std::vect
     chain.insert(chain.end() - 1, inserted.begin(), inserted.end());
     for (size_t k = 0; k + 1 < chain.size(); ++k) {
         auto seg = GetShortestDistanceBetweenWords(chain[k], chain[k + 1]);
-        if (!seg.empty()) DrawLineBetweenWords(seg.front(), seg.back(), color);
+        if (!seg.empty()) DrawLinkThroughCentres(*chain[k], *chain[k + 1], color);
     }
     for (Presenter* t : chain) t->Selected();
     return chain;
@@ -633,8 +679,7 @@ std::vector<Presenter*> GamePlayService::DrawLinesBetweenSelectedWords(std::vect
 void GamePlayService::DrawBestLink(Presenter* a, Presenter* b, Color color) {
     auto links = GetAllDistanceBetweenWordsNewMechanic(a, b);
     FindWordsUnderLineWithCircle(links, {a, b});
-    if (const auto* best = GetShortestDistanceBetweenWordsNewMechanic(links))
-        DrawLineBetweenWords(best->Points().front(), best->Points().back(), color);
+    if (GetShortestDistanceBetweenWordsNewMechanic(links)) DrawLinkThroughCentres(*a, *b, color);
 }
 
 std::vector<Presenter*> GamePlayService::DrawLinesBetweenSelectedWordsNewMechanic(const std::vector<Presenter*>& chain,
@@ -661,8 +706,7 @@ std::vector<Presenter*> GamePlayService::DrawLinesBetweenSelectedWordsNewMechani
         for (auto& l : links)
             (l.WordPresenters().empty() ? _withoutWordsOnDistance : _containsWordsOnDistance).push_back(l);
         if (!_withoutWordsOnDistance.empty()) {
-            if (const auto* best = GetShortestDistanceBetweenWordsNewMechanic(links))
-                DrawLineBetweenWords(best->Points().front(), best->Points().back(), color);
+            if (GetShortestDistanceBetweenWordsNewMechanic(links)) DrawLinkThroughCentres(*a, *b, color);
             for (Presenter* t : {a, b}) {
                 if (t->CurrentState != WordState::Selected && !isBooster && !tutorialHand) t->Selected();
                 if (!Has(result, t)) result.push_back(t);
