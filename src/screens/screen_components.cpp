@@ -1,5 +1,6 @@
 #include "screens/screen_components.hpp"
 
+#include "app/save/user.hpp"
 #include "game/core/field/lives.hpp"
 #include "game/core/views/app_version.hpp"
 #include "game/core/views/platform_specific_text.hpp"

@@ -1,6 +1,7 @@
 #include "game/presentation/game_presentation_components.hpp"
 
 #include "app/config/config_providers.hpp"
+#include "app/save/user.hpp"
 #include "game/core/views/level_number_presenter.hpp"
 #include "game/presentation/booster_button.hpp"
 #include "game/presentation/combo_triangle_view.hpp"

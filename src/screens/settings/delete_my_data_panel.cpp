@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/device/localization_service.hpp"
+#include "app/save/user.hpp"
 #include "engine/loop/frame_loop.hpp"
 #include "engine/scene/rect_transform.hpp"
 #include "engine/scene/until_destroyed.hpp"
