@@ -94,7 +94,8 @@ tasks::Task<be::HttpResponse<std::string>> Send(std::shared_ptr<AndroidHttpServi
         LogDebug(state->logger, "HTTP request sent for taskId: {0}", id);
         tasks::Task<be::HttpResponse<std::string>> waiting = source.GetTask();
         // A frame wait, so that the scheduler's shutdown ends a request still in flight instead of leaving it.
-        co_await tasks::WaitUntil([&waiting] { return waiting.IsCompleted(); });
+        auto answered = [&waiting] { return waiting.IsCompleted(); };
+        co_await tasks::WaitUntil(answered);
         answer = co_await waiting;
     } catch (const std::exception& e) {
         LogError(state->logger, "Exception occurred during the HTTP request for TaskId: {0}. Exception: {1}", id,
