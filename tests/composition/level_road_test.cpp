@@ -58,11 +58,13 @@ protected:
         app->Start();
         machine = app->Container().Resolve<app::states::AppStateMachine>();
         screens = app->Container().Resolve<app::states::IScreenFlow>();
-        // The menu's own screen is up before a test moves on: a state left while its screen is still
-        // loading would have that screen come up over the next one.
+        // The menu's own screen is up, and the loading screen over it gone, before a test moves on: a state
+        // left while its screen is still loading would have that screen come up over the next one, and the
+        // loading screen would cover the field.
         ASSERT_TRUE(Driver().RunUntil(
             [&] {
-                return (machine->IsCurrent<MainMenuState>() && screens->IsScreenShown<keys::MainMenuScreen>()) ||
+                return (machine->IsCurrent<MainMenuState>() && screens->IsScreenShown<keys::MainMenuScreen>() &&
+                        !screens->IsScreenShown<keys::LoadingScreen>()) ||
                        screens->IsScreenShown<keys::TutorialScreen>();
             },
             1200));

@@ -99,7 +99,10 @@ protected:
         machine = app->Container().Resolve<app::states::AppStateMachine>();
         screens = app->Container().Resolve<app::states::IScreenFlow>();
         ASSERT_TRUE(Driver().RunUntil(
-            [&] { return machine->IsCurrent<MainMenuState>() && screens->IsScreenShown<keys::MainMenuScreen>(); },
+            [&] {
+                return machine->IsCurrent<MainMenuState>() && screens->IsScreenShown<keys::MainMenuScreen>() &&
+                       !screens->IsScreenShown<keys::LoadingScreen>();
+            },
             1200));
         game = app->Container().Resolve<GameObjectTemplates>();
         bus = app->Container().Resolve<engine::signals::SignalBus>();

@@ -46,6 +46,9 @@ public:
 
     bool IsHiding() const { return _hiding; }
     float GetAlpha() const;
+    // While shown, whether the screen covers the game view beneath the screens (the play field) and so takes
+    // its input. Every screen does unless its class says otherwise; a dialog always does.
+    virtual bool CoversGameView() const { return true; }
 
     void Inject(std::shared_ptr<IUiService> uiService);
     void Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) override;

@@ -1,7 +1,7 @@
 #pragma once
 // The running game for tests: the composition root with the presentation (real scene, screens and level loader)
-// on the headless engine driver, started over `app->store`, entered from the main menu into GameplayState and
-// played through the scene's pointer. Header-only; include from the composition tests.
+// on the headless engine driver, started over `app->store` up to the shown main menu, entered from there into
+// GameplayState and played through the scene's pointer. Header-only; include from the composition tests.
 //
 //   app->store->SetString("user", R"({"tutorial_finished": true, "current_level_index": 2})");
 //   Start([&](engine::di::Container& c) { c.Override<IAudioService>().FromInstance(audio); });
@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/content/screen_keys.hpp"
 #include "app/save/user.hpp"
 #include "app/states/app_state_machine.hpp"
 #include "app/states/i_screen_flow.hpp"
@@ -49,7 +50,15 @@ protected:
         }
         app->Start();
         machine = app->Container().Resolve<app::states::AppStateMachine>();
-        ASSERT_TRUE(Driver().RunUntil([&] { return machine->IsCurrent<app::states::MainMenuState>(); }, 900));
+        screens = app->Container().Resolve<app::states::IScreenFlow>();
+        // The main menu as the player meets it: shown, with the loading screen gone.
+        ASSERT_TRUE(Driver().RunUntil(
+            [&] {
+                return machine->IsCurrent<app::states::MainMenuState>() &&
+                       screens->IsScreenShown<app::content::screen_keys::MainMenuScreen>() &&
+                       !screens->IsScreenShown<app::content::screen_keys::LoadingScreen>();
+            },
+            900));
         game = app->Container().Resolve<composition::GameObjectTemplates>();
         ASSERT_NE(game->Field(), nullptr);
         bus = app->Container().Resolve<engine::signals::SignalBus>();
@@ -57,7 +66,6 @@ protected:
         loader = app->Container().Resolve<levels::ILevelLoader>();
         user = app->Container().Resolve<app::save::User>();
         service = app->Container().Resolve<game::IGamePlayService>();
-        screens = app->Container().Resolve<app::states::IScreenFlow>();
     }
     // Drops the test's handles into the context, so nothing of it outlives the context.
     void ReleaseHandles() {
