@@ -20,7 +20,9 @@
 #include "app/states/i_screen_flow.hpp"
 #include "app/ports/flow/i_popup_order_service.hpp"
 #include "app/states/tickable_manager.hpp"
+#include "app/signals/feature_signals.hpp"
 #include "engine/di/container.hpp"
+#include "engine/signals/signal_declarations.hpp"
 #include "engine/scene/component_registry.hpp"
 #include "foundation/utils/di/component_injectors.hpp"
 #include "game/core/levels/level_loader.hpp"
@@ -66,7 +68,13 @@ private:
 
 }  // namespace
 
+void ScreensInstaller::DeclareSignals(engine::signals::SignalDeclarations& d, std::string_view installer) {
+    using app::signals::SettingsSignal;
+    d.Add<SettingsSignal::SoundToggleChanged, SettingsSignal::HapticToggleChanged>(installer);
+}
+
 void ScreensInstaller::InstallBindings(di::Container& c) {
+    DeclareSignals(c.Registry<engine::signals::SignalDeclarations>(), c.CurrentInstaller());
     // The screens of this layer.
     using app::content::UIScreens;
     UIScreens::Register<FailScreen>(c, "6bbfabd82cc973f49bfab47a07f7c023");
@@ -87,14 +95,8 @@ void ScreensInstaller::InstallBindings(di::Container& c) {
     UIScreens::Register<TutorialGarbageDialog>(c, "920118d026585464aacd129be63a4c3a");
     UIScreens::Register<ServerErrorDialog>(c, "8a2d450b46f5a4362a9f211711983008");
     c.Bind<app::ports::profile::IPlayerProfileService>().To<PlayerProfileService>().AsSingle();
-    c.Bind<ScreenComponentsRegistration>()
-        .FromMethod([](di::InjectContext& ctx) {
-            return std::make_shared<ScreenComponentsRegistration>(
-                ctx.container.TryResolve<engine::scene::ComponentRegistry>(),
-                ctx.container.TryResolve<foundation::utils::di::ComponentInjectors>());
-        })
-        .AsSingle()
-        .NonLazy();
+    RegisterScreenComponents(c.Registry<engine::scene::ComponentRegistry>(),
+                             c.Registry<foundation::utils::di::ComponentInjectors>(), c.CurrentInstaller());
     c.Bind<ILikeRateUsService>().To<LikeRateUsService>().AsSingle();
     c.Bind<app::ports::update::IUpdatePopupService>().To<UpdatePopupService>().AsSingle();
     c.Bind<di::IInitializable, di::IDisposable>().To<GameClocks>().AsSingle();
