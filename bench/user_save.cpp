@@ -1,8 +1,15 @@
 // The player save: the User document with a year of daily scores and a default level in progress, serialised
 // to indented JSON and stored under "user". Every iteration changes a member first, so every write stores new
-// bytes. Measured: the write at the end of a frame (one committed WAL transaction, whatever number of saves
-// the frame made), the write with a checkpoint (a won level, a pause, quit; and every save when no frame loop
-// holds the writes), and beside them a raw SQLite upsert of a text of the same size in the same WAL setting.
+// bytes; with length=1 the change alternates a number between 1 and 6 digits, so the document's length
+// changes (as the game's saves do: SQLite then rewrites the whole value, not only the pages that differ).
+// Measured, as the main thread's share (the store's writer thread commits behind it):
+// - the write at the end of a frame (range "saves": saves the frame made before its one write);
+// - the first write after a checkpoint (the checkpoint's fsyncs run on the writer, untimed, before it);
+// - the write with a checkpoint at a frame end (a won level, a pause), and a save without a frame loop, which
+//   waits for its flush;
+// and beside them a raw SQLite upsert of a text of the same size in the same WAL setting, on the calling thread.
+// For the store's writes, "committed" counters give the time from the start of the write until the writer had
+// committed it (WaitForWrites), which is what a killed process may lose.
 // The per-iteration p50/p99 are counters (microseconds), of the wall time and of the thread's CPU time.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -129,35 +136,59 @@ double ThreadCpuMicroseconds() {
     return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
 }
 
+double At(std::vector<double>& v, double q) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<size_t>(q * v.size()))];
+}
+
 // Times each iteration of body() and reports the 50th and 99th percentiles of its wall time and, apart from
-// the time other processes of a busy machine take the processor away, of its thread's CPU time.
-template <class Body>
-void Timed(benchmark::State& state, Body&& body) {
-    std::vector<double> us, cpu;
+// the time other processes of a busy machine take the processor away, of its thread's CPU time. before() runs
+// untimed ahead of each body(); with a store, the wait for its writer after body() gives the "committed"
+// figures.
+template <class Body, class Before>
+void Timed(benchmark::State& state, Body&& body, Before&& before, platform::storage::IKeyValueStore* store = nullptr) {
+    std::vector<double> us, cpu, committed;
     us.reserve(1 << 16);
     cpu.reserve(1 << 16);
+    committed.reserve(1 << 16);
     for (auto _ : state) {
+        state.PauseTiming();
+        before();
+        state.ResumeTiming();
         const double cpuStart = ThreadCpuMicroseconds();
         const auto start = std::chrono::steady_clock::now();
         body();
-        us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        const auto end = std::chrono::steady_clock::now();
         cpu.push_back(ThreadCpuMicroseconds() - cpuStart);
+        us.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+        if (store) {
+            store->WaitForWrites();
+            committed.push_back(
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        }
     }
-    auto at = [](std::vector<double>& v, double q) {
-        if (v.empty()) return 0.0;
-        std::sort(v.begin(), v.end());
-        return v[std::min(v.size() - 1, static_cast<size_t>(q * v.size()))];
-    };
-    state.counters["p50_us"] = at(us, 0.50);
-    state.counters["p99_us"] = at(us, 0.99);
-    state.counters["cpu_p50_us"] = at(cpu, 0.50);
-    state.counters["cpu_p99_us"] = at(cpu, 0.99);
+    state.counters["p50_us"] = At(us, 0.50);
+    state.counters["p99_us"] = At(us, 0.99);
+    state.counters["cpu_p50_us"] = At(cpu, 0.50);
+    state.counters["cpu_p99_us"] = At(cpu, 0.99);
+    if (store) {
+        state.counters["committed_p50_us"] = At(committed, 0.50);
+        state.counters["committed_p99_us"] = At(committed, 0.99);
+    }
 }
 
-// A new value for a member every call, so the document's bytes change.
-void Change(User& user) {
+template <class Body>
+void Timed(benchmark::State& state, Body&& body) {
+    Timed(state, std::forward<Body>(body), [] {});
+}
+
+// A new value for a member every call, so the document's bytes change; with lengthChanges its digit count
+// alternates between 1 and 6.
+void Change(User& user, bool lengthChanges = false) {
     static int n = 0;
-    user.SetPreviousRateView(++n);
+    ++n;
+    user.SetPreviousRateView(lengthChanges ? (n % 2 ? n % 10 : 100000 + n % 900000) : 100000 + n % 900000);
 }
 
 void BM_UserSaveMemoryStore(benchmark::State& state) {
@@ -169,40 +200,93 @@ BENCHMARK(BM_UserSaveMemoryStore)->ArgName("days")->Arg(30)->Arg(365)->Unit(benc
 // The frame-end write: range(1) saves in the frame, then one write.
 void BM_UserFrameEndWriteSqlite(benchmark::State& state) {
     Folder folder;
-    auto user = MakeUser(std::make_shared<platform::storage::SqliteKeyValueStore>(folder.Prefs()),
-                         static_cast<int>(state.range(0)));
+    auto store = std::make_shared<platform::storage::SqliteKeyValueStore>(folder.Prefs());
+    auto user = MakeUser(store, static_cast<int>(state.range(0)));
     user->SetWritesDeferred(true);
     const int saves = static_cast<int>(state.range(1));
-    Timed(state, [&] {
-        for (int i = 0; i < saves; ++i) Change(*user);
-        user->WritePending();
-    });
+    const bool length = state.range(2) != 0;
+    Timed(
+        state,
+        [&] {
+            for (int i = 0; i < saves; ++i) Change(*user, length);
+            user->WritePending();
+        },
+        [] {}, store.get());
     state.counters["document_bytes"] = static_cast<double>(user->ToJsonText().size());
 }
 BENCHMARK(BM_UserFrameEndWriteSqlite)
-    ->ArgNames({"days", "saves"})
-    ->Args({1, 1})
-    ->Args({1, 4})
-    ->Args({30, 1})
-    ->Args({30, 4})
-    ->Args({365, 1})
-    ->Args({365, 4})
+    ->ArgNames({"days", "saves", "length"})
+    ->Args({1, 1, 0})
+    ->Args({1, 1, 1})
+    ->Args({1, 4, 1})
+    ->Args({30, 1, 0})
+    ->Args({30, 1, 1})
+    ->Args({30, 4, 1})
+    ->Args({365, 1, 0})
+    ->Args({365, 1, 1})
     ->Unit(benchmark::kMicrosecond);
 
-// The write with a checkpoint (before, every save took this path).
+// The first frame-end write after a checkpoint (SQLite starts the log over with it); the checkpoint, done
+// before it and waited for, is not timed.
+void BM_UserFirstWriteAfterCheckpointSqlite(benchmark::State& state) {
+    Folder folder;
+    auto store = std::make_shared<platform::storage::SqliteKeyValueStore>(folder.Prefs());
+    auto user = MakeUser(store, static_cast<int>(state.range(0)));
+    user->SetWritesDeferred(true);
+    Timed(
+        state,
+        [&] {
+            Change(*user, true);
+            user->WritePending();
+        },
+        [&] {
+            Change(*user, true);
+            user->Checkpoint();
+            store->WaitForWrites();
+        },
+        store.get());
+}
+BENCHMARK(BM_UserFirstWriteAfterCheckpointSqlite)
+    ->ArgName("days")
+    ->Arg(1)
+    ->Arg(30)
+    ->Arg(365)
+    ->Unit(benchmark::kMicrosecond);
+
+// The write with a checkpoint at a frame end (a won level, a pause): the checkpoint and its fsyncs run on the
+// writer ("committed" includes them).
 void BM_UserSaveAndCheckpointSqlite(benchmark::State& state) {
     Folder folder;
-    auto user = MakeUser(std::make_shared<platform::storage::SqliteKeyValueStore>(folder.Prefs()),
-                         static_cast<int>(state.range(0)));
-    Timed(state, [&] { Change(*user); });
+    auto store = std::make_shared<platform::storage::SqliteKeyValueStore>(folder.Prefs());
+    auto user = MakeUser(store, static_cast<int>(state.range(0)));
+    user->SetWritesDeferred(true);
+    Timed(
+        state,
+        [&] {
+            Change(*user, true);
+            user->Checkpoint();
+        },
+        [] {}, store.get());
 }
+
+// Without a frame loop (tools, tests) a save writes and flushes at once, and waits for the flush, as before.
+void BM_UserSaveAndFlushWaitedSqlite(benchmark::State& state) {
+    Folder folder;
+    auto store = std::make_shared<platform::storage::SqliteKeyValueStore>(folder.Prefs());
+    auto user = MakeUser(store, static_cast<int>(state.range(0)));
+    Timed(
+        state, [&] { Change(*user, true); }, [] {}, store.get());
+}
+BENCHMARK(BM_UserSaveAndFlushWaitedSqlite)->ArgName("days")->Arg(30)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UserSaveAndCheckpointSqlite)->ArgName("days")->Arg(1)->Arg(30)->Arg(365)->Unit(benchmark::kMicrosecond);
 
-// The baseline: a bare prepared upsert of the document's bytes (one changed each time) on a WAL database with
-// synchronous=NORMAL; no serialising.
+// The baseline: a bare prepared upsert of the document's bytes (one changed each time; with length=1 the text
+// alternates between two lengths) on a WAL database with synchronous=NORMAL, on the calling thread; no
+// serialising.
 void BM_RawSqliteUpsertSameSize(benchmark::State& state) {
     Folder folder;
     auto user = MakeUser(std::make_shared<platform::storage::MemoryKeyValueStore>(), static_cast<int>(state.range(0)));
+    const bool length = state.range(1) != 0;
     std::string text = user->ToJsonText();
     sqlite3* db = nullptr;
     sqlite3_open(folder.Prefs().c_str(), &db);
@@ -215,7 +299,8 @@ void BM_RawSqliteUpsertSameSize(benchmark::State& state) {
     int n = 0;
     Timed(state, [&] {
         text[0] = static_cast<char>('a' + ++n % 26);
-        sqlite3_bind_text(upsert, 1, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+        const int size = static_cast<int>(text.size()) - (length && n % 2 ? 5 : 0);
+        sqlite3_bind_text(upsert, 1, text.data(), size, SQLITE_STATIC);
         sqlite3_step(upsert);
         sqlite3_reset(upsert);
     });
@@ -223,6 +308,14 @@ void BM_RawSqliteUpsertSameSize(benchmark::State& state) {
     sqlite3_close(db);
     state.counters["document_bytes"] = static_cast<double>(text.size());
 }
-BENCHMARK(BM_RawSqliteUpsertSameSize)->ArgName("days")->Arg(1)->Arg(30)->Arg(365)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawSqliteUpsertSameSize)
+    ->ArgNames({"days", "length"})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({30, 0})
+    ->Args({30, 1})
+    ->Args({365, 0})
+    ->Args({365, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

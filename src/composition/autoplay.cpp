@@ -569,6 +569,7 @@ AutoplayContext MakeAutoplayContext(engine::di::Container& container, engine::lo
     ctx.screens = container.Resolve<app::states::IScreenFlow>();
     ctx.signalBus = container.Resolve<engine::signals::SignalBus>();
     ctx.user = container.TryResolve<app::save::User>();
+    ctx.store = container.TryResolve<platform::storage::IKeyValueStore>();
     ctx.ads = container.TryResolve<services::ads::PlaceholderAds>();
     return ctx;
 }
@@ -600,9 +601,17 @@ std::vector<AutoplayLevelResult> RunAutoplay(const AutoplayContext& context, con
         out << "autoplay: not started (the start-up did not finish)\n";
         return results;
     }
-    if (!session.TutorialLine().empty()) out << session.TutorialLine() << '\n' << std::flush;
+    // What a line reports is in the file by the time it is printed (the store may write behind the frames).
+    auto written = [&] {
+        if (context.store) context.store->WaitForWrites();
+    };
+    if (!session.TutorialLine().empty()) {
+        written();
+        out << session.TutorialLine() << '\n' << std::flush;
+    }
     for (int i = 0; i < options.levels; ++i) {
         auto r = session.PlayOne();
+        written();
         out << FormatAutoplayLine(r) << '\n' << std::flush;
         results.push_back(r);
         if (r.result != "win") break;

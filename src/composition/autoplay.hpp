@@ -24,6 +24,7 @@
 #include "engine/signals/signal_bus.hpp"
 #include "game/core/field/i_game_play_field_handler.hpp"
 #include "game/core/field/i_game_play_service.hpp"
+#include "platform/storage/i_key_value_store.hpp"
 #include "services/ads/placeholder_ads.hpp"
 
 namespace tessaline::composition {
@@ -37,6 +38,8 @@ struct AutoplayContext {
     std::shared_ptr<app::states::IScreenFlow> screens;
     std::shared_ptr<engine::signals::SignalBus> signalBus;
     std::shared_ptr<app::save::User> user;  // optional: the level number printed
+    // Optional: the store whose writes a level's line waits for, so that a level reported is a level saved.
+    std::shared_ptr<platform::storage::IKeyValueStore> store;
     // Optional: the placeholder ads, whose rewarded video counts as loaded while the broom offers one.
     std::shared_ptr<services::ads::PlaceholderAds> ads;
     // The play field; none: the handle of the last GameplaySignal.OnGameFieldReady is used.

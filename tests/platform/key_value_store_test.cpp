@@ -202,23 +202,32 @@ TEST(SqliteKeyValueStore, ValuesAndTypesSurviveReopen) {
     EXPECT_FALSE(store.HasKey("level"));
 }
 
-// After Flush the database file alone (without its -wal) holds every value: nothing durable waits in the log.
+// After Flush, or a background flush once the writes are waited for, the database file alone (without its -wal)
+// holds every value: nothing durable waits in the log.
 TEST(SqliteKeyValueStore, FlushMovesEverythingIntoTheDatabaseFile) {
-    TempFolder folder;
-    const auto path = folder / "prefs.sqlite";
-    SqliteKeyValueStore store(path);
-    store.SetString("user", std::string(100000, 'u'));
-    store.SetInt("level", 3);
-    store.DeleteKey("level");
-    store.SetFloat("volume", 0.5f);
-    ASSERT_TRUE(store.Flush());
+    for (const bool background : {false, true}) {
+        SCOPED_TRACE(background ? "in the background" : "waited for");
+        TempFolder folder;
+        const auto path = folder / "prefs.sqlite";
+        SqliteKeyValueStore store(path);
+        store.SetString("user", std::string(100000, 'u'));
+        store.SetInt("level", 3);
+        store.DeleteKey("level");
+        store.SetFloat("volume", 0.5f);
+        if (background) {
+            store.FlushInBackground();
+            store.WaitForWrites();
+        } else {
+            ASSERT_TRUE(store.Flush());
+        }
 
-    TempFolder copy;
-    std::filesystem::copy_file(path, copy / "prefs.sqlite");
-    SqliteKeyValueStore reopened(copy / "prefs.sqlite");
-    EXPECT_EQ(reopened.GetString("user").size(), 100000u);
-    EXPECT_FALSE(reopened.HasKey("level"));
-    EXPECT_EQ(reopened.GetFloat("volume"), 0.5f);
+        TempFolder copy;
+        std::filesystem::copy_file(path, copy / "prefs.sqlite");
+        SqliteKeyValueStore reopened(copy / "prefs.sqlite");
+        EXPECT_EQ(reopened.GetString("user").size(), 100000u);
+        EXPECT_FALSE(reopened.HasKey("level"));
+        EXPECT_EQ(reopened.GetFloat("volume"), 0.5f);
+    }
 }
 
 // A set that cannot reach the file (another connection holds the write lock) stays readable and is written by
@@ -234,6 +243,7 @@ TEST(SqliteKeyValueStore, AWriteThatFailedIsWrittenByTheNextFlush) {
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     store.SetInt("level", 9);  // times out on the lock
     store.DeleteKey("kept");
+    store.WaitForWrites();
     EXPECT_EQ(store.GetInt("level"), 9);
     EXPECT_FALSE(store.HasKey("kept"));
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -499,8 +509,9 @@ TEST(SqliteKeyValueStore, MissingFolderIsUnavailableNotCorrupt) {
 
 // --- a killed writer ---------------------------------------------------------------------------------------
 
-// The child writes in a loop and reports each value through the pipe once its set has returned. It is killed
-// at a random moment; after each kill the store must open cleanly and hold at least every reported value.
+// The child writes in a loop and reports a value through the pipe once WaitForWrites has returned after its
+// set. It is killed at a random moment; after each kill the store must open cleanly, hold at least every
+// reported value, and hold the changes in the order they were made (never a count without its text and keys).
 [[noreturn]] void WriterChild(const std::filesystem::path& path, int reportFd, unsigned seed) {
     SqliteKeyValueStore store(path);
     if (!store.IsPersistent() || store.MovedAsidePath()) ::_exit(3);
@@ -511,7 +522,8 @@ TEST(SqliteKeyValueStore, MissingFolderIsUnavailableNotCorrupt) {
         store.SetString("text", std::to_string(i) + std::string(rng() % 40000, '#'));
         store.SetInt("k" + std::to_string(i % 8), i);
         store.SetInt("count", i);
-        if (::write(reportFd, &i, sizeof i) != sizeof i) ::_exit(4);
+        if (i % 3 == 0) store.WaitForWrites();  // else the writer may be behind, by whole values at a time
+        if (i % 3 == 0 && ::write(reportFd, &i, sizeof i) != sizeof i) ::_exit(4);
     }
 }
 

@@ -2,12 +2,18 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <optional>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "app/states/app_state_machine.hpp"
 #include "app/signals/gameplay_signals.hpp"
+#include "app/save/user_save_schedule.hpp"
 #include "app/states/menu_states.hpp"
 #include "app/wiring/presentation.hpp"
 #include "engine/content/content_system.hpp"
@@ -18,6 +24,7 @@
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_level.hpp"
 #include "foundation/logging/log_manager.hpp"
+#include "foundation/ui_core/i_ui_service.hpp"
 #include "platform/files/data_folder.hpp"
 #include "platform/storage/sqlite_key_value_store.hpp"
 #include "platform/time/system_clock.hpp"
@@ -71,10 +78,51 @@ private:
     struct sigaction _oldInt {};
 };
 
-void PrintFrameStats(const engine::loop::FrameStats& stats) {
-    std::fputs(stats.Report().c_str(), stdout);
+void PrintFrameStats(const engine::loop::FrameStats& stats, const save::UserSaveSchedule* saves) {
+    std::string out = stats.Report();
+    if (saves) {
+        const auto& t = saves->WriteTimes();
+        const auto& cpu = saves->WriteCpuTimes();
+        out += fmt::format(
+            "Player save on the main thread: {} writes, wall p50 {:.3f} ms, p99 {:.3f} ms, slowest {:.3f} ms; CPU p50 "
+            "{:.3f} ms, p99 {:.3f} ms, slowest {:.3f} ms\n",
+            t.Count(), t.PercentileMilliseconds(50), t.PercentileMilliseconds(99), t.MaxMilliseconds(),
+            cpu.PercentileMilliseconds(50), cpu.PercentileMilliseconds(99), cpu.MaxMilliseconds());
+    }
+    std::fputs(out.c_str(), stdout);
     std::fflush(stdout);
 }
+
+// Marks the first frame that shows each new screen (an instance not shown the frame before) as "first frame of
+// <its object's name>". Runs at the end of the frame, after its drawing.
+class ScreenFirstFrames {
+public:
+    ScreenFirstFrames(engine::loop::FrameLoop& loop, engine::loop::FrameStats& stats,
+                      std::shared_ptr<foundation::ui_core::ICommonUIService> ui)
+        : _stats(stats), _ui(std::move(ui)) {
+        if (_ui) _watch = loop.AddPhaseHandler(engine::loop::Phase::DeferredDestruction, [this] { Check(); });
+    }
+
+private:
+    void Check() {
+        std::vector<engine::scene::ObjectPtr<foundation::ui_core::UIScreen>> now;
+        for (const auto& [type, ptr] : _ui->ShownScreens()) {
+            auto* screen = ptr.Get();
+            if (!screen) continue;
+            now.push_back(ptr);
+            const bool known =
+                std::any_of(_shown.begin(), _shown.end(), [&](const auto& seen) { return seen.Get() == screen; });
+            if (!known && screen->TryGetSceneObject())
+                _stats.MarkFrame("first frame of " + screen->GetSceneObject().GetName());
+        }
+        _shown = std::move(now);
+    }
+
+    engine::loop::FrameStats& _stats;
+    std::shared_ptr<foundation::ui_core::ICommonUIService> _ui;
+    std::vector<engine::scene::ObjectPtr<foundation::ui_core::UIScreen>> _shown;
+    engine::loop::PhaseHandle _watch;
+};
 
 }  // namespace
 
@@ -183,6 +231,7 @@ int RunGame(const GameOptions& options) {
         engine::loop::PhaseHandle tick;
         std::shared_ptr<states::AppStateMachine> machine;
         bool menuReported = false;
+        std::int64_t startUpDoneFrame = -1;
         engine::loop::PhaseHandle watch;
         try {
             if (!options.context) throw engine::InvalidOperationException("no application context factory");
@@ -195,7 +244,27 @@ int RunGame(const GameOptions& options) {
             exitCode = 1;
         }
         if (exitCode == 0) {
+            // In a window, the start-up's frames are neither held for the display nor each drawn: its steps run
+            // one after another over frames (their loads finish on workers), so a held frame would only wait,
+            // and the window is drawn at the display's rate meanwhile. Frames are held, and each drawn, from the
+            // main menu (or soon after the end of the steps) on; timed waits and fades keep real time either way.
+            engine::signals::Subscription startUpEnd = context->Container()
+                                                           .Resolve<engine::signals::SignalBus>()
+                                                           ->Subscribe<signals::GameplaySignal::InitializeFinished>(
+                                                               [&] { startUpDoneFrame = loop.GetTime().frameCount(); });
+            auto holdOnceStarted = [&] {
+                if (options.headless || loop.HoldsFrameRate()) return;
+                // The menu comes a few frames after the steps end; a first launch shows the tutorial instead.
+                constexpr std::int64_t kFramesAfterTheSteps = 10;
+                const bool stepsLongDone =
+                    startUpDoneFrame >= 0 && loop.GetTime().frameCount() >= startUpDoneFrame + kFramesAfterTheSteps;
+                if (!stepsLongDone && !machine->IsCurrent<states::MainMenuState>()) return;
+                loop.SetHoldFrameRate(true);
+                presentation.SetMinimumDrawInterval(std::chrono::nanoseconds(0));
+            };
+            if (!options.headless) presentation.SetMinimumDrawInterval(std::chrono::nanoseconds(1000000000LL / 60));
             watch = loop.AddPhaseHandler(engine::loop::Phase::DeferredDestruction, [&] {
+                holdOnceStarted();
                 if (menuReported || !machine->IsCurrent<states::MainMenuState>()) return;
                 menuReported = true;
                 if (options.stats) {
@@ -208,16 +277,20 @@ int RunGame(const GameOptions& options) {
             });
             engine::loop::FrameStats frameStats;
             engine::signals::Subscription levelStarts;
+            std::optional<ScreenFirstFrames> screenFirstFrames;
             if (options.stats) {
                 frameStats.Attach(loop);
+                screenFirstFrames.emplace(loop, frameStats,
+                                          context->Container().TryResolve<foundation::ui_core::ICommonUIService>());
                 levelStarts = context->Container()
                                   .Resolve<engine::signals::SignalBus>()
                                   ->Subscribe<signals::GameplaySignal::LevelLoaded>(
                                       [&frameStats] { frameStats.MarkFrame("level start"); });
             }
             if (options.driver) {
-                // A driver runs frames one by one: in a window they keep the frame rate all the same.
-                loop.SetHoldFrameRate(!options.headless);
+                // A driver runs frames one by one: in a window they keep the frame rate all the same, once the
+                // start-up is done.
+                loop.SetHoldFrameRate(false);
                 try {
                     exitCode = options.driver(context->Container(), loop, presentation.Scene());
                 } catch (const std::exception& e) {
@@ -226,17 +299,19 @@ int RunGame(const GameOptions& options) {
                 }
             } else {
                 // The frames, until quit, --frames, or a restart request.
-                loop.SetHoldFrameRate(!options.headless);
+                loop.SetHoldFrameRate(false);
                 if (!options.headless) loop.SetTargetFrameRate(60);
                 while (!loop.Notices().IsQuitDelivered() && !restart->IsRestartRequested()) {
                     if (options.frames > 0 && loop.GetTime().frameCount() >= options.frames) break;
                     loop.RunFrame();
                 }
             }
+            startUpEnd.Unsubscribe();
             if (options.stats) {
                 levelStarts.Unsubscribe();
+                screenFirstFrames.reset();
                 frameStats.Detach();
-                PrintFrameStats(frameStats);
+                PrintFrameStats(frameStats, context->Container().TryResolve<save::UserSaveSchedule>().get());
             }
             again = restart->IsRestartRequested() && !loop.Notices().IsQuitDelivered();
             if (!again && !options.screenshot.empty()) {

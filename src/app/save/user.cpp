@@ -83,6 +83,11 @@ bool User::WritePending() {
 bool User::Checkpoint() {
     WritePending();
     _checkpointDue = false;
+    // Under the frame loop's schedule nothing waits for the disk: the store's writer flushes and logs a failure.
+    if (_writesDeferred) {
+        _store->FlushInBackground();
+        return true;
+    }
     if (_store->Flush()) return true;
     DataLogError(kCategory, "The player save could not be made durable");
     return false;

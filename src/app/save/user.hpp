@@ -87,9 +87,12 @@ public:
     void MarkDirty() { Save(); }
     bool IsDirty() const { return _dirty; }
     // Writes the document under "user" when it was marked since the last write and its text differs from the
-    // stored one: one committed transaction, kept by a killed process. True when it wrote.
+    // stored one: one set of the store (one committed transaction, kept by a killed process once the store has
+    // written it). True when it wrote.
     bool WritePending();
-    // WritePending, then the store's flush (kept through a power loss). False when the flush failed.
+    // WritePending, then the store's flush (kept through a power loss). With deferred writes the flush runs in
+    // the background (the store logs a failure) and this answers true; without, it is waited for, and false
+    // when it failed.
     bool Checkpoint();
     // True when a change asks for a checkpoint at the next frame end (a won level); Checkpoint clears it.
     bool CheckpointDue() const { return _checkpointDue; }

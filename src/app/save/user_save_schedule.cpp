@@ -1,6 +1,9 @@
 #include "app/save/user_save_schedule.hpp"
 
+#include <chrono>
+
 #include "app/save/user.hpp"
+#include "engine/loop/frame_stats.hpp"
 
 namespace tessaline::app::save {
 
@@ -19,10 +22,17 @@ UserSaveSchedule::UserSaveSchedule(std::shared_ptr<User> user, engine::loop::Fra
 UserSaveSchedule::~UserSaveSchedule() { Dispose(); }
 
 void UserSaveSchedule::OnFrameEnd() {
+    if (!_user->IsDirty() && !_user->CheckpointDue()) return;
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = engine::loop::FrameStats::ThreadCpuMilliseconds();
+    bool wrote = true;
     if (_user->CheckpointDue())
         _user->Checkpoint();
     else
-        _user->WritePending();
+        wrote = _user->WritePending();
+    if (!wrote) return;
+    _writeCpuTimes.Add(engine::loop::FrameStats::ThreadCpuMilliseconds() - cpuStart);
+    _writeTimes.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
 }
 
 void UserSaveSchedule::Dispose() {

@@ -48,6 +48,10 @@ bool Presentation::OpenWindow(engine::loop::SdlEventSource& events) {
     return true;
 }
 
+void Presentation::SetMinimumDrawInterval(std::chrono::nanoseconds interval) {
+    if (_driver) _driver->SetMinimumDrawInterval(interval);
+}
+
 std::optional<bootstrap::PresentationInstances> Presentation::Instances() const {
     if (!_uiRoot) return std::nullopt;
     return bootstrap::PresentationInstances{_scene, _registry, _injectors, _tables, _uiRoot};

@@ -8,6 +8,7 @@
 //   ... ui.SaveScreenshot(path)                // headless frame capture
 // Window mode: Open() a window before the first frame; the scene is drawn in the draw phase.
 // Main thread only; outlives the context it is installed into.
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -39,6 +40,8 @@ public:
 
     // Opens the game window (540 x 960) and routes SDL input into the scene. False when no window can be made.
     bool OpenWindow(engine::loop::SdlEventSource& events);
+    // The window draws at most once per interval (zero: every frame may draw); no effect without a window.
+    void SetMinimumDrawInterval(std::chrono::nanoseconds interval);
 
     // The scene side the context binds and builds the screen framework over; none when the UI root template
     // is unusable.

@@ -22,21 +22,44 @@ std::shared_ptr<void> SilentAudioBackend::LoadClip(const std::filesystem::path& 
 
 int SilentAudioBackend::Play(const std::shared_ptr<void>& clip, const std::string& clipName, float volume, bool loop) {
     if (!clip) return -1;
-    const int id = static_cast<int>(voices_.size());
+    std::erase_if(voices_, [](const Voice& v) { return !v.playing; });
+    if (!loop) {
+        std::size_t oneShots = 0;
+        for (const Voice& v : voices_) oneShots += v.loop ? 0 : 1;
+        for (auto it = voices_.begin(); oneShots >= kKeptVoices && it != voices_.end();) {
+            if (it->loop) {
+                ++it;
+                continue;
+            }
+            it = voices_.erase(it);
+            --oneShots;
+        }
+    }
+    const int id = nextId_++;
     voices_.push_back({id, clipName, volume, loop, true});
     return id;
 }
 
+SilentAudioBackend::Voice* SilentAudioBackend::Find(int voice) {
+    auto it = std::lower_bound(voices_.begin(), voices_.end(), voice, [](const Voice& v, int id) { return v.id < id; });
+    return it != voices_.end() && it->id == voice ? &*it : nullptr;
+}
+
+const SilentAudioBackend::Voice* SilentAudioBackend::Find(int voice) const {
+    return const_cast<SilentAudioBackend*>(this)->Find(voice);
+}
+
 void SilentAudioBackend::SetVolume(int voice, float volume) {
-    if (voice >= 0 && voice < static_cast<int>(voices_.size())) voices_[voice].volume = volume;
+    if (Voice* v = Find(voice)) v->volume = volume;
 }
 
 void SilentAudioBackend::Stop(int voice) {
-    if (voice >= 0 && voice < static_cast<int>(voices_.size())) voices_[voice].playing = false;
+    if (Voice* v = Find(voice)) v->playing = false;
 }
 
 bool SilentAudioBackend::IsPlaying(int voice) const {
-    return voice >= 0 && voice < static_cast<int>(voices_.size()) && voices_[voice].playing;
+    const Voice* v = Find(voice);
+    return v && v->playing;
 }
 
 // --- SDL2_mixer ---

@@ -22,7 +22,9 @@ public:
 };
 
 // Records what it was asked to play; a voice "plays" for its clip's length (looping voices until stopped)
-// but never ends on its own here: call Finish() to end voices in tests.
+// but never ends on its own here: call Finish() to end voices in tests. Only the last kKeptVoices voices that do
+// not loop are kept (an older one counts as ended), and ended voices are dropped as new ones come, so a long run
+// keeps no record per sound played.
 class SilentAudioBackend final : public IAudioBackend {
 public:
     struct Voice {
@@ -33,6 +35,8 @@ public:
         bool playing;
     };
 
+    static constexpr std::size_t kKeptVoices = 64;
+
     bool IsSilent() const override { return true; }
     std::shared_ptr<void> LoadClip(const std::filesystem::path& file, float* lengthSeconds) override;
     int Play(const std::shared_ptr<void>& clip, const std::string& clipName, float volume, bool loop) override;
@@ -40,11 +44,16 @@ public:
     void Stop(int voice) override;
     bool IsPlaying(int voice) const override;
 
+    // The voices kept, oldest first.
     const std::vector<Voice>& Voices() const { return voices_; }
     void Finish(int voice) { Stop(voice); }
 
 private:
-    std::vector<Voice> voices_;
+    Voice* Find(int voice);
+    const Voice* Find(int voice) const;
+
+    std::vector<Voice> voices_;  // by id, ascending
+    int nextId_ = 0;
 };
 
 // Opens the audio device through SDL2_mixer. Null when SDL_AUDIODRIVER is "dummy", when `allowDevice` is

@@ -32,15 +32,24 @@ void AudioSource::ApplyVolumes() {
     for (const auto& v : voices_) backend.SetVolume(v.id, Gain(v.scale));
 }
 
+// Voices that ended are forgotten before a new one is kept, so a source that plays for a long run holds only
+// the ones still playing.
+void AudioSource::ForgetEnded() {
+    auto& backend = *system_->backend_;
+    std::erase_if(voices_, [&](const Voice& v) { return !backend.IsPlaying(v.id); });
+}
+
 void AudioSource::Play() {
     if (!system_ || !clip) return;
     if (mainVoice_ >= 0) system_->backend_->Stop(mainVoice_);
+    ForgetEnded();
     mainVoice_ = system_->backend_->Play(clip->Data(), clip->name(), Gain(1.0f), loop);
     if (mainVoice_ >= 0) voices_.push_back({mainVoice_, 1.0f});
 }
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
     if (!system_ || !oneShot) return;
+    ForgetEnded();
     const int id = system_->backend_->Play(oneShot->Data(), oneShot->name(), Gain(volumeScale), false);
     if (id >= 0) voices_.push_back({id, volumeScale});
 }

@@ -63,6 +63,7 @@ private:
     };
     float Gain(float scale) const;
     void ApplyVolumes();
+    void ForgetEnded();
 
     AudioSystem* system_;
     bool mute_ = false;

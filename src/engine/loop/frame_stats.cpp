@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 #include <sys/resource.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -20,8 +23,11 @@ std::int64_t SteadyNs() {
 
 void FrameStats::Attach(FrameLoop& loop) {
     Detach();
-    frames_.clear();
+    cpu_.Clear();
+    wall_.Clear();
+    overCpu_ = overWall_ = 0;
     slowest_.clear();
+    slowestWall_.clear();
     currentMarks_.clear();
     marked_.clear();
     loop_ = &loop;
@@ -53,43 +59,59 @@ void FrameStats::OnPhaseEnd(Phase phase) {
 
 void FrameStats::OnFrameEnd() {
     current_.milliseconds = ThreadCpuMilliseconds() - frameStartCpu_;
-    current_.number = loop_ ? loop_->GetTime().frameCount() : static_cast<std::int64_t>(frames_.size() + 1);
-    frames_.push_back(current_.milliseconds);
+    current_.wallMilliseconds = static_cast<double>(SteadyNs() - current_.startNs) / 1e6;
+    current_.number = loop_ ? loop_->GetTime().frameCount() : static_cast<std::int64_t>(cpu_.Count() + 1);
+    cpu_.Add(current_.milliseconds);
+    wall_.Add(current_.wallMilliseconds);
+    if (current_.milliseconds > kHitchMilliseconds) ++overCpu_;
+    if (current_.wallMilliseconds > kHitchMilliseconds) ++overWall_;
     for (const auto& kind : currentMarks_) {
         auto it = std::find_if(marked_.begin(), marked_.end(), [&](const auto& m) { return m.first == kind; });
         if (it == marked_.end()) it = marked_.insert(marked_.end(), {kind, {}});
-        it->second.push_back(current_.milliseconds);
+        it->second.Add(current_.milliseconds);
     }
     currentMarks_.clear();
-    if (slowest_.size() < kSlowestKept || current_.milliseconds > slowest_.back().milliseconds) {
-        auto at = std::upper_bound(slowest_.begin(), slowest_.end(), current_.milliseconds,
-                                   [](double ms, const Frame& f) { return ms > f.milliseconds; });
-        slowest_.insert(at, current_);
-        if (slowest_.size() > kSlowestKept) slowest_.pop_back();
-    }
+    auto keep = [this](std::vector<Frame>& list, double Frame::*by) {
+        if (list.size() >= kSlowestKept && !(current_.*by > list.back().*by)) return;
+        auto at = std::upper_bound(list.begin(), list.end(), current_.*by,
+                                   [by](double ms, const Frame& f) { return ms > f.*by; });
+        list.insert(at, current_);
+        if (list.size() > kSlowestKept) list.pop_back();
+    };
+    keep(slowest_, &Frame::milliseconds);
+    keep(slowestWall_, &Frame::wallMilliseconds);
 }
-
-double FrameStats::PercentileMilliseconds(double p) const { return NearestRankPercentile(frames_, p); }
 
 std::string FrameStats::Report() const {
     std::string out =
         fmt::format("Frames: {}, CPU time per frame p50 {:.3f} ms, p99 {:.3f} ms; peak memory {:.1f} MB\n",
                     FrameCount(), PercentileMilliseconds(50), PercentileMilliseconds(99),
                     static_cast<double>(PeakResidentBytes()) / (1024.0 * 1024.0));
-    const auto over = std::count_if(frames_.begin(), frames_.end(), [](double ms) { return ms > kHitchMilliseconds; });
-    out += fmt::format("Frames over {:.0f} ms: {}\n", kHitchMilliseconds, over);
+#if defined(__GLIBC__)
+    const struct mallinfo2 heap = mallinfo2();
+    out += fmt::format("Heap at the end: {:.1f} MB in use, {:.1f} MB free in the process\n",
+                       static_cast<double>(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0),
+                       static_cast<double>(heap.fordblks) / (1024.0 * 1024.0));
+#endif
+    out += fmt::format("Wall time per frame p50 {:.3f} ms, p99 {:.3f} ms, slowest {:.3f} ms\n",
+                       WallPercentileMilliseconds(50), WallPercentileMilliseconds(99), wall_.MaxMilliseconds());
+    out += fmt::format("Frames over {:.0f} ms: {}\n", kHitchMilliseconds, overCpu_);
+    out += fmt::format("Frames over {:.0f} ms of wall time: {}\n", kHitchMilliseconds, overWall_);
     for (const auto& [kind, ms] : marked_)
-        out += fmt::format("Frames marked {}: {}, CPU time p50 {:.3f} ms, slowest {:.3f} ms\n", kind, ms.size(),
-                           NearestRankPercentile(ms, 50), *std::max_element(ms.begin(), ms.end()));
-    for (const Frame& f : slowest_) {
+        out += fmt::format("Frames marked {}: {}, CPU time p50 {:.3f} ms, slowest {:.3f} ms\n", kind, ms.Count(),
+                           ms.PercentileMilliseconds(50), ms.MaxMilliseconds());
+    auto line = [&out](const char* what, const Frame& f) {
         // The start on the monotonic clock lets a profile recorded with that clock be cut to the frame.
-        out += fmt::format("Slow frame {} (from {:.6f} s): {:.3f} ms CPU; phases (wall ms):", f.number,
-                           static_cast<double>(f.startNs) / 1e9, f.milliseconds);
+        out += fmt::format("{} {} (from {:.6f} s): {:.3f} ms CPU, {:.3f} ms wall; phases (wall ms):", what, f.number,
+                           static_cast<double>(f.startNs) / 1e9, f.milliseconds, f.wallMilliseconds);
         for (int p = 0; p < kPhaseCount; ++p)
             out += fmt::format(" {} {:.3f}", PhaseName(static_cast<Phase>(p)),
                                f.phaseMilliseconds[static_cast<std::size_t>(p)]);
         out += '\n';
-    }
+    };
+    for (const Frame& f : slowest_) line("Slow frame", f);
+    for (const Frame& f : slowestWall_)
+        if (f.wallMilliseconds > kHitchMilliseconds) line("Slow wall-time frame", f);
     return out;
 }
 

@@ -27,7 +27,13 @@ SceneFrameDriver::SceneFrameDriver(loop::FrameLoop& loop, scene::Scene& scene, W
         ui::LayoutRebuilder::Run(scene_);
     }));
     handles_.push_back(loop.AddPhaseHandler(Phase::Draw, [this] {
-        if (window_ && window_->IsOpen()) window_->Render(scene_);
+        if (!window_ || !window_->IsOpen()) return;
+        if (minimumDrawInterval_.count() > 0) {
+            const auto now = std::chrono::steady_clock::now();
+            if (now - lastDraw_ < minimumDrawInterval_) return;
+            lastDraw_ = now;
+        }
+        window_->Render(scene_);
     }));
     handles_.push_back(loop.AddPhaseHandler(Phase::DeferredDestruction, [this] { scene_.DestroyPending(); }));
 }

@@ -4,10 +4,13 @@
 //   Update               Start / Update of components (order 0; container Tick may use a later order)
 //   Layout               window size (window mode), canvas placement, layout of dirty rectangles
 //   Draw                 the window, when one is attached (redrawn only when its draw list changed or an
-//                        SDL event through AttachSdl invalidated it)
+//                        SDL event through AttachSdl invalidated it; with a minimum draw interval, a frame
+//                        that comes sooner than that after the last drawn one is not drawn: a later one draws
+//                        what changed)
 //   DeferredDestruction  objects destroyed during the frame
 // The handlers are removed when the driver is destroyed. SDL input (pointer, text, Backspace, Enter) reaches
 // the scene through AttachSdl. Main thread only.
+#include <chrono>
 #include <vector>
 
 #include "engine/loop/frame_loop.hpp"
@@ -27,10 +30,14 @@ public:
 
     // Routes the SDL event source's pointer and keyboard events into the scene.
     void AttachSdl(loop::SdlEventSource& source);
+    // Zero (the default): every frame may draw.
+    void SetMinimumDrawInterval(std::chrono::nanoseconds interval) { minimumDrawInterval_ = interval; }
 
 private:
     scene::Scene& scene_;
     WindowRenderer* window_;
+    std::chrono::nanoseconds minimumDrawInterval_{0};
+    std::chrono::steady_clock::time_point lastDraw_{};
     std::vector<loop::PhaseHandle> handles_;
 };
 

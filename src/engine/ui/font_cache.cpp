@@ -113,7 +113,7 @@ float FontCache::MeasureWidth(std::string_view text, float size, bool bold) {
             w = static_cast<float>(iw);
         else
             w = 0.55f * kMeasureSize * static_cast<float>(text.size());  // estimate without a font
-        if (cache.size() > 20000) cache.clear();
+        if (cache.size() >= kKeptWidths) cache.clear();
         it = cache.emplace(std::move(key), w).first;
     }
     return it->second * size / kMeasureSize;

@@ -47,6 +47,8 @@ private:
     std::optional<std::vector<unsigned char>> fileBytes_[2];  // outlive every font opened from them
     std::future<std::vector<unsigned char>> reading_[2];      // PreloadFiles' reads, taken at first use
     std::map<std::pair<int, bool>, _TTF_Font*> fonts_;
+    // Measured widths by text, per face; emptied when full (a long run meets new texts: scores, words).
+    static constexpr std::size_t kKeptWidths = 4096;
     std::unordered_map<std::string, float> widths_[2];
     bool initTried_ = false, initOk_ = false, warned_ = false;
 };

@@ -5,7 +5,8 @@
 // - Each key holds one value of one type (32-bit int, 32-bit float or text). A read with another type than
 //   the stored one returns the given default (an int read of a text key gives the default); a set of another type
 //   replaces the value and its type.
-// - Reads see every earlier set at once.
+// - Reads see every earlier set at once. A store may write to its file behind the caller (in the order of the
+//   calls); WaitForWrites says when every earlier set has reached it.
 // - Thread: main thread only; no locking.
 // - Keys and texts are arbitrary bytes (UTF-8 expected); texts may be large (hundreds of KB).
 #include <cstdint>
@@ -38,9 +39,14 @@ public:
     virtual void DeleteKey(std::string_view key) = 0;
     virtual void DeleteAll() = 0;
 
-    // Makes every earlier set durable (survives a power loss, not only a killed process).
+    // Makes every earlier set durable (survives a power loss, not only a killed process), and waits for it.
     // Returns false (and logs) when the data could not be made durable.
     virtual bool Flush() = 0;
+    // As Flush, without waiting where the store writes behind the caller: a failure is logged by the store.
+    virtual void FlushInBackground() { Flush(); }
+    // Waits until every earlier set, delete and flush has reached the file: a set then survives a killed
+    // process. Nothing to wait for where the store writes on the calling thread.
+    virtual void WaitForWrites() {}
 
     // True when nothing set in this run can be saved (the data folder cannot be written, or no file could
     // be used at all): the values read at start are served and sets work, in memory only. Fixed at start.

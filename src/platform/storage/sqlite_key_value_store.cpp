@@ -1,6 +1,8 @@
 #include "platform/storage/sqlite_key_value_store.hpp"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <stdlib.h>
@@ -9,6 +11,7 @@
 #include <spdlog/spdlog.h>
 
 #include <cctype>
+#include <chrono>
 #include <system_error>
 
 #include "platform/storage/sqlite_file_support.hpp"
@@ -121,7 +124,11 @@ SqliteKeyValueStore::SqliteKeyValueStore(std::filesystem::path path) : _path(std
             spdlog::error("Key-value store {} is unreadable and could not be moved aside", _path.string());
         }
     }
-    if (result == OpenResult::Ok) return;
+    if (result == OpenResult::Ok) {
+        _fileValues = _values;
+        StartWriter();
+        return;
+    }
     Close();
     _values.clear();
     // An unreadable file is left as it is; only one that cannot be written is read.
@@ -137,7 +144,133 @@ SqliteKeyValueStore::SqliteKeyValueStore(std::filesystem::path path) : _path(std
     spdlog::error("Key-value store {} is not available; values are kept in memory for this run only", _path.string());
 }
 
-SqliteKeyValueStore::~SqliteKeyValueStore() { Close(); }
+SqliteKeyValueStore::~SqliteKeyValueStore() {
+    StopWriter();
+    Close();
+}
+
+void SqliteKeyValueStore::StartWriter() {
+    _writer = std::thread([this] { WriterLoop(); });
+}
+
+// Whatever is queued is written first.
+void SqliteKeyValueStore::StopWriter() {
+    if (!_writer.joinable()) return;
+    Op stop;
+    stop.kind = Op::Kind::Stop;
+    Enqueue(std::move(stop));
+    _writer.join();
+}
+
+void SqliteKeyValueStore::Enqueue(Op op) {
+    if (!_db) return;
+    // A caller far ahead of the file waits for the writer, so the queue stays small.
+    if (_queued - _done.load(std::memory_order_acquire) >= kMaxQueued) {
+        std::unique_lock lock(_mutex);
+        _written.wait(lock, [this] { return _queued - _done.load(std::memory_order_acquire) < kMaxQueued; });
+    }
+    _queue.enqueue(std::move(op));
+    ++_queued;
+}
+
+void SqliteKeyValueStore::WriterLoop() {
+#if defined(__linux__)
+    // Disfavoured at wake-up: the writer, woken by a set, must not take the processor from the main thread that
+    // woke it on a busy machine. Best effort.
+    sched_param lowly{};
+    lowly.sched_priority = 0;
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &lowly);
+#endif
+    std::vector<Op> taken(kMaxQueued);
+    std::vector<Op> batch;
+    auto lastWork = std::chrono::steady_clock::now();
+    for (bool stop = false; !stop;) {
+        // While sets keep coming the writer looks for them every kPollInterval, so a set wakes no thread (on a
+        // busy machine a wake-up can cost the waking thread its processor for milliseconds); once idle for
+        // kIdleAfter it sleeps until the next set wakes it.
+        std::size_t count = _queue.try_dequeue_bulk(taken.begin(), taken.size());
+        if (count == 0) {
+            if (std::chrono::steady_clock::now() - lastWork < kIdleAfter) {
+                std::this_thread::sleep_for(kPollInterval);
+                continue;
+            }
+            count = _queue.wait_dequeue_bulk(taken.begin(), taken.size());
+        }
+        lastWork = std::chrono::steady_clock::now();
+        for (std::size_t i = 0; i < count; ++i) {
+            Op& op = taken[i];
+            if (op.kind == Op::Kind::Set || op.kind == Op::Kind::Delete || op.kind == Op::Kind::DeleteAll) {
+                batch.push_back(std::move(op));
+                continue;
+            }
+            WriteBatch(batch);
+            if (op.kind == Op::Kind::Flush) {
+                const bool ok = FlushOnWriter();
+                if (op.flushed) op.flushed->set_value(ok);
+            } else {
+                stop = true;
+            }
+        }
+        WriteBatch(batch);
+        for (std::size_t i = 0; i < count; ++i) taken[i] = Op{};
+        {
+            std::lock_guard lock(_mutex);
+            _done.fetch_add(count, std::memory_order_release);
+        }
+        _written.notify_all();
+    }
+}
+
+void SqliteKeyValueStore::WriteBatch(std::vector<Op>& batch) {
+    if (batch.empty()) return;
+    for (Op& op : batch) {
+        if (op.kind == Op::Kind::Set)
+            _fileValues.insert_or_assign(op.key, op.value);
+        else if (op.kind == Op::Kind::Delete) {
+            if (auto it = _fileValues.find(op.key); it != _fileValues.end()) _fileValues.erase(it);
+        } else
+            _fileValues.clear();
+    }
+    // A file that missed a change is written whole, so that it never holds a later change without an earlier one.
+    if (_dirty) {
+        Rewrite();
+        batch.clear();
+        return;
+    }
+    const bool transaction = batch.size() > 1;
+    bool ok = true;
+    if (transaction) {
+        if (int rc = Exec("BEGIN IMMEDIATE"); rc != SQLITE_OK) {
+            ReportFailure("write", rc);
+            ok = false;
+        }
+    }
+    for (const Op& op : batch) {
+        if (!ok) break;
+        if (op.kind == Op::Kind::Set) {
+            ok = Store(op.key, op.value);
+        } else if (op.kind == Op::Kind::Delete) {
+            ok = Remove(op.key);
+        } else {
+            int rc = sqlite3_step(_deleteAll);
+            sqlite3_reset(_deleteAll);
+            if (rc != SQLITE_DONE) ReportFailure("delete all", rc);
+            ok = rc == SQLITE_DONE;
+        }
+    }
+    if (transaction && ok) {
+        if (int rc = Exec("COMMIT"); rc != SQLITE_OK) {
+            ReportFailure("write", rc);
+            ok = false;
+        }
+    }
+    // SQLite rolls a transaction back itself after some errors (a full disk, an I/O error).
+    if (!ok && !sqlite3_get_autocommit(_db)) {
+        if (int rollback = Exec("ROLLBACK"); rollback != SQLITE_OK) ReportFailure("rollback", rollback);
+    }
+    if (!ok) _dirty = true;
+    batch.clear();
+}
 
 void SqliteKeyValueStore::Close() {
     for (sqlite3_stmt** stmt : {&_upsert, &_delete, &_deleteAll}) {
@@ -322,9 +455,8 @@ bool SqliteKeyValueStore::MoveAside() {
     return false;
 }
 
-// Writes one value through to the file; a failure leaves the cache ahead of the file until Flush().
-void SqliteKeyValueStore::Store(std::string_view key, const Value& value) {
-    if (!_db) return;
+// Writer thread: one value to the file; false (reported) when it failed.
+bool SqliteKeyValueStore::Store(std::string_view key, const Value& value) {
     sqlite3_bind_text(_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     if (const auto* i = std::get_if<std::int32_t>(&value)) {
         sqlite3_bind_int(_upsert, 2, kTypeInt);
@@ -340,10 +472,19 @@ void SqliteKeyValueStore::Store(std::string_view key, const Value& value) {
     int rc = sqlite3_step(_upsert);
     sqlite3_reset(_upsert);
     sqlite3_clear_bindings(_upsert);
-    if (rc != SQLITE_DONE) {
-        ReportFailure("write", rc);
-        _dirty = true;
-    }
+    if (rc == SQLITE_DONE) return true;
+    ReportFailure("write", rc);
+    return false;
+}
+
+bool SqliteKeyValueStore::Remove(std::string_view key) {
+    sqlite3_bind_text(_delete, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    int rc = sqlite3_step(_delete);
+    sqlite3_reset(_delete);
+    sqlite3_clear_bindings(_delete);
+    if (rc == SQLITE_DONE) return true;
+    ReportFailure("delete", rc);
+    return false;
 }
 
 bool SqliteKeyValueStore::HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
@@ -378,48 +519,39 @@ bool SqliteKeyValueStore::HoldsString(std::string_view key, std::string_view val
 
 void SqliteKeyValueStore::SetInt(std::string_view key, std::int32_t value) {
     auto [it, _] = _values.insert_or_assign(std::string(key), Value(value));
-    Store(key, it->second);
+    Enqueue(Op{Op::Kind::Set, std::string(key), it->second, nullptr});
 }
 
 void SqliteKeyValueStore::SetFloat(std::string_view key, float value) {
     auto [it, _] = _values.insert_or_assign(std::string(key), Value(value));
-    Store(key, it->second);
+    Enqueue(Op{Op::Kind::Set, std::string(key), it->second, nullptr});
 }
 
 void SqliteKeyValueStore::SetString(std::string_view key, std::string_view value) {
-    auto [it, _] = _values.insert_or_assign(std::string(key), Value(std::string(value)));
-    Store(key, it->second);
+    Op op{Op::Kind::Set, std::string(key), Value(std::string(value)), nullptr};
+    // The cached text keeps its buffer (no allocation once it has grown); the writer gets its own copy.
+    if (auto it = _values.find(key); it != _values.end() && std::holds_alternative<std::string>(it->second))
+        std::get<std::string>(it->second).assign(value);
+    else
+        _values.insert_or_assign(std::string(key), op.value);
+    Enqueue(std::move(op));
 }
 
 void SqliteKeyValueStore::DeleteKey(std::string_view key) {
     auto it = _values.find(key);
     if (it != _values.end()) _values.erase(it);
-    if (!_db) return;
-    sqlite3_bind_text(_delete, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    int rc = sqlite3_step(_delete);
-    sqlite3_reset(_delete);
-    sqlite3_clear_bindings(_delete);
-    if (rc != SQLITE_DONE) {
-        ReportFailure("delete", rc);
-        _dirty = true;
-    }
+    Enqueue(Op{Op::Kind::Delete, std::string(key), Value(), nullptr});
 }
 
 void SqliteKeyValueStore::DeleteAll() {
     _values.clear();
-    if (!_db) return;
-    int rc = sqlite3_step(_deleteAll);
-    sqlite3_reset(_deleteAll);
-    if (rc != SQLITE_DONE) {
-        ReportFailure("delete all", rc);
-        _dirty = true;
-    } else {
-        _dirty = false;
-    }
+    Enqueue(Op{Op::Kind::DeleteAll, {}, Value(), nullptr});
 }
 
-// Replaces the table with the cache in one transaction. A failure is reported by its kind.
+// Writer thread: replaces the table with what it should hold in one transaction. A failure is reported by its
+// kind and leaves _dirty set.
 bool SqliteKeyValueStore::Rewrite() {
+    _dirty = true;
     if (int rc = Exec("BEGIN IMMEDIATE"); rc != SQLITE_OK) {
         ReportFailure("flush", rc);
         return false;
@@ -428,27 +560,26 @@ bool SqliteKeyValueStore::Rewrite() {
     sqlite3_reset(_deleteAll);
     bool ok = rc == SQLITE_DONE;
     if (!ok) ReportFailure("flush", rc);
-    _dirty = false;
-    for (const auto& [key, value] : _values) {
+    for (const auto& [key, value] : _fileValues) {
         if (!ok) break;
-        Store(key, value);
-        ok = !_dirty;
+        ok = Store(key, value);
     }
     if (ok) {
         rc = Exec("COMMIT");
-        if (rc == SQLITE_OK) return true;
+        if (rc == SQLITE_OK) {
+            _dirty = false;
+            return true;
+        }
         ReportFailure("flush", rc);
     }
     // SQLite rolls a transaction back itself after some errors (a full disk, an I/O error).
     if (!sqlite3_get_autocommit(_db)) {
         if (int rollback = Exec("ROLLBACK"); rollback != SQLITE_OK) ReportFailure("rollback", rollback);
     }
-    _dirty = true;
     return false;
 }
 
-bool SqliteKeyValueStore::Flush() {
-    if (!_db) return false;  // logged once at open
+bool SqliteKeyValueStore::FlushOnWriter() {
     if (_dirty && !Rewrite()) return false;
     int rc = sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
     if (rc != SQLITE_OK) {
@@ -460,6 +591,24 @@ bool SqliteKeyValueStore::Flush() {
         _reportedFailures.clear();
     }
     return true;
+}
+
+bool SqliteKeyValueStore::Flush() {
+    if (!_db) return false;  // logged once at open
+    auto flushed = std::make_shared<std::promise<bool>>();
+    auto result = flushed->get_future();
+    Enqueue(Op{Op::Kind::Flush, {}, Value(), std::move(flushed)});
+    return result.get();
+}
+
+void SqliteKeyValueStore::FlushInBackground() { Enqueue(Op{Op::Kind::Flush, {}, Value(), nullptr}); }
+
+void SqliteKeyValueStore::WaitForWrites() {
+    if (!_db) return;
+    const std::uint64_t target = _queued;
+    if (_done.load(std::memory_order_acquire) >= target) return;
+    std::unique_lock lock(_mutex);
+    _written.wait(lock, [&] { return _done.load(std::memory_order_acquire) >= target; });
 }
 
 }  // namespace tessaline::platform::storage

@@ -3,10 +3,14 @@
 //
 // - The file is created owner-only (0600); SQLite gives its -wal and -shm files the same mode. An existing
 //   file with a looser mode is tightened at open.
-// - Every set, delete and delete-all is its own committed transaction: it survives a killed process as soon
-//   as the call returns. Flush() checkpoints the WAL into the database with fsync, which also survives power
-//   loss.
-// - Values are cached in memory; reads never touch the file.
+// - Values are cached in memory; reads never touch the file. Sets, deletes and delete-alls change the cache
+//   and return; the store's writer thread takes them to the file in the order they were made, the ones
+//   waiting together as one committed transaction (synchronous=NORMAL: no fsync). A change survives a killed
+//   process once it is committed: WaitForWrites() waits for that. Flush() and FlushInBackground() checkpoint
+//   the WAL into the database with fsync on the writer (survives power loss) after every earlier change; Flush()
+//   waits for it. The file thus always holds the changes up to some point in the order they were made. A caller
+//   more than kMaxQueued changes ahead of the file waits for the writer. A busy writer takes the changes up
+//   within kPollInterval; an idle one is woken by the first.
 // - Keys and values only ever reach SQL as bound parameters.
 // - A corrupt or foreign file is logged, renamed to "<name>.corrupt-<n>" (with its -wal), and a fresh store
 //   is started.
@@ -16,12 +20,24 @@
 //   used at all, the store starts empty, in memory only. Both are logged once, and IsReadOnly() answers true.
 // - A write that fails later (full disk, a lock held elsewhere) keeps the change in memory for the next
 //   Flush(). Each kind of failure is logged once, until a Flush() succeeds again.
-// - Thread: main thread only.
+// - Thread: main thread only (the writer thread is the store's own; it alone touches the connection after
+//   the open).
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <filesystem>
+#include <future>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
+#include <thread>
 #include <variant>
+#include <vector>
+
+#include <concurrentqueue/blockingconcurrentqueue.h>
 
 #include "platform/storage/i_key_value_store.hpp"
 
@@ -49,6 +65,8 @@ public:
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
     bool Flush() override;
+    void FlushInBackground() override;
+    void WaitForWrites() override;
     bool IsReadOnly() const override { return _db == nullptr; }
 
     const std::filesystem::path& Path() const { return _path; }
@@ -62,12 +80,32 @@ public:
 private:
     using Value = std::variant<std::int32_t, float, std::string>;
     enum class OpenResult { Ok, Unreadable, Unavailable };
+    // Changes queued for the writer before a set waits for it.
+    static constexpr std::uint64_t kMaxQueued = 256;
+    // How often a busy writer looks for changes, and after how long without any it sleeps until woken.
+    static constexpr std::chrono::milliseconds kPollInterval{2};
+    static constexpr std::chrono::milliseconds kIdleAfter{200};
+    // One change or flush for the writer; the flush's outcome goes to its promise when it has one.
+    struct Op {
+        enum class Kind { Set, Delete, DeleteAll, Flush, Stop } kind = Kind::Set;
+        std::string key;
+        Value value;
+        std::shared_ptr<std::promise<bool>> flushed;
+    };
 
     OpenResult TryOpen();
     bool LoadReadOnly();
     void Close();
     bool MoveAside();
-    void Store(std::string_view key, const Value& value);
+    void Enqueue(Op op);
+    void StartWriter();
+    void StopWriter();
+    void WriterLoop();
+    // Writer thread: the changes as one transaction (a failure leaves the file behind until a flush).
+    void WriteBatch(std::vector<Op>& batch);
+    bool FlushOnWriter();
+    bool Store(std::string_view key, const Value& value);
+    bool Remove(std::string_view key);
     int Exec(const char* sql);
     bool Rewrite();
     void ReportFailure(const char* what, int code);
@@ -77,11 +115,23 @@ private:
     sqlite3_stmt* _upsert = nullptr;
     sqlite3_stmt* _delete = nullptr;
     sqlite3_stmt* _deleteAll = nullptr;
-    std::map<std::string, Value, std::less<>> _values;
-    bool _dirty = false;  // the file misses a change the cache has (a write failed)
+    std::map<std::string, Value, std::less<>> _values;  // main thread
     bool _loadedReadOnly = false;
-    std::set<int> _reportedFailures;  // primary result codes logged since the last good Flush
     std::optional<std::filesystem::path> _movedAside;
+
+    // Between the main thread and the writer: a set takes no lock (a writer descheduled while holding one would
+    // hold the main thread up); only a wait for the writer does.
+    moodycamel::BlockingConcurrentQueue<Op> _queue;
+    std::uint64_t _queued = 0;            // ops queued so far (main thread)
+    std::atomic<std::uint64_t> _done{0};  // ops the writer has finished; moved on under _mutex
+    std::mutex _mutex;
+    std::condition_variable _written;  // waiters: _done moved on
+    std::thread _writer;
+
+    // Writer thread only (after the open).
+    std::map<std::string, Value, std::less<>> _fileValues;  // what the file holds once every op is written
+    bool _dirty = false;              // the file misses a change (a write failed): the next flush rewrites it
+    std::set<int> _reportedFailures;  // primary result codes logged since the last good flush
 };
 
 }  // namespace tessaline::platform::storage

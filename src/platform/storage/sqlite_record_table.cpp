@@ -103,6 +103,9 @@ SqliteRecordTable::OpenResult SqliteRecordTable::TryOpen() {
         return OpenResult::Unavailable;
     }
     if ((rc = run("PRAGMA synchronous=NORMAL", nullptr)) != SQLITE_OK) return classify(rc, "synchronous");
+    // One record at a time is read: a small page cache, so a table that grows by a record a level does not grow
+    // the process with it.
+    if ((rc = run("PRAGMA cache_size=-256", nullptr)) != SQLITE_OK) return classify(rc, "cache size");
     rc = run("CREATE TABLE IF NOT EXISTS records(id TEXT PRIMARY KEY NOT NULL, body TEXT NOT NULL)", nullptr);
     if (rc != SQLITE_OK) return classify(rc, "create table", true);
     if ((rc = sqlite3_prepare_v3(_db, "SELECT body FROM records WHERE id = ?1", -1, SQLITE_PREPARE_PERSISTENT, &_get,

@@ -31,7 +31,7 @@ public:
     using ShuffleParams = app::ports::analytics::ShuffleParams;
     using ShuffleAction = app::ports::analytics::ShuffleAction;
 
-    static constexpr size_t kKeptEvents = 1000;
+    static constexpr size_t kKeptEvents = 200;
 
     using Dependencies =
         engine::di::Deps<levels::ILevelLoader, app::save::User, app::ports::analytics::AnalyticsServiceWrapper,

@@ -142,8 +142,8 @@ TEST(UserSaveScheduleWithoutLoop, SavesWriteAndFlushAtOnce) {
     EXPECT_EQ(f.Stored().value("previous_rate_view", 0), 9);
 }
 
-// What a frame end writes is committed to the file: another connection reads it before any checkpoint, as a
-// relaunch after a killed process would.
+// What a frame end writes is committed to the file once the store's writer has taken it: another connection
+// reads it before any checkpoint, as a relaunch after a killed process would.
 TEST(UserSaveScheduleOnSqlite, AFrameEndCommitIsSeenByAnotherConnectionBeforeAnyCheckpoint) {
     std::string pattern = (std::filesystem::temp_directory_path() / "tessaline-schedule-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
@@ -159,6 +159,7 @@ TEST(UserSaveScheduleOnSqlite, AFrameEndCommitIsSeenByAnotherConnectionBeforeAny
         UserSaveSchedule schedule(user, &loop);
         auto handle = loop.AddPhaseHandler(Phase::Update, [&] { user->SetPreviousRateView(42); });
         loop.RunFrame();
+        store->WaitForWrites();
         platform::storage::SqliteKeyValueStore other(folder / "prefs.sqlite");
         EXPECT_EQ(Json::parse(other.GetString(kUserKey, "{}")).value("previous_rate_view", 0), 42);
     }

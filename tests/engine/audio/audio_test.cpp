@@ -95,6 +95,24 @@ TEST_F(AudioTest, VoiceVolumeFollowsSourceGroupMasterAndMute) {
     EXPECT_EQ(silent->Voices().size(), 3u);
 }
 
+// A long run of one-shots keeps a bounded record, and the looping music among them stays playing and
+// follows the volume.
+TEST_F(AudioTest, ALongRunOfSoundsKeepsABoundedRecordAndTheMusic) {
+    auto ui = SourceIn("UI");
+    auto music = SourceIn("Music");
+    music->loop = true;
+    music->clip = system->GetClip("win");
+    music->Play();
+    for (int i = 0; i < 5000; ++i) ui->PlayOneShot("click");
+    EXPECT_LE(silent->Voices().size(), au::SilentAudioBackend::kKeptVoices + 1);
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_TRUE(ui->isPlaying());  // the latest click
+    mixer->SetFloat("Master Volume", -80);
+    for (const auto& v : silent->Voices()) EXPECT_FLOAT_EQ(v.volume, 0) << v.clip;
+    music->Stop();
+    EXPECT_FALSE(music->isPlaying());
+}
+
 TEST(AudioMixerResource, ShippedMasterMixerHasTheGameGroups) {
     const auto path = std::filesystem::path(TESSALINE_SOURCE_DIR) / "content/resources/Audio/Master.json";
     std::ifstream in(path);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/loop/frame_stats.hpp"
 
@@ -32,13 +34,41 @@ TEST(FrameStats, NearestRankPercentile) {
     EXPECT_EQ(NearestRankPercentile(frames, 100), 50.0);
 }
 
+// Percentiles of the histogram are at or above the exact nearest rank and within 1 % of it, whatever the count.
+TEST(DurationHistogram, PercentilesAreWithinABucketOfTheNearestRank) {
+    struct Case {
+        std::vector<double> values;
+        double p;
+    };
+    std::vector<double> many;
+    for (int i = 0; i < 100000; ++i) many.push_back(0.01 + 0.0001 * (i % 997) + (i % 5000 == 0 ? 30.0 : 0.0));
+    const std::vector<Case> cases = {
+        {{7}, 50},  {{4, 1, 3, 2}, 50}, {{4, 1, 3, 2}, 51}, {{4, 1, 3, 2}, 100}, {{0.0002, 0.5}, 50},
+        {many, 50}, {many, 99},         {many, 99.99},      {many, 100},
+    };
+    for (const auto& c : cases) {
+        DurationHistogram h;
+        for (double v : c.values) h.Add(v);
+        const double exact = NearestRankPercentile(c.values, c.p);
+        const double got = h.PercentileMilliseconds(c.p);
+        EXPECT_GE(got, exact * 0.9999) << "p=" << c.p;
+        EXPECT_LE(got, std::max(exact * 1.01, 0.001)) << "p=" << c.p;
+    }
+    DurationHistogram h;
+    EXPECT_EQ(h.PercentileMilliseconds(50), 0.0);
+    for (double v : {1.0, 3.9, 4.5, 12.0}) h.Add(v);
+    EXPECT_EQ(h.CountAbove(4.0), 2u);
+    EXPECT_EQ(h.Count(), 4u);
+    EXPECT_EQ(h.MaxMilliseconds(), 12.0);
+}
+
 TEST(FrameStats, CountsEveryFrameOfTheLoopUntilDetached) {
     FrameLoop loop(std::make_unique<ManualFrameClock>());
     FrameStats stats;
     stats.Attach(loop);
     for (int i = 0; i < 5; ++i) loop.RunFrame();
     ASSERT_EQ(stats.FrameCount(), 5u);
-    for (double ms : stats.FrameMilliseconds()) EXPECT_GE(ms, 0.0);
+    EXPECT_GE(stats.PercentileMilliseconds(50), 0.0);
     EXPECT_LE(stats.PercentileMilliseconds(50), stats.PercentileMilliseconds(99));
 
     stats.Detach();
@@ -74,12 +104,17 @@ TEST(FrameStats, TimesTheFrameOnlyAndKeepsTheSlowestWithTheirPhases) {
     EXPECT_GE(slowest.phaseMilliseconds[static_cast<int>(Phase::Update)], 30.0);
     for (std::size_t i = 1; i < stats.SlowestFrames().size(); ++i)
         EXPECT_GE(stats.SlowestFrames()[i - 1].milliseconds, stats.SlowestFrames()[i].milliseconds);
-    for (double ms : stats.FrameMilliseconds())
-        if (ms != slowest.milliseconds) EXPECT_LT(ms, 30.0);  // the spins between frames are not counted
+    // The spins between frames are not counted.
+    ASSERT_GE(stats.SlowestFrames().size(), 2u);
+    EXPECT_LT(stats.SlowestFrames()[1].milliseconds, 30.0);
+    EXPECT_GE(slowest.wallMilliseconds, slowest.milliseconds * 0.9);
+    EXPECT_EQ(stats.FramesOverCpu(), 1u);
+    EXPECT_EQ(stats.FramesOverWall(), 1u);
     const std::string report = stats.Report();
     EXPECT_NE(report.find("Frames: 8, CPU time per frame"), std::string::npos) << report;
     EXPECT_NE(report.find("Slow frame 3 (from "), std::string::npos) << report;
     EXPECT_NE(report.find("Frames over 4 ms: 1\n"), std::string::npos) << report;  // only the 30 ms one
+    EXPECT_NE(report.find("Frames over 4 ms of wall time: 1\n"), std::string::npos) << report;
     EXPECT_NE(report.find(" Update "), std::string::npos) << report;
 }
 

@@ -422,13 +422,22 @@ void GamePlayService::FindAllMatchingWords(const std::vector<Presenter*>& tiles,
     // The shape that blocked the previous link: the links of a pair run side by side, so it is tried first.
     size_t lastBlocker = shapes.size();
     auto linkIsClean = [&](Vector3 p, Vector3 q, Presenter* a, Presenter* b) {
+        // Every point of the link is within half a probe spacing of a probe: a capsule whose core comes nearer
+        // than its reach less that (and a margin far above float rounding) has a probe within reach for sure.
+        // Squared, so that a link costs no square root: (length / (2 (n - 1)))^2.
+        const Vector2 along = (q - p).XY();
+        const float halfSpacing2 = along.Dot(along) * (0.25f / float((SamplesOnLine - 1) * (SamplesOnLine - 1)));
         // False when the shape has a probe of the link within reach.
         auto clear = [&](size_t shape) {
             const Shape& s = shapes[shape];
             if (s.owner == a || s.owner == b) return true;
             if (s.capsule) {
-                if (!mayReach(p.XY(), q.XY(), s.a, s.b, s.r)) return true;
-                if (!g::AnySampleNearSegment(p.XY(), q.XY(), SamplesOnLine, s.a, s.b, s.r + Radius)) return true;
+                const float reach = s.r + Radius;
+                const float d = segmentDistance(p.XY(), q.XY(), s.a, s.b);
+                if (!(d <= reach + slack)) return true;
+                const float room = reach - 1e-4f * (1.f + reach) - d;
+                const bool surely = room > 0 && halfSpacing2 < room * room;
+                if (!surely && !g::AnySampleNearSegment(p.XY(), q.XY(), SamplesOnLine, s.a, s.b, reach)) return true;
             } else {
                 const Vector3 d = q - p;
                 bool hit = false;
@@ -446,6 +455,44 @@ void GamePlayService::FindAllMatchingWords(const std::vector<Presenter*>& tiles,
         for (size_t shape : unbounded)
             if (!clear(shape)) return false;
         return grid.ForEachNear(p.XY(), q.XY(), [&](size_t k) { return clear(gridded[k]); });
+    };
+
+    // Whether the capsule blocks every link of a-b for sure: the anchors of a lie strictly on one side of the
+    // line through its core and those of b on the other, and all of them project onto the core's span, so each
+    // link crosses the core itself; a probe then lies within half a probe spacing of the crossing, and the
+    // longest link's half spacing (bounded by the anchors' box) is within the capsule's reach with a margin far
+    // above float rounding.
+    auto liesAcrossEveryLink = [&](const Shape& s, Presenter* a, Presenter* b, const std::vector<Vector3>& pa,
+                                   const std::vector<Vector3>& pb) {
+        if (!s.capsule || s.owner == a || s.owner == b || pa.empty() || pb.empty()) return false;
+        const Vector2 e = s.b - s.a;
+        const float len2 = e.Dot(e);
+        if (!(len2 > 0)) return false;
+        const float len = std::sqrt(len2);
+        const float sideMargin = 1e-4f * (1.f + len);
+        const float spanMargin = 1e-4f;
+        float minX = pa[0].x, maxX = pa[0].x, minY = pa[0].y, maxY = pa[0].y;
+        // +1 or -1 when every point is on that side with the margin, else 0.
+        auto side = [&](const std::vector<Vector3>& points) {
+            int sign = 0;
+            for (const auto& point : points) {
+                const Vector2 v = point.XY() - s.a;
+                const float c = g::Cross(e, v);
+                const int here = c > sideMargin * len ? 1 : (c < -sideMargin * len ? -1 : 0);
+                if (here == 0 || (sign != 0 && here != sign)) return 0;
+                sign = here;
+                const float t = v.Dot(e) / len2;
+                if (!(t > spanMargin && t < 1.f - spanMargin)) return 0;
+                minX = std::min(minX, point.x), maxX = std::max(maxX, point.x);
+                minY = std::min(minY, point.y), maxY = std::max(maxY, point.y);
+            }
+            return sign;
+        };
+        const int sa = side(pa);
+        if (sa == 0 || side(pb) != -sa) return false;
+        const float longest = std::sqrt((maxX - minX) * (maxX - minX) + (maxY - minY) * (maxY - minY));
+        const float reach = s.r + Radius;
+        return longest / (2.f * (SamplesOnLine - 1)) + 1e-4f * (1.f + reach) < reach;
     };
 
     // Whether the kept answer of a-b still holds.
@@ -484,8 +531,16 @@ void GamePlayService::FindAllMatchingWords(const std::vector<Presenter*>& tiles,
                     _pairStats.searched.push_back(pair);
                     answer.anchorsA = pa;
                     answer.anchorsB = pb;
+                    const size_t links = pa.size() * pb.size();
                     for (size_t x = 0; x < pa.size() && !answer.clean; ++x)
                         for (size_t y = 0; y < pb.size(); ++y) {
+                            // Once a capsule blocks one link, it may lie across all of them.
+                            if (answer.blockers.size() == 1 && lastBlocker < shapes.size() &&
+                                liesAcrossEveryLink(shapes[lastBlocker], a, b, pa, pb)) {
+                                answer.blockers.assign(links, shapes[lastBlocker].collider);
+                                x = pa.size();
+                                break;
+                            }
                             if (linkIsClean(pa[x], pb[y], a, b)) {
                                 answer.clean = true;
                                 answer.cleanLink = x * pb.size() + y;

@@ -85,14 +85,15 @@ LevelInfoPtr LevelLoader::GetLevel(int levelIndex) {
     if (id.empty()) return nullptr;
     if (auto* local = _localLevels->Find(id)) return *local;
     if (auto* stored = _levelsFromJson->Find(id)) return *stored;
+    if (auto recent = Recent(id)) return recent;
     if (_levelGenerator) {
         if (auto stored = _levelGenerator->Store().Find(id)) {
-            _levelsFromJson->Set(id, stored);
+            Remember(stored);
             return stored;
         }
         for (int attempt = 1; attempt <= kGenerationAttempts; ++attempt) {
             if (auto record = _levelGenerator->GenerateRandomLevel(id, false)) {
-                _levelsFromJson->Set(id, record);
+                Remember(record);
                 return record;
             }
             Log().Error("Generating level {} (index {}) failed, attempt {} of {}", id, levelIndex, attempt,
@@ -119,9 +120,21 @@ LevelInfoPtr LevelLoader::FallbackLevel(const std::string& id, int levelIndex) {
     copy->seedIdDaily = copy->seedIdBonusLevel = 0;
     copy->levelType = LevelType::Default;
     Log().Error("Level {} could not be generated; a copy of authored level {} stands in", id, source->id);
-    _levelsFromJson->Set(id, copy);
+    Remember(copy);
     if (_levelGenerator) _levelGenerator->Store().Put(copy);
     return copy;
+}
+
+LevelInfoPtr LevelLoader::Recent(const std::string& id) const {
+    for (const auto& level : _recent)
+        if (level->id == id) return level;
+    return nullptr;
+}
+
+void LevelLoader::Remember(const LevelInfoPtr& level) {
+    std::erase_if(_recent, [&](const LevelInfoPtr& l) { return l->id == level->id; });
+    _recent.push_front(level);
+    if (_recent.size() > kRecentLevels) _recent.pop_back();
 }
 
 LevelInfoPtr LevelLoader::GetLevelByType(LevelType type, const std::string& levelID) {

@@ -1,5 +1,7 @@
 #pragma once
-// The word game core's level loader: authored, stored and generated levels in memory.
+// The word game core's level loader: authored levels in memory; stored and generated levels are read from (and
+// kept in) the level store, the last few of them in memory, so a long run keeps no record per level played.
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +19,8 @@ public:
     static constexpr const char* kLastLevelPosKey = "last_level_pos";
     // A failed generation is tried this many times (each try of an id draws anew) before the fallback.
     static constexpr int kGenerationAttempts = 3;
+    // Stored or generated records kept in memory (the level played, the next ones asked about).
+    static constexpr std::size_t kRecentLevels = 4;
 
     LevelLoader(std::shared_ptr<configs::SOLevels> soLevels, std::shared_ptr<ILevelSignals> signalBus,
                 std::shared_ptr<LevelGenerator> levelGenerator, std::shared_ptr<app::ports::ads::IBannerAds> adsService,
@@ -51,6 +55,8 @@ public:
 private:
     using LevelMap = OrderedMap<levels::LevelInfoPtr>;
     levels::LevelInfoPtr FallbackLevel(const std::string& id, int levelIndex);
+    levels::LevelInfoPtr Recent(const std::string& id) const;
+    void Remember(const levels::LevelInfoPtr& level);
     // The level order of a kind under the remote text; parsed again only when the text or the authored list
     // changes (every question about the current level asks it).
     const std::vector<std::string>& Order(LevelType type);
@@ -67,6 +73,7 @@ private:
     bool _isGenerated = false;
     std::shared_ptr<LevelMap> _localLevels = std::make_shared<LevelMap>();
     std::shared_ptr<LevelMap> _levelsFromJson = std::make_shared<LevelMap>();
+    std::deque<levels::LevelInfoPtr> _recent;  // newest first, at most kRecentLevels
     std::shared_ptr<ILevelLoaderUser> _user;
     std::shared_ptr<configs::SOLevels> _soLevels;
     std::shared_ptr<ILevelSignals> _signalBus;

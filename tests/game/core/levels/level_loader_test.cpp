@@ -145,9 +145,13 @@ TEST(LevelLoader, GeneratedLevelsAreStableAcrossRestarts) {
         ASSERT_NE(level, nullptr);
         EXPECT_EQ(level->id, GeneratedLevelId(index));
         EXPECT_TRUE(level->isGenerated);
-        EXPECT_EQ(run.loader->GetLevel(index), level) << "the same object while the run lasts";
+        EXPECT_EQ(run.loader->GetLevel(index), level) << "the same object while it is played";
         first = *level;
         run.loader->GetLevel(index + 1);
+        // Many levels later the record is no longer held in memory: it comes back from the store unchanged.
+        for (int later = 2; later < 2 + static_cast<int>(LevelLoader::kRecentLevels) * 2; ++later)
+            run.loader->GetLevel(index + later);
+        EXPECT_EQ(*run.loader->GetLevel(index), first);
     }
     // Restart without progress on the level: it must come back as the same record, not a new random one.
     for (int restart = 0; restart < 2; ++restart) {
@@ -156,7 +160,8 @@ TEST(LevelLoader, GeneratedLevelsAreStableAcrossRestarts) {
         ASSERT_NE(level, nullptr);
         EXPECT_EQ(*level, first);
         LevelStore stored(data.Path());
-        EXPECT_EQ(stored.Count(), 2) << "both generated levels, no duplicate";
+        EXPECT_EQ(stored.Count(), 2 + static_cast<int>(LevelLoader::kRecentLevels) * 2)
+            << "every generated level, no duplicate";
         ASSERT_NE(stored.Find(GeneratedLevelId(index + 1)), nullptr);
     }
 }
