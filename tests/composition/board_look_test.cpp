@@ -195,6 +195,8 @@ TEST_F(BoardLookTest, TilesThatLeaveTheFieldLeaveNothingDrawnBehind) {
         for (const auto& e : Drawn()) {
             const auto r = ScreenRect(e.graphic->GetSceneObject());
             if (r.width * r.height > 4 * tileArea || !r.Contains(centre)) continue;
+            // The background's blend strips run across the whole field.
+            if (e.graphic->GetSceneObject().GetPath().find("/Background/") != std::string::npos) continue;
             ADD_FAILURE() << e.graphic->GetSceneObject().GetPath() << " is drawn where a merged tile stood";
         }
     }
@@ -329,6 +331,18 @@ TEST_F(BoardLookTest, AHeldChainShowsOneMultiplierReadableTilesAndItsLineAboveTh
     }
     ASSERT_GE(firstLine, 0);
     EXPECT_GT(firstLine, lastTile);
+    // It runs through the tiles' centres, one after the other: never a tab between their edges.
+    const auto* line = dynamic_cast<const engine::ui::LineRenderer*>(drawn[static_cast<size_t>(firstLine)].graphic);
+    ASSERT_GE(line->GetPositionCount(), 2);
+    for (int i = 0; i < line->GetPositionCount(); ++i) {
+        const auto p = line->GetPosition(i);
+        float nearest = 1e30f;
+        for (auto* t : chain) {
+            const auto c = t->GetTransform().GetPosition();
+            nearest = std::min(nearest, std::hypot(p.x - c.x, p.y - c.y));
+        }
+        EXPECT_LT(nearest, 1.0f) << "point " << i;
+    }
     pointer->Release();
     Settle();
 }

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/net/network_reachability.hpp"
+#include "support/engine/engine_driver.hpp"
 #include "temp_folder.hpp"
 
 namespace tessaline::platform::os {
@@ -89,6 +90,41 @@ TEST_F(UrlOpenerRun, ARefusedAddressStartsNothingAndAMissingOpenerIsAFailure) {
 
     UrlOpener missing((folder.Path() / "no-such-opener").string());
     EXPECT_FALSE(missing.OpenURL("https://a.example/"));
+}
+
+// The opener's exit tells whether the address was opened: a desktop without a browser fails it.
+TEST_F(UrlOpenerRun, TheWaitingFormAnswersWhetherTheOpenerManaged) {
+    struct Case {
+        const char* exit;
+        const char* url;
+        bool opened;
+    };
+    const Case cases[] = {
+        {"exit 0", "https://a.example/", true},
+        {"exit 3", "https://a.example/", false},
+        {"exit 0", "file:///etc/passwd", false},
+    };
+    for (const auto& c : cases) {
+        const auto script = folder.Path() / "opener";
+        std::ofstream(script) << "#!/bin/sh\n" << c.exit << "\n";
+        ::chmod(script.c_str(), 0700);
+        ::tessaline::testing::EngineDriver driver;
+        UrlOpener opener(script.string());
+        auto opened = opener.OpenURLAsync(c.url);
+        ASSERT_TRUE(driver.RunUntil(
+            [&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                return opened.IsCompleted();
+            },
+            2000));
+        EXPECT_EQ(opened.Result(), c.opened) << c.exit << " " << c.url;
+    }
+    ::tessaline::testing::EngineDriver driver;
+    UrlOpener missing((folder.Path() / "no-such-opener").string());
+    auto opened = missing.OpenURLAsync("https://a.example/");
+    driver.RunFrames(2);
+    ASSERT_TRUE(opened.IsCompleted());
+    EXPECT_FALSE(opened.Result());
 }
 
 TEST(UrlOpenerArguments, TheDesktopOpenerGetsTheAddressAlone) {

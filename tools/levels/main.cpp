@@ -97,6 +97,7 @@ int Validate(const Args& a) {
     fs::path dir = a.positional.empty() ? ContentDir(a) : fs::path(a.positional.front());
     auto report = ValidateLevelContent(dir);
     for (const auto& e : report.errors) std::fprintf(stderr, "error: %s\n", e.c_str());
+    for (const auto& w : report.warnings) std::fprintf(stderr, "warning: %s\n", w.c_str());
     if (!report.Ok()) {
         std::fprintf(stderr, "levels: %zu problem(s) in %s\n", report.errors.size(), dir.c_str());
         return 1;

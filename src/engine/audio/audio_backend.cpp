@@ -69,7 +69,10 @@ namespace {
 class SdlMixerBackend final : public IAudioBackend {
 public:
     SdlMixerBackend() = default;
+    // Closes only what Open opened: each SDL_QuitSubSystem beyond the inits also takes a reference off the
+    // event subsystem, and the window would then get no events.
     ~SdlMixerBackend() override {
+        if (!open_) return;
         Mix_HaltChannel(-1);
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -85,6 +88,7 @@ public:
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;
         }
+        open_ = true;
         Mix_AllocateChannels(32);
         Mix_QuerySpec(&frequency_, &format_, &channels_);
         return true;
@@ -127,6 +131,7 @@ public:
 private:
     static int ToMixVolume(float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
 
+    bool open_ = false;
     int frequency_ = 0;
     Uint16 format_ = 0;
     int channels_ = 0;

@@ -49,6 +49,9 @@ public:
     // While shown, whether the screen covers the game view beneath the screens (the play field) and so takes
     // its input. Every screen does unless its class says otherwise; a dialog always does.
     virtual bool CoversGameView() const { return true; }
+    // A screen that a player opens from a dialog (the settings from the pause popup) goes above the dialogs
+    // shown when it opens; any other screen goes beneath them.
+    virtual bool OpensAboveDialogs() const { return false; }
 
     void Inject(std::shared_ptr<IUiService> uiService);
     void Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) override;

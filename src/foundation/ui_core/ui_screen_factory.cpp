@@ -64,7 +64,7 @@ UIScreen& UiScreenFactory::CreateFromPrototype(const engine::scene::ObjectTempla
 void UiScreenFactory::PlaceAmongScreens(UIScreen& screen) {
     SceneObject& object = screen.GetSceneObject();
     object.SetAsLastSibling();
-    if (dynamic_cast<UIDialog*>(&screen)) return;
+    if (dynamic_cast<UIDialog*>(&screen) || screen.OpensAboveDialogs()) return;
     // A screen opened while a dialog is up goes below the dialogs, so the dialog stays on top.
     SceneObject* parent = object.GetParent();
     if (!parent) return;

@@ -63,6 +63,7 @@ void BoosterButton::Deserialize(const nlohmann::json& f, const engine::scene::Te
 void BoosterButton::OnEnable() {
     if (!SignalBus || _listening) return;  // not initialised yet
     _listening = true;
+    _levelCleared = false;
     const bool pairs = GamePlayService && !GamePlayService->AllMatchingWords().Empty();
     SetState(pairs);
     _awaitPairs = !pairs;
@@ -87,7 +88,11 @@ void BoosterButton::OnEnable() {
         _noMoreGroups = true;
         if (!LoadingStarted) SetState(false);
     }));
-    Subscribe(bus.Subscribe<GameplaySignal::LevelCompleted>([this] { SetState(false); }));
+    Subscribe(bus.Subscribe<GameplaySignal::LevelCompleted>([this] {
+        _levelCleared = true;
+        SetState(false);
+    }));
+    Subscribe(bus.Subscribe<GameplaySignal::LevelLoaded>([this] { _levelCleared = false; }));
     Subscribe(bus.Subscribe<GameplaySignal::CorrectWordSelected>([this] {
         if (!LoadingStarted) SetState(false);
     }));
@@ -122,6 +127,8 @@ void BoosterButton::DelayedEnable() {
 
 void BoosterButton::SetState(bool state) {
     _awaitPairs = false;
+    // A cleared level keeps its boosters off until the next one loads.
+    state = state && !_levelCleared;
     const int n = GetBoosterCount();
     ResetAllStates();
     if (n == 0) {

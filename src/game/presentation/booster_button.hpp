@@ -114,6 +114,8 @@ private:
     bool _listening = false;
     // Enabled before the field's pair search of a new level ended: the usable look follows the first pairs.
     bool _awaitPairs = false;
+    // LevelCompleted came and no level loaded since.
+    bool _levelCleared = false;
 };
 
 class HintBoosterButton : public BoosterButton {

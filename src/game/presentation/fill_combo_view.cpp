@@ -135,6 +135,11 @@ engine::tasks::Task<void> FillComboView::ShowChainAsync(int n) {
 void FillComboView::Empty(float fillDuration, float fadeDuration) {
     SetTrianglesActive(false);
     SetGeneralTriangles(false, false);
+    // The label goes back to the resting multiplier with the meter: an ended chain keeps no "x3".
+    if (comboText) {
+        comboText->color = Color::White();
+        comboText->SetText(fmt::format("x{0}", _comboSettings ? _comboSettings->GetComboMultiplayer(1) : 1));
+    }
     KillTweens();
     auto& tweens = engine::tween::TweenManager::Current();
     for (auto* image : fillImage) {

@@ -10,6 +10,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include "engine/tasks/scheduler.hpp"
+
 extern char** environ;
 
 namespace tessaline::platform::os {
@@ -47,7 +49,23 @@ bool IsOpenableUrl(std::string_view url) {
     return std::none_of(url.begin(), url.end(), [](char c) { return IsRefusedChar(static_cast<unsigned char>(c)); });
 }
 
-bool UrlOpener::OpenURL(const std::string& url) {
+engine::tasks::Task<bool> IUrlOpener::OpenURLAsync(std::string url) { co_return OpenURL(url); }
+
+bool UrlOpener::OpenURL(const std::string& url) { return Start(url, nullptr); }
+
+engine::tasks::Task<bool> UrlOpener::OpenURLAsync(std::string url) {
+    auto status = std::make_shared<std::atomic<int>>(-1);
+    if (!Start(url, status)) co_return false;
+    const auto until = std::chrono::steady_clock::now() + kOpenerWait;
+    engine::tasks::Task<void> settled = engine::tasks::WaitUntil(
+        [status, until] { return status->load() >= 0 || std::chrono::steady_clock::now() >= until; });
+    co_await settled;
+    const int exit = status->load();
+    if (exit > 0) spdlog::warn("UrlOpener: {} could not open {} (exit {})", program_, ForLog(url), exit);
+    co_return exit <= 0;
+}
+
+bool UrlOpener::Start(const std::string& url, std::shared_ptr<std::atomic<int>> status) {
     if (!IsOpenableUrl(url)) {
         spdlog::warn("UrlOpener: refused the address \"{}\"", ForLog(url));
         return false;
@@ -62,10 +80,15 @@ bool UrlOpener::OpenURL(const std::string& url) {
         spdlog::error("UrlOpener: {} did not start (error {})", program_, error);
         return false;
     }
-    // The opener returns quickly; reap it so no zombie is left.
-    std::thread([pid] {
-        int status = 0;
-        ::waitpid(pid, &status, 0);
+    // The opener returns quickly; reap it so no zombie is left, and pass its exit on.
+    std::thread([pid, status = std::move(status)] {
+        int result = 0;
+        const bool reaped = ::waitpid(pid, &result, 0) == pid;
+        if (!status) return;
+        if (!reaped)
+            status->store(0);
+        else
+            status->store(WIFEXITED(result) ? WEXITSTATUS(result) : 128);
     }).detach();
     spdlog::info("UrlOpener: opened {}", ForLog(url));
     return true;

@@ -1,5 +1,8 @@
 #include "screens/dialogs/rate_us_dialogs.hpp"
 
+#include "screens/dialogs/notice_dialogs.hpp"
+#include "screens/dialogs/update_dialog.hpp"
+
 #include "screens/controls/template_refs.hpp"
 
 namespace tessaline::screens {
@@ -11,8 +14,10 @@ void RateQuestionDialog::Inject(std::shared_ptr<foundation::ui_core::IUiService>
                                 std::shared_ptr<app::ports::analytics::IAnalytics> analytics,
                                 std::shared_ptr<app::save::User> user,
                                 std::shared_ptr<ILikeRateUsService> likeRateUsService,
-                                std::shared_ptr<app::ports::ads::IAdsEventsProvider> adsEventsProvider) {
+                                std::shared_ptr<app::ports::ads::IAdsEventsProvider> adsEventsProvider,
+                                std::shared_ptr<platform::os::IUrlOpener> urlOpener) {
     UIQuorvelDialog::Inject(std::move(uiService));
+    _urlOpener = std::move(urlOpener);
     _analytics = std::move(analytics);
     _user = std::move(user);
     _likeRateUsService = std::move(likeRateUsService);
@@ -53,6 +58,14 @@ void RateQuestionDialog::OnCancelClick() {
     if (Answer()) Declined();
 }
 
+void RateQuestionDialog::RateInStore() {
+    auto service = _likeRateUsService;
+    auto opener = _urlOpener;
+    auto screens = UIService();
+    service->ShowNativeRateUs();
+    OpenLinkOrTell(std::move(opener), std::move(screens), UpdateDialog::kStorePage).Forget();
+}
+
 // ---- LikeTessalineDialog -----------------------------------------------------------------------------
 
 void LikeTessalineDialog::OnShow() {
@@ -62,9 +75,8 @@ void LikeTessalineDialog::OnShow() {
 
 void LikeTessalineDialog::Confirmed() {
     if (_analytics) _analytics->g_like_popup_action(LevelOrder(), LikePopupAction::Yes, AdsRemoved());
-    auto service = _likeRateUsService;
     Hide(true);
-    service->ShowNativeRateUs();
+    RateInStore();
 }
 
 void LikeTessalineDialog::Declined() {
@@ -79,7 +91,7 @@ void RateUsDialog::OnShow() {
 }
 
 void RateUsDialog::Confirmed() {
-    _likeRateUsService->ShowNativeRateUs();
+    RateInStore();
     Hide(true);
 }
 

@@ -17,6 +17,7 @@
 #include "foundation/ui_core/i_ui_service.hpp"
 #include "screens/controls/button_binding.hpp"
 #include "screens/dialogs/ui_quorvel_dialog.hpp"
+#include "platform/os/url_opener.hpp"
 #include "screens/i_like_rate_us_service.hpp"
 
 namespace tessaline::screens {
@@ -25,12 +26,13 @@ class RateQuestionDialog : public UIQuorvelDialog {
 public:
     using Dependencies =
         engine::di::Deps<foundation::ui_core::IUiService, engine::di::Optional<app::ports::analytics::IAnalytics>,
-                         app::save::User, ILikeRateUsService,
-                         engine::di::Optional<app::ports::ads::IAdsEventsProvider>>;
+                         app::save::User, ILikeRateUsService, engine::di::Optional<app::ports::ads::IAdsEventsProvider>,
+                         platform::os::IUrlOpener>;
     void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService,
                 std::shared_ptr<app::ports::analytics::IAnalytics> analytics, std::shared_ptr<app::save::User> user,
                 std::shared_ptr<ILikeRateUsService> likeRateUsService,
-                std::shared_ptr<app::ports::ads::IAdsEventsProvider> adsEventsProvider);
+                std::shared_ptr<app::ports::ads::IAdsEventsProvider> adsEventsProvider,
+                std::shared_ptr<platform::os::IUrlOpener> urlOpener);
 
     // Authored: {"confirm": path, "cancel": path}.
     engine::scene::ObjectPtr<engine::ui::Button> confirm, cancel;
@@ -46,8 +48,11 @@ protected:
     virtual void Declined() = 0;
     int LevelOrder() const { return _user->LevelIndex() - 1; }
     bool AdsRemoved() const { return _adsEventsProvider && _adsEventsProvider->IsAdsRemoved(); }
+    // The store's review flow, and the store page in the browser: this desktop has no in-app review to show.
+    void RateInStore();
 
     std::shared_ptr<app::ports::analytics::IAnalytics> _analytics;
+    std::shared_ptr<platform::os::IUrlOpener> _urlOpener;
     std::shared_ptr<app::save::User> _user;
     std::shared_ptr<ILikeRateUsService> _likeRateUsService;
     std::shared_ptr<app::ports::ads::IAdsEventsProvider> _adsEventsProvider;

@@ -1,5 +1,7 @@
 #include "screens/dialogs/update_dialog.hpp"
 
+#include "screens/dialogs/notice_dialogs.hpp"
+
 #include "screens/controls/template_refs.hpp"
 
 namespace tessaline::screens {
@@ -42,7 +44,7 @@ void UpdateDialog::OnDisable() {
 
 void UpdateDialog::OnUpdateClick() {
     if (_analytics) _analytics->g_update_action(_updatePopupService->UpdatePopupForced(), UpdateAction::button);
-    _urlOpener->OpenURL(kStorePage);
+    OpenLinkOrTell(_urlOpener, UIService(), kStorePage).Forget();
 }
 
 void UpdateDialog::OnCloseClick() {

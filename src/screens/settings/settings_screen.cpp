@@ -1,5 +1,7 @@
 #include "screens/settings/settings_screen.hpp"
 
+#include "screens/dialogs/notice_dialogs.hpp"
+
 #include "app/states/level_play_states.hpp"
 #include "engine/scene/rect_transform.hpp"
 #include "engine/tasks/scheduler.hpp"
@@ -94,12 +96,10 @@ void SettingsAboutPage::Deserialize(const nlohmann::json& fields, const engine::
 
 void SettingsAboutPage::OnEnable() {
     SettingsPage::OnEnable();
-    _privacyBinding.Bind(privacyPolicyButton.Get(), *this, [this] {
-        if (_urlOpener) _urlOpener->OpenURL(PrivacyPolicy);
-    });
-    _termsBinding.Bind(termsOfUseButton.Get(), *this, [this] {
-        if (_urlOpener) _urlOpener->OpenURL(TermsOfUse);
-    });
+    _privacyBinding.Bind(privacyPolicyButton.Get(), *this,
+                         [this] { OpenLinkOrTell(_urlOpener, _screens, PrivacyPolicy).Forget(); });
+    _termsBinding.Bind(termsOfUseButton.Get(), *this,
+                       [this] { OpenLinkOrTell(_urlOpener, _screens, TermsOfUse).Forget(); });
 }
 
 void SettingsAboutPage::OnDisable() {

@@ -106,8 +106,12 @@ public:
     static constexpr const char* TermsOfUse = "https://tessaline.example/terms";
     static constexpr const char* PrivacyPolicy = "https://tessaline.example/privacy";
 
-    using Dependencies = engine::di::Deps<platform::os::IUrlOpener>;
-    void Inject(std::shared_ptr<platform::os::IUrlOpener> urlOpener) { _urlOpener = std::move(urlOpener); }
+    using Dependencies = engine::di::Deps<platform::os::IUrlOpener, foundation::ui_core::IUiService>;
+    void Inject(std::shared_ptr<platform::os::IUrlOpener> urlOpener,
+                std::shared_ptr<foundation::ui_core::IUiService> screens) {
+        _urlOpener = std::move(urlOpener);
+        _screens = std::move(screens);
+    }
 
     engine::scene::ObjectPtr<engine::ui::Button> privacyPolicyButton, termsOfUseButton;
     void Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) override;
@@ -118,6 +122,7 @@ protected:
 
 private:
     std::shared_ptr<platform::os::IUrlOpener> _urlOpener;
+    std::shared_ptr<foundation::ui_core::IUiService> _screens;
     ButtonBinding _privacyBinding, _termsBinding;
 };
 
@@ -205,6 +210,9 @@ class SettingsScreen final : public foundation::ui_core::UIScreen {
 public:
     using Key = app::content::screen_keys::SettingsScreen;
     static constexpr int kTutorialDelay = 10;
+
+    // Opened from the pause popup, it shows above it.
+    bool OpensAboveDialogs() const override { return true; }
 
     using Dependencies =
         engine::di::Deps<foundation::ui_core::IUiService, app::save::User, levels::ILevelLoader,

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include <SDL.h>
+
 #include "../content/content_fixture.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "tessaline_source_dir.hpp"
@@ -129,6 +131,21 @@ TEST(AudioBackend, DummyDriverGivesTheSilentBackend) {
     auto backend = au::CreateAudioBackend();
     EXPECT_TRUE(backend->IsSilent());
     EXPECT_TRUE(au::CreateAudioBackend(false)->IsSilent());
+}
+
+// An audio device that cannot be opened leaves the other SDL subsystems as it found them: the window's event
+// queue stays open however often the game (re)starts without sound.
+TEST(AudioBackend, AFailedOpenLeavesTheEventSubsystemInitialised) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
+    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    for (int start = 0; start < 3; ++start) EXPECT_TRUE(au::CreateAudioBackend()->IsSilent());
+    ::unsetenv("SDL_AUDIODRIVER");
+    EXPECT_NE(SDL_WasInit(SDL_INIT_EVENTS) & SDL_INIT_EVENTS, 0u);
+    SDL_Event event{};
+    event.type = SDL_USEREVENT;
+    EXPECT_EQ(SDL_PushEvent(&event), 1);
+    EXPECT_EQ(SDL_PollEvent(&event), 1);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 }  // namespace

@@ -135,6 +135,8 @@ TEST_F(ComboMeterTest, ReleaseEmptiesTheMeter110MsLaterAndACorrectChainAtOnce) {
     EXPECT_FALSE(meter->generalBigTriangle->GetSceneObject().IsActiveSelf());
     driver.RunFor(500);
     EXPECT_FLOAT_EQ(fill->fillAmount, 0.0f);
+    // The label goes back to the resting multiplier (one tile's): the ended chain's "x30" does not stay.
+    EXPECT_EQ(meter->comboText->GetText(), "x10");
 
     Chain(3);
     driver.RunFor(500);

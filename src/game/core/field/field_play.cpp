@@ -8,12 +8,14 @@
 #include "app/signals/gameplay_signals.hpp"
 #include "engine/core/exceptions.hpp"
 #include "engine/core/scope_exit.hpp"
+#include "engine/input/event_system.hpp"
 #include "engine/input/pointer_input.hpp"
 #include "engine/physics2d/physics_2d.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/until_destroyed.hpp"
 #include "engine/tasks/scheduler.hpp"
 #include "engine/ui/camera.hpp"
+#include "engine/ui/selectable.hpp"
 #include "game/core/field/game_field.hpp"
 #include "game/core/field/game_play_field_manager.hpp"
 #include "game/core/field/lives.hpp"
@@ -151,6 +153,11 @@ bool FieldPlay::UpdateCheck() const {
     return true;
 }
 
+bool FieldPlay::IsControlAt(engine::scene::Scene& scene, engine::scene::Vector2 screenPoint) {
+    auto* hit = engine::input::EventSystem::RaycastTopmost(scene, screenPoint);
+    return hit && hit->GetComponentInParent<engine::ui::Selectable>();
+}
+
 Presenter* FieldPlay::TileUnderPointer(engine::scene::Vector2 screenPoint) const {
     auto& scene = GetSceneObject().GetScene();
     auto* camera = engine::ui::Camera::GetMain(scene);
@@ -164,14 +171,19 @@ Presenter* FieldPlay::TileUnderPointer(engine::scene::Vector2 screenPoint) const
 void FieldPlay::Update() {
     if (!_manager) return;
     if (TutorialActive()) _manager->BlockInteractions(false);
-    const auto& pointer = engine::input::PointerInput::For(GetSceneObject().GetScene()).GetSnapshot();
+    auto& scene = GetSceneObject().GetScene();
+    const auto& pointer = engine::input::PointerInput::For(scene).GetSnapshot();
+    if (pointer.down) _pressOnControl = IsControlAt(scene, pointer.position);
     if (pointer.held && UpdateCheck()) {
         if (_boosters->IsBroomBoosterUsed) return;
-        if (_boosters->IsBoosterUsed) {
+        Presenter* tile = TileUnderPointer(pointer.position);
+        // A touch of the field withdraws a hint on show; a press on a control of the screens (the broom, the
+        // hint's video face) leaves it until it reaches a tile.
+        if (_boosters->IsBoosterUsed && (!_pressOnControl || tile)) {
             Fire(sig::BoosterSignal::BoosterChangedState{false});
             _boosters->CheckBoosterState();
         }
-        if (Presenter* tile = TileUnderPointer(pointer.position); tile && !_manager->IsBlockAfterSelected()) {
+        if (tile && !_manager->IsBlockAfterSelected()) {
             Fire(sig::BoosterSignal::BoosterChangedState{false});
             if (_tutorial) _tutorial->SkipGroupPanelView();
             HandleWordSelection(tile);

@@ -31,6 +31,10 @@
 #include "game/core/field/i_field_save.hpp"
 #include "game/core/field/i_field_tutorial.hpp"
 
+namespace tessaline::engine::scene {
+class Scene;
+}
+
 namespace tessaline::game {
 
 class GamePlayFieldManager;
@@ -108,6 +112,8 @@ private:
     void ShuffleWithoutPositionChange(const std::vector<std::vector<Presenter*>>& groups);
     void ShuffleWithPositionChange(const std::vector<std::vector<Presenter*>>& groups);
     Presenter* TileUnderPointer(engine::scene::Vector2 screenPoint) const;
+    // True when the topmost pointer target at the point is a control (a button of a screen).
+    static bool IsControlAt(engine::scene::Scene& scene, engine::scene::Vector2 screenPoint);
     bool TutorialActive() const;
     int LifeCount() const;
     bool NewTutorial() const;
@@ -136,6 +142,8 @@ private:
     engine::tasks::CancellationTokenSource _cancellationTokenSource;
     std::vector<engine::signals::Subscription> _subscriptions;
     int _runningTurns = 0;
+    // The press of the held pointer began on a control.
+    bool _pressOnControl = false;
 };
 
 }  // namespace tessaline::game

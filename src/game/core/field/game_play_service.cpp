@@ -619,6 +619,11 @@ void GamePlayService::DrawLineBetweenWords(Vector3 firstWorld, Vector3 lastWorld
     DrawLineBetweenWords(ToScreen(lastWorld), color);
 }
 
+// The drawn link runs through the tiles' centres; the anchors only decide whether and over what two tiles link.
+void GamePlayService::DrawLinkThroughCentres(const Presenter& a, const Presenter& b, Color color) {
+    DrawLineBetweenWords(a.GetTransform().GetPosition(), b.GetTransform().GetPosition(), color);
+}
+
 void GamePlayService::DrawLinesBetweenSelectedWords(const std::vector<Presenter*>& chain, Color color) {
     if (chain.empty()) return;
     if (chain.size() == 1) {
@@ -626,7 +631,7 @@ void GamePlayService::DrawLinesBetweenSelectedWords(const std::vector<Presenter*
         return;
     }
     auto pair = GetShortestDistanceBetweenWords(chain[chain.size() - 2], chain.back());
-    if (!pair.empty()) DrawLineBetweenWords(pair.front(), pair.back(), color);
+    if (!pair.empty()) DrawLinkThroughCentres(*chain[chain.size() - 2], *chain.back(), color);
 }
 
 WordsUnderLine GamePlayService::FindWordsUnderLine(Vector3 start, Vector3 end, const std::vector<Presenter*>& chain,
@@ -673,7 +678,7 @@ std::vector<Presenter*> GamePlayService::DrawLinesBetweenSelectedWords(std::vect
     chain.insert(chain.end() - 1, inserted.begin(), inserted.end());
     for (size_t k = 0; k + 1 < chain.size(); ++k) {
         auto seg = GetShortestDistanceBetweenWords(chain[k], chain[k + 1]);
-        if (!seg.empty()) DrawLineBetweenWords(seg.front(), seg.back(), color);
+        if (!seg.empty()) DrawLinkThroughCentres(*chain[k], *chain[k + 1], color);
     }
     for (Presenter* t : chain) t->Selected();
     return chain;
@@ -682,8 +687,7 @@ std::vector<Presenter*> GamePlayService::DrawLinesBetweenSelectedWords(std::vect
 void GamePlayService::DrawBestLink(Presenter* a, Presenter* b, Color color) {
     auto links = GetAllDistanceBetweenWordsNewMechanic(a, b);
     FindWordsUnderLineWithCircle(links, {a, b});
-    if (const auto* best = GetShortestDistanceBetweenWordsNewMechanic(links))
-        DrawLineBetweenWords(best->Points().front(), best->Points().back(), color);
+    if (GetShortestDistanceBetweenWordsNewMechanic(links)) DrawLinkThroughCentres(*a, *b, color);
 }
 
 std::vector<Presenter*> GamePlayService::DrawLinesBetweenSelectedWordsNewMechanic(const std::vector<Presenter*>& chain,
@@ -710,8 +714,7 @@ std::vector<Presenter*> GamePlayService::DrawLinesBetweenSelectedWordsNewMechani
         for (auto& l : links)
             (l.WordPresenters().empty() ? _withoutWordsOnDistance : _containsWordsOnDistance).push_back(l);
         if (!_withoutWordsOnDistance.empty()) {
-            if (const auto* best = GetShortestDistanceBetweenWordsNewMechanic(links))
-                DrawLineBetweenWords(best->Points().front(), best->Points().back(), color);
+            if (GetShortestDistanceBetweenWordsNewMechanic(links)) DrawLinkThroughCentres(*a, *b, color);
             for (Presenter* t : {a, b}) {
                 if (t->CurrentState != WordState::Selected && !isBooster && !tutorialHand) t->Selected();
                 if (!Has(result, t)) result.push_back(t);

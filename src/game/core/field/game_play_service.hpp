@@ -123,6 +123,7 @@ private:
     float ScreenDistance(engine::scene::Vector3 a, engine::scene::Vector3 b) const;
     Presenter* PointProbe(engine::scene::Vector2 point);
     void DrawLineBetweenWords(engine::scene::Vector3 screenPoint, engine::scene::Color color);
+    void DrawLinkThroughCentres(const Presenter& a, const Presenter& b, engine::scene::Color color);
     void DrawLineBetweenWords(engine::scene::Vector3 firstWorld, engine::scene::Vector3 lastWorld,
                               engine::scene::Color color);
     void DrawBestLink(Presenter* a, Presenter* b, engine::scene::Color color);

@@ -84,9 +84,11 @@ void PlusButtonView::OnEnable() {
         [this](const TutorialSignals::ShowHandVersion3& s) { OnShowHand(s.AnimationIndex, 3); }));
     _subscriptions.push_back(
         _signalBus->Subscribe<GameplaySignal::NoMoreGroups>([this] { SetNoMoreGroupsHint(true); }));
-    // A new level takes taps from its start, whatever the last chain of the one before left.
+    // A new level takes taps from its start, whatever the last chain of the one before left; after the
+    // tutorial it drops the tutorial's looks.
     _subscriptions.push_back(_signalBus->Subscribe<GameplaySignal::LevelLoaded>([this] {
         if (addWordsButton) addWordsButton->SetInteractable(true);
+        if (!TutorialActive()) HideTutorialLooks();
     }));
 
     if (enableStateTutorial)
@@ -94,8 +96,7 @@ void PlusButtonView::OnEnable() {
             enableStateTutorial->onClick.AddListener([this] { _signalBus->Fire(PlusButtonSignal::PlusButtonClick{}); });
     if (addWordsButton) _buttonListener = addWordsButton->onClick.AddListener([this] { AddWords().Forget(); });
 
-    if (enableStateTutorial) Show(&enableStateTutorial->GetSceneObject(), false);
-    Show(disableStateTutorial, false);
+    HideTutorialLooks();
     TutorialCheck();
     CheckNoMoreGroups().Forget();
 }
@@ -105,6 +106,11 @@ void PlusButtonView::OnDisable() {
     if (addWordsButton) addWordsButton->onClick.RemoveAllListeners();
     if (enableStateTutorial && _tutorialListener) enableStateTutorial->onClick.RemoveListener(_tutorialListener);
     _buttonListener = _tutorialListener = 0;
+}
+
+void PlusButtonView::HideTutorialLooks() {
+    if (enableStateTutorial) Show(&enableStateTutorial->GetSceneObject(), false);
+    Show(disableStateTutorial, false);
 }
 
 void PlusButtonView::Apply(bool state, int plusCountValue) {

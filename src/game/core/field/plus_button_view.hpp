@@ -76,6 +76,7 @@ private:
     bool TutorialActive() const;
     void Apply(bool state, int plusCountValue);
     void TutorialCheck();
+    void HideTutorialLooks();
     void OnShowHand(int animationIndex, int shownAt);
     void SetNoMoreGroupsHint(bool on) {
         if (_setNoMoreGroupsHint) _setNoMoreGroupsHint(on);

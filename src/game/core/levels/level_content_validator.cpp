@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <map>
+#include <sstream>
 #include <set>
 #include <unordered_map>
 
@@ -579,6 +580,38 @@ void CheckCurve(const configs::SOLevels& db, const std::vector<std::string>& seq
             cells, words, last->id));
 }
 
+// The English texts of the words, split at spaces: a later word in lower case that another text capitalises as
+// a later word is reported once per text.
+void CheckCapitalisation(const configs::SOWordDatabase& db, const ojson& texts, LevelContentReport& report) {
+    std::vector<std::string> shown;
+    for (const auto& c : db.wordDatabaseFromJson)
+        for (const auto& w : c.words) {
+            auto t = texts.find(Lower(w));
+            shown.push_back(t != texts.end() && t->is_string() ? t->get<std::string>() : w);
+        }
+    const auto laterWords = [](const std::string& text) {
+        std::vector<std::string> out;
+        std::istringstream in(text);
+        std::string word;
+        for (bool first = true; in >> word; first = false)
+            if (!first) out.push_back(word);
+        return out;
+    };
+    std::map<std::string, std::string> capitalised;  // lower case -> as written
+    for (const auto& text : shown)
+        for (const auto& word : laterWords(text))
+            if (std::isupper(static_cast<unsigned char>(word.front()))) capitalised.emplace(Lower(word), word);
+    for (const auto& text : shown)
+        for (const auto& word : laterWords(text)) {
+            if (!std::islower(static_cast<unsigned char>(word.front()))) continue;
+            auto it = capitalised.find(Lower(word));
+            if (it == capitalised.end()) continue;
+            report.warnings.push_back(fmt::format(
+                "word texts: '{}' writes '{}' in lower case; another word writes '{}'", text, word, it->second));
+            break;
+        }
+}
+
 LevelContentReport ValidateLevelContentUnguarded(const std::filesystem::path& dir) {
     LevelContentReport report;
     Checker check{report, {}, {}, {}, {}, {}, {}};
@@ -600,6 +633,7 @@ LevelContentReport ValidateLevelContentUnguarded(const std::filesystem::path& di
     if (!levels) report.errors.push_back("levels.json: cannot be read");
     if (!words || !patterns || !quotes || !levels) return report;
     check.Words(*words, *texts, chipTexts);
+    CheckCapitalisation(*words, *texts, report);
     check.Patterns(*patterns);
     check.Quotes(*quotes);
     std::vector<std::string> exclusionProblems;

@@ -9,6 +9,9 @@ namespace tessaline::levels {
 
 struct LevelContentReport {
     std::vector<std::string> errors;
+    // Not wrong, but likely a slip: a word text that writes a later word in lower case where another word text
+    // capitalises that word in the same place (a name: "Bronze age" beside "Iron Age").
+    std::vector<std::string> warnings;
     int categories = 0;
     int words = 0;
     int patterns = 0;

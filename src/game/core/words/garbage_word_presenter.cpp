@@ -79,6 +79,8 @@ void GarbageWordPresenter::Completed() {
 void GarbageWordPresenter::BroomBooster() {
     SetState(WordState::BroomBooster);
     IsDisabled = true;
+    // The word goes into the can: its trash mark goes with it, never left on the emptied slot.
+    if (!IsTrashCan) Show(background, false);
 }
 
 void GarbageWordPresenter::BroomBoosterAnimation() {

@@ -16,6 +16,9 @@ using test::TempFolder;
 TEST(LevelContentValidator, ShippedContentPasses) {
     auto report = ValidateLevelContent(test::ShippedContent());
     for (const auto& e : report.errors) ADD_FAILURE() << e;
+    // Warnings looked at and kept: a flat white is a coffee, not a name.
+    for (const auto& w : report.warnings)
+        if (w.find("'Flat white'") == std::string::npos) ADD_FAILURE() << w;
     EXPECT_GE(report.categories, 150);
     EXPECT_GE(report.defaultLevels, 41);
     EXPECT_EQ(report.dailyLevels, 31);
@@ -130,6 +133,37 @@ TEST(LevelContentValidator, ABrokenCopyFailsWithTheReason) {
         for (const auto& e : report.errors) found |= e.find(c.reason) != std::string::npos;
         EXPECT_TRUE(found) << "expected a reason with '" << c.reason
                            << "', got: " << (report.errors.empty() ? std::string("nothing") : report.errors.front());
+    }
+}
+
+// A name written in lower case after its first word, where another word text capitalises that word, is warned
+// about; the content stays usable.
+TEST(LevelContentValidator, ALowerCaseWordOfANameIsWarnedAbout) {
+    struct Case {
+        const char* key;
+        const char* text;
+        const char* warning;  // nullptr: none
+    } cases[] = {
+        {"bronze age", "Bronze age", "'Bronze age' writes 'age' in lower case; another word writes 'Age'"},
+        {"space age", "Space age", "'Space age' writes 'age'"},
+        {"hansel and gretel", "Hansel and Gretel", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        BrokenCopy copy;
+        copy.Edit("localization/en/WordDatabase.json", [&](ojson& j) { j[c.key] = c.text; });
+        auto report = ValidateLevelContent(copy.Path());
+        EXPECT_TRUE(report.Ok());
+        int named = 0;
+        for (const auto& w : report.warnings) named += w.find(c.text) != std::string::npos;
+        if (!c.warning) {
+            EXPECT_EQ(named, 0);
+            continue;
+        }
+        ASSERT_EQ(named, 1);
+        bool found = false;
+        for (const auto& w : report.warnings) found |= w.find(c.warning) != std::string::npos;
+        EXPECT_TRUE(found);
     }
 }
 
