@@ -31,6 +31,7 @@
 #include "game/presentation/lifes_view.hpp"
 #include "services/ads/placeholder_ads.hpp"
 #include "support/app/app_context_fixture.hpp"
+#include "support/composition/full_game_fixture.hpp"
 #include "support/app/tutorial_walkthrough.hpp"
 #include "support/game/field_moves.hpp"
 #include "support/game/pointer_drag.hpp"
@@ -46,89 +47,14 @@ using app::states::GameplayState;
 using app::states::LevelCompleteState;
 using app::states::MainMenuState;
 
-class LevelRoadTest : public ::testing::Test {
+class LevelRoadTest : public testing::FullGameFixture {
 protected:
-    // Screen shows still fading in when a test ends would resume after the screen service is gone.
-    void TearDown() override {
-        if (app && machine) Driver().RunFor(1500);
-    }
-    void Start() {
-        subscriptions.clear();
-        app->withPresentation = true;
-        app->Start();
-        machine = app->Container().Resolve<app::states::AppStateMachine>();
-        screens = app->Container().Resolve<app::states::IScreenFlow>();
-        // The menu's own screen is up, and the loading screen over it gone, before a test moves on: a state
-        // left while its screen is still loading would have that screen come up over the next one, and the
-        // loading screen would cover the field.
-        ASSERT_TRUE(Driver().RunUntil(
-            [&] {
-                return (machine->IsCurrent<MainMenuState>() && screens->IsScreenShown<keys::MainMenuScreen>() &&
-                        !screens->IsScreenShown<keys::LoadingScreen>()) ||
-                       screens->IsScreenShown<keys::TutorialScreen>();
-            },
-            1200));
-        game = app->Container().Resolve<GameObjectTemplates>();
-        bus = app->Container().Resolve<engine::signals::SignalBus>();
-        lifes = app->Container().Resolve<game::field::Lifes>();
-        loader = app->Container().Resolve<levels::ILevelLoader>();
-        user = app->Container().Resolve<app::save::User>();
-        service = app->Container().Resolve<game::IGamePlayService>();
-        ads = app->Container().Resolve<services::ads::PlaceholderAds>();
-    }
-    // The game closes and opens again over the same store and data folder.
-    void Restart() {
-        auto store = app->store;
-        game.reset();
-        bus.reset();
-        lifes.reset();
-        loader.reset();
-        user.reset();
-        service.reset();
-        machine.reset();
-        screens.reset();
-        ads.reset();
-        subscriptions.clear();
-        previous = std::move(app);
-        app = std::make_unique<testing::AppContextFixture>();
-        app->store = store;
-        Start();
-    }
+    void Resolve() override { ads = app->Container().Resolve<services::ads::PlaceholderAds>(); }
+    void Release() override { ads.reset(); }
 
-    testing::EngineDriver& Driver() { return app->Driver(); }
-    engine::scene::Scene& Scene() { return app->Presentation()->Scene(); }
     bool FieldShown() {
         auto* canvas = game->Field()->canvas->GetComponent<engine::ui::Canvas>();
         return canvas && canvas->IsEnabled();
-    }
-    game::GamePlayFieldManager& Manager() { return *game->Manager(); }
-
-    void EnterLevel() {
-        machine->Enter<GameplayState>();
-        ASSERT_TRUE(Driver().RunUntil(
-            [&] {
-                return loader->HasLevelLoaded() && !Manager().CreatedRowsWithWordPresenter().empty() &&
-                       !Manager().IsSetupRunning() && screens->IsScreenShown<keys::GameplayUi>();
-            },
-            900));
-        Settle();
-    }
-    void Settle() {
-        Driver().RunUntil([&] { return !game->Play()->IsTurnRunning() && !Manager().IsSetupRunning(); }, 900);
-        Driver().RunFrames(2);
-        engine::ui::LayoutRebuilder::ForceRebuild(Scene());
-    }
-    std::vector<game::Presenter*> CorrectChain(int maxLength) {
-        return testing::CorrectChain(*service, Manager(), maxLength);
-    }
-    std::vector<game::Presenter*> WrongPair() { return testing::WrongPair(Manager()); }
-    void Drag(const std::vector<game::Presenter*>& tiles) {
-        ASSERT_FALSE(tiles.empty());
-        testing::DragOverTiles(Scene(), Driver(), tiles);
-        Settle();
-    }
-    void PlusClick() {
-        testing::PlusClick(*bus, Manager(), *user, [this] { Settle(); });
     }
     // Plays the loaded level until the field reports the win; false when it could not.
     bool PlayToWin(const std::shared_ptr<std::vector<G::LevelCompleted>>& completed) {
@@ -161,10 +87,6 @@ protected:
         }
         return false;
     }
-    void ReturningPlayer(int levelIndex) {
-        app->store->SetString(
-            "user", "{\"tutorial_finished\": true, \"current_level_index\": " + std::to_string(levelIndex) + "}");
-    }
     game::presentation::GameplayUi* Screen() {
         auto found = Scene().FindObjectsOfType<game::presentation::GameplayUi>();
         return found.empty() ? nullptr : found.front();
@@ -179,12 +101,6 @@ protected:
         ui->hintNoMoreGroupsView->SetState(*bus, false);
         return shown;
     }
-    template <class S>
-    std::shared_ptr<std::vector<S>> Record() {
-        auto list = std::make_shared<std::vector<S>>();
-        subscriptions.push_back(bus->Subscribe<S>([list](const S& s) { list->push_back(s); }));
-        return list;
-    }
     int SdkEvents(const std::string& name) {
         int n = 0;
         for (const auto& line : app->SdkRecord("app_analytics"))
@@ -192,18 +108,7 @@ protected:
         return n;
     }
 
-    std::unique_ptr<testing::AppContextFixture> previous;
-    std::unique_ptr<testing::AppContextFixture> app = std::make_unique<testing::AppContextFixture>();
-    std::shared_ptr<app::states::AppStateMachine> machine;
-    std::shared_ptr<app::states::IScreenFlow> screens;
-    std::shared_ptr<GameObjectTemplates> game;
-    std::shared_ptr<engine::signals::SignalBus> bus;
-    std::shared_ptr<game::field::Lifes> lifes;
-    std::shared_ptr<levels::ILevelLoader> loader;
-    std::shared_ptr<app::save::User> user;
-    std::shared_ptr<game::IGamePlayService> service;
     std::shared_ptr<services::ads::PlaceholderAds> ads;
-    std::vector<engine::signals::Subscription> subscriptions;
 };
 
 TEST_F(LevelRoadTest, FreshStartPlaysTheFirstLevelToItsWinAndTheWinScreen) {

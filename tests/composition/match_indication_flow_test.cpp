@@ -43,6 +43,7 @@
 #include "game/presentation/indication/quote_indicator_controller.hpp"
 #include "game/presentation/indication/selected_indicator.hpp"
 #include "support/app/app_context_fixture.hpp"
+#include "support/composition/full_game_fixture.hpp"
 #include "support/game/field_moves.hpp"
 #include "support/game/pointer_drag.hpp"
 
@@ -84,80 +85,15 @@ public:
     app::config::OpenCategoriesData data;
 };
 
-class MatchIndicationFlowTest : public ::testing::Test {
+class MatchIndicationFlowTest : public testing::FullGameFixture {
 protected:
-    void TearDown() override {
-        if (app && machine) Driver().RunFor(1500);
+    void Configure(engine::di::Container& c) override {
+        c.Override<app::device::IAudioService>().FromInstance(audio);
+        if (phases) c.Override<app::ports::indicator::IndicatorService>().FromInstance(phases);
     }
-    void Start() {
-        subscriptions.clear();
-        app->withPresentation = true;
-        app->Build();
-        app->Container().Override<app::device::IAudioService>().FromInstance(audio);
-        if (phases) app->Container().Override<app::ports::indicator::IndicatorService>().FromInstance(phases);
-        app->Start();
-        machine = app->Container().Resolve<app::states::AppStateMachine>();
-        screens = app->Container().Resolve<app::states::IScreenFlow>();
-        ASSERT_TRUE(Driver().RunUntil(
-            [&] {
-                return machine->IsCurrent<MainMenuState>() && screens->IsScreenShown<keys::MainMenuScreen>() &&
-                       !screens->IsScreenShown<keys::LoadingScreen>();
-            },
-            1200));
-        game = app->Container().Resolve<GameObjectTemplates>();
-        bus = app->Container().Resolve<engine::signals::SignalBus>();
-        user = app->Container().Resolve<app::save::User>();
-        service = app->Container().Resolve<game::IGamePlayService>();
-        indicatorConfig = app->Container().Resolve<app::config::IndicatorConfigProvider>();
-    }
-    // The game closes and opens again over the same store.
-    void Restart() {
-        auto store = app->store;
-        game.reset();
-        bus.reset();
-        user.reset();
-        service.reset();
-        machine.reset();
-        screens.reset();
-        indicatorConfig.reset();
-        subscriptions.clear();
-        previous = std::move(app);
-        app = std::make_unique<testing::AppContextFixture>();
-        app->store = store;
-        Start();
-    }
-    void ReturningPlayer(int levelIndex) {
-        app->store->SetString(
-            "user", "{\"tutorial_finished\": true, \"current_level_index\": " + std::to_string(levelIndex) + "}");
-    }
+    void Resolve() override { indicatorConfig = app->Container().Resolve<app::config::IndicatorConfigProvider>(); }
+    void Release() override { indicatorConfig.reset(); }
 
-    testing::EngineDriver& Driver() { return app->Driver(); }
-    engine::scene::Scene& Scene() { return app->Presentation()->Scene(); }
-    game::GamePlayFieldManager& Manager() { return *game->Manager(); }
-
-    void EnterLevel() {
-        machine->Enter<GameplayState>();
-        ASSERT_TRUE(Driver().RunUntil(
-            [&] {
-                return !Manager().CreatedRowsWithWordPresenter().empty() && !Manager().IsSetupRunning() &&
-                       screens->IsScreenShown<keys::GameplayUi>();
-            },
-            900));
-        Settle();
-    }
-    void Settle() {
-        Driver().RunUntil([&] { return !game->Play()->IsTurnRunning() && !Manager().IsSetupRunning(); }, 900);
-        Driver().RunFrames(2);
-        engine::ui::LayoutRebuilder::ForceRebuild(Scene());
-    }
-    void Drag(const std::vector<game::Presenter*>& tiles) {
-        ASSERT_FALSE(tiles.empty());
-        testing::DragOverTiles(Scene(), Driver(), tiles);
-        Settle();
-    }
-    std::vector<game::Presenter*> CorrectChain(int maxLength) {
-        return testing::CorrectChain(*service, Manager(), maxLength);
-    }
     game::Presenter* GroupTile(const std::string& category) {
         for (auto* tile : Manager().WordPresenters())
             if (tile->GroupState && !tile->IsDisabled && tile->Category == category) return tile;
@@ -178,12 +114,6 @@ protected:
     int CountState(CategoryIndicatorState state) {
         auto s = States();
         return static_cast<int>(std::count(s.begin(), s.end(), state));
-    }
-    template <class S>
-    std::shared_ptr<std::vector<S>> Record() {
-        auto list = std::make_shared<std::vector<S>>();
-        subscriptions.push_back(bus->Subscribe<S>([list](const S& s) { list->push_back(s); }));
-        return list;
     }
     static bool Shown(const engine::scene::Component* c) { return c && c->GetSceneObject().IsActiveInHierarchy(); }
 
@@ -212,16 +142,7 @@ protected:
 
     std::shared_ptr<RecordingAudio> audio = std::make_shared<RecordingAudio>();
     std::shared_ptr<FixedPhases> phases;
-    std::unique_ptr<testing::AppContextFixture> previous;
-    std::unique_ptr<testing::AppContextFixture> app = std::make_unique<testing::AppContextFixture>();
-    std::shared_ptr<app::states::AppStateMachine> machine;
-    std::shared_ptr<app::states::IScreenFlow> screens;
-    std::shared_ptr<GameObjectTemplates> game;
-    std::shared_ptr<engine::signals::SignalBus> bus;
-    std::shared_ptr<app::save::User> user;
-    std::shared_ptr<game::IGamePlayService> service;
     std::shared_ptr<app::config::IndicatorConfigProvider> indicatorConfig;
-    std::vector<engine::signals::Subscription> subscriptions;
 };
 
 TEST_F(MatchIndicationFlowTest, TheFirstPhaseOpensItsChipsAndAChainColoursAndNamesItsCategory) {

@@ -260,6 +260,19 @@ TEST_F(TutorialFlowTest, ASkipMidStepFinishesTheTutorialAndLeavesOtherTweensAlon
     ASSERT_TRUE(Driver().RunUntil([&] { return screens->IsScreenShown<keys::TutorialWinScreen>(); }, 120));
 }
 
+// Skipping a step reports the step of the hand shown last.
+TEST_F(TutorialFlowTest, AStepSkipReportsTheStepOfTheHandShownLast) {
+    StartClassic();
+    ASSERT_TRUE(Driver().RunUntil([&] { return screens->IsScreenShown<keys::TutorialScreen>(); }, 900));
+    ASSERT_TRUE(walk->CloseIntro());
+    ASSERT_TRUE(walk->PlayUntil([&] { return walk->hands.size() == 3u; }));
+    bus->Fire(sig::TutorialSignals::SkipTutorialStep{});
+    std::vector<int> skipped;
+    for (const auto& e : analytics->Events())
+        if (e.name == "g_tutorial_skipped") skipped.push_back(e.parameters["step_order"].get<int>());
+    EXPECT_EQ(skipped, std::vector<int>{3});
+}
+
 // A returning player replays the tutorial from the settings: reports say so, and the level index and the
 // bonus cadence stay where they were.
 TEST_F(TutorialFlowTest, AReplayFromTheSettingsMovesNeitherTheLevelNorTheBonusCadence) {

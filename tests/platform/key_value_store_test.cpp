@@ -237,6 +237,7 @@ TEST(SqliteKeyValueStore, AWriteThatFailedIsWrittenByTheNextFlush) {
     const auto path = folder / "prefs.sqlite";
     SqliteKeyValueStore store(path);
     store.SetInt("kept", 1);
+    store.WaitForWrites();  // else the writer may hold the file while the other connection takes it
 
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
@@ -545,7 +546,8 @@ TEST(SqliteKeyValueStore, EveryReportedSetSurvivesAKill) {
             WriterChild(path, fds[1], rng());
         }
         ::close(fds[1]);
-        ::usleep(static_cast<useconds_t>(rng() % 12000));
+        // Up to 30 ms: the child opens the store and has its first sets committed (the writer runs behind it).
+        ::usleep(static_cast<useconds_t>(rng() % 30000));
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);

@@ -39,7 +39,7 @@ public:
     // The bonus id at that position, or "" when out of range or empty.
     std::string GetLevelIdByIndex(int index, std::string_view levelsOrder) const;
 
-    // Section overloads: any settings section with the member the Part names.
+    // Section overloads: any settings section with the member that overload reads.
     template <class S>
     requires requires(const S& s) { std::string_view(s.sequence); }
     std::vector<std::string> GetDefaultLevelSequence(const S& section) const {

@@ -76,9 +76,6 @@ struct LineRendererSignal {
 };
 
 struct TutorialSignals {
-    // Index of the tutorial hand animation announced last (ShowHand, ShowHandVersion3); main thread only.
-    inline static int AnimationIndex = 0;
-
     struct HideHand {};
     struct SequenceEnded {};
     struct SequenceStarted {};
@@ -89,16 +86,12 @@ struct TutorialSignals {
         std::string FirstWord;
         ShowHandVersion3() = default;
         ShowHandVersion3(int animationIndex, std::string firstWord)
-            : AnimationIndex(animationIndex), FirstWord(std::move(firstWord)) {
-            TutorialSignals::AnimationIndex = animationIndex;
-        }
+            : AnimationIndex(animationIndex), FirstWord(std::move(firstWord)) {}
     };
     struct ShowHand {
         int AnimationIndex = 0;
         ShowHand() = default;
-        explicit ShowHand(int animationIndex) : AnimationIndex(animationIndex) {
-            TutorialSignals::AnimationIndex = animationIndex;
-        }
+        explicit ShowHand(int animationIndex) : AnimationIndex(animationIndex) {}
     };
     struct WordsPositions {
         PresenterList WordPresenters;  // a copy of the list given
@@ -121,10 +114,8 @@ struct TutorialSignals {
     struct SkipTutorialStep {};
     struct SkipTutorial {};
     struct SkipGroupPanelView {};
-    struct StepCompleted {
-        int AnimationIndex;
-        StepCompleted() : AnimationIndex(TutorialSignals::AnimationIndex) {}
-    };
+    // The field or the plus button did what the shown step asked; the step knows its own hand.
+    struct StepCompleted {};
 };
 
 struct DailyChallengeSignals {

@@ -21,6 +21,15 @@ using scene::Vector2;
     return (p - (a + ab * t)).Length();
 }
 
+// Distance between the segments p-q and a-b; 0 when they cross or touch.
+[[gnu::always_inline]] inline float SegmentDistance(Vector2 p, Vector2 q, Vector2 a, Vector2 b) {
+    const float d1 = Cross(q - p, a - p), d2 = Cross(q - p, b - p);
+    const float d3 = Cross(b - a, p - a), d4 = Cross(b - a, q - a);
+    if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0))) return 0.f;
+    return std::min(std::min(DistanceToSegment(a, p, q), DistanceToSegment(b, p, q)),
+                    std::min(DistanceToSegment(p, a, b), DistanceToSegment(q, a, b)));
+}
+
 // The cell of a uniform grid that holds x: floor((x - origin) / cell). The division is kept (not a product
 // with the inverse) so that every caller places a value in the same cell.
 [[gnu::always_inline]] inline int CellIndex(float x, float origin, float cell) {

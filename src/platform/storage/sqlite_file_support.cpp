@@ -5,8 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <spdlog/spdlog.h>
+
 #include <cerrno>
 #include <string>
+#include <system_error>
 
 namespace tessaline::platform::storage::sqlite_files {
 
@@ -27,6 +30,31 @@ int PrepareFile(const std::filesystem::path& path) {
 
 std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
     return std::filesystem::path(path.native() + std::string(suffix));
+}
+
+std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path, std::string_view what) {
+    std::error_code ec;
+    for (int n = 1; n < 1000; ++n) {
+        auto target = WithSuffix(path, ".corrupt-" + std::to_string(n));
+        if (std::filesystem::exists(std::filesystem::symlink_status(target, ec))) continue;
+        std::filesystem::rename(path, target, ec);
+        if (ec) {
+            spdlog::error("{} {}: cannot move aside: {}", what, path.string(), ec.message());
+            return std::nullopt;
+        }
+        const auto wal = WithSuffix(path, "-wal");
+        if (std::filesystem::exists(std::filesystem::symlink_status(wal, ec))) {
+            std::filesystem::rename(wal, WithSuffix(target, "-wal"), ec);
+            if (ec) {
+                spdlog::error("{} {}: its -wal cannot be moved aside ({}); removed", what, path.string(), ec.message());
+                std::filesystem::remove(wal, ec);
+            }
+        }
+        std::filesystem::remove(WithSuffix(path, "-shm"), ec);
+        return target;
+    }
+    spdlog::error("{} {}: cannot move aside: every .corrupt-<n> name is taken", what, path.string());
+    return std::nullopt;
 }
 
 }  // namespace tessaline::platform::storage::sqlite_files

@@ -1,6 +1,7 @@
 #pragma once
 // File handling shared by the SQLite stores: error classes, owner-only files and sibling paths.
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 namespace tessaline::platform::storage::sqlite_files {
@@ -13,5 +14,11 @@ int PrepareFile(const std::filesystem::path& path);
 
 // path with suffix appended to its last component ("-wal", ".corrupt-1").
 std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix);
+
+// Renames an unreadable database to the first free "<name>.corrupt-<n>" (n below 1000) with its write-ahead
+// log, and drops its shared-memory file, so a fresh database can take the name. A log that cannot go with it is
+// removed: a fresh file must not take it up. The new path, or nothing (logged, naming `what`) when the rename
+// failed or every name was taken.
+std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path, std::string_view what);
 
 }  // namespace tessaline::platform::storage::sqlite_files

@@ -1,8 +1,6 @@
 #include "platform/storage/sqlite_key_value_store.hpp"
 
 #include <fcntl.h>
-#include <pthread.h>
-#include <sched.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <stdlib.h>
@@ -116,7 +114,8 @@ SqliteKeyValueStore::SqliteKeyValueStore(std::filesystem::path path) : _path(std
     OpenResult result = TryOpen();
     if (result == OpenResult::Unreadable) {
         Close();
-        if (MoveAside()) {
+        _movedAside = sqlite_files::MoveAside(_path, "Key-value store");
+        if (_movedAside) {
             spdlog::error("Key-value store {} is unreadable; moved it to {} and started a fresh store", _path.string(),
                           _movedAside->string());
             result = TryOpen();
@@ -159,6 +158,7 @@ void SqliteKeyValueStore::StopWriter() {
     Op stop;
     stop.kind = Op::Kind::Stop;
     Enqueue(std::move(stop));
+    Kick();
     _writer.join();
 }
 
@@ -166,35 +166,52 @@ void SqliteKeyValueStore::Enqueue(Op op) {
     if (!_db) return;
     // A caller far ahead of the file waits for the writer, so the queue stays small.
     if (_queued - _done.load(std::memory_order_acquire) >= kMaxQueued) {
+        Kick();
         std::unique_lock lock(_mutex);
         _written.wait(lock, [this] { return _queued - _done.load(std::memory_order_acquire) < kMaxQueued; });
     }
     _queue.enqueue(std::move(op));
     ++_queued;
+    // Pairs with the writer's fence between announcing that it sleeps and looking at the queue once more: either
+    // it sees this op, or this sees it asleep and wakes it.
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    if (_asleep.load(std::memory_order_relaxed)) Kick();
+}
+
+void SqliteKeyValueStore::Kick() {
+    {
+        std::lock_guard lock(_mutex);
+        _kicked = true;
+    }
+    _wake.notify_one();
 }
 
 void SqliteKeyValueStore::WriterLoop() {
-#if defined(__linux__)
-    // Disfavoured at wake-up: the writer, woken by a set, must not take the processor from the main thread that
-    // woke it on a busy machine. Best effort.
-    sched_param lowly{};
-    lowly.sched_priority = 0;
-    pthread_setschedparam(pthread_self(), SCHED_BATCH, &lowly);
-#endif
     std::vector<Op> taken(kMaxQueued);
     std::vector<Op> batch;
     auto lastWork = std::chrono::steady_clock::now();
     for (bool stop = false; !stop;) {
-        // While sets keep coming the writer looks for them every kPollInterval, so a set wakes no thread (on a
-        // busy machine a wake-up can cost the waking thread its processor for milliseconds); once idle for
-        // kIdleAfter it sleeps until the next set wakes it.
+        // While sets keep coming the writer looks for them every kPollInterval (or at once when a waiter kicks
+        // it), so a set wakes no thread: on a busy machine a wake-up can cost the waking thread its processor
+        // for milliseconds. Once idle for kIdleAfter it sleeps until a set or a waiter wakes it.
         std::size_t count = _queue.try_dequeue_bulk(taken.begin(), taken.size());
         if (count == 0) {
-            if (std::chrono::steady_clock::now() - lastWork < kIdleAfter) {
-                std::this_thread::sleep_for(kPollInterval);
-                continue;
+            const bool idle = std::chrono::steady_clock::now() - lastWork >= kIdleAfter;
+            if (idle) {
+                _asleep.store(true, std::memory_order_relaxed);
+                std::atomic_thread_fence(std::memory_order_seq_cst);
+                count = _queue.try_dequeue_bulk(taken.begin(), taken.size());
             }
-            count = _queue.wait_dequeue_bulk(taken.begin(), taken.size());
+            if (count == 0) {
+                std::unique_lock lock(_mutex);
+                if (idle)
+                    _wake.wait(lock, [this] { return _kicked; });
+                else
+                    _wake.wait_for(lock, kPollInterval, [this] { return _kicked; });
+                _kicked = false;
+            }
+            _asleep.store(false, std::memory_order_relaxed);
+            if (count == 0) continue;
         }
         lastWork = std::chrono::steady_clock::now();
         for (std::size_t i = 0; i < count; ++i) {
@@ -436,25 +453,6 @@ bool SqliteKeyValueStore::LoadReadOnly() {
     return false;
 }
 
-bool SqliteKeyValueStore::MoveAside() {
-    std::error_code ec;
-    for (int n = 1; n < 1000; ++n) {
-        auto target = WithSuffix(_path, (".corrupt-" + std::to_string(n)).c_str());
-        if (std::filesystem::exists(std::filesystem::symlink_status(target, ec))) continue;
-        std::filesystem::rename(_path, target, ec);
-        if (ec) {
-            spdlog::error("Key-value store {}: cannot move aside: {}", _path.string(), ec.message());
-            return false;
-        }
-        auto wal = WithSuffix(_path, "-wal");
-        if (std::filesystem::exists(wal, ec)) std::filesystem::rename(wal, WithSuffix(target, "-wal"), ec);
-        std::filesystem::remove(WithSuffix(_path, "-shm"), ec);
-        _movedAside = target;
-        return true;
-    }
-    return false;
-}
-
 // Writer thread: one value to the file; false (reported) when it failed.
 bool SqliteKeyValueStore::Store(std::string_view key, const Value& value) {
     sqlite3_bind_text(_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -598,6 +596,7 @@ bool SqliteKeyValueStore::Flush() {
     auto flushed = std::make_shared<std::promise<bool>>();
     auto result = flushed->get_future();
     Enqueue(Op{Op::Kind::Flush, {}, Value(), std::move(flushed)});
+    Kick();
     return result.get();
 }
 
@@ -607,6 +606,7 @@ void SqliteKeyValueStore::WaitForWrites() {
     if (!_db) return;
     const std::uint64_t target = _queued;
     if (_done.load(std::memory_order_acquire) >= target) return;
+    Kick();
     std::unique_lock lock(_mutex);
     _written.wait(lock, [&] { return _done.load(std::memory_order_acquire) >= target; });
 }

@@ -10,7 +10,7 @@
 //   the WAL into the database with fsync on the writer (survives power loss) after every earlier change; Flush()
 //   waits for it. The file thus always holds the changes up to some point in the order they were made. A caller
 //   more than kMaxQueued changes ahead of the file waits for the writer. A busy writer takes the changes up
-//   within kPollInterval; an idle one is woken by the first.
+//   within kPollInterval (at once for WaitForWrites and Flush); an idle one is woken by the first.
 // - Keys and values only ever reach SQL as bound parameters.
 // - A corrupt or foreign file is logged, renamed to "<name>.corrupt-<n>" (with its -wal), and a fresh store
 //   is started.
@@ -37,7 +37,7 @@
 #include <variant>
 #include <vector>
 
-#include <concurrentqueue/blockingconcurrentqueue.h>
+#include <concurrentqueue/concurrentqueue.h>
 
 #include "platform/storage/i_key_value_store.hpp"
 
@@ -83,7 +83,7 @@ private:
     // Changes queued for the writer before a set waits for it.
     static constexpr std::uint64_t kMaxQueued = 256;
     // How often a busy writer looks for changes, and after how long without any it sleeps until woken.
-    static constexpr std::chrono::milliseconds kPollInterval{2};
+    static constexpr std::chrono::milliseconds kPollInterval{5};
     static constexpr std::chrono::milliseconds kIdleAfter{200};
     // One change or flush for the writer; the flush's outcome goes to its promise when it has one.
     struct Op {
@@ -96,8 +96,9 @@ private:
     OpenResult TryOpen();
     bool LoadReadOnly();
     void Close();
-    bool MoveAside();
     void Enqueue(Op op);
+    // Has the writer take the queue now (a waiter, or an idle writer).
+    void Kick();
     void StartWriter();
     void StopWriter();
     void WriterLoop();
@@ -121,11 +122,14 @@ private:
 
     // Between the main thread and the writer: a set takes no lock (a writer descheduled while holding one would
     // hold the main thread up); only a wait for the writer does.
-    moodycamel::BlockingConcurrentQueue<Op> _queue;
+    moodycamel::ConcurrentQueue<Op> _queue;
     std::uint64_t _queued = 0;            // ops queued so far (main thread)
     std::atomic<std::uint64_t> _done{0};  // ops the writer has finished; moved on under _mutex
+    std::atomic<bool> _asleep{false};     // the writer waits for a kick, not for its next look
     std::mutex _mutex;
     std::condition_variable _written;  // waiters: _done moved on
+    std::condition_variable _wake;     // the writer: kicked
+    bool _kicked = false;              // under _mutex
     std::thread _writer;
 
     // Writer thread only (after the open).

@@ -21,7 +21,8 @@ SqliteRecordTable::SqliteRecordTable(std::filesystem::path path) : _path(std::mo
     OpenResult result = TryOpen();
     if (result == OpenResult::Unreadable) {
         Close();
-        if (MoveAside()) {
+        _movedAside = sqlite_files::MoveAside(_path, "Record table");
+        if (_movedAside) {
             spdlog::error("Record table {} is unreadable; moved it to {} and started a fresh one", _path.string(),
                           _movedAside->string());
             result = TryOpen();
@@ -118,25 +119,6 @@ SqliteRecordTable::OpenResult SqliteRecordTable::TryOpen() {
                                  nullptr)) != SQLITE_OK)
         return classify(rc, "prepare", true);
     return OpenResult::Ok;
-}
-
-bool SqliteRecordTable::MoveAside() {
-    std::error_code ec;
-    for (int n = 1; n < 1000; ++n) {
-        auto target = WithSuffix(_path, ".corrupt-" + std::to_string(n));
-        if (std::filesystem::exists(std::filesystem::symlink_status(target, ec))) continue;
-        std::filesystem::rename(_path, target, ec);
-        if (ec) {
-            spdlog::error("Record table {}: cannot move aside: {}", _path.string(), ec.message());
-            return false;
-        }
-        auto wal = WithSuffix(_path, "-wal");
-        if (std::filesystem::exists(wal, ec)) std::filesystem::rename(wal, WithSuffix(target, "-wal"), ec);
-        std::filesystem::remove(WithSuffix(_path, "-shm"), ec);
-        _movedAside = target;
-        return true;
-    }
-    return false;
 }
 
 std::optional<std::string> SqliteRecordTable::Get(std::string_view id) const {

@@ -51,7 +51,6 @@ private:
     enum class OpenResult { Ok, Unreadable, Unavailable };
     OpenResult TryOpen();
     void Close();
-    bool MoveAside();
     bool Exec(const char* sql);
     bool Write(std::string_view id, std::string_view body);
     void Failed(const char* what) const;

@@ -86,6 +86,11 @@ void TutorialScreen::OnShow() {
     _deps.Get<IScreenFlow>()->ShowScreen<app::content::screen_keys::TutorialDialog>(false);
 
     auto& bus = *_deps.Get<SignalBus>();
+    _handIndex = 0;
+    _subscriptions.push_back(bus.Subscribe<sig::TutorialSignals::ShowHand>(
+        [this](const sig::TutorialSignals::ShowHand& s) { _handIndex = s.AnimationIndex; }));
+    _subscriptions.push_back(bus.Subscribe<sig::TutorialSignals::ShowHandVersion3>(
+        [this](const sig::TutorialSignals::ShowHandVersion3& s) { _handIndex = s.AnimationIndex; }));
     _subscriptions.push_back(bus.Subscribe<sig::TutorialSignals::SkipTutorialStep>([this] { OnSkip(); }));
     _subscriptions.push_back(bus.Subscribe<sig::TutorialSignals::SkipTutorial>([this] { OnTutorialSkip(); }));
     _subscriptions.push_back(bus.Subscribe<sig::TutorialSignals::SequenceEnded>([this] { OnSequenceEnded(); }));
@@ -308,7 +313,7 @@ void TutorialScreen::OnSkip() {
     params.placement = _deps.Get<User>()->IsTutorialFromSettings()
                            ? app::ports::analytics::TutorialStepParams::TutorialStepPlacement::Settings
                            : app::ports::analytics::TutorialStepParams::TutorialStepPlacement::Install;
-    params.stepOrder = sig::TutorialSignals::AnimationIndex + 1;
+    params.stepOrder = _handIndex + 1;
     params.secCount = _deps.Get<User>()->LastPlayedLevelTimeSpentTutorial();
     params.adsRemoved = _deps.Get<IAdsEventsProvider>() && _deps.Get<IAdsEventsProvider>()->IsAdsRemoved();
     _deps.Get<IAnalytics>()->g_tutorial_skipped(params);

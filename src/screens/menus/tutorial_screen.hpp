@@ -104,6 +104,8 @@ private:
     bool _isPlusButton = false;
     // The intro popup covered the field at the last frame.
     bool _introCovering = false;
+    // The hand the tutorial announced last (ShowHand, ShowHandVersion3); a skip reports its step.
+    int _handIndex = 0;
     std::vector<engine::signals::Subscription> _subscriptions;
 };
 

@@ -4,7 +4,6 @@
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/until_destroyed.hpp"
 #include "engine/tasks/scheduler.hpp"
-#include "engine/ui/canvas_group.hpp"
 #include "screens/controls/template_refs.hpp"
 
 namespace tessaline::screens {
@@ -68,11 +67,6 @@ void TutorialWinScreen::PlayNextLevel() {
     auto machine = _appStateMachine;
     _screenFlow->HideAllScreens(false);
     machine->Enter<app::states::GameplayState>();
-}
-
-void LoadingScreen::Update() {
-    if (!IsHiding()) return;
-    if (auto* group = GetSceneObject().GetComponent<engine::ui::CanvasGroup>()) group->blocksRaycasts = false;
 }
 
 }  // namespace tessaline::screens

@@ -2,7 +2,6 @@
 // TutorialWinScreen: shown by the tutorial-completed state after the first tutorial level. It moves the level
 // index past the tutorial (0 -> 1), shows "Lvl {0}" on its button, unloads the tutorial level and lets the
 // button take taps 500 ms after opening; the button starts (or continues) the current level once.
-// LoadingScreen: shown by start-up while the game starts; no behaviour of its own.
 #include <memory>
 
 #include "app/content/screen_keys.hpp"
@@ -58,16 +57,6 @@ private:
     std::shared_ptr<app::device::IAudioService> _audioService;
     ButtonBinding _binding;
     bool _started = false;
-};
-
-// The loading screen of the start-up. Once its hide has begun it lets taps through to the screen beneath, so
-// the main menu takes them as soon as the loading screen is faded out.
-class LoadingScreen final : public foundation::ui_core::UIScreen {
-public:
-    using Key = app::content::screen_keys::LoadingScreen;
-
-protected:
-    void Update() override;
 };
 
 }  // namespace tessaline::screens

@@ -9,6 +9,7 @@
 #include "screens/dialogs/tutorial_garbage_dialog.hpp"
 #include "screens/dialogs/update_dialog.hpp"
 #include "screens/menus/fail_screen.hpp"
+#include "screens/menus/loading_screen.hpp"
 #include "screens/menus/main_menu_screen.hpp"
 #include "screens/menus/no_more_moves_screen.hpp"
 #include "screens/menus/tutorial_screen.hpp"

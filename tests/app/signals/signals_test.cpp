@@ -8,17 +8,6 @@
 namespace tessaline::app::signals {
 namespace {
 
-TEST(TutorialSignals, StepCompletedReportsTheHandAnnouncedLast) {
-    TutorialSignals::AnimationIndex = 0;
-    EXPECT_EQ(TutorialSignals::StepCompleted().AnimationIndex, 0);
-    TutorialSignals::ShowHand two(2);
-    TutorialSignals::ShowHand five(5);
-    EXPECT_EQ(TutorialSignals::StepCompleted().AnimationIndex, 5);
-    TutorialSignals::ShowHandVersion3 three(3, "apple");
-    EXPECT_EQ(TutorialSignals::StepCompleted().AnimationIndex, 3);
-    EXPECT_EQ(two.AnimationIndex, 2);
-}
-
 TEST(TutorialSignals, WordListsAreCopiedButTheClueListIsShared) {
     PresenterList words(2);
     TutorialSignals::WordsPositions positions(words, true);

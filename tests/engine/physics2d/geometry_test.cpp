@@ -27,6 +27,29 @@ void ExpectSameAsScan(Vector2 p, Vector2 q, Vector2 a, Vector2 b, float r) {
     ASSERT_EQ(AnySampleNearSegment(p, q, kSamples, a, b, r), LiteralScan(p, q, a, b, r));
 }
 
+TEST(SegmentDistance, IsZeroWhereSegmentsMeetAndTheNearestGapElsewhere) {
+    struct Case {
+        const char* name;
+        Vector2 p, q, a, b;
+        float distance;
+    };
+    const Case cases[] = {
+        {"crossing", {-1, -1}, {1, 1}, {-1, 1}, {1, -1}, 0.0f},
+        {"an end on the other", {0, 0}, {0, 2}, {-1, 0}, {1, 0}, 0.0f},
+        {"parallel", {0, 0}, {4, 0}, {1, 3}, {2, 3}, 3.0f},
+        {"in line with a gap", {0, 0}, {1, 0}, {3, 0}, {5, 0}, 2.0f},
+        {"in line overlapping", {0, 0}, {3, 0}, {2, 0}, {5, 0}, 0.0f},
+        {"past an end", {0, 0}, {2, 0}, {5, -1}, {5, 4}, 3.0f},
+        {"to a point", {0, 0}, {2, 0}, {1, 2}, {1, 2}, 2.0f},
+        {"two points", {0, 0}, {0, 0}, {3, 4}, {3, 4}, 5.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FLOAT_EQ(SegmentDistance(c.p, c.q, c.a, c.b), c.distance);
+        EXPECT_FLOAT_EQ(SegmentDistance(c.a, c.b, c.p, c.q), c.distance);  // either order
+    }
+}
+
 TEST(LinkSamples, RangeHoldsEverySampleWithinReach) {
     struct Case {
         const char* name;

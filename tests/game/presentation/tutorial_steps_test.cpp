@@ -14,6 +14,7 @@
 #include "app/ports/analytics/i_analytics.hpp"
 #include "app/signals/feature_signals.hpp"
 #include "app/states/tickable_manager.hpp"
+#include "game/core/field/game_play_field_manager.hpp"
 #include "game/core/words/presenter.hpp"
 #include "game/presentation/tutorials/tutorial_chain.hpp"
 #include "game/presentation/tutorials/tutorial_game_play_manager.hpp"
@@ -90,6 +91,7 @@ TEST_F(TutorialPartsTest, BothEndConditionsEndOnStepCompletedWithOneReport) {
         EXPECT_EQ(hands[0].AnimationIndex, 5);
         driver.RunFrames(3);
         EXPECT_FALSE(run.IsCompleted());
+        bus->Fire(sig::TutorialSignals::ShowHand(2));  // another hand announced meanwhile: the step reports its own
         bus->Fire(sig::TutorialSignals::StepCompleted{});
         driver.RunFrames(2);
         EXPECT_TRUE(run.IsCompletedSuccessfully());
@@ -181,7 +183,8 @@ TEST_F(TutorialPartsTest, TheHandsPathGoesToTheNearestTileNext) {
 }
 
 // The field tutorial with authored queues that do not fit: a step past the queues changes nothing, a queue
-// text without a tile is left out of the hand's path while the chain check still counts it.
+// text without a tile is left out of the hand's path while the chain check still counts it; once the field is
+// destroyed the tutorial sees neither its tiles nor its chain.
 TEST_F(TutorialPartsTest, AFieldTutorialStepWithoutItsQueueOrTileDoesNotBreak) {
     auto config = std::make_shared<app::content::TutorialDescriptionConfig>();
     config->tutorialWordsQueues = {{{"A", "Z", "B"}, false}};
@@ -189,9 +192,11 @@ TEST_F(TutorialPartsTest, AFieldTutorialStepWithoutItsQueueOrTileDoesNotBreak) {
     manager->Initialize();
     auto& a = Tile("A", "x");
     auto& b = Tile("B", "x");
-    const std::vector<Presenter*> all{&a, &b};
-    std::vector<Presenter*> chain;
-    manager->Initialize(all, all, nullptr, 0.0f);
+    auto* field = &Object("field").AddComponent<GamePlayFieldManager>();
+    field->MutableAllWordPresenters() = {&a, &b};
+    field->MutableWordPresenters() = {&a, &b};
+    auto& chain = field->SelectedWords();
+    manager->Initialize(*field, 0.0f);
     auto& positions = Record<sig::TutorialSignals::WordsPositions>();
     bus->Fire(sig::TutorialSignals::ShowHand(9));
     driver.RunFor(300);
@@ -201,11 +206,22 @@ TEST_F(TutorialPartsTest, AFieldTutorialStepWithoutItsQueueOrTileDoesNotBreak) {
     ASSERT_EQ(positions.size(), 1u);
     EXPECT_EQ(positions[0].WordPresenters, ToPresenterList({&a, &b}));
     // A, then B in second place: B stands at index 2 of the queue, so the chain drops it.
-    manager->SetSelectedWords(chain);
     chain.push_back(&a);
+    EXPECT_FALSE(manager->ValidateTutorialSelection());  // no chain reported yet
+    manager->SelectedWordsChanged();
     EXPECT_FALSE(manager->ValidateTutorialSelection());
     chain.push_back(&b);
     EXPECT_TRUE(manager->ValidateTutorialSelection());
+    // Once the field is gone the tutorial sees neither tiles nor chain.
+    field->GetSceneObject().Destroy();
+    scene.DestroyPending();
+    EXPECT_FALSE(manager->ValidateTutorialSelection());
+    EXPECT_FALSE(manager->CheckWordsFromGroupCollectedTutorial());
+    positions.clear();
+    bus->Fire(sig::TutorialSignals::ShowHand(0));
+    driver.RunFor(300);
+    ASSERT_EQ(positions.size(), 1u);
+    EXPECT_TRUE(positions[0].WordPresenters.empty());
     manager->Dispose();
 }
 

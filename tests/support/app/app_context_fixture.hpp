@@ -73,8 +73,8 @@ public:
     // True: the real scene and screen service (the game's screen classes, headless) instead of the recording
     // screen flow; Screens() is then unusable.
     bool withPresentation = false;
-    // The debug tools' switch of the context (as a debug build has it unless set before Build).
-    bool debugTools = app::bootstrap::kDebugBuild;
+    // The debug tools' switch of the context: on, in every build type, unless a test sets it before Build.
+    bool debugTools = true;
     app::wiring::Presentation* Presentation() { return _presentation.get(); }
 
     std::shared_ptr<app::bootstrap::AppRestart> restart = std::make_shared<app::bootstrap::AppRestart>();

@@ -3,15 +3,19 @@
 // on the headless engine driver, started over `app->store` up to the shown main menu, entered from there into
 // GameplayState and played through the scene's pointer. Header-only; include from the composition tests.
 //
-//   app->store->SetString("user", R"({"tutorial_finished": true, "current_level_index": 2})");
+//   ReturningPlayer(2);
 //   Start([&](engine::di::Container& c) { c.Override<IAudioService>().FromInstance(audio); });
 //   EnterLevel();
 //   Drag(CorrectChain(2));
+//
+// A test class that keeps overrides or handles of its own across Restart puts them in Configure, Resolve and
+// Release.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/content/screen_keys.hpp"
@@ -21,6 +25,7 @@
 #include "app/states/level_play_states.hpp"
 #include "app/states/menu_states.hpp"
 #include "composition/game_object_templates.hpp"
+#include "engine/ui/layout_rebuilder.hpp"
 #include "game/core/field/field_play.hpp"
 #include "game/core/field/field_progress.hpp"
 #include "game/core/field/game_play_field_manager.hpp"
@@ -34,31 +39,38 @@ namespace tessaline::testing {
 
 class FullGameFixture : public ::testing::Test {
 protected:
-    // Screen loads still pending when the context goes would resume into it at the loop's shutdown.
+    // Screen shows and loads still pending when the context goes would resume into it at the loop's shutdown.
     void TearDown() override {
-        if (app) app->Driver().RunFrames(30);
+        if (app && machine) Driver().RunFor(1500);
     }
 
-    // Starts the game over app->store and waits for the main menu. `configure` runs between the build and the
-    // start (the test's overrides).
+    // The test class's overrides, applied between the build and every start (also a restart's).
+    virtual void Configure(engine::di::Container&) {}
+    // The test class's own handles, taken after every start and dropped by ReleaseHandles.
+    virtual void Resolve() {}
+    virtual void Release() {}
+
+    // Starts the game over app->store and waits until the main menu's screen (or, on a first start, the
+    // tutorial's) is up: a state left while its screen is still loading would have that screen come up over
+    // the next one; and on the menu until the loading screen is gone (it covers the field). `configure` runs after Configure (this start's own overrides).
     void Start(const std::function<void(engine::di::Container&)>& configure = {}) {
         subscriptions.clear();
         app->withPresentation = true;
-        if (configure) {
-            app->Build();
-            configure(app->Container());
-        }
+        app->Build();
+        Configure(app->Container());
+        if (configure) configure(app->Container());
         app->Start();
         machine = app->Container().Resolve<app::states::AppStateMachine>();
         screens = app->Container().Resolve<app::states::IScreenFlow>();
-        // The main menu as the player meets it: shown, with the loading screen gone.
+        namespace keys = app::content::screen_keys;
         ASSERT_TRUE(Driver().RunUntil(
             [&] {
-                return machine->IsCurrent<app::states::MainMenuState>() &&
-                       screens->IsScreenShown<app::content::screen_keys::MainMenuScreen>() &&
-                       !screens->IsScreenShown<app::content::screen_keys::LoadingScreen>();
+                return (machine->IsCurrent<app::states::MainMenuState>() &&
+                        screens->IsScreenShown<keys::MainMenuScreen>() &&
+                        !screens->IsScreenShown<keys::LoadingScreen>()) ||
+                       screens->IsScreenShown<keys::TutorialScreen>();
             },
-            900));
+            1200));
         game = app->Container().Resolve<composition::GameObjectTemplates>();
         ASSERT_NE(game->Field(), nullptr);
         bus = app->Container().Resolve<engine::signals::SignalBus>();
@@ -66,6 +78,7 @@ protected:
         loader = app->Container().Resolve<levels::ILevelLoader>();
         user = app->Container().Resolve<app::save::User>();
         service = app->Container().Resolve<game::IGamePlayService>();
+        Resolve();
     }
     // Drops the test's handles into the context, so nothing of it outlives the context.
     void ReleaseHandles() {
@@ -78,6 +91,7 @@ protected:
         screens.reset();
         machine.reset();
         subscriptions.clear();
+        Release();
     }
     // The game closes and opens again over the same store.
     void Restart() {
@@ -94,9 +108,17 @@ protected:
     engine::scene::Scene& Scene() { return app->Presentation()->Scene(); }
     game::GamePlayFieldManager& Manager() { return *game->Manager(); }
 
-    // Enters the level of the save and waits for its field.
+    // A returning player's save: the tutorial done, at that level.
+    void ReturningPlayer(int levelIndex) {
+        app->store->SetString(
+            "user", "{\"tutorial_finished\": true, \"current_level_index\": " + std::to_string(levelIndex) + "}");
+    }
+
+    // Enters the level of the save and waits for its field and the gameplay screen.
     void EnterLevel() {
         machine->Enter<app::states::GameplayState>();
+        ASSERT_TRUE(
+            Driver().RunUntil([&] { return screens->IsScreenShown<app::content::screen_keys::GameplayUi>(); }, 900));
         WaitForField();
     }
     void WaitForField() {
@@ -108,10 +130,11 @@ protected:
             900));
         Settle();
     }
-    // Runs frames until no turn is in progress and the set-up is done, then two more.
+    // Runs frames until no turn is in progress and the set-up is done, then two more, and lays out the screens.
     void Settle() {
         Driver().RunUntil([&] { return !game->Play()->IsTurnRunning() && !Manager().IsSetupRunning(); }, 900);
         Driver().RunFrames(2);
+        engine::ui::LayoutRebuilder::ForceRebuild(Scene());
     }
     std::vector<game::Presenter*> InPlay() { return Manager().WordPresenters(); }
     bool IsInPlay(const game::Presenter* tile) {

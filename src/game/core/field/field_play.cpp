@@ -232,7 +232,7 @@ void FieldPlay::HandleWordSelection(Presenter* tile) {
     else
         Fire<sig::GameplaySignal::SingleStateWordSelected>();
     chain.push_back(tile);
-    if (_tutorial) _tutorial->SetSelectedWords(chain);
+    if (_tutorial) _tutorial->SelectedWordsChanged();
     CheckOnceSelect(tile);
     if (_tutorial && _tutorial->ValidateTutorialSelection())
         std::erase(chain, tile);
@@ -600,7 +600,7 @@ void FieldPlay::ClearBroomWords(Presenter* trashCan, const std::vector<Presenter
     auto& chain = _manager->SelectedWords();
     chain.insert(chain.end(), swept.begin(), swept.end());
     chain.push_back(trashCan);
-    if (_tutorial) _tutorial->SetSelectedWords(chain);
+    if (_tutorial) _tutorial->SelectedWordsChanged();
     StartTask(ProcessWordsCollection(collected, total));
     if (!TutorialActive() && AnyTileInPlay()) {
         _manager->FindAllMatchingWords();

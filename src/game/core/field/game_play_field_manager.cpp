@@ -166,7 +166,7 @@ engine::tasks::Task<void> GamePlayFieldManager::OnLevelLoadedAsync(levels::Level
             bus->Fire(sig::GameplaySignal::OnGameFieldReady{engine::scene::ObjectPtr<engine::scene::Component>(this)});
         }
         if (TutorialActive()) {
-            if (_tutorial) _tutorial->Initialize(_allWordPresenters, _wordPresenters, ActiveGameField(), offset);
+            if (_tutorial) _tutorial->Initialize(*this, offset);
         } else {
             UpdatePlusButtonView(false);
         }

@@ -361,18 +361,10 @@ void GamePlayService::FindAllMatchingWords(const std::vector<Presenter*>& tiles,
         return it->second;
     };
     namespace g = engine::physics2d::geometry;
-    // Distance between two segments (0 when they cross).
-    auto segmentDistance = [](Vector2 p, Vector2 q, Vector2 a, Vector2 b) {
-        const float d1 = g::Cross(q - p, a - p), d2 = g::Cross(q - p, b - p);
-        const float d3 = g::Cross(b - a, p - a), d4 = g::Cross(b - a, q - a);
-        if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0))) return 0.f;
-        return std::min(std::min(g::DistanceToSegment(a, p, q), g::DistanceToSegment(b, p, q)),
-                        std::min(g::DistanceToSegment(p, a, b), g::DistanceToSegment(q, a, b)));
-    };
     constexpr float slack = 1e-3f;
     // Whether a capsule can have a probe of the link p-q within reach (false: certainly not).
     auto mayReach = [&](Vector2 p, Vector2 q, Vector2 a, Vector2 b, float r) {
-        return segmentDistance(p, q, a, b) <= r + Radius + slack;
+        return g::SegmentDistance(p, q, a, b) <= r + Radius + slack;
     };
     // Capsules in a grid by their bounds grown by the probe's reach: a link meets only the capsules of the
     // cells it crosses. Other shapes have no cheap bound and are probed for every link.
@@ -433,7 +425,7 @@ void GamePlayService::FindAllMatchingWords(const std::vector<Presenter*>& tiles,
             if (s.owner == a || s.owner == b) return true;
             if (s.capsule) {
                 const float reach = s.r + Radius;
-                const float d = segmentDistance(p.XY(), q.XY(), s.a, s.b);
+                const float d = g::SegmentDistance(p.XY(), q.XY(), s.a, s.b);
                 if (!(d <= reach + slack)) return true;
                 const float room = reach - 1e-4f * (1.f + reach) - d;
                 const bool surely = room > 0 && halfSpacing2 < room * room;

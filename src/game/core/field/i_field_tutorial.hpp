@@ -2,13 +2,11 @@
 // IFieldTutorial: the first-run tutorial as the play field and its tiles ask it: whether it runs, and the
 // steps of the field tutorial (TutorialGamePlayManager) the rules call into. Main loop only.
 #include <memory>
-#include <vector>
 
 #include "engine/signals/event.hpp"
 
 namespace tessaline::game {
-class Presenter;
-class IGameField;
+class GamePlayFieldManager;
 }  // namespace tessaline::game
 
 namespace tessaline::game::field {
@@ -21,14 +19,14 @@ public:
     virtual bool IsTutorialActive() const = 0;
     virtual bool IsTutorialFromSettings() const = 0;
 
-    // The laid-out tutorial level: every tile, the tiles in play, the active field layout and the upward shift
-    // the field gave its rows parent for the tutorial (taken back when the tutorial ends).
-    virtual void Initialize(const std::vector<Presenter*>& all, const std::vector<Presenter*>& inPlay,
-                            IGameField* field, float fieldOffset) = 0;
+    // The laid-out tutorial level: the field (its tiles, its chain, its active layout; read while it lives) and
+    // the upward shift the field gave its rows parent for the tutorial (taken back when the tutorial ends).
+    virtual void Initialize(GamePlayFieldManager& field, float fieldOffset) = 0;
     virtual void SkipGroupPanelView() = 0;
     // True when the tutorial step expects other tiles (the tile just added is taken off again).
     virtual bool ValidateTutorialSelection() = 0;
-    virtual void SetSelectedWords(const std::vector<Presenter*>& chain) = 0;
+    // The field's chain changed; from now on the checks below judge it.
+    virtual void SelectedWordsChanged() = 0;
     // True when the tutorial takes over the merge of a chain.
     virtual bool CheckWordsFromGroupCollectedTutorial() = 0;
 
@@ -44,10 +42,10 @@ public:
     explicit FixedFieldTutorial(std::shared_ptr<const bool> active) : _active(std::move(active)) {}
     bool IsTutorialActive() const override { return _active && *_active; }
     bool IsTutorialFromSettings() const override { return false; }
-    void Initialize(const std::vector<Presenter*>&, const std::vector<Presenter*>&, IGameField*, float) override {}
+    void Initialize(GamePlayFieldManager&, float) override {}
     void SkipGroupPanelView() override {}
     bool ValidateTutorialSelection() override { return false; }
-    void SetSelectedWords(const std::vector<Presenter*>&) override {}
+    void SelectedWordsChanged() override {}
     bool CheckWordsFromGroupCollectedTutorial() override { return false; }
     engine::signals::Event<>& ResetGameplayField() override { return _reset; }
     engine::signals::Event<>& ClearSelectedWords() override { return _clear; }

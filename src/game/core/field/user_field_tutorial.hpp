@@ -16,10 +16,10 @@ public:
 
     bool IsTutorialActive() const override { return !_user->IsTutorialFinished() || _user->IsTutorialFromSettings(); }
     bool IsTutorialFromSettings() const override { return _user->IsTutorialFromSettings(); }
-    void Initialize(const std::vector<Presenter*>&, const std::vector<Presenter*>&, IGameField*, float) override {}
+    void Initialize(GamePlayFieldManager&, float) override {}
     void SkipGroupPanelView() override {}
     bool ValidateTutorialSelection() override { return false; }
-    void SetSelectedWords(const std::vector<Presenter*>&) override {}
+    void SelectedWordsChanged() override {}
     bool CheckWordsFromGroupCollectedTutorial() override { return false; }
     engine::signals::Event<>& ResetGameplayField() override { return _reset; }
     engine::signals::Event<>& ClearSelectedWords() override { return _clear; }

@@ -48,25 +48,14 @@ std::vector<TrashGroupCategorySettings> GarbageLevelGenerator::RowsFromJson(cons
 }
 
 LevelInfoPtr GarbageLevelGenerator::GenerateLevel(const std::string& levelId, bool editor) {
-    _categoryGroup.clear();
-    _usedCategoriesWithGroup.Clear();
-    _wordGroups.clear();
     _trashGroup.reset();
+    const auto begun = BeginLevel("Trash level generator");
+    if (!begun) return nullptr;
+    const int first = *begun;
     auto record = std::make_shared<LevelInfo>(levelId);
-    if (_settings.patterns.empty()) {
-        Log().Error("Trash level generator has no patterns");
-        return nullptr;
-    }
-    int first = _settings.patterns.front();
-    PreparePatterns();
     PopulateWordSetByCategory();
     StartLevelDraws(levelId);
-    if (_wordSetByCategory.Size() < categoryGroupSettings.size()) {
-        Log().Error(
-            "Word Database contains fewer categories than required. Add categories more categories to Word "
-            "Database.");
-        return nullptr;
-    }
+    if (!HasCategoriesFor(categoryGroupSettings.size())) return nullptr;
     auto firstTrash =
         std::find_if(categoryGroupSettings.begin(), categoryGroupSettings.end(), [](const auto& r) { return r.trash; });
     for (auto row = categoryGroupSettings.begin(); row != categoryGroupSettings.end(); ++row) {

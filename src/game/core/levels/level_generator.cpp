@@ -357,24 +357,33 @@ bool LevelGenerator::FinishRecord(LevelInfo& record, int first, bool editor, Lev
 
 void LevelGenerator::StoreRecord(const LevelInfoPtr& record) { _levelStore->Put(record); }
 
-LevelInfoPtr LevelGenerator::GenerateLevel(const std::string& levelId, bool editor) {
+std::optional<int> LevelGenerator::BeginLevel(std::string_view generator) {
     _categoryGroup.clear();
     _usedCategoriesWithGroup.Clear();
     _wordGroups.clear();
-    auto record = std::make_shared<LevelInfo>(levelId);
     if (_settings.patterns.empty()) {
-        Log().Error("Level generator has no patterns");
-        return nullptr;
+        Log().Error("{} has no patterns", generator);
+        return std::nullopt;
     }
-    int first = _settings.patterns.front();
     PreparePatterns();
+    return _settings.patterns.front();
+}
+
+bool LevelGenerator::HasCategoriesFor(std::size_t needed) const {
+    if (_wordSetByCategory.Size() >= needed) return true;
+    Log().Error(
+        "Word Database contains fewer categories than required. Add categories more categories to Word "
+        "Database.");
+    return false;
+}
+
+LevelInfoPtr LevelGenerator::GenerateLevel(const std::string& levelId, bool editor) {
+    const auto begun = BeginLevel("Level generator");
+    if (!begun) return nullptr;
+    const int first = *begun;
+    auto record = std::make_shared<LevelInfo>(levelId);
     PopulateWordSetByCategory();
-    if (_wordSetByCategory.Size() < _settings.categoryGroupSettings.size()) {
-        Log().Error(
-            "Word Database contains fewer categories than required. Add categories more categories to Word "
-            "Database.");
-        return nullptr;
-    }
+    if (!HasCategoriesFor(_settings.categoryGroupSettings.size())) return nullptr;
     StartLevelDraws(levelId);
     for (const auto& s : _settings.categoryGroupSettings)
         if (!PickRow(s.group, s.category, first, s.minDifficulty, s.maxDifficulty)) return nullptr;
@@ -384,16 +393,10 @@ LevelInfoPtr LevelGenerator::GenerateLevel(const std::string& levelId, bool edit
 }
 
 LevelInfoPtr LevelGenerator::GenerateBonusLevel(const std::string& levelId, bool editor) {
-    _categoryGroup.clear();
-    _usedCategoriesWithGroup.Clear();
-    _wordGroups.clear();
+    const auto begun = BeginLevel("Level generator");
+    if (!begun) return nullptr;
+    const int first = *begun;
     auto record = std::make_shared<LevelInfo>(levelId);
-    if (_settings.patterns.empty()) {
-        Log().Error("Level generator has no patterns");
-        return nullptr;
-    }
-    int first = _settings.patterns.front();
-    PreparePatterns();
     PopulateWordSetByQuotes();
     PopulateWordSetByCategory();
     StartLevelDraws(levelId);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -156,6 +157,11 @@ public:
     PatternGenerator& Patterns() { return *_patternGenerator; }
 
 protected:
+    // Starts a level: drops the last level's picks and prepares the patterns. The first pattern, or nothing
+    // (logged, naming `generator`) when there are no patterns.
+    std::optional<int> BeginLevel(std::string_view generator);
+    // Whether the word database has at least `needed` categories; logged when not.
+    bool HasCategoriesFor(std::size_t needed) const;
     // Fills the record's groups, numbers and seeds from _categoryGroup; false when a seed came out short.
     bool FinishRecord(LevelInfo& record, int firstPattern, bool editor, LevelType type);
     // Stores the record under its id (in place of an earlier one).

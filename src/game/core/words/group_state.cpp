@@ -1,8 +1,13 @@
 #include "game/core/words/group_state.hpp"
 
+#include <cctype>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
+#include "app/utils/string_extensions.hpp"
 #include "engine/anim/animation_component.hpp"
+#include "engine/localization/localization_settings.hpp"
 #include "engine/scene/template_context.hpp"
 #include "game/core/words/garbage_word_presenter.hpp"
 #include "game/core/words/presenter.hpp"
@@ -25,6 +30,7 @@ T* At(const nlohmann::json& f, const char* k, const engine::scene::TemplateConte
 void GroupState::Deserialize(const nlohmann::json& f, const engine::scene::TemplateContext& ctx) {
     text = At<engine::ui::Text>(f, "text", ctx);
     groupIcon = At<engine::ui::Image>(f, "groupIcon", ctx);
+    iconInitials = At<engine::ui::Text>(f, "iconInitials", ctx);
     if (auto p = PathOf(f, "groupState"); !p.empty()) groupState = ctx.GetObject(p);
     backGroundImage = At<engine::ui::Image>(f, "backGroundImage", ctx);
     if (auto p = PathOf(f, "wordsGroupMerged"); !p.empty()) wordsGroupMerged = p;
@@ -43,8 +49,47 @@ void GroupState::PlaySound(const std::string& id, float volume) const {
     if (owner && !id.empty()) owner->Services().PlaySfx(id, volume);
 }
 
+std::string GroupState::Initials(const std::string& name) {
+    // Code points, UTF-8: a letter of a German name may take two bytes.
+    const auto codePoint = [&](size_t at) {
+        size_t n = 1;
+        while (at + n < name.size() && (static_cast<unsigned char>(name[at + n]) & 0xC0) == 0x80) ++n;
+        return name.substr(at, n);
+    };
+    const auto upper = [](std::string c) {
+        if (c.size() == 1) c[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(c[0])));
+        return c;
+    };
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < name.size(); ++i)
+        if (name[i] != ' ' && (i == 0 || name[i - 1] == ' ')) starts.push_back(i);
+    if (starts.empty()) return {};
+    if (starts.size() >= 2) return upper(codePoint(starts[0])) + upper(codePoint(starts[1]));
+    const std::string first = codePoint(starts[0]);
+    const size_t next = starts[0] + first.size();
+    return upper(first) + (next < name.size() && name[next] != ' ' ? codePoint(next) : std::string());
+}
+
+namespace {
+// The category as its chip names it in the selected language; the category name when the table has none.
+std::string ChipName(const std::string& category) {
+    std::string key = app::utils::StringExtensions::WithoutNumbersAtTheEnd(category);
+    for (auto& c : key)
+        if (static_cast<unsigned char>(c) < 0x80) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    auto* settings = engine::localization::LocalizationSettings::Instance();
+    if (!settings || !settings->IsInitialized() || !settings->HasTable(settings->DefaultTable())) return category;
+    try {
+        std::string name = settings->GetLocalizedString(settings->DefaultTable(), key);
+        return name.empty() ? category : name;
+    } catch (const std::exception&) {
+        return category;
+    }
+}
+}  // namespace
+
 void GroupState::Initialize(const GroupInfo& info) {
     if (groupIcon) groupIcon->sprite = info.CategoryIcon;
+    if (auto* owner = Owner(); owner && iconInitials) iconInitials->SetText(Initials(ChipName(owner->Category)));
     if (text) text->SetText(std::to_string(info.CollectedWordsCount) + Slash + std::to_string(info.WordsGroupCount));
     PlayGroupClip();
     if (info.CollectedWordsCount != info.WordsGroupCount && info.PlaySfx) PlaySound(wordsGroupMerged, 1.f);

@@ -25,6 +25,8 @@ public:
 
     engine::ui::Text* text = nullptr;
     engine::ui::Image* groupIcon = nullptr;
+    // Over the icon: the initials of the category as its chip names it, so categories tell apart without art.
+    engine::ui::Text* iconInitials = nullptr;
     engine::scene::SceneObject* groupState = nullptr;  // the badge body
     engine::ui::Image* backGroundImage = nullptr;
     std::string wordsGroupMerged = "Answer/Merged";  // sound id
@@ -45,6 +47,8 @@ public:
 
     // Label text as last set (tests and the screenshot read it).
     std::string LabelText() const { return text ? text->GetText() : std::string(); }
+    // "Wedding words" -> "WW", "Hats" -> "Ha": the first letters of the first two words, else the first two.
+    static std::string Initials(const std::string& name);
 
 protected:
     // The tile wearing the badge (the nearest Presenter up the parents).

@@ -14,6 +14,7 @@
 #include "foundation/logging/log_manager.hpp"
 #include "game/core/field/game_field.hpp"
 #include "game/core/field/game_field_logic.hpp"
+#include "game/core/field/game_play_field_manager.hpp"
 #include "game/core/words/presenter.hpp"
 
 namespace tessaline::game::presentation {
@@ -80,30 +81,32 @@ bool TutorialGamePlayManager::NewTutorial() const {
     return _generalSettings && _generalSettings->GetConfigInstance().new_tutorial;
 }
 
-bool TutorialGamePlayManager::FieldAlive() const { return !_hasField || _fieldLife.Get() != nullptr; }
-
 const std::vector<Presenter*>& TutorialGamePlayManager::InPlay() const {
-    return _wordPresenters && FieldAlive() ? *_wordPresenters : kNoTiles;
+    const auto* field = _field.Get();
+    return field ? field->WordPresenters() : kNoTiles;
 }
 
 const std::vector<Presenter*>& TutorialGamePlayManager::All() const {
-    return _allWordPresenters && FieldAlive() ? *_allWordPresenters : kNoTiles;
+    const auto* field = _field.Get();
+    return field ? field->AllWordPresenters() : kNoTiles;
+}
+
+const std::vector<Presenter*>* TutorialGamePlayManager::Chain() const {
+    auto* field = _field.Get();
+    return field && _hasChain ? &field->SelectedWords() : nullptr;
 }
 
 // ---- hooks of the field
 
-void TutorialGamePlayManager::Initialize(const std::vector<Presenter*>& all, const std::vector<Presenter*>& inPlay,
-                                         IGameField* field, float fieldOffset) {
+void TutorialGamePlayManager::Initialize(GamePlayFieldManager& field, float fieldOffset) {
     _fieldOffset = fieldOffset;
-    _allWordPresenters = &all;
-    _wordPresenters = &inPlay;
-    _activeGameField = field;
-    _hasField = field != nullptr;
-    _fieldLife = dynamic_cast<engine::scene::Component*>(field);
-    _rowsParent = field ? field->RowsParent() : nullptr;
+    _field = &field;
+    _hasChain = false;
+    IGameField* layout = field.ActiveGameField();
+    _rowsShifted = layout && layout->RowsParent();
     _stepTiles.clear();
     if (!IsTutorialActive()) return;
-    for (Presenter* tile : inPlay)
+    for (Presenter* tile : field.WordPresenters())
         if (tile) tile->SetOutlineState(false);
 }
 
@@ -111,7 +114,7 @@ void TutorialGamePlayManager::SkipGroupPanelView() {
     if (IsTutorialActive()) _signalBus->Fire(sig::TutorialSignals::SkipGroupPanelView{});
 }
 
-void TutorialGamePlayManager::SetSelectedWords(const std::vector<Presenter*>& chain) { _selectedWords = &chain; }
+void TutorialGamePlayManager::SelectedWordsChanged() { _hasChain = true; }
 
 int TutorialGamePlayManager::GetWordIndex(const Presenter& tile) const {
     const auto& words = _tutorialWordsQueue.Words;
@@ -120,8 +123,9 @@ int TutorialGamePlayManager::GetWordIndex(const Presenter& tile) const {
 }
 
 bool TutorialGamePlayManager::ValidateTutorialSelection() {
-    if (IsTutorialInactive() || NewTutorial() || !_selectedWords || !FieldAlive()) return false;
-    const auto& chain = *_selectedWords;
+    const auto* selected = Chain();
+    if (IsTutorialInactive() || NewTutorial() || !selected) return false;
+    const auto& chain = *selected;
     for (std::size_t i = 0; i < chain.size(); ++i) {
         if (!chain[i] || GetWordIndex(*chain[i]) != static_cast<int>(i)) {
             _signalBus->Fire(sig::GameplaySignal::HideOnceAnimation{});
@@ -132,8 +136,9 @@ bool TutorialGamePlayManager::ValidateTutorialSelection() {
 }
 
 bool TutorialGamePlayManager::CheckWordsFromGroupCollectedTutorial() {
-    if (IsTutorialInactive() || NewTutorial() || !_selectedWords || !FieldAlive()) return false;
-    const auto& chain = *_selectedWords;
+    const auto* selected = Chain();
+    if (IsTutorialInactive() || NewTutorial() || !selected) return false;
+    const auto& chain = *selected;
     if (chain.size() != _tutorialWordsQueue.Words.size()) {
         Clear();
         return true;
@@ -148,9 +153,9 @@ bool TutorialGamePlayManager::CheckWordsFromGroupCollectedTutorial() {
 }
 
 void TutorialGamePlayManager::Clear() {
-    if (_selectedWords && FieldAlive()) {
+    if (const auto* selected = Chain()) {
         // The field empties this list when it hears ClearSelectedWords: look at a copy.
-        const auto chain = *_selectedWords;
+        const auto chain = *selected;
         for (Presenter* tile : chain)
             if (tile) tile->Default();
     }
@@ -271,28 +276,28 @@ tasks::Task<void> TutorialGamePlayManager::OnTutorialShowHandVersion3(int animat
 
 tasks::Task<void> TutorialGamePlayManager::OnSequenceEnded() {
     const auto token = _life.Token();
-    if (_rowsParent && FieldAlive()) {
-        const auto pos = _rowsParent->GetAnchoredPosition();
-        _rowsParent->SetAnchoredPosition({pos.x, pos.y - _fieldOffset});
-        // Taken back once; a later level lays out from the normal place.
-        _rowsParent = nullptr;
+    IGameField* layout = _field ? _field->ActiveGameField() : nullptr;
+    if (auto* rows = layout ? layout->RowsParent() : nullptr; rows && _rowsShifted) {
+        const auto pos = rows->GetAnchoredPosition();
+        rows->SetAnchoredPosition({pos.x, pos.y - _fieldOffset});
     }
+    // Taken back once; a later level lays out from the normal place.
+    _rowsShifted = false;
     _resetGameplayField.Invoke();
     _stepTiles.clear();
-    _selectedWords = nullptr;
-    GameFieldLogic* fieldBackground = nullptr;
-    if (_activeGameField && FieldAlive()) {
-        if (auto* grid = _activeGameField->TutorialFieldBackground()) grid->GetSceneObject().SetActive(false);
-        fieldBackground = _activeGameField->FieldBackground();
+    _hasChain = false;
+    engine::scene::ObjectPtr<GameFieldLogic> fieldBackground;
+    if (layout) {
+        if (auto* grid = layout->TutorialFieldBackground()) grid->GetSceneObject().SetActive(false);
+        fieldBackground = layout->FieldBackground();
     }
-    engine::scene::ObjectPtr<engine::scene::Component> backgroundLife(fieldBackground);
     try {
         co_await tasks::Delay(DelayForSequenceEnded, token);
     } catch (const engine::OperationCanceledException&) {
         co_return;
     }
     if (IsTutorialActive()) co_return;
-    if (auto* grid = static_cast<GameFieldLogic*>(backgroundLife.Get()))
+    if (auto* grid = fieldBackground.Get())
         grid->GetSceneObject().SetActive(_generalSettings && _generalSettings->GetConfigInstance().game_field);
 }
 

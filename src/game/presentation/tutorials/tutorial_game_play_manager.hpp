@@ -9,7 +9,7 @@
 // Every tile that is not the step's is locked (in both forms), so a link drawn over another tile never takes
 // it into the chain. A queue index past the configured queues logs an error and changes nothing; a queue text
 // with no tile in play is left out of the step's tiles (the chain check still uses the queue's texts).
-// The field's lists are read only while the field that handed them over is alive. Main loop only.
+// The field is reached through an ObjectPtr: once it is destroyed the tutorial sees no tiles. Main loop only.
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,10 +27,11 @@
 #include "engine/tasks/task.hpp"
 #include "game/core/field/i_field_tutorial.hpp"
 
-namespace tessaline::engine::scene {
-class Component;
-class RectTransform;
-}  // namespace tessaline::engine::scene
+namespace tessaline::game {
+class GamePlayFieldManager;
+class IGameField;
+class Presenter;
+}  // namespace tessaline::game
 
 namespace tessaline::game::presentation {
 
@@ -61,11 +62,10 @@ public:
     bool IsTutorialInactive() const { return !IsTutorialActive(); }
     bool IsTutorialFromSettings() const override;
 
-    void Initialize(const std::vector<Presenter*>& all, const std::vector<Presenter*>& inPlay, IGameField* field,
-                    float fieldOffset) override;
+    void Initialize(GamePlayFieldManager& field, float fieldOffset) override;
     void SkipGroupPanelView() override;
     bool ValidateTutorialSelection() override;
-    void SetSelectedWords(const std::vector<Presenter*>& chain) override;
+    void SelectedWordsChanged() override;
     bool CheckWordsFromGroupCollectedTutorial() override;
     engine::signals::Event<>& ResetGameplayField() override { return _resetGameplayField; }
     engine::signals::Event<>& ClearSelectedWords() override { return _clearSelectedWords; }
@@ -83,9 +83,10 @@ public:
     const std::vector<Presenter*>& StepTiles() const { return _stepTiles; }
 
 private:
-    bool FieldAlive() const;
     const std::vector<Presenter*>& InPlay() const;
     const std::vector<Presenter*>& All() const;
+    // The field's chain once the field reported one; null before, after the sequence and without a field.
+    const std::vector<Presenter*>* Chain() const;
     bool NewTutorial() const;
     void LockAll(const std::vector<Presenter*>& tiles) const;
 
@@ -99,13 +100,10 @@ private:
     std::shared_ptr<app::config::GeneralSettingsConfigProvider> _generalSettings;
     std::shared_ptr<app::save::User> _user;
 
-    const std::vector<Presenter*>* _allWordPresenters = nullptr;
-    const std::vector<Presenter*>* _wordPresenters = nullptr;
-    const std::vector<Presenter*>* _selectedWords = nullptr;
-    IGameField* _activeGameField = nullptr;
-    engine::scene::ObjectPtr<engine::scene::Component> _fieldLife;
-    bool _hasField = false;
-    engine::scene::RectTransform* _rowsParent = nullptr;
+    engine::scene::ObjectPtr<GamePlayFieldManager> _field;
+    bool _hasChain = false;
+    // The rows parent is still shifted up for the tutorial.
+    bool _rowsShifted = false;
     float _fieldOffset = FieldOffset;
 
     app::content::TutorialWordsQueue _tutorialWordsQueue;

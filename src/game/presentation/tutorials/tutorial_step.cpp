@@ -26,6 +26,7 @@ TutorialStep& TutorialStep::SetDelay(float seconds) {
 }
 
 TutorialStep& TutorialStep::ShowHand(int animationIndex) {
+    _animationIndex = animationIndex;
     _onStart.push_back([this, animationIndex] { _signalBus->Fire(sig::TutorialSignals::ShowHand(animationIndex)); });
     _onComplete.push_back([this] { _signalBus->Fire(sig::TutorialSignals::HideHand{}); });
     return *this;
@@ -43,8 +44,7 @@ void TutorialStep::ProcessEndCondition() {
         case TutorialStepEndCondition::AddWords:
             // The plus button reports StepCompleted in the tutorial, so an AddWords step ends the same way.
             _onStart.push_back([this] {
-                _stepCompleted = _signalBus->Subscribe<sig::TutorialSignals::StepCompleted>(
-                    [this](const sig::TutorialSignals::StepCompleted& s) { Stop(s); });
+                _stepCompleted = _signalBus->Subscribe<sig::TutorialSignals::StepCompleted>([this] { Stop(); });
             });
             _onComplete.push_back([this] { _stepCompleted.Unsubscribe(); });
             return;
@@ -66,7 +66,7 @@ engine::tasks::Task<void> TutorialStep::Run(engine::tasks::CancellationToken tok
     _skip.Unsubscribe();
 }
 
-void TutorialStep::Stop(const sig::TutorialSignals::StepCompleted& signal) {
+void TutorialStep::Stop() {
     if (!_isRunning) return;
     _isRunning = false;
     _user->SetLastPlayedLevelTimeSpentTutorial(_user->LastPlayedLevelTimeSpentTutorial() +
@@ -74,7 +74,7 @@ void TutorialStep::Stop(const sig::TutorialSignals::StepCompleted& signal) {
     TutorialStepParams params;
     const bool fromSettings = _user->IsTutorialFromSettings();
     params.placement = fromSettings ? TutorialPlacement::Settings : TutorialPlacement::Install;
-    params.stepOrder = signal.AnimationIndex + 1;
+    params.stepOrder = _animationIndex + 1;
     params.secCount = _user->LastPlayedLevelTimeSpentTutorial();
     params.adsRemoved = fromSettings && _adsEventsProvider && _adsEventsProvider->IsAdsRemoved();
     _analytics->g_tutorial_step(params);

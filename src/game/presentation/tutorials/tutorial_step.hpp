@@ -40,7 +40,8 @@ public:
                  std::shared_ptr<app::ports::ads::IAdsEventsProvider> adsEventsProvider);
 
     TutorialStep& SetDelay(float seconds);
-    // At the start fires TutorialSignals::ShowHand(animationIndex); at the end HideHand.
+    // At the start fires TutorialSignals::ShowHand(animationIndex); at the end HideHand. The step's report
+    // names this hand (the first when the step shows none).
     TutorialStep& ShowHand(int animationIndex);
     TutorialStep& EndCondition(TutorialStepEndCondition condition);
 
@@ -52,11 +53,12 @@ public:
 
 private:
     void ProcessEndCondition();
-    void Stop(const app::signals::TutorialSignals::StepCompleted& signal);
+    void Stop();
     void OnSkipTutorial();
 
     std::vector<std::function<void()>> _onStart, _onComplete;
     std::optional<float> _delay;
+    int _animationIndex = 0;
     bool _isRunning = false;
     bool _skipped = false;
     TutorialStepEndCondition _endCondition = TutorialStepEndCondition::Immediate;

@@ -156,6 +156,22 @@ TEST_F(PresenterTest, AGroupBadgeCountsAndACompleteGroupIsAnnouncedAfter500Ms) {
 }
 
 // A tile kept from a signal names nothing once the field that held it is gone (no dangling tile).
+// Without icon art a group badge names its category by initials, as the chip reads in either language.
+TEST(GroupBadgeInitials, TakeTheFirstLettersOfTwoWordsOrTheFirstTwoOfOne) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Wedding words", "WW"},
+        {"Hats", "Ha"},
+        {"farm animals", "FA"},
+        {"Ägyptische Götter", "ÄG"},
+        {"Öl", "Öl"},
+        {"Countries of Africa", "CO"},
+        {"X", "X"},
+        {"", ""},
+        {"  ", ""},
+    };
+    for (const auto& [name, initials] : cases) EXPECT_EQ(GroupState::Initials(name), initials) << name;
+}
+
 TEST_F(PresenterTest, ATileKeptFromASignalReadsNullOnceItsFieldIsGone) {
     app::signals::GameplaySignal::WordsGroupCompleted kept;
     auto sub = field->signalBus->Subscribe<app::signals::GameplaySignal::WordsGroupCompleted>(
