@@ -2,7 +2,7 @@
 JOBS ?= $(shell n=$$(nproc); m=$$(awk '/MemAvailable/ {print int($$2/2097152)}' /proc/meminfo); [ $$m -lt 1 ] && m=1; [ $$m -lt $$n ] && n=$$m; echo $$n)
 ARGS ?=
 
-.PHONY: deps run test build release debug asan bench fuzz clean
+.PHONY: deps run backend test build release debug asan bench fuzz clean
 
 # Seconds per reader for `make fuzz`.
 FUZZ_SECONDS ?= 60
@@ -26,6 +26,10 @@ build: release
 
 run: release
 	./build/release/tessaline $(ARGS)
+
+# The local backend on 127.0.0.1:8765, the address the shipped settings name; `make run` then plays against it.
+backend: release
+	./build/release/tools/local_backend/local_backend $(BACKEND_ARGS)
 
 test: asan
 	ctest --preset asan -j $(JOBS)

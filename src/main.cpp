@@ -38,6 +38,9 @@ int main(int argc, char** argv) {
     cli.add_option("--content", options.contentRoot, "Content folder (default: the source tree's content/)");
     cli.add_flag("--stats", options.stats, "Print start-up and frame figures");
     cli.add_option("--screenshot", options.screenshot, "Headless: write the last frame to this PNG file");
+    cli.add_option("--backend", options.backendUrl,
+                   "Backend server URL (default: content/platform/backend.json; plain http only to a loopback "
+                   "address); the signing secret comes from TESSALINE_BACKEND_SECRET");
     bool autoplay = false;
     int levels = 1;
     cli.add_flag("--autoplay", autoplay, "Play levels with no player and print a line per level");

@@ -48,7 +48,8 @@ ProjectContext::ProjectContext(app::bootstrap::ContextInstances instances)
     // The subsystem modules.
     c.Install<features::daily_bonus::wiring::DailyBonusInstaller>(instances.contentRoot);
     c.Install<features::events::wiring::EventsInstaller>();
-    c.Install<services::backend::wiring::BackendInstaller>();
+    c.Install<services::backend::wiring::BackendInstaller>(
+        services::backend::wiring::BackendInstances{instances.contentRoot, instances.dataDir, instances.backendUrl});
     c.Install<services::ads::wiring::AdsInstaller>();
     c.Install<debug::wiring::DebugInstaller>(instances.debugTools);
     c.Install<CompositionInstaller>(instances.contentRoot);

@@ -1,5 +1,6 @@
 #include "screens/screen_components.hpp"
 
+#include "app/save/user.hpp"
 #include "game/core/field/lives.hpp"
 #include "screens/controls/localize_string_event.hpp"
 #include "screens/controls/new_game_button.hpp"

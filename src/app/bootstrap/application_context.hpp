@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/bootstrap/app_restart.hpp"
 #include "app/states/i_screen_flow.hpp"
@@ -57,6 +58,7 @@ struct ContextInstances {
     bool headless = false;                         // no window: no audio device either
     bool debugTools = kDebugBuild;                 // the testers' tools (debug build, or --debug-tools)
     std::shared_ptr<IAppRestart> restart;          // the runner's restart request; null: one the run ignores
+    std::optional<std::string> backendUrl;         // replaces the backend settings' server URL (--backend)
 };
 
 class IApplicationContext {

@@ -57,8 +57,9 @@ BackgroundProcessorState::BackgroundProcessorState(std::shared_ptr<BackgroundLoa
 
 tasks::Task<void> BackgroundProcessorState::InitializeSteps(tasks::CancellationToken token) {
     // The list is copied so the steps outlive this object when they run on in the background.
+    // Each step is guarded: one that throws is logged and the next still runs.
     InitialSequenceSteps steps = _backgroundSequenceSteps;
-    for (const auto& step : steps) co_await step->Initialize(token);
+    for (const auto& step : steps) co_await StartGuarded(step, token);
 }
 
 tasks::Task<void> BackgroundProcessorState::Initialize(tasks::CancellationToken token) {

@@ -226,6 +226,7 @@ int RunGame(const GameOptions& options) {
         instances.headless = options.headless;
         instances.debugTools = options.debugTools || kDebugBuild;
         instances.restart = restart;
+        if (!options.backendUrl.empty()) instances.backendUrl = options.backendUrl;
 
         std::unique_ptr<IApplicationContext> context;
         engine::loop::PhaseHandle tick;

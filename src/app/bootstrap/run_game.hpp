@@ -28,6 +28,7 @@ struct GameOptions {
     bool stats = false;                 // print the time to the main menu and the per-frame figures
     bool debugTools = false;            // switch the debug tools on in a release build
     std::string screenshot;             // headless: write the last frame to this PNG
+    std::string backendUrl;             // non-empty: the backend's server URL instead of the settings' one
     std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
     // Window mode: the platform event source (SDL); null headless.
     std::shared_ptr<engine::loop::IPlatformEventSource> eventSource;

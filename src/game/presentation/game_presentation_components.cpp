@@ -1,6 +1,7 @@
 #include "game/presentation/game_presentation_components.hpp"
 
 #include "app/config/config_providers.hpp"
+#include "app/save/user.hpp"
 #include "game/presentation/booster_button.hpp"
 #include "game/presentation/combo_triangle_view.hpp"
 #include "game/presentation/fill_combo_view.hpp"

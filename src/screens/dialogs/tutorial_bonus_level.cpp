@@ -1,4 +1,5 @@
 #include "app/ports/daily_bonus/i_bonus_level_manager.hpp"
+#include "app/save/user.hpp"
 #include "screens/dialogs/tutorial_bonus_level.hpp"
 
 #include "game/core/field/i_game_play_field_handler.hpp"

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "app/content/screen_keys.hpp"
-#include "app/save/user.hpp"
+#include "app/save/user_fwd.hpp"
 #include "app/ports/daily_bonus/i_bonus_level_manager.hpp"
 #include "app/states/tickable_manager.hpp"
 #include "engine/di/deps.hpp"

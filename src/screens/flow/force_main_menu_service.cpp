@@ -1,5 +1,6 @@
 #include "app/ports/daily_bonus/i_bonus_level_manager.hpp"
 #include "app/ports/daily_bonus/i_daily_challenge_manager.hpp"
+#include "app/save/user.hpp"
 #include "screens/flow/force_main_menu_service.hpp"
 
 #include "app/signals/gameplay_signals.hpp"

@@ -12,7 +12,7 @@
 
 #include "app/config/config_providers.hpp"
 #include "app/ports/levels/i_level_loader.hpp"
-#include "app/save/user.hpp"
+#include "app/save/user_fwd.hpp"
 #include "app/ports/analytics/i_analytics_by_level_type_service.hpp"
 #include "app/states/app_state_machine.hpp"
 #include "app/states/i_screen_flow.hpp"

@@ -1,4 +1,5 @@
 #include "app/ports/daily_bonus/i_bonus_level_manager.hpp"
+#include "app/save/user.hpp"
 #include "screens/flow/popups_order_service.hpp"
 
 #include <functional>

@@ -16,7 +16,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/save/user.hpp"
+#include "app/save/user_fwd.hpp"
 #include "app/ports/events/event_resource_loader.hpp"
 #include "app/ports/events/i_event_service.hpp"
 #include "app/states/i_screen_flow.hpp"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/save/user.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "engine/anim/animation_component.hpp"
 #include "engine/core/exceptions.hpp"

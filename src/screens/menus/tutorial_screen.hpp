@@ -13,7 +13,7 @@
 #include "app/config/config_providers.hpp"
 #include "app/content/screen_keys.hpp"
 #include "app/device/localization_service.hpp"
-#include "app/save/user.hpp"
+#include "app/save/user_fwd.hpp"
 #include "app/ports/ads/ads_service_decorator.hpp"
 #include "app/ports/ads/i_ads_events_provider.hpp"
 #include "app/ports/analytics/i_analytics.hpp"

@@ -1,5 +1,6 @@
 #include "screens/menus/tutorial_win_screen.hpp"
 
+#include "app/save/user.hpp"
 #include "app/states/level_play_states.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/until_destroyed.hpp"

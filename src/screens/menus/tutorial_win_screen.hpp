@@ -7,7 +7,7 @@
 #include "app/content/screen_keys.hpp"
 #include "app/device/audio_service.hpp"
 #include "app/ports/levels/i_level_loader.hpp"
-#include "app/save/user.hpp"
+#include "app/save/user_fwd.hpp"
 #include "app/ports/analytics/i_analytics_by_level_type_service.hpp"
 #include "app/states/app_state_machine.hpp"
 #include "app/states/i_screen_flow.hpp"

@@ -1,4 +1,5 @@
 #include "app/ports/daily_bonus/i_daily_challenge_manager.hpp"
+#include "app/save/user.hpp"
 #include "screens/settings/contact_us.hpp"
 
 #include <sys/utsname.h>

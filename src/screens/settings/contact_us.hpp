@@ -16,7 +16,7 @@
 #include "app/config/config_providers.hpp"
 #include "app/device/localization_service.hpp"
 #include "app/device/system_language.hpp"
-#include "app/save/user.hpp"
+#include "app/save/user_fwd.hpp"
 #include "app/ports/analytics/i_analytics.hpp"
 #include "app/ports/backend/i_user_service.hpp"
 #include "app/ports/profile/i_player_profile_service.hpp"

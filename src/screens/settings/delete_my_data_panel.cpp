@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/device/localization_service.hpp"
+#include "app/save/user.hpp"
 #include "engine/loop/frame_loop.hpp"
 #include "engine/scene/rect_transform.hpp"
 #include "engine/scene/until_destroyed.hpp"
@@ -148,8 +149,8 @@ struct DeleteMyDataPanel::Erasure {
     static engine::tasks::Task<bool> Run(Erasure e, bool serverCopy) {
         if (serverCopy) {
             auto cleaner = e.consentCleaner;
-            const bool deleted = co_await cleaner->CleanGdprData();
-            if (!deleted) co_return false;
+            const app::ports::backend::GdprStatus status = co_await cleaner->CleanGdprData();
+            if (status == app::ports::backend::GdprStatus::Canceled) co_return false;
         }
         if (e.eventResources) {
             auto loader = e.eventResources;
@@ -173,6 +174,7 @@ struct DeleteMyDataPanel::Erasure {
         user->SetIsTutorialFinished(false);
         user->Save();
         store->Flush();
+        if (consentCleaner) consentCleaner->ClearLocalData();
         if (remoteSettings && !remoteSettings->DeleteCache())
             LogWarning(Log(), "The remote-configuration cache could not be removed");
     }

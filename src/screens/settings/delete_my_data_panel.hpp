@@ -13,7 +13,7 @@
 
 #include "app/config/remote_segmentation_service.hpp"
 #include "app/ports/levels/i_level_loader.hpp"
-#include "app/save/user.hpp"
+#include "app/save/user_fwd.hpp"
 #include "app/ports/ads/i_banner_ads.hpp"
 #include "app/ports/analytics/i_analytics.hpp"
 #include "app/ports/backend/i_consent_cleaner_service.hpp"

@@ -1,5 +1,6 @@
 #include "screens/settings/settings_screen.hpp"
 
+#include "app/save/user.hpp"
 #include "screens/dialogs/notice_dialogs.hpp"
 
 #include "app/states/level_play_states.hpp"

@@ -23,7 +23,7 @@
 #include "app/device/audio_service.hpp"
 #include "app/device/haptic_service.hpp"
 #include "app/ports/levels/i_level_loader.hpp"
-#include "app/save/user.hpp"
+#include "app/save/user_fwd.hpp"
 #include "app/ports/ads/ads_identifier_service.hpp"
 #include "app/ports/ads/i_banner_ads.hpp"
 #include "app/ports/analytics/i_analytics.hpp"

@@ -1,5 +1,6 @@
 #include "screens/settings/toggle_button.hpp"
 
+#include "app/save/user.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "screens/controls/template_refs.hpp"
 

@@ -13,7 +13,7 @@
 
 #include "app/device/audio_service.hpp"
 #include "app/device/haptic_service.hpp"
-#include "app/save/user.hpp"
+#include "app/save/user_fwd.hpp"
 #include "app/ports/analytics/i_analytics.hpp"
 #include "engine/di/deps.hpp"
 #include "engine/scene/component.hpp"

@@ -7,6 +7,7 @@ namespace tessaline::services::backend {
 class LeastLoginWatchdog : public app::ports::backend::ILoginWatchdog {
 public:
     void Run(app::ports::backend::LoginInfo) override { ++runs; }
+    void RunAgain() override { ++runs; }
     int runs = 0;
 };
 

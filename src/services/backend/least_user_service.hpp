@@ -10,6 +10,8 @@ class LeastUserService : public app::ports::backend::IUserService {
 public:
     bool IsAuthorized() const override { return false; }
     std::shared_ptr<app::ports::backend::UserInfo> DefaultAccount() const override { return nullptr; }
+    std::shared_ptr<const app::ports::backend::TokenPair> Token() const override { return nullptr; }
+    std::shared_ptr<const std::vector<app::ports::backend::UserInfo>> Accounts() const override { return nullptr; }
 };
 
 }  // namespace tessaline::services::backend

@@ -139,6 +139,7 @@ class FakeLogin : public app::ports::backend::ILoginService {
 public:
     int answerAfterMs = 0;
     bool authorises = true;
+    bool throws = false;
     bool* authorised = nullptr;
     app::ports::backend::LoginConfiguration lastConfiguration;
     tasks::Task<bool> Login(app::ports::backend::LoginInfo, tasks::CancellationToken,
@@ -146,6 +147,7 @@ public:
         lastConfiguration = configuration;
         if (answerAfterMs > 0) co_await tasks::Delay(answerAfterMs);
         *authorised = authorises;
+        if (throws) throw std::runtime_error("login bookkeeping failed");
         co_return authorises;
     }
 };
@@ -155,6 +157,8 @@ public:
     bool authorised = false;
     bool IsAuthorized() const override { return authorised; }
     std::shared_ptr<app::ports::backend::UserInfo> DefaultAccount() const override { return nullptr; }
+    std::shared_ptr<const app::ports::backend::TokenPair> Token() const override { return nullptr; }
+    std::shared_ptr<const std::vector<app::ports::backend::UserInfo>> Accounts() const override { return nullptr; }
 };
 
 class FakeSessions : public foundation::utils::session_tracker::ISessionsTracker {
@@ -256,6 +260,15 @@ TEST(BackgroundFetch, AFetchAnsweredAfterTheBoundIsOnlyCached) {
     EXPECT_TRUE(task.IsCompleted());
     EXPECT_EQ(f.remote->applied, std::vector<bool>{false});
     EXPECT_FALSE(f.fetch->UpdateInfoProvider()->IsAvailableToUpdateConfig());
+}
+
+TEST(BackgroundFetch, ALoginThatThrowsStillLetsTheFetchRun) {
+    BackgroundFixture f;
+    f.login->throws = true;
+    auto task = f.group->Initialize({});
+    ASSERT_TRUE(f.driver.RunUntil([&] { return task.IsCompleted(); }));
+    EXPECT_TRUE(task.IsCompletedSuccessfully());
+    EXPECT_EQ(f.remote->fetches, 1);
 }
 
 TEST(BackgroundFetch, NotAuthorisedSendsNoFetch) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/ports/analytics/i_in_house_analytics.hpp"
+
 #include <memory>
 
 #include "app/bootstrap/initialization_state.hpp"
@@ -129,6 +131,12 @@ struct StartFixture {
         c.Bind<ILanguageStartup>().To<StoredLanguage>().AsSingle();
         c.Bind<platform::sdk::app_analytics::AppAnalyticsSdk>().FromInstance(
             std::make_shared<platform::sdk::app_analytics::AppAnalyticsSdk>(platform::sdk::SdkPaths{}));
+        struct DiscardInHouse : app::ports::analytics::IInHouseAnalytics {
+            void SendEvent(const std::string&, nlohmann::ordered_json) override {}
+            void ClearEvents() override {}
+        };
+        c.Bind<app::ports::analytics::IInHouseAnalytics>().FromInstance(
+            std::static_pointer_cast<app::ports::analytics::IInHouseAnalytics>(std::make_shared<DiscardInHouse>()));
         c.Bind<app::ports::analytics::AnalyticsServiceWrapper>()
             .To<tessaline::services::backend::LeastAnalyticsServiceWrapper>()
             .AsSingle();

@@ -263,12 +263,14 @@ TEST_F(DeleteMyData, WithNoServerCopyTheLocalResetRunsAndAFreshGameKeepsTheDevic
 class PendingDeletion final : public app::ports::backend::IConsentCleanerService {
 public:
     bool HasServerCopy() const override { return true; }
-    engine::tasks::Task<bool> CleanGdprData() override {
+    engine::tasks::Task<app::ports::backend::GdprStatus> CleanGdprData() override {
         ++asked;
         return answer.GetTask();
     }
+    void ClearLocalData() override { ++cleared; }
     int asked = 0;
-    engine::tasks::TaskCompletionSource<bool> answer;
+    int cleared = 0;
+    engine::tasks::TaskCompletionSource<app::ports::backend::GdprStatus> answer;
 };
 
 class DeleteMyDataWithABackend : public DeleteMyData {
@@ -277,8 +279,8 @@ protected:
         auto before = game.beforeStart;
         game.beforeStart = [this, before](engine::di::Container& c) {
             before(c);
-            // The game binds no backend deletion yet; the test adds one.
-            c.Bind<app::ports::backend::IConsentCleanerService>().FromInstance(
+            // A backend deletion the test answers.
+            c.Override<app::ports::backend::IConsentCleanerService>().FromInstance(
                 std::static_pointer_cast<app::ports::backend::IConsentCleanerService>(backend));
         };
     }
@@ -293,7 +295,8 @@ protected:
         game.RunFor(100);
         ASSERT_EQ(game.Find(kAbout + "deleteMyData"), nullptr);
         EXPECT_EQ(game.User().LevelIndex(), 7);  // nothing local goes before the backend answers
-        backend->answer.TrySetResult(confirmed);
+        backend->answer.TrySetResult(confirmed ? app::ports::backend::GdprStatus::Completed
+                                               : app::ports::backend::GdprStatus::Canceled);
         game.RunFor(100);
     }
     std::shared_ptr<PendingDeletion> backend = std::make_shared<PendingDeletion>();

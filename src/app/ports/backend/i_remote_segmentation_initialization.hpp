@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/config/remote_segmentation_service.hpp"
+#include "app/ports/backend/http_records.hpp"
 #include "engine/tasks/cancellation.hpp"
 #include "engine/tasks/task.hpp"
 
@@ -15,10 +16,16 @@ public:
     virtual bool IsAvailableToUpdateConfig() = 0;
 };
 
+// Per-fetch overrides: a time-out of 0 keeps the default of 5 seconds, no policy keeps the default delays.
 struct RemoteSegmentationConfiguration {
     int TimeoutSeconds = 0;
+    std::shared_ptr<IRequestRetryService> RetryService;
     RemoteSegmentationConfiguration& ConfigureTimeout(int timeoutSeconds) {
         TimeoutSeconds = timeoutSeconds;
+        return *this;
+    }
+    RemoteSegmentationConfiguration& ConfigureRetry(std::shared_ptr<IRequestRetryService> retryService) {
+        RetryService = std::move(retryService);
         return *this;
     }
 };

@@ -2,15 +2,11 @@
 // Records of the backend login.
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "app/ports/backend/http_records.hpp"
 
 namespace tessaline::app::ports::backend {
-
-// Whether another attempt may be made, and after how many milliseconds.
-class IRequestRetryService {
-public:
-    virtual ~IRequestRetryService() = default;
-    virtual bool RetryAvailable(int retryNum, int& retryDelayMs) = 0;
-};
 
 struct LoginInfo {
     LoginInfo() = default;
@@ -27,6 +23,10 @@ struct LoginConfiguration {
     int TimeoutSeconds = 0;  // 0: the HTTP layer's default
     LoginConfiguration& ConfigureRetry(std::shared_ptr<IRequestRetryService> retryService) {
         RetryService = std::move(retryService);
+        return *this;
+    }
+    LoginConfiguration& ConfigureTimeout(int timeoutSeconds) {
+        TimeoutSeconds = timeoutSeconds;
         return *this;
     }
 };

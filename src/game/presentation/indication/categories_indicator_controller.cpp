@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/save/user.hpp"
 #include "app/signals/feature_signals.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "engine/localization/localization_settings.hpp"

@@ -18,7 +18,7 @@
 
 #include "app/device/audio_service.hpp"
 #include "app/ports/levels/i_level_loader.hpp"
-#include "app/save/user.hpp"
+#include "app/save/user_fwd.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "app/ports/indicator/indicator_service.hpp"
 #include "engine/di/container.hpp"

@@ -1,5 +1,6 @@
 #include "game/presentation/indication/indication_components.hpp"
 
+#include "app/save/user.hpp"
 #include "game/core/indication/blocked_ui.hpp"
 #include "game/core/indication/group_panel.hpp"
 #include "game/core/indication/indicators_scroll.hpp"

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/save/user.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "engine/core/exceptions.hpp"
 #include "engine/scene/component.hpp"

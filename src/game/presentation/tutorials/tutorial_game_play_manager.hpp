@@ -16,7 +16,7 @@
 
 #include "app/config/config_providers.hpp"
 #include "app/content/presentation_configs.hpp"
-#include "app/save/user.hpp"
+#include "app/save/user_fwd.hpp"
 #include "app/signals/feature_signals.hpp"
 #include "engine/di/deps.hpp"
 #include "engine/di/disposable.hpp"

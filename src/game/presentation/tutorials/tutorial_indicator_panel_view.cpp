@@ -1,5 +1,6 @@
 #include "game/presentation/tutorials/tutorial_indicator_panel_view.hpp"
 
+#include "app/save/user.hpp"
 #include "app/signals/feature_signals.hpp"
 #include "game/presentation/template_fields.hpp"
 

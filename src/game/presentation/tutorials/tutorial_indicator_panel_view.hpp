@@ -11,7 +11,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "app/config/config_providers.hpp"
-#include "app/save/user.hpp"
+#include "app/save/user_fwd.hpp"
 #include "engine/di/deps.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/scene/scene_object.hpp"

@@ -1,5 +1,6 @@
 #include "game/presentation/tutorials/tutorial_panel_ui.hpp"
 
+#include "app/save/user.hpp"
 #include "game/presentation/template_fields.hpp"
 #include "game/presentation/tutorials/tutorial_description_view.hpp"
 

@@ -9,7 +9,7 @@
 
 #include "app/config/config_providers.hpp"
 #include "app/content/presentation_configs.hpp"
-#include "app/save/user.hpp"
+#include "app/save/user_fwd.hpp"
 #include "engine/di/deps.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/scene/scene_object.hpp"

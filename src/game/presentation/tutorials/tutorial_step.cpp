@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "app/save/user.hpp"
 #include "engine/tasks/scheduler.hpp"
 
 namespace tessaline::game::presentation {

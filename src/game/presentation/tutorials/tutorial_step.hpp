@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/save/user.hpp"
+#include "app/save/user_fwd.hpp"
 #include "app/ports/ads/i_ads_events_provider.hpp"
 #include "app/ports/analytics/i_analytics.hpp"
 #include "app/signals/feature_signals.hpp"

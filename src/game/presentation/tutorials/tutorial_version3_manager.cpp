@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/save/user.hpp"
 #include "app/states/level_play_states.hpp"
 #include "app/states/menu_states.hpp"
 #include "engine/core/exceptions.hpp"

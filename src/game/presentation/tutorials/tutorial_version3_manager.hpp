@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/content/presentation_configs.hpp"
-#include "app/save/user.hpp"
+#include "app/save/user_fwd.hpp"
 #include "app/ports/ads/ads_service_decorator.hpp"
 #include "app/ports/ads/i_ads_events_provider.hpp"
 #include "app/ports/analytics/i_analytics.hpp"

@@ -1,19 +1,27 @@
 #include "services/backend/wiring/backend_installer.hpp"
 
+#include <cstdlib>
+
 #include "app/config/remote_data.hpp"
 #include "app/config/remote_segmentation_service.hpp"
 #include "app/save/user.hpp"
 #include "engine/di/container.hpp"
+#include "services/backend/auth/authorized_http_request_service.hpp"
+#include "services/backend/auth/authorized_request_builder.hpp"
+#include "services/backend/auth/installation_token_provider.hpp"
+#include "services/backend/auth/login_service.hpp"
+#include "services/backend/auth/login_watchdog.hpp"
+#include "services/backend/auth/user_service.hpp"
+#include "services/backend/backend_settings.hpp"
+#include "services/backend/http/http_service_builder.hpp"
 #include "services/backend/bonus_levels_analytics.hpp"
+#include "services/backend/consent/consent_cleaner_service.hpp"
 #include "services/backend/least_analytics_service_wrapper.hpp"
 #include "services/backend/least_appsflyer_service.hpp"
-#include "services/backend/least_in_house_analytics_initializer.hpp"
-#include "services/backend/least_login_service.hpp"
-#include "services/backend/least_login_watchdog.hpp"
-#include "services/backend/least_network_quality_service.hpp"
-#include "services/backend/least_remote_segmentation_initialization.hpp"
+#include "services/backend/analytics/in_house_analytics_element.hpp"
+#include "services/backend/network_quality/network_quality_service.hpp"
+#include "services/backend/remote_config/remote_segmentation_initialization.hpp"
 #include "services/backend/least_ua_service.hpp"
-#include "services/backend/least_user_service.hpp"
 #include "services/backend/recording_level_analytics.hpp"
 
 namespace tessaline::services::backend::wiring {
@@ -24,6 +32,28 @@ void BackendInstaller::InstallBindings(di::Container& c) {
     namespace analytics = app::ports::analytics;
     namespace contracts = app::ports::backend;
 
+    // Settings.
+    std::optional<std::string> secret;
+    if (const char* text = std::getenv(kSecretEnvironmentVariable); text && *text) secret = text;
+    auto settings = std::make_shared<BackendSettings>(LoadBackendSettings(
+        _instances.contentRoot.empty() ? std::filesystem::path() : _instances.contentRoot / "platform" / "backend.json",
+        _instances.backendUrl, secret));
+    c.Bind<BackendSettings>().FromInstance(settings);
+    c.Bind<AuthorizedRequestBuilderConfiguration>().FromInstance(
+        std::make_shared<AuthorizedRequestBuilderConfiguration>(settings->builder));
+    // HTTP and signed requests.
+    c.Bind<contracts::IHttpRequestService>()
+        .FromMethod([settings](di::InjectContext&) {
+            return http::HttpServiceBuilder(
+                       {settings->http.forceUsingEngineHttpService, settings->http.verboseLoggingEnabled})
+                .Build();
+        })
+        .AsSingle();
+    c.Bind<auth::AuthorizedRequestBuilder>().To<auth::AuthorizedRequestBuilder>().AsSingle();
+    c.Bind<contracts::IAuthorizedHttpRequestService>().To<auth::AuthorizedHttpRequestService>().AsSingle();
+    c.Bind<contracts::IUserService, contracts::IUserUpdateService>().To<auth::UserService>().AsSingle();
+    c.Bind<contracts::IConsentCleanerService>().To<consent::ConsentCleanerService>().AsSingle();
+
     // Analytics.
     c.Bind<analytics::AnalyticsServiceWrapper>().To<LeastAnalyticsServiceWrapper>().AsSingle();
     c.Bind<analytics::IAnalyticsByLevelTypeService, analytics::IAnalytics, RecordingLevelAnalytics>()
@@ -32,17 +62,27 @@ void BackendInstaller::InstallBindings(di::Container& c) {
     c.Bind<analytics::IUAService>().To<LeastUAService>().AsSingle();
     c.Bind<BonusLevelsAnalytics, analytics::IBonusLevelsAnalytics>().To<BonusLevelsAnalytics>().AsSingle();
     c.Bind<analytics::IAppsflyerService>().To<LeastAppsflyerService>().AsSingle();
-    c.Bind<analytics::IInHouseAnalyticsInitializer>().To<LeastInHouseAnalyticsInitializer>().AsSingle();
+    c.Bind<InHouseAnalyticsSettings>().FromInstance(
+        std::make_shared<InHouseAnalyticsSettings>(settings->inHouseAnalytics));
+    c.Bind<backend::analytics::InHouseAnalyticsStorage>().FromInstance(
+        std::make_shared<backend::analytics::InHouseAnalyticsStorage>(
+            backend::analytics::InHouseAnalyticsStorage{_instances.dataDir}));
+    c.Bind<analytics::IInHouseAnalyticsInitializer, analytics::IInHouseAnalytics,
+           backend::analytics::InHouseAnalyticsElement, di::IDisposable>()
+        .To<backend::analytics::InHouseAnalyticsElement>()
+        .AsSingle();
     // Login, user, network quality and the remote settings' start.
-    c.Bind<contracts::ILoginService>().To<LeastLoginService>().AsSingle();
-    c.Bind<contracts::ILoginWatchdog>().To<LeastLoginWatchdog>().AsSingle();
-    c.Bind<contracts::IUserService>().To<LeastUserService>().AsSingle();
-    c.Bind<contracts::INetworkQualityService>().To<LeastNetworkQualityService>().AsSingle();
+    c.Bind<LoginSettings>().FromInstance(std::make_shared<LoginSettings>(settings->login));
+    c.Bind<LoginWatchdogSettings>().FromInstance(std::make_shared<LoginWatchdogSettings>(settings->loginWatchdog));
+    c.Bind<auth::InstallationTokenProvider>().To<auth::InstallationTokenProvider>().AsSingle();
+    c.Bind<contracts::ILoginService, auth::LoginService>().To<auth::LoginService>().AsSingle();
+    c.Bind<contracts::ILoginWatchdog, di::IDisposable>().To<auth::LoginWatchdog>().AsSingle();
+    c.Bind<NetworkHealthSettings>().FromInstance(std::make_shared<NetworkHealthSettings>(settings->networkHealth));
+    c.Bind<contracts::INetworkQualityService>().To<network_quality::NetworkQualityService>().AsSingle();
+    c.Bind<RemoteSegmentationSettings>().FromInstance(
+        std::make_shared<RemoteSegmentationSettings>(settings->remoteSegmentation));
     c.Bind<contracts::IRemoteSegmentationInitialization<app::config::RemoteSettingsRoot>>()
-        .FromMethod([](di::InjectContext& ctx) {
-            return std::make_shared<LeastRemoteSegmentationInitialization>(
-                ctx.container.Resolve<app::config::RemoteSegmentationService>());
-        })
+        .To<remote_config::RemoteSegmentationInitialization>()
         .AsSingle();
 }
 
