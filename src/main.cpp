@@ -17,6 +17,8 @@
 
 int main(int argc, char** argv) {
     using namespace tessaline;
+    // Before anything else: a termination request during the start quits the run instead of killing it.
+    app::bootstrap::StopSignals stopSignals;
 #if defined(__GLIBC__)
     // Freed heap stays with the process and the heap grows in large steps: a level change otherwise pays page
     // faults, in one frame, for the memory the screen it replaces gave back.

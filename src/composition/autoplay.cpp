@@ -91,8 +91,22 @@ public:
         // Links that were dragged without effect; left out of the next searches until the field changes.
         std::map<std::pair<game::Presenter*, game::Presenter*>, int> failed;
         while (frames < _options.maxFramesPerLevel) {
-            if (_ctx.stateMachine->IsCurrent<LevelCompleteState>()) return finish("win");
+            if (_ctx.stateMachine->IsCurrent<LevelCompleteState>()) {
+                // A win the store could not keep (read-only, a failed write) is not reported as one.
+                if (_ctx.user) _ctx.user->WritePending();
+                if (_ctx.store && !_ctx.store->Flush()) return finish("unsaved");
+                return finish("win");
+            }
             if (Quit()) return finish("quit");
+            // The notice that progress cannot be saved is closed as a player closes it.
+            if (const auto notice = app::content::ScreenKey::Of<keys::UnsavedProgressDialog>();
+                _ctx.screens->IsScreenShown(notice)) {
+                Frames(kScreenShowFrames);
+                frames += kScreenShowFrames;
+                TapAnyButtonOn(notice);
+                RunUntil([&] { return !_ctx.screens->IsScreenShown(notice); }, 60 * 5);
+                continue;
+            }
             // A loss: the player's way on from its screen (shuffle, or a restart), a few times per level.
             if (_ctx.screens->IsScreenShown<keys::FailScreen>()) {
                 if (++retries > kMaxRetries ||

@@ -2,8 +2,9 @@
 // Autoplay: plays default levels with no player through the real pointer path. For each level it enters
 // GameplayState when needed, waits for the field, asks the solver for a chain and drags the scene's pointer
 // over the chain's tiles (press on the first, a move onto each next one, release), until the level is won,
-// lost (fail or no-more-moves screen) or stuck. One line per level:
-//   "level <n> id=<id> result=<win|fail|no_moves|stuck|no_level|quit> chains=<k>[ sweeps=<b>] time=<seconds>s"
+// lost (fail or no-more-moves screen) or stuck. One line per level, a win once the player save holds it
+// ("unsaved": won, but the save could not be made durable):
+//   "level <n> id=<id> result=<win|unsaved|fail|no_moves|stuck|no_level|quit> chains=<k>[ sweeps=<b>] time=<seconds>s"
 // On a trash level the trash words are swept into the trash can with the broom button once no other chain is
 // left (b counts the sweeps, shown when there were any); when the broom cannot sweep, they are joined by hand.
 // then a summary line. Main thread; runs frames of the given loop itself, and stops once the loop's quit

@@ -45,6 +45,25 @@ TEST(Autoplay, NewPlayerWinsLevelsInOrderAndTheNextRunGoesOnFromTheSavedLevel) {
     }
 }
 
+// A win the store cannot keep is reported as unsaved, and the run ends there.
+TEST(Autoplay, AWinThatCannotBeSavedIsNotReportedAsWon) {
+    auto store = std::make_shared<platform::storage::MemoryKeyValueStore>();
+    testing::AppContextFixture app;
+    app.store = store;
+    app.withPresentation = true;
+    app.Start();
+    store->SetReadOnly(true);
+    auto context = MakeAutoplayContext(app.Container(), app.Driver().Loop(), app.Presentation()->Scene());
+    AutoplayOptions options;
+    options.levels = 2;
+    std::ostringstream out;
+    const auto results = RunAutoplay(context, options, out);
+    ASSERT_EQ(results.size(), 1u) << out.str();
+    EXPECT_EQ(results[0].result, "unsaved") << out.str();
+    EXPECT_EQ(out.str().find("result=win"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("autoplay: 0 of 2 levels won"), std::string::npos) << out.str();
+}
+
 // With the free shuffles spent, the no-more-moves screen's shuffle opens a rewarded video: the autoplay
 // watches it, closes it, and wins the reloaded level.
 TEST(Autoplay, ShuffleThroughARewardedVideoWhenNoFreeShuffleIsLeft) {

@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/files/data_folder.hpp"
 #include "platform/storage/sqlite_key_value_store.hpp"
 
 #ifndef TESSALINE_GAME_EXE
@@ -42,6 +43,8 @@ using Clock = std::chrono::steady_clock;
 using Json = nlohmann::json;
 
 constexpr int kKills = 50;
+// The exit code of a game started on a folder another game holds.
+constexpr int kExitFolderInUse = 3;
 // The played levels start before the end of the authored list, so generated levels are made, stored and
 // resumed.
 constexpr int kFirstLevelIndex = 40;
@@ -105,7 +108,8 @@ std::optional<int> TilesInPlay(const Json& user) {
 // One launch of the game, its output collected from a pipe.
 class Game {
 public:
-    Game(const std::filesystem::path& data, int levels) {
+    // `inChild` runs in the new process just before the game is started in it.
+    Game(const std::filesystem::path& data, int levels, void (*inChild)() = nullptr) {
         int fds[2];
         if (pipe(fds) != 0) return;
         _pid = fork();
@@ -114,6 +118,7 @@ public:
             dup2(fds[1], STDERR_FILENO);
             close(fds[0]);
             close(fds[1]);
+            if (inChild) inChild();
             const std::string count = std::to_string(levels);
             execl(TESSALINE_GAME_EXE, TESSALINE_GAME_EXE, "--headless", "--autoplay", "--levels", count.c_str(),
                   "--data-dir", data.c_str(), static_cast<char*>(nullptr));
@@ -133,7 +138,8 @@ public:
     bool Pump() {
         char buffer[4096];
         ssize_t n;
-        while ((n = read(_out, buffer, sizeof buffer)) > 0) output.append(buffer, static_cast<std::size_t>(n));
+        while (_out >= 0 && (n = read(_out, buffer, sizeof buffer)) > 0)
+            output.append(buffer, static_cast<std::size_t>(n));
         if (_pid > 0 && !_exited) {
             int status = 0;
             if (waitpid(_pid, &status, WNOHANG) == _pid) {
@@ -142,6 +148,14 @@ public:
             }
         }
         return !_exited;
+    }
+    void Signal(int signal) {
+        if (_pid > 0 && !_exited) kill(_pid, signal);
+    }
+    // Closes the reading end of the game's console, as a pipe into a program that ended does.
+    void CloseOutput() {
+        if (_out >= 0) close(_out);
+        _out = -1;
     }
     void Kill() {
         if (_pid <= 0 || _exited) return;
@@ -156,7 +170,10 @@ public:
         while (Pump()) {
             if (Clock::now() > until) return false;
             pollfd p{_out, POLLIN, 0};
-            poll(&p, 1, 20);
+            if (_out >= 0)
+                poll(&p, 1, 20);
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         Pump();
         return true;
@@ -205,7 +222,7 @@ TEST(GameKillLoop, KillsLoseNoWonLevelNeverMoveTheIndexBackAndLeaveNoFieldThatCa
         return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
     };
     int lastIndex = kFirstLevelIndex;
-    int aimedAtTheEnd = 0, endsSeen = 0;
+    int aimedAtTheEnd = 0, endsSeen = 0, secondStarts = 0;
     const auto loopStart = Clock::now();
 
     for (int round = 0; round < kKills; ++round) {
@@ -220,6 +237,7 @@ TEST(GameKillLoop, KillsLoseNoWonLevelNeverMoveTheIndexBackAndLeaveNoFieldThatCa
         bool firstWinTimed = false;
         std::unique_ptr<Db> watch;
         int wonBefore = -1;
+        bool secondTried = false;
         while (game.Pump()) {
             const auto now = Clock::now();
             if (killAt && now >= killAt) break;
@@ -234,6 +252,17 @@ TEST(GameKillLoop, KillsLoseNoWonLevelNeverMoveTheIndexBackAndLeaveNoFieldThatCa
                         ++aimedAtTheEnd;
                     }
                 }
+            }
+            if (round % 5 == 2 && !secondTried && now - launched > std::chrono::milliseconds(300)) {
+                // A second game on the folder during the run says so and quits; the run goes on.
+                secondTried = true;
+                Game second(data, 1);
+                ASSERT_TRUE(second.Started());
+                ASSERT_TRUE(second.Wait(std::chrono::seconds(30))) << "the second game did not quit";
+                EXPECT_TRUE(WIFEXITED(second.exitStatus) && WEXITSTATUS(second.exitStatus) == kExitFolderInUse)
+                    << second.output;
+                EXPECT_NE(second.output.find("Another Tessaline game is running"), std::string::npos) << second.output;
+                ++secondStarts;
             }
             if (!firstWinTimed && game.LastWonLevel() >= 0) {
                 firstWinTimed = true;
@@ -279,9 +308,12 @@ TEST(GameKillLoop, KillsLoseNoWonLevelNeverMoveTheIndexBackAndLeaveNoFieldThatCa
                     << "the generated level in progress is not stored";
         }
     }
-    std::printf("kills: %d (%d aimed at the end of a level, %d level ends timed), levels %d to %d, %.1f s\n", kKills,
-                aimedAtTheEnd, endsSeen, kFirstLevelIndex, lastIndex,
-                std::chrono::duration<double>(Clock::now() - loopStart).count());
+    std::printf(
+        "kills: %d (%d aimed at the end of a level, %d level ends timed, %d second starts), levels %d to %d, "
+        "%.1f s\n",
+        kKills, aimedAtTheEnd, endsSeen, secondStarts, kFirstLevelIndex, lastIndex,
+        std::chrono::duration<double>(Clock::now() - loopStart).count());
+    EXPECT_GT(secondStarts, 0);
     EXPECT_GT(lastIndex, kFirstLevelIndex + 2) << "the kills left too little time to play";
 
     // From where the kills left it, the game plays on.
@@ -289,6 +321,71 @@ TEST(GameKillLoop, KillsLoseNoWonLevelNeverMoveTheIndexBackAndLeaveNoFieldThatCa
     ASSERT_TRUE(last.Wait(std::chrono::seconds(120))) << last.output;
     EXPECT_TRUE(WIFEXITED(last.exitStatus) && WEXITSTATUS(last.exitStatus) == 0) << last.output;
     EXPECT_NE(last.output.find("autoplay: 2 of 2 levels won"), std::string::npos) << last.output;
+    std::filesystem::remove_all(data);
+}
+
+TEST(GameKillLoop, AGameOnAFolderAnotherProcessHoldsQuitsWritingNothing) {
+    const auto data = MakeDataFolder();
+    ASSERT_FALSE(data.empty());
+    {
+        platform::files::DataFolderLock held(data);
+        ASSERT_EQ(held.GetState(), platform::files::DataFolderLock::State::Held);
+        Game game(data, 1);
+        ASSERT_TRUE(game.Started());
+        ASSERT_TRUE(game.Wait(std::chrono::seconds(30)));
+        EXPECT_TRUE(WIFEXITED(game.exitStatus) && WEXITSTATUS(game.exitStatus) == kExitFolderInUse) << game.output;
+        EXPECT_NE(game.output.find("Another Tessaline game is running"), std::string::npos) << game.output;
+        EXPECT_TRUE(std::filesystem::is_empty(data)) << "the second game wrote into the folder";
+    }
+    // Once the holder is gone (as when it is killed), a game runs there.
+    Game game(data, 1);
+    ASSERT_TRUE(game.Wait(std::chrono::seconds(120))) << game.output;
+    EXPECT_TRUE(WIFEXITED(game.exitStatus) && WEXITSTATUS(game.exitStatus) == 0) << game.output;
+    std::filesystem::remove_all(data);
+}
+
+// SIGHUP quits as SIGTERM does: the run ends by itself with exit code 0.
+TEST(GameProcess, SighupQuitsAsSigtermDoes) {
+    const auto data = MakeDataFolder();
+    ASSERT_FALSE(data.empty());
+    Game game(data, 1000);
+    const auto until = Clock::now() + std::chrono::seconds(60);
+    while (game.Pump() && game.output.find("Tessaline starting") == std::string::npos && Clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    game.Signal(SIGHUP);
+    ASSERT_TRUE(game.Wait(std::chrono::seconds(60))) << game.output;
+    EXPECT_TRUE(WIFEXITED(game.exitStatus) && WEXITSTATUS(game.exitStatus) == 0) << game.output;
+    EXPECT_NE(game.output.find("Signal 1 received; quitting"), std::string::npos) << game.output;
+    std::filesystem::remove_all(data);
+}
+
+// A request that is already waiting when the game starts (a launcher kept it blocked) quits the run.
+TEST(GameProcess, ARequestBeforeTheStartQuitsTheRun) {
+    const auto data = MakeDataFolder();
+    ASSERT_FALSE(data.empty());
+    Game game(data, 1000, [] {
+        sigset_t set;
+        sigemptyset(&set);
+        sigaddset(&set, SIGTERM);
+        sigprocmask(SIG_BLOCK, &set, nullptr);
+        raise(SIGTERM);  // pending across the exec
+    });
+    ASSERT_TRUE(game.Wait(std::chrono::seconds(60))) << game.output;
+    EXPECT_TRUE(WIFEXITED(game.exitStatus) && WEXITSTATUS(game.exitStatus) == 0) << game.output;
+    EXPECT_NE(game.output.find("Signal 15 received; quitting"), std::string::npos) << game.output;
+    EXPECT_NE(game.output.find("(quit)"), std::string::npos) << game.output;
+    std::filesystem::remove_all(data);
+}
+
+// A console piped into a program that ended (`| head -1`) does not end the game.
+TEST(GameProcess, AClosedConsolePipeDoesNotEndTheGame) {
+    const auto data = MakeDataFolder();
+    ASSERT_FALSE(data.empty());
+    Game game(data, 1);
+    game.CloseOutput();
+    ASSERT_TRUE(game.Wait(std::chrono::seconds(120)));
+    EXPECT_FALSE(WIFSIGNALED(game.exitStatus)) << "ended by signal " << WTERMSIG(game.exitStatus);
+    EXPECT_TRUE(WIFEXITED(game.exitStatus) && WEXITSTATUS(game.exitStatus) == 0);
     std::filesystem::remove_all(data);
 }
 

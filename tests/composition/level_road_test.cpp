@@ -114,8 +114,9 @@ protected:
 TEST_F(LevelRoadTest, FreshStartPlaysTheFirstLevelToItsWinAndTheWinScreen) {
     Start();
     EXPECT_TRUE(screens->IsScreenShown<keys::TutorialScreen>());
-    // The tutorial screen hands over to the first level.
+    // The tutorial screen hands over to the first level: its end moves the index past the tutorial.
     user->SetIsTutorialFinished(true);
+    EXPECT_EQ(user->LevelIndex(), 1);
     screens->HideScreen<keys::TutorialScreen>(false);
     auto completed = Record<G::LevelCompleted>();
     auto loaded = Record<G::LevelLoaded>();
@@ -123,7 +124,7 @@ TEST_F(LevelRoadTest, FreshStartPlaysTheFirstLevelToItsWinAndTheWinScreen) {
     EnterLevel();
     ASSERT_EQ(loaded->size(), 1u);
     EXPECT_TRUE(FieldShown());
-    EXPECT_EQ(loader->LevelInfo(), loader->GetLevel(0));
+    EXPECT_EQ(loader->LevelInfo(), loader->GetLevel(1));
 
     // The gameplay screen around the field: the booster buttons, the hearts of the level's lives.
     auto* ui = Screen();
@@ -139,23 +140,23 @@ TEST_F(LevelRoadTest, FreshStartPlaysTheFirstLevelToItsWinAndTheWinScreen) {
     EXPECT_TRUE(ui->Clear());
     EXPECT_EQ(SdkEvents("g_finish_level"), 1);
     // The index moves on once, after the win pause; the level is unloaded and the win screen is shown.
-    EXPECT_EQ(user->LevelIndex(), 0);
+    EXPECT_EQ(user->LevelIndex(), 1);
     Driver().RunFor(app::states::LevelPlayStateBase::kWinPauseMs - 200);
     ASSERT_TRUE(Driver().RunUntil([&] { return machine->IsCurrent<LevelCompleteState>(); }, 120));
-    EXPECT_EQ(user->LevelIndex(), 1);
+    EXPECT_EQ(user->LevelIndex(), 2);
     EXPECT_EQ(user->BonusLevelData().LevelsSinceBonus(), sinceBonus + 1);  // the bonus cadence counts the win
     EXPECT_FALSE(loader->HasLevelLoaded());
     ASSERT_TRUE(Driver().RunUntil([&] { return screens->IsScreenShown<keys::WinScreen>(); }, 120));
     Driver().RunFor(1000);
     EXPECT_FALSE(screens->IsScreenShown<keys::GameplayUi>());
     EXPECT_FALSE(FieldShown());  // faded out with the unload
-    EXPECT_EQ(user->LevelIndex(), 1);
+    EXPECT_EQ(user->LevelIndex(), 2);
     // ad_minimum_level is not below the new index yet: no interstitial.
     EXPECT_EQ(std::count(ads->requests.begin(), ads->requests.end(), "interstitial:GameFinish"), 0);
 
     // The next level from the win screen.
     EnterLevel();
-    EXPECT_EQ(loader->LevelInfo(), loader->GetLevel(1));
+    EXPECT_EQ(loader->LevelInfo(), loader->GetLevel(2));
     EXPECT_FALSE(screens->IsScreenShown<keys::WinScreen>());
     EXPECT_TRUE(FieldShown());
 }

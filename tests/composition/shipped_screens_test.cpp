@@ -85,6 +85,7 @@ TEST(ShippedScreens, EachScreenIsRegisteredOnceByItsOwnInstaller) {
         {"UpdateDialog", {layer, false}},
         {"TutorialGarbageDialog", {layer, true}},
         {"ServerErrorDialog", {layer, true}},
+        {"UnsavedProgressDialog", {layer, true}},
         {"GameplayUi", {"tessaline.game.presentation.wiring.GamePresentationInstaller", false}},
         {"DailyChallengeWinScreen", {daily, false}},
         {"DailyChallengeCalendarMini", {daily, false}},

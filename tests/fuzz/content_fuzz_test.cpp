@@ -33,6 +33,9 @@
 #include "app/save/user.hpp"
 #include "app/save/user_fixture.hpp"
 #include "engine/content/content_catalog.hpp"
+#include "engine/content/resources.hpp"
+#include "engine/core/bounded_json.hpp"
+#include "engine/scene/object_template.hpp"
 #include "engine/localization/localization_settings.hpp"
 #include "features/daily_bonus/bonus/bonus_level_config.hpp"
 #include "features/daily_bonus/daily/daily_challenge_config.hpp"
@@ -40,9 +43,11 @@
 #include "fuzz/mutator.hpp"
 #include "game/core/levels/level_file.hpp"
 #include "game/core/levels/level_generator.hpp"
+#include "game/core/levels/level_store.hpp"
 #include "platform/crypto/compression.hpp"
 #include "platform/files/file_io.hpp"
 #include "platform/storage/memory_key_value_store.hpp"
+#include "platform/storage/sqlite_record_table.hpp"
 #include "tessaline_source_dir.hpp"
 
 namespace tessaline::fuzz {
@@ -183,7 +188,7 @@ TEST(ContentFuzz, LevelDatabases) {
     const std::vector<std::string> seeds = {levels, words.dump(1), ReadText(Content() / "levels/pattern_database.json"),
                                             ReadText(Content() / "levels/quotes_database.json")};
     FuzzReader("level_databases", seeds, [](const std::string& input) {
-        auto j = ojson::parse(input, nullptr, false);
+        auto j = engine::ParseJson<ojson>(input);
         if (j.is_discarded()) return;
         if (auto db = configs::SOLevels::FromJson(j))
             for (const auto* l : {&db->defaultLevels, &db->dailyChallengeLevels, &db->bonusLevels})
@@ -203,7 +208,7 @@ TEST(ContentFuzz, GeneratorSettings) {
                           "generator_profiles/p24x6.json"})
         seeds.push_back(ReadText(Content() / "levels" / f));
     FuzzReader("generator_settings", seeds, [](const std::string& input) {
-        auto j = ojson::parse(input, nullptr, false);
+        auto j = engine::ParseJson<ojson>(input);
         if (j.is_discarded()) return;
         std::string error;
         (void)levels::LevelGeneratorSettings::FromJson(j, &error);
@@ -299,7 +304,7 @@ TEST(ContentFuzz, RemoteSettingsBody) {
 
 TEST(ContentFuzz, ContentCatalog) {
     FuzzReader("content_catalog", {ReadText(Content() / "catalog.json")}, [](const std::string& input) {
-        auto doc = nlohmann::ordered_json::parse(input, nullptr, false);
+        auto doc = engine::ParseJson<nlohmann::ordered_json>(input);
         if (doc.is_discarded()) return;
         auto catalog = engine::content::ContentCatalog::Parse(doc, Content());
         for (const auto& address : catalog.Addresses()) {
@@ -370,6 +375,124 @@ TEST(ContentFuzz, ConfigAssets) {
         SCOPED_TRACE(file);
         FuzzReader(std::string("config_") + file, {ReadText(Content() / "config" / file)}, read, 50,
                    1.0 / static_cast<double>(std::size(assets)));
+    }
+}
+
+// ---- the stored level records, templates and built-in resources ----
+
+TEST(ContentFuzz, StoredLevelRecord) {
+    const auto levels = ojson::parse(ReadText(Content() / "levels/levels.json"));
+    std::vector<std::string> seeds;
+    for (std::size_t i = 1; i < 4; ++i) seeds.push_back(levels["defaultLevels"][i].dump());
+    Scratch scratch;
+    FuzzReader("stored_level_record", seeds, [&](const std::string& input) {
+        auto j = engine::ParseJson<ojson>(input);
+        const std::string id =
+            j.is_object() && j.contains("id") && j["id"].is_string() ? j["id"].get<std::string>() : std::string("L");
+        {
+            platform::storage::SqliteRecordTable table(scratch.Path() / levels::LevelStore::kFileName);
+            ASSERT_TRUE(table.Put(id, input));
+        }
+        levels::LevelStore store(scratch.Path());
+        if (auto level = store.Find(id))
+            EXPECT_EQ(levels::CheckLevelPlayable(*level), std::nullopt)
+                << "a stored record the store kept is unplayable";
+    });
+}
+
+TEST(ContentFuzz, Templates) {
+    std::vector<std::string> seeds;
+    for (const char* f : {"screens/win_screen.json", "screens/pause_dialog.json", "game/word_tile.json"})
+        if (fs::exists(Content() / "templates" / f)) seeds.push_back(ReadText(Content() / "templates" / f));
+    FuzzReader("templates", seeds, [](const std::string& input) {
+        std::string error;
+        (void)engine::scene::ObjectTemplate::ParseText(input, "fuzz", &error);
+    });
+}
+
+TEST(ContentFuzz, BuiltInResources) {
+    Scratch scratch;
+    FuzzReader("built_in_resources", {ReadText(Content() / "resources/Audio/Sfx Pack.json")},
+               [&](const std::string& input) {
+                   WriteText(scratch.Path() / "Audio/Sfx Pack.json", input);
+                   engine::content::Resources resources(scratch.Path());
+                   auto asset = resources.Load<engine::content::JsonAsset>("Audio/Sfx Pack");
+                   if (asset) (void)engine::ParseJson(asset->Json().dump());
+               });
+}
+
+// ---- documents nested past the bound ----
+
+// A member nested 200,000 deep before the others, and a chain of template children as deep.
+std::string DeepFirstMember(const std::string& rest) {
+    const int n = Mutator::kDeepLevels;
+    return "{\"deep\":" + std::string(n, '[') + std::string(n, ']') + "," + rest + "}";
+}
+
+std::string DeepChildren() {
+    std::string text;
+    for (int i = 0; i < Mutator::kDeepLevels / 2; ++i) text += "{\"name\":\"n\",\"children\":[";
+    for (int i = 0; i < Mutator::kDeepLevels / 2; ++i) text += "]}";
+    return text;
+}
+
+TEST(DeepDocuments, EveryReaderTakesItsFallback) {
+    Scratch scratch;
+    const fs::path& dir = scratch.Path();
+    const std::string deep = DeepFirstMember("\"a\":1,\"b\":2,\"c\":[3]");
+    EXPECT_FALSE(engine::JsonDepthWithin(deep));
+    EXPECT_TRUE(engine::JsonDepthWithin("[\"[[[[[[\", {\"a\": \"\\\"{{{{\"}]", 2)) << "brackets in strings count not";
+    EXPECT_FALSE(engine::JsonDepthWithin("[[[1]]]", 2));
+
+    {  // the player save is kept as an unreadable copy and a fresh record is used
+        app::save::testing::UserFixture f;
+        auto store = std::make_shared<platform::storage::MemoryKeyValueStore>();
+        const std::string save = DeepFirstMember("\"current_level_index\":14");
+        store->SetString(app::save::kUserKey, save);
+        app::save::User user(store, f.loader, std::make_shared<app::config::ShuffleConfigProvider>(f.settings),
+                             std::make_shared<app::config::HintDataConfigProvider>(f.settings),
+                             std::make_shared<app::config::TrashCategoryConfigProvider>(f.settings),
+                             std::make_shared<app::config::HapticConfigProvider>(f.settings));
+        EXPECT_EQ(user.LevelIndex(), 0);
+        EXPECT_EQ(store->GetString(app::save::kUserUnreadableKey), app::save::UnreadableSaveCopy(save));
+    }
+    {  // the config cache is replaced by the defaults
+        RemoteSettings r;
+        const fs::path cache = dir / app::config::kRemoteConfigCacheFileName;
+        WriteText(cache, *platform::crypto::Gzip(
+                             DeepFirstMember(RemoteBodies(r)[0].substr(1, RemoteBodies(r)[0].size() - 2))));
+        auto service = std::make_shared<app::config::RemoteSegmentationService>(cache);
+        service->Initialize(r.Defaults(), r.adapter);
+        auto left = service->ReadCache();
+        ASSERT_TRUE(left);
+        std::string error;
+        EXPECT_TRUE(service->Validate(*left, r.adapter, &error)) << error;
+        EXPECT_TRUE(engine::JsonDepthWithin(*left));
+    }
+    {  // the stored record of a level is left out
+        {
+            platform::storage::SqliteRecordTable table(dir / levels::LevelStore::kFileName);
+            ASSERT_TRUE(table.Put("L", DeepFirstMember("\"id\":\"L\"")));
+        }
+        EXPECT_EQ(levels::LevelStore(dir).Find("L"), nullptr);
+    }
+    {  // a level file of an earlier version is moved aside
+        WriteText(dir / levels::LevelFile::kFileName, "[" + DeepFirstMember("\"id\":\"L\"") + "]");
+        EXPECT_EQ(levels::LevelFile(dir).Read(), std::nullopt);
+        EXPECT_TRUE(fs::exists(dir / (std::string(levels::LevelFile::kFileName) + ".bad")));
+    }
+    {  // content files, the levels tool's reader, templates and built-in resources refuse it
+        std::string error;
+        EXPECT_EQ(app::content::ReadConfigAsset<app::content::AppConfig>(deep, &error), std::nullopt);
+        EXPECT_EQ(app::config::ReadDefaultRemoteConfigs(deep, &error), nullptr);
+        WriteText(dir / "levels.json", deep);
+        EXPECT_EQ(configs::ReadLevelContentJson(dir / "levels.json", &error), std::nullopt);
+        EXPECT_EQ(engine::scene::ObjectTemplate::ParseText(DeepChildren(), "deep", &error), nullptr);
+        EXPECT_EQ(engine::scene::ObjectTemplate::ParseText(DeepFirstMember("\"name\":\"x\""), "deep", &error), nullptr);
+        WriteText(dir / "resources/Audio/Sfx Pack.json", DeepFirstMember("\"name\":\"x\",\"entries\":[]"));
+        EXPECT_EQ(engine::content::Resources(dir / "resources").Load("Audio/Sfx Pack"), nullptr);
+        WriteText(dir / "catalog.json", deep);
+        EXPECT_TRUE(engine::content::ContentCatalog::LoadFile(dir, dir / "catalog.json").Addresses().empty());
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A small deterministic mutator for JSON inputs: structural changes on the parsed seed (a value replaced by one of
-// another type, a number at an edge, a member dropped or doubled, deep nesting) and byte-level ones on the text
-// (bit flips, cuts, splices, stray brackets). The same seed gives the same sequence of inputs.
+// another type, a number at an edge, a member dropped or doubled, a value or a first member nested 200,000 deep) and
+// byte-level ones on the text (bit flips, cuts, splices, stray brackets). The same seed gives the same sequence of inputs.
 #include <cstdint>
 #include <limits>
 #include <random>
@@ -27,6 +27,7 @@ public:
                 const int edits = 1 + static_cast<int>(Below(4));
                 for (int i = 0; i < edits; ++i) Structural(j);
                 out = j.dump(-1, ' ', false, ojson::error_handler_t::replace);
+                ExpandDeep(out);
             }
         }
         if (out.empty()) out = seed;
@@ -37,7 +38,43 @@ public:
         return out;
     }
 
+    // Levels of the deep values: far past any reader's bound, and deep enough to overflow a stack by recursion.
+    static constexpr int kDeepLevels = 200000;
+
 private:
+    static constexpr const char* kDeepMarker = "\u0001fuzz-deep\u0001";
+
+    // A value nested kDeepLevels deep: arrays, objects, or a chain of template children.
+    std::string DeepText() {
+        std::string open, close, leaf;
+        int repeats = kDeepLevels;
+        switch (Below(3)) {
+            case 0:
+                open = "[", close = "]";
+                break;
+            case 1:
+                open = "{\"value\":", close = "}", leaf = "1";
+                break;
+            default:
+                open = "{\"name\":\"n\",\"children\":[", close = "]}", repeats = kDeepLevels / 2;
+        }
+        std::string out;
+        out.reserve(static_cast<std::size_t>(repeats) * (open.size() + close.size()) + leaf.size());
+        for (int i = 0; i < repeats; ++i) out += open;
+        out += leaf;
+        for (int i = 0; i < repeats; ++i) out += close;
+        return out;
+    }
+
+    void ExpandDeep(std::string& text) {
+        const std::string quoted = ojson(kDeepMarker).dump();
+        for (auto at = text.find(quoted); at != std::string::npos; at = text.find(quoted, at)) {
+            const std::string deep = DeepText();
+            text.replace(at, quoted.size(), deep);
+            at += deep.size();
+        }
+    }
+
     std::size_t Below(std::size_t n) { return n == 0 ? 0 : std::uniform_int_distribution<std::size_t>(0, n - 1)(_rng); }
     bool Chance(int percent) { return static_cast<int>(Below(100)) < percent; }
 
@@ -98,11 +135,8 @@ private:
                 return ojson::object();
             case 23:
                 return std::string(70000, 'w');
-            case 24: {
-                ojson deep = ojson::array();
-                for (int i = 0; i < 2000; ++i) deep = ojson::array({std::move(deep)});
-                return deep;
-            }
+            case 24:
+                return kDeepMarker;  // replaced by deep text once the document is written
             default:
                 return static_cast<std::int64_t>(_rng()) >> Below(63);
         }
@@ -113,11 +147,23 @@ private:
         Collect(root, nodes);
         if (nodes.size() > 200000) return;
         ojson& node = *nodes[Below(nodes.size())];
-        switch (Below(7)) {
+        switch (Below(8)) {
             case 0:
             case 1:
             case 2:
                 node = Interesting();
+                break;
+            case 7:  // a deep value as the first member, so that every later member is parsed after it
+                if (node.is_object()) {
+                    ojson first = ojson::object();
+                    first["fuzz_deep"] = kDeepMarker;
+                    for (auto& [key, value] : node.items()) first[key] = std::move(value);
+                    node = std::move(first);
+                } else if (node.is_array()) {
+                    node.insert(node.begin(), kDeepMarker);
+                } else {
+                    node = kDeepMarker;
+                }
                 break;
             case 3:  // drop a member or an element
                 if (node.is_object() && !node.empty()) {

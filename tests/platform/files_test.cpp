@@ -75,6 +75,44 @@ TEST(DataFolder, CreateMakesAMissingFolderOwnerOnly) {
     EXPECT_FALSE(DataFolder::Create(file / "sub").has_value());
 }
 
+TEST(DataFolderLock, OneHolderAtATimeAndTheLockEndsWithTheProcess) {
+    TempFolder temp;
+    {
+        DataFolderLock first(temp.Path());
+        ASSERT_EQ(first.GetState(), DataFolderLock::State::Held) << first.Reason();
+        DataFolderLock second(temp.Path());
+        EXPECT_EQ(second.GetState(), DataFolderLock::State::InUse);
+        // Another process is refused as well.
+        pid_t pid = ::fork();
+        if (pid == 0) ::_exit(DataFolderLock(temp.Path()).GetState() == DataFolderLock::State::InUse ? 0 : 1);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    // A holder killed without a chance to let go leaves the folder free.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    pid_t holder = ::fork();
+    if (holder == 0) {
+        DataFolderLock held(temp.Path());
+        const char state = held.GetState() == DataFolderLock::State::Held ? 'h' : '-';
+        (void)!::write(ready[1], &state, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char state = 0;
+    ASSERT_EQ(::read(ready[0], &state, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_EQ(state, 'h');
+    EXPECT_EQ(DataFolderLock(temp.Path()).GetState(), DataFolderLock::State::InUse);
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    EXPECT_EQ(DataFolderLock(temp.Path()).GetState(), DataFolderLock::State::Held);
+    EXPECT_TRUE(std::filesystem::is_empty(temp.Path())) << "the lock writes nothing";
+    EXPECT_EQ(DataFolderLock(temp / "missing").GetState(), DataFolderLock::State::Unavailable);
+}
+
 // An existing folder open to others is tightened; bits are only ever taken away.
 TEST(DataFolder, CreateTightensAnExistingFolder) {
     const struct {
@@ -245,6 +283,13 @@ TEST(FileIo, OpenForAppendNeverFollowsALink) {
          true, true},
         {"fifo", [](auto&, const std::filesystem::path& p) { ::mkfifo(p.c_str(), 0600); }, false},
         {"folder", [](auto&, const std::filesystem::path& p) { std::filesystem::create_directory(p); }, false},
+        {"hard link to a file",
+         [](const TempFolder& t, const std::filesystem::path& p) {
+             std::ofstream(t / "victim") << "secret";
+             ::chmod((t / "victim").c_str(), 0644);
+             std::filesystem::create_hard_link(t / "victim", p);
+         },
+         true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -264,8 +309,11 @@ TEST(FileIo, OpenForAppendNeverFollowsALink) {
         EXPECT_EQ(ModeOf(path), 0600u);
         EXPECT_EQ(ReadFile(path), c.before + "line\n");
         if (c.linkMoved) {
-            EXPECT_TRUE(std::filesystem::is_symlink(temp / "Current.log.symlink"));
-            if (std::filesystem::exists(temp / "victim")) EXPECT_EQ(ReadFile(temp / "victim"), "secret");
+            EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(*opened.movedLink)));
+            if (std::filesystem::exists(temp / "victim")) {
+                EXPECT_EQ(ReadFile(temp / "victim"), "secret");
+                if (!std::filesystem::is_symlink(*opened.movedLink)) EXPECT_EQ(ModeOf(temp / "victim"), 0644u);
+            }
         }
     }
 }
@@ -285,6 +333,22 @@ TEST(FileIo, RotateIfLargerKeepsOneOlderFile) {
     EXPECT_TRUE(RotateIfLarger(path, 10));
     EXPECT_EQ(ReadFile(old), "second large one");
     EXPECT_EQ(ListFiles(temp.Path()), std::vector<std::filesystem::path>{old});
+
+    // A folder or FIFO in the way of the older file is moved aside, and the rotation goes on.
+    for (const char* kind : {"folder", "fifo"}) {
+        SCOPED_TRACE(kind);
+        TempFolder t;
+        const auto log = t / "Current.log", older = t / "Current.log.1";
+        if (std::string(kind) == "folder")
+            std::filesystem::create_directory(older);
+        else
+            ASSERT_EQ(::mkfifo(older.c_str(), 0600), 0);
+        ASSERT_TRUE(AtomicWriteFile(log, "large enough"));
+        std::string error;
+        EXPECT_TRUE(RotateIfLarger(log, 10, &error)) << error;
+        EXPECT_EQ(ReadFile(older), "large enough");
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(t / "Current.log.1.aside")));
+    }
 
     // A link is not followed (nor its target renamed).
     ASSERT_TRUE(AtomicWriteFile(temp / "big", std::string(100, 'b')));

@@ -15,6 +15,7 @@
 #include "platform/files/file_io.hpp"
 #include "platform/storage/memory_key_value_store.hpp"
 #include "platform/storage/sqlite_key_value_store.hpp"
+#include "platform/storage/sqlite_record_table.hpp"
 #include "support/platform/full_disk_vfs.hpp"
 #include "support/platform/no_file_override.hpp"
 #include "support/platform/spdlog_capture.hpp"
@@ -339,6 +340,55 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"Directory",
                               [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A link, folder or FIFO at a store's -wal or -shm path is moved aside: the store stays writable, keeps its values,
+// and nothing is read or written through it.
+TEST(SqliteStores, NonRegularFilesAtTheWalAndShmPathsAreMovedAside) {
+    const std::pair<const char*, std::function<void(const std::filesystem::path&)>> kinds[] = {
+        {"link to a file",
+         [](const std::filesystem::path& p) { std::filesystem::create_symlink(p.parent_path() / "target", p); }},
+        {"dangling link",
+         [](const std::filesystem::path& p) { std::filesystem::create_symlink(p.parent_path() / "missing", p); }},
+        {"folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
+        {"fifo", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+    };
+    for (const auto& [kind, make] : kinds)
+        for (const char* suffix : {"-wal", "-shm"}) {
+            SCOPED_TRACE(std::string(kind) + " at " + suffix);
+            TempFolder folder;
+            WriteRaw(folder / "target", "keep");
+            const auto prefs = folder / "prefs.sqlite";
+            const auto levels = folder / "levels.sqlite";
+            {
+                SqliteKeyValueStore store(prefs);
+                store.SetInt("a", 1);
+                ASSERT_TRUE(store.Flush());
+                SqliteRecordTable table(levels);
+                ASSERT_TRUE(table.Put("r", "1"));
+            }
+            make(std::filesystem::path(prefs.native() + suffix));
+            make(std::filesystem::path(levels.native() + suffix));
+            {
+                SqliteKeyValueStore store(prefs);
+                EXPECT_FALSE(store.IsReadOnly());
+                EXPECT_EQ(store.GetInt("a"), 1);
+                store.SetInt("b", 2);
+                EXPECT_TRUE(store.Flush());
+                SqliteRecordTable table(levels);
+                EXPECT_TRUE(table.IsPersistent());
+                EXPECT_EQ(table.Get("r"), "1");
+                EXPECT_TRUE(table.Put("s", "2"));
+            }
+            for (const auto& path : {prefs, levels}) {
+                const std::filesystem::path aside(path.native() + suffix + ".corrupt-1");
+                EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(aside))) << aside;
+            }
+            EXPECT_EQ(files::ReadFile(folder / "target"), "keep");
+            SqliteKeyValueStore store(prefs);
+            EXPECT_EQ(store.GetInt("b"), 2);
+            EXPECT_EQ(SqliteRecordTable(levels).Get("s"), "2");
+        }
+}
 
 TEST(SqliteKeyValueStore, SecondCorruptFileGetsTheNextNumber) {
     TempFolder folder;

@@ -58,6 +58,17 @@ TEST(SqliteRecordTable, AnUnusableFileIsMovedAsideAndAFreshTableStarts) {
              sqlite3_exec(db, "CREATE TABLE records(a INTEGER)", nullptr, nullptr, nullptr);
              sqlite3_close(db);
          }},
+        {"damaged pages",
+         [](const auto& p) {
+             {
+                 SqliteRecordTable table(p);
+                 for (int i = 0; i < 300; ++i) table.Put("r" + std::to_string(i), std::string(400, 'v'));
+             }
+             std::string bytes = *files::ReadFile(p);
+             ASSERT_GT(bytes.size(), 16384u);
+             for (std::size_t i = 8192; i < bytes.size(); i += 7) bytes[i] = char(0xA5);
+             std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+         }},
         {"a symbolic link",
          [](const auto& p) {
              std::ofstream(p.parent_path() / "elsewhere") << "keep";

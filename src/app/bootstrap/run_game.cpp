@@ -1,10 +1,12 @@
 #include "app/bootstrap/run_game.hpp"
 
+#include <pthread.h>
 #include <signal.h>
 
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "engine/core/exceptions.hpp"
 #include "engine/loop/frame_clock.hpp"
 #include "engine/loop/frame_stats.hpp"
+#include "engine/loop/message_box.hpp"
 #include "engine/loop/sdl_event_source.hpp"
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_level.hpp"
@@ -39,8 +42,8 @@ constexpr int kReservedMemory = 10;
 
 struct ApplicationEntryPoint {};
 
-// A termination request (SIGTERM, SIGINT) only sets a flag here; the frame loop reads it and quits the way
-// the window's close does. A second request while quitting ends the process at once.
+// A termination request only sets a flag here; the frame loop reads it and quits the way the window's close does.
+// A second request while quitting ends the process at once.
 volatile std::sig_atomic_t g_stopSignal = 0;
 
 extern "C" void OnStopSignal(int signal) {
@@ -52,31 +55,8 @@ extern "C" void OnStopSignal(int signal) {
     g_stopSignal = signal;
 }
 
-// Installs the handler for the run and puts the previous ones back at the end.
-class StopSignals {
-public:
-    StopSignals() {
-        g_stopSignal = 0;
-        struct sigaction action {};
-        action.sa_handler = OnStopSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        ::sigaction(SIGTERM, &action, &_oldTerm);
-        ::sigaction(SIGINT, &action, &_oldInt);
-    }
-    ~StopSignals() {
-        ::sigaction(SIGTERM, &_oldTerm, nullptr);
-        ::sigaction(SIGINT, &_oldInt, nullptr);
-    }
-    StopSignals(const StopSignals&) = delete;
-    StopSignals& operator=(const StopSignals&) = delete;
-
-    static int Received() { return g_stopSignal; }
-
-private:
-    struct sigaction _oldTerm {};
-    struct sigaction _oldInt {};
-};
+constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
+int g_stopSignalsHeld = 0;  // StopSignals alive (main thread)
 
 void PrintFrameStats(const engine::loop::FrameStats& stats, const save::UserSaveSchedule* saves) {
     std::string out = stats.Report();
@@ -126,8 +106,39 @@ private:
 
 }  // namespace
 
+StopSignals::StopSignals() {
+    ++g_stopSignalsHeld;
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigset_t unblock;
+    sigemptyset(&unblock);
+    for (std::size_t i = 0; i < std::size(kStopSignals); ++i) {
+        ::sigaction(kStopSignals[i], &action, &_old[i]);
+        sigaddset(&unblock, kStopSignals[i]);
+    }
+    // A write to a closed pipe (the console piped into a program that ended) fails instead of ending the game.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGPIPE, &ignore, &_oldPipe);
+    // A request that came while a launcher kept them blocked is delivered now.
+    ::pthread_sigmask(SIG_UNBLOCK, &unblock, nullptr);
+}
+
+StopSignals::~StopSignals() {
+    for (std::size_t i = 0; i < std::size(kStopSignals); ++i) ::sigaction(kStopSignals[i], &_old[i], nullptr);
+    ::sigaction(SIGPIPE, &_oldPipe, nullptr);
+    if (--g_stopSignalsHeld == 0) g_stopSignal = 0;
+}
+
+int StopSignals::Received() { return g_stopSignal; }
+
 int RunGame(const GameOptions& options) {
     using namespace foundation::logging;
+    // First of all, so that a request during the start is kept (and nothing is read or written before it).
+    StopSignals stopSignals;
 
     std::optional<std::filesystem::path> dataDir;
     if (!options.dataDir.empty()) dataDir = options.dataDir;
@@ -140,15 +151,26 @@ int RunGame(const GameOptions& options) {
     auto level = levelGiven ? ParseLogLevel(options.logLevel) : std::optional<LogLevel>(LogLevel::Trace);
     if (!level) {
         std::fprintf(stderr, "unknown log level '%s'\n", options.logLevel.c_str());
-        return 2;
+        return kExitUnknownLogLevel;
     }
-    StopSignals stopSignals;
+    // Held to the end of the run; before the log or a store is opened, so that a second game writes nothing.
+    platform::files::DataFolderLock folderLock(folder->Root());
+    if (folderLock.GetState() == platform::files::DataFolderLock::State::InUse) {
+        const std::string text = "Another Tessaline game is running on the data folder " + folder->Root().string() +
+                                 "; close it first. This one quits without touching the folder.";
+        std::fprintf(stderr, "%s\n", text.c_str());
+        if (!options.headless) engine::loop::ShowErrorMessageBox("Tessaline is already running", text);
+        return kExitDataFolderInUse;
+    }
     LogManager::Initialize(*folder);
     LogManager::SetMinimumLevel(*level);
     LogManager::SetConsoleMinimumLevel(levelGiven ? *level : LogLevel::Information);
     auto log = LogManager::GetLogger("Tessaline");
     LogInformation(log, "Tessaline starting ({0}), data folder {1}", options.headless ? "headless" : "window",
                    folder->Root().string());
+    if (folderLock.GetState() != platform::files::DataFolderLock::State::Held)
+        LogWarning(log, "The data folder is not locked for this run ({0}); a second game on it would not be stopped",
+                   folderLock.Reason());
     folder->SweepStaleTemporaries();
 
     std::unique_ptr<engine::loop::IFrameClock> clock;

@@ -1,6 +1,8 @@
 #pragma once
 // The game's entry: data folder, log manager, key-value store, frame loop, the application context, then the
 // frames. Returns the process exit code.
+#include <signal.h>
+
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -35,6 +37,28 @@ struct GameOptions {
     ApplicationContextFactory context;  // the composition root; required
     GameDriver driver;                  // none: frames until --frames or quit
 };
+
+// For its lifetime: SIGTERM, SIGINT and SIGHUP ask the run to quit (the frame loop quits as the window's close
+// does; a second one ends the process at once), and SIGPIPE is ignored. The previous dispositions come back at the
+// end. main() holds one from its first line and RunGame one of its own; a request is kept until the outermost ends.
+class StopSignals {
+public:
+    StopSignals();
+    ~StopSignals();
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+    // The signal received, or 0.
+    static int Received();
+
+private:
+    struct sigaction _old[3]{};
+    struct sigaction _oldPipe {};
+};
+
+// Exit codes besides 0 (a normal end) and 1 (a failed start or run).
+inline constexpr int kExitUnknownLogLevel = 2;
+inline constexpr int kExitDataFolderInUse = 3;  // another game runs on the data folder; nothing was written
 
 int RunGame(const GameOptions& options);
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/save/data_log.hpp"
+#include "engine/core/bounded_json.hpp"
 #include "engine/core/exceptions.hpp"
 #include "platform/crypto/compression.hpp"
 #include "platform/files/file_io.hpp"
@@ -84,7 +85,7 @@ bool RemoveProblemMember(save::Json& root, const std::string& problem) {
 }  // namespace
 
 std::shared_ptr<RemoteConfigs> ReadDefaultRemoteConfigs(const std::string& assetText, std::string* error) {
-    save::Json j = save::Json::parse(assetText, nullptr, false);
+    save::Json j = engine::ParseJson<save::Json>(assetText);
     if (j.is_discarded() || !j.is_object()) {
         SetError(error, "DefaultRemoteConfigs is not a JSON object");
         return nullptr;
@@ -163,7 +164,7 @@ void RemoteSegmentationService::Initialize(std::shared_ptr<RemoteSettingsRoot> d
 bool RemoteSegmentationService::Build(const std::string& text, ConfigAdapter<RemoteSettingsRoot>& adapter,
                                       RemoteConfigs& configs, AbTest& abTest, std::string* error, bool strict,
                                       std::string* cleaned) {
-    save::Json j = save::Json::parse(text, nullptr, false);
+    save::Json j = engine::ParseJson<save::Json>(text);
     if (j.is_discarded()) {
         SetError(error, "the text is not JSON");
         return false;

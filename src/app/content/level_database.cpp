@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "app/content/level_log.hpp"
+#include "engine/core/bounded_json.hpp"
 
 namespace tessaline::configs {
 
@@ -19,7 +20,7 @@ std::vector<std::string> LevelSequenceFromRemote(std::string_view text, const st
         return ids;
     };
     if (text.empty() || text == "[]") return authoredIds();
-    auto parsed = ojson::parse(text, nullptr, false);
+    auto parsed = engine::ParseJson<ojson>(text);
     static const levels::LevelLog log("SOLevels");
     if (parsed.is_discarded() || !parsed.is_array()) {
         log.Warning("Remote level order is not a JSON array; using the authored order");
@@ -65,7 +66,7 @@ std::optional<ojson> ReadLevelContentJson(const std::filesystem::path& path, std
     }
     std::stringstream ss;
     ss << in.rdbuf();
-    auto j = ojson::parse(ss.str(), nullptr, false);
+    auto j = engine::ParseJson<ojson>(ss.str());
     if (j.is_discarded()) {
         if (error) *error = path.string() + " is not valid JSON";
         return std::nullopt;

@@ -266,6 +266,11 @@ std::optional<std::string> CheckLevelPlayable(const LevelInfo& l) {
     if (l.wordsOnStart < 1 || l.wordsPerPlus < 0 || l.wordsPlus < 0)
         return fmt::format("bad counts: wordsOnStart {}, wordsPerPlus {}, wordsPlus {}", l.wordsOnStart, l.wordsPerPlus,
                            l.wordsPlus);
+    // The start shows wordsOnStart / columnGrid rows and each plus press wordsPerPlus / columnGrid more.
+    const auto columns = static_cast<std::int64_t>(l.columnGrid);
+    const std::int64_t startRows = l.wordsOnStart / columns;
+    const std::int64_t shownRows = startRows + static_cast<std::int64_t>(l.wordsPlus) * (l.wordsPerPlus / columns);
+    if (startRows < 1) return fmt::format("wordsOnStart {} fills no row of {} columns", l.wordsOnStart, l.columnGrid);
     if (l.maxSelectedElementsInChair < 2)
         return fmt::format("maxSelectedElementsInChair {} is below 2", l.maxSelectedElementsInChair);
     if (l.wordGroups.empty()) return "no word groups";
@@ -303,9 +308,32 @@ std::optional<std::string> CheckLevelPlayable(const LevelInfo& l) {
             }
         }
         if (placed != all) return fmt::format("seed {} does not hold every word of the level exactly once", s.seedId);
+        const auto rows = static_cast<std::int64_t>(s.words.size()) / columns;
+        if (shownRows < rows)
+            return fmt::format(
+                "seed {} has {} rows, but the start and {} plus presses show {} (wordsOnStart {}, wordsPerPlus {})",
+                s.seedId, rows, l.wordsPlus, shownRows, l.wordsOnStart, l.wordsPerPlus);
     }
     if (!l.GetSeed()) return fmt::format("seedId {} names no seed", l.seedId);
     return std::nullopt;
+}
+
+std::optional<LevelInfo> StoredLevelInfoFromJson(const ojson& j, std::string* why) {
+    std::vector<std::string> problems;
+    auto level = LevelInfoFromJson(j, why, &problems);
+    if (!level) return std::nullopt;
+    if (!problems.empty()) {
+        std::string list;
+        for (std::size_t i = 0; i < problems.size() && i < 3; ++i) list += (i ? "; " : "") + problems[i];
+        if (problems.size() > 3) list += fmt::format("; {} more", problems.size() - 3);
+        if (why) *why = "mistyped members: " + list;
+        return std::nullopt;
+    }
+    if (auto problem = CheckLevelPlayable(*level)) {
+        if (why) *why = *problem;
+        return std::nullopt;
+    }
+    return level;
 }
 
 }  // namespace tessaline::levels

@@ -140,8 +140,14 @@ std::optional<LevelInfo> LevelInfoFromJson(const nlohmann::ordered_json& j, std:
                                            std::vector<std::string>* problems = nullptr);
 nlohmann::ordered_json LevelInfoToJson(const LevelInfo& level);
 
-// Structural checks a record must pass before the field may use it: columns, counts and seeds that hold every
-// word of the level exactly once. Answers the reason when the record is unusable.
+// Structural checks a record must pass before the field may use it: columns, counts whose start rows and plus
+// batches bring every row of each seed onto the field, and seeds that hold every word of the level exactly once.
+// Answers the reason when the record is unusable.
 std::optional<std::string> CheckLevelPlayable(const LevelInfo& level);
+
+// A record this game wrote (the level store, a level file of an earlier version): read with the typed checks of
+// LevelInfoFromJson, but a record with a mistyped member is refused rather than read with defaults, and so is one
+// that fails CheckLevelPlayable. nullopt with the reason in `why`.
+std::optional<LevelInfo> StoredLevelInfoFromJson(const nlohmann::ordered_json& j, std::string* why);
 
 }  // namespace tessaline::levels

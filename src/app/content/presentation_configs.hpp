@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/content/presentation_json.hpp"
+#include "engine/core/bounded_json.hpp"
 
 namespace tessaline::app::content {
 
@@ -23,7 +24,7 @@ using save::Json;
 // error (nullopt, reason in `error`).
 template <class T>
 std::optional<T> ReadConfigAsset(const std::string& text, std::string* error = nullptr) {
-    Json j = Json::parse(text, nullptr, false);
+    Json j = engine::ParseJson<Json>(text);
     if (j.is_discarded() || !j.is_object()) {
         if (error) *error = "not a JSON object";
         return std::nullopt;

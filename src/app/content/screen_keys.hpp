@@ -68,7 +68,8 @@ private:
     X(TutorialGarbageDialog)          \
     X(CollectionsScreen)              \
     X(CollectionImageScreen)          \
-    X(ServerErrorDialog)
+    X(ServerErrorDialog)              \
+    X(UnsavedProgressDialog)
 
 namespace screen_keys {
 

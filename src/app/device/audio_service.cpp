@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/bounded_json.hpp"
 #include "engine/loop/frame_loop.hpp"
 #include "engine/tasks/scheduler.hpp"
 #include "foundation/logging/log_extensions.hpp"
@@ -72,7 +73,7 @@ void AudioService::FillClipMap() {
         logging::LogError(Log(), "\"Sfx Pack\" clip pack not found!");
         return;
     }
-    const auto pack = AudioClipPack::FromJson(nlohmann::json::parse(asset->Json().dump()));
+    const auto pack = AudioClipPack::FromJson(engine::ParseJson(asset->Json().dump()));
     if (auto failure = pack.Check(); !failure.empty()) logging::LogError(Log(), "{0}", failure);
     // By id, then by name. An entry whose id is its own name is added once; a text that two entries
     // claim keeps the first one.

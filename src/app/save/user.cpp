@@ -7,6 +7,7 @@
 #include "app/config/config_providers.hpp"
 #include "app/save/data_log.hpp"
 #include "app/save/save_ranges.hpp"
+#include "engine/core/bounded_json.hpp"
 
 namespace tessaline::app::save {
 
@@ -107,7 +108,7 @@ void User::Load() {
         DataLogWarning(kCategory, "The stored player save is empty; a fresh record is used");
         return;
     }
-    Json j = Json::parse(text, nullptr, false);
+    Json j = engine::ParseJson<Json>(text);
     if (j.is_discarded() || !j.is_object()) {
         DataLogError(kCategory, std::string("The stored player save is not a readable document (") +
                                     std::to_string(text.size()) + " bytes); it is kept under \"" + kUserUnreadableKey +
@@ -124,15 +125,40 @@ void User::Load() {
         KeepUnreadableSave(*_store, text);
         return;
     }
-    for (const auto& line : ClampSaveRanges(j)) DataLogWarning(kCategory, "Player save value corrected: " + line);
+    const auto corrected = ClampSaveRanges(j);
+    if (!corrected.empty()) {
+        // As for every other reset, the text as it was is kept before its values are changed.
+        DataLogWarning(kCategory, "The stored player save holds values out of range; it is kept under \"" +
+                                      std::string(kUserUnreadableKey) + "\" and corrected");
+        KeepUnreadableSave(*_store, text);
+    }
+    for (const auto& line : corrected) DataLogWarning(kCategory, "Player save value corrected: " + line);
     JsonReader reader;
     FillFromJson(j, *this, reader);
     for (const auto& problem : reader.Problems()) DataLogWarning(kCategory, "Player save member skipped: " + problem);
+    if (tutorial_finished && current_level_index < 1) {
+        // The tutorial's end was stored before the first level's index (an earlier version saved them apart).
+        DataLogWarning(kCategory, "Player save value corrected: current_level_index " +
+                                      std::to_string(current_level_index) +
+                                      " is the tutorial, which is finished; the first level (1) is used");
+        current_level_index = 1;
+    }
     if (event_data) event_data->RelinkSharedRecords();
 }
 
 std::string UnreadableSaveKey(int copy) {
     return copy == 0 ? std::string(kUserUnreadableKey) : std::string(kUserUnreadableKey) + "_" + std::to_string(copy);
+}
+
+std::string UnreadableSaveCopy(const std::string& text) {
+    if (text.size() <= kUserUnreadableCopyCap) return text;
+    const std::size_t half = kUserUnreadableCopyCap / 2;
+    std::string copy = text.substr(0, half);
+    copy += "\n[tessaline: the saved text was " + std::to_string(text.size()) + " bytes; the " +
+            std::to_string(text.size() - 2 * half) + " bytes after the first " + std::to_string(half) +
+            " are left out]\n";
+    copy.append(text, text.size() - half, half);
+    return copy;
 }
 
 void KeepUnreadableSave(platform::storage::IKeyValueStore& store, const std::string& text) {
@@ -144,7 +170,7 @@ void KeepUnreadableSave(platform::storage::IKeyValueStore& store, const std::str
         store.SetString(UnreadableSaveKey(copy + 1), store.GetString(from));
         store.DeleteKey(from);
     }
-    store.SetString(UnreadableSaveKey(0), text);
+    store.SetString(UnreadableSaveKey(0), UnreadableSaveCopy(text));
     if (!store.Flush()) DataLogError(kCategory, "The copy of the unreadable player save could not be made durable");
 }
 
@@ -387,6 +413,7 @@ void User::ChangeBroomBoosterCount(int count) {
 void User::SetIsTutorialFinished(bool value) {
     if (value == tutorial_finished) return;
     tutorial_finished = value;
+    if (value && current_level_index < 1 && !_wonLevelIndex) current_level_index = 1;
     Save();
 }
 

@@ -35,10 +35,16 @@ inline constexpr const char* kUserUnreadableKey = "user_unreadable";
 // Copies of unreadable saves kept: "user_unreadable" (the newest), then "user_unreadable_1" to "_4".
 inline constexpr int kUserUnreadableCopies = 5;
 
+// Size cap of one kept copy: a longer text keeps its first and last kUserUnreadableCopyCap / 2 bytes, with a line
+// between them giving the length of the whole and of the part left out.
+inline constexpr std::size_t kUserUnreadableCopyCap = 256 * 1024;
+
 // The key of copy `copy` (0 is the newest) of an unreadable save.
 std::string UnreadableSaveKey(int copy);
-// Keeps the text as the newest copy of an unreadable save, moving the older copies up and dropping the oldest
-// beyond kUserUnreadableCopies; then flushes the store.
+// The text a copy keeps of `text` (the text itself up to kUserUnreadableCopyCap).
+std::string UnreadableSaveCopy(const std::string& text);
+// Keeps the text (capped, see UnreadableSaveCopy) as the newest copy of an unreadable save, moving the older
+// copies up and dropping the oldest beyond kUserUnreadableCopies; then flushes the store.
 void KeepUnreadableSave(platform::storage::IKeyValueStore& store, const std::string& text);
 
 // Marker of persisted records.
@@ -150,6 +156,8 @@ public:
 
     // Tutorials.
     bool IsTutorialFinished() const { return tutorial_finished; }
+    // Finishing the tutorial also moves a level index still on the tutorial (0) to the first level, in the same
+    // save: a stop before the tutorial's win screen never leaves the tutorial field to be played as a level.
     void SetIsTutorialFinished(bool value);
     bool IsTutorialFromSettings() const { return tutorial_from_settings; }
     void SetIsTutorialFromSettings(bool value);

@@ -1,11 +1,15 @@
 #include "app/utils/object_extensions.hpp"
 
+#include "engine/core/bounded_json.hpp"
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_manager.hpp"
 
 namespace tessaline::app::utils::detail {
 
 save::Json ParseJsonText(std::string_view json) {
+    if (!engine::JsonDepthWithin(json))
+        throw engine::FormatException("invalid JSON: nested deeper than " + std::to_string(engine::kJsonMaxDepth) +
+                                      " levels");
     try {
         return save::Json::parse(json.begin(), json.end());
     } catch (const std::exception& e) {

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/bounded_json.hpp"
+
 namespace tessaline::engine::content {
 
 class Asset {
@@ -46,7 +48,7 @@ public:
     JsonAsset(std::string text, nlohmann::ordered_json json) : TextAsset(std::move(text)), json_(std::move(json)) {}
     // For kinds made from the text alone, the document is parsed from it on first use (main thread).
     const nlohmann::ordered_json& Json() const {
-        if (!json_) json_ = nlohmann::ordered_json::parse(Text(), nullptr, false);
+        if (!json_) json_ = ParseJson<nlohmann::ordered_json>(Text());
         return *json_;
     }
 

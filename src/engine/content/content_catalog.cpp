@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string_view>
 
+#include "engine/core/bounded_json.hpp"
+
 namespace tessaline::engine::content {
 namespace fs = std::filesystem;
 
@@ -37,7 +39,7 @@ ContentCatalog ContentCatalog::LoadFile(const fs::path& contentRoot, const fs::p
     }
     std::stringstream text;
     text << in.rdbuf();
-    auto doc = nlohmann::ordered_json::parse(text.str(), nullptr, false);
+    auto doc = ParseJson<nlohmann::ordered_json>(text.str());
     if (doc.is_discarded()) {
         spdlog::error("Content catalog is not valid JSON: {}", catalogFile.string());
         ContentCatalog empty;

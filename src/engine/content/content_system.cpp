@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "engine/content/template_asset.hpp"
+#include "engine/core/bounded_json.hpp"
 #include "engine/scene/parse_messages.hpp"
 #include "engine/tasks/main_thread.hpp"
 #include "engine/tasks/scheduler.hpp"
@@ -259,7 +260,7 @@ void RegisterBuiltInLoaders(detail::ContentState& s) {
     s.loaders["json"] = {
         [](const std::string&, const ResourceLocation& loc, std::vector<std::uint8_t> bytes) -> AssetPtr {
             std::string text(bytes.begin(), bytes.end());
-            auto json = nlohmann::ordered_json::parse(text, nullptr, false);
+            auto json = ParseJson<nlohmann::ordered_json>(text);
             if (json.is_discarded()) throw FormatException("Content at \"" + loc.primaryKey + "\" is not valid JSON");
             return std::make_shared<JsonAsset>(std::move(text), std::move(json));
         },
@@ -267,7 +268,7 @@ void RegisterBuiltInLoaders(detail::ContentState& s) {
     s.loaders["template"] = {
         [](const std::string& address, const ResourceLocation& loc, std::vector<std::uint8_t> bytes) -> AssetPtr {
             std::string text(bytes.begin(), bytes.end());
-            auto json = nlohmann::json::parse(text, nullptr, false);
+            auto json = ParseJson(text);
             if (json.is_discarded()) throw FormatException("Content at \"" + loc.primaryKey + "\" is not valid JSON");
             // Named after its root object, else after the address it was loaded by.
             auto prototype = scene::ObjectTemplate::Parse(json, scene::ObjectTemplate::NameOf(json, address));

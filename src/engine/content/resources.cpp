@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/bounded_json.hpp"
+
 namespace tessaline::engine::content {
 namespace fs = std::filesystem;
 namespace {
@@ -48,7 +50,7 @@ AssetPtr Resources::Load(const std::string& path) const {
     AssetPtr asset;
     const auto ext = it->second.extension();
     if (ext == ".json") {
-        auto json = nlohmann::ordered_json::parse(text, nullptr, false);
+        auto json = ParseJson<nlohmann::ordered_json>(text);
         if (json.is_discarded()) {
             spdlog::error("Built-in resource \"{}\" is not valid JSON", path);
             return nullptr;

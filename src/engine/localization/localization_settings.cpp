@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/bounded_json.hpp"
 #include "engine/core/exceptions.hpp"
 #include "engine/tasks/scheduler.hpp"
 
@@ -25,7 +26,7 @@ std::optional<nlohmann::json> ReadJson(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto json = nlohmann::json::parse(text, nullptr, false);
+    auto json = ParseJson(text);
     if (json.is_discarded()) return std::nullopt;
     return json;
 }

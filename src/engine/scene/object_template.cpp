@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/bounded_json.hpp"
 #include "engine/scene/json_fields.hpp"
 #include "engine/scene/parse_messages.hpp"
 
@@ -103,7 +104,7 @@ std::shared_ptr<const ObjectTemplate> ObjectTemplate::Parse(const nlohmann::json
 
 std::shared_ptr<const ObjectTemplate> ObjectTemplate::ParseText(std::string_view text, std::string name,
                                                                 std::string* error) {
-    auto j = nlohmann::json::parse(text, nullptr, false);
+    auto j = ParseJson(text);
     if (j.is_discarded()) {
         const std::string err = "not valid JSON";
         ParseMessages::Report(true, fmt::format("template '{}' is invalid: {}", name, err));

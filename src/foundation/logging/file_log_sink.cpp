@@ -36,7 +36,7 @@ std::shared_ptr<FileLogSink> FileLogSink::Open(const std::filesystem::path& path
     }
     auto sink = std::shared_ptr<FileLogSink>(new FileLogSink(path, opened.fd, rotateAboveBytes));
     if (opened.movedLink) {
-        const std::string note = "Log file " + path.string() + " was a symbolic link; moved it to " +
+        const std::string note = "Log file " + path.string() + " " + opened.MovedLinkText() + "; moved it to " +
                                  opened.movedLink->string() + " and started a new file";
         ReportOnStdout(note);
         sink->Enqueue(note);

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/bounded_json.hpp"
 #include "engine/tasks/main_thread.hpp"
 #include "engine/tasks/task_completion_source.hpp"
 #include "foundation/logging/log_extensions.hpp"
@@ -69,7 +70,7 @@ ConnectivitySettings ConnectivitySettings::Load(const std::filesystem::path& fil
     ConnectivitySettings settings;
     const auto text = platform::files::ReadFile(file);
     if (!text) return settings;
-    const auto json = nlohmann::json::parse(*text, nullptr, false);
+    const auto json = engine::ParseJson(*text);
     if (!json.is_object()) {
         logging::LogWarning(logging::LogManager::GetLogger<NetworkConnectionChecker>(),
                             "Connectivity settings " + file.string() + " are malformed; using the defaults");

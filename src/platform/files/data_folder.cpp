@@ -1,10 +1,14 @@
 #include "platform/files/data_folder.hpp"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <spdlog/spdlog.h>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/files/file_io.hpp"
 
@@ -41,5 +45,29 @@ std::optional<DataFolder> DataFolder::Create(const std::optional<std::filesystem
 }
 
 int DataFolder::SweepStaleTemporaries() const { return files::SweepStaleTemporaries(_root); }
+
+DataFolderLock::DataFolderLock(const std::filesystem::path& root) {
+    _fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (_fd < 0) {
+        _reason = std::string("the folder cannot be opened: ") + std::strerror(errno);
+        return;
+    }
+    int rc;
+    do rc = ::flock(_fd, LOCK_EX | LOCK_NB);
+    while (rc != 0 && errno == EINTR);
+    if (rc == 0) {
+        _state = State::Held;
+        return;
+    }
+    const int error = errno;
+    _state = error == EWOULDBLOCK ? State::InUse : State::Unavailable;
+    _reason = error == EWOULDBLOCK ? "another game is running on it" : std::string("no lock: ") + std::strerror(error);
+    ::close(_fd);
+    _fd = -1;
+}
+
+DataFolderLock::~DataFolderLock() {
+    if (_fd >= 0) ::close(_fd);
+}
 
 }  // namespace tessaline::platform::files

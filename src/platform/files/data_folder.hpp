@@ -3,6 +3,7 @@
 // ~/.local/share/tessaline. A relative or empty $XDG_DATA_HOME is ignored (XDG rule).
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace tessaline::platform::files {
@@ -30,6 +31,31 @@ public:
 
 private:
     std::filesystem::path _root;
+};
+
+// One game per data folder: an advisory lock on the folder itself for as long as this object lives. The OS drops
+// it when the process ends, however it ends; taking it writes nothing into the folder.
+class DataFolderLock {
+public:
+    enum class State {
+        Held,         // this process holds the folder
+        InUse,        // another process holds it
+        Unavailable,  // the folder cannot be locked (no lock support); the run goes on without one
+    };
+
+    explicit DataFolderLock(const std::filesystem::path& root);
+    ~DataFolderLock();
+    DataFolderLock(const DataFolderLock&) = delete;
+    DataFolderLock& operator=(const DataFolderLock&) = delete;
+
+    State GetState() const { return _state; }
+    // Why the lock is not held (empty when it is).
+    const std::string& Reason() const { return _reason; }
+
+private:
+    int _fd = -1;
+    State _state = State::Unavailable;
+    std::string _reason;
 };
 
 }  // namespace tessaline::platform::files

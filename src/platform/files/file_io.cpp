@@ -191,6 +191,20 @@ bool EnsurePrivateDirectory(const std::filesystem::path& path) {
     return true;
 }
 
+namespace {
+// "<path><suffix>", or with "-2", "-3", ... appended when that name is taken.
+std::filesystem::path FreeSiblingName(const std::filesystem::path& path, const char* suffix) {
+    const std::string base = path.native() + suffix;
+    struct stat st {};
+    if (::lstat(base.c_str(), &st) != 0) return base;
+    for (int n = 2; n < 1000; ++n) {
+        const std::string name = base + "-" + std::to_string(n);
+        if (::lstat(name.c_str(), &st) != 0) return name;
+    }
+    return base + "-" + std::to_string(::getpid());
+}
+}  // namespace
+
 AppendOpenResult OpenForAppend(const std::filesystem::path& path, mode_t mode) {
     AppendOpenResult result;
     constexpr int kFlags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
@@ -220,6 +234,24 @@ AppendOpenResult OpenForAppend(const std::filesystem::path& path, mode_t mode) {
         result.error = "not a regular file";
         return result;
     }
+    if (st.st_nlink > 1 && !result.movedLink) {
+        // A hard link shares the file with another name: it is neither written nor changed, but moved aside.
+        ::close(fd);
+        const auto aside = FreeSiblingName(path, ".hardlink");
+        if (::rename(path.c_str(), aside.c_str()) != 0) {
+            const int err = errno;
+            result.error = "a file with other hard links that cannot be moved aside: " + ErrnoText(err);
+            return result;
+        }
+        result.movedLink = aside;
+        result.hardLink = true;
+        fd = ::open(path.c_str(), kFlags | O_EXCL, mode);
+        if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
+            if (fd >= 0) ::close(fd);
+            result.error = fd < 0 ? ErrnoText(errno) : "not a regular file of its own";
+            return result;
+        }
+    }
     if ((st.st_mode & 07777) != mode) ::fchmod(fd, mode);
     ::fcntl(fd, F_SETFL, O_WRONLY | O_APPEND);  // clears O_NONBLOCK (only there to not hang on a FIFO)
     result.fd = fd;
@@ -231,6 +263,17 @@ bool RotateIfLarger(const std::filesystem::path& path, std::uintmax_t maxBytes, 
     if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     if (static_cast<std::uintmax_t>(st.st_size) <= maxBytes) return false;
     const auto old = std::filesystem::path(path.native() + ".1");
+    struct stat previous {};
+    if (::lstat(old.c_str(), &previous) == 0 && !S_ISREG(previous.st_mode)) {
+        // A folder, link or FIFO in the way of the rotation is moved aside, never replaced or written through.
+        const auto aside = FreeSiblingName(old, ".aside");
+        if (::rename(old.c_str(), aside.c_str()) != 0) {
+            const int err = errno;
+            if (error) *error = "cannot move " + old.string() + " (not a regular file) aside: " + ErrnoText(err);
+            return false;
+        }
+        spdlog::warn("{} is not a regular file; moved it to {}", old.string(), aside.string());
+    }
     if (::rename(path.c_str(), old.c_str()) != 0) {
         const int err = errno;
         if (error) *error = "cannot rename " + path.string() + ": " + ErrnoText(err);
@@ -283,7 +326,7 @@ bool DeleteFile(const std::filesystem::path& path) {
 std::optional<AppendFile> AppendFile::Open(const std::filesystem::path& path, mode_t mode) {
     auto opened = OpenForAppend(path, mode);
     if (opened.movedLink)
-        spdlog::warn("{} was a symbolic link; moved it to {} and started a new file", path.string(),
+        spdlog::warn("{} {}; moved it to {} and started a new file", path.string(), opened.MovedLinkText(),
                      opened.movedLink->string());
     if (opened.fd < 0) {
         spdlog::error("Cannot open {} for appending: {}", path.string(), opened.error);

@@ -34,16 +34,21 @@ bool EnsurePrivateDirectory(const std::filesystem::path& path);
 
 // Opens path for appending without ever following a symbolic link there. A missing file is created with
 // `mode`; an existing one with another mode gets `mode`. A symbolic link at path is moved aside to
-// "<name>.symlink" (replacing an older one) and a new file is created; any other non-regular file is refused.
+// "<name>.symlink" (replacing an older one) and a new file is created; so is a file with more than one hard link,
+// moved to "<name>.hardlink" (never written or changed); any other non-regular file is refused.
 struct AppendOpenResult {
     int fd = -1;                                     // -1 on failure, with `error` set
     std::string error;                               // the reason, e.g. "Permission denied"
     std::optional<std::filesystem::path> movedLink;  // where a link found at path went
+    bool hardLink = false;                           // movedLink was a file with other hard links
+    // "was a symbolic link" or "had other hard links", for the log line about movedLink.
+    const char* MovedLinkText() const { return hardLink ? "had other hard links" : "was a symbolic link"; }
 };
 AppendOpenResult OpenForAppend(const std::filesystem::path& path, mode_t mode = 0600);
 
 // When the regular file at path (a link is not followed) is larger than maxBytes, renames it to
-// "<name>.1", replacing an older one. True when it was renamed; `error` is set when the rename failed.
+// "<name>.1", replacing an older one (a folder, link or FIFO there is moved to "<name>.1.aside" first). True when
+// it was renamed; `error` is set when the rename failed.
 bool RotateIfLarger(const std::filesystem::path& path, std::uintmax_t maxBytes, std::string* error = nullptr);
 
 // Regular files directly in folder whose names start with prefix and end with suffix, sorted by name.

@@ -51,6 +51,9 @@ public:
     // True when nothing set in this run can be saved (the data folder cannot be written, or no file could
     // be used at all): the values read at start are served and sets work, in memory only. Fixed at start.
     virtual bool IsReadOnly() const = 0;
+    // True while what is set does not reach the file: the store is read-only, or a write or flush failed (full
+    // disk, a lock held elsewhere) and none has succeeded since. Any thread may ask.
+    virtual bool IsFailingToSave() const { return IsReadOnly(); }
 };
 
 }  // namespace tessaline::platform::storage

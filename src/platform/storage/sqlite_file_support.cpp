@@ -28,6 +28,32 @@ int PrepareFile(const std::filesystem::path& path) {
     return err;
 }
 
+bool MoveAsideNonRegularCompanions(const std::filesystem::path& path, const char* what) {
+    bool ok = true;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const auto companion = WithSuffix(path, suffix);
+        struct stat st {};
+        if (::lstat(companion.c_str(), &st) != 0 || S_ISREG(st.st_mode)) continue;
+        std::error_code ec;
+        bool moved = false;
+        for (int n = 1; n < 1000 && !moved; ++n) {
+            const auto target = WithSuffix(companion, ".corrupt-" + std::to_string(n));
+            if (std::filesystem::exists(std::filesystem::symlink_status(target, ec))) continue;
+            std::filesystem::rename(companion, target, ec);
+            if (ec) break;
+            moved = true;
+            spdlog::error("{} {}: {} is not a regular file; moved it to {}", what, path.string(), companion.string(),
+                          target.string());
+        }
+        if (!moved) {
+            spdlog::error("{} {}: {} is not a regular file and could not be moved aside{}", what, path.string(),
+                          companion.string(), ec ? ": " + ec.message() : "");
+            ok = false;
+        }
+    }
+    return ok;
+}
+
 std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
     return std::filesystem::path(path.native() + std::string(suffix));
 }

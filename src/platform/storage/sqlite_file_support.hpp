@@ -12,6 +12,11 @@ bool IsCorruption(int code, bool schemaStep = false);
 // Creates the file owner-only without following a link, or tightens an existing one. errno, 0 on success.
 int PrepareFile(const std::filesystem::path& path);
 
+// Moves a link, folder, FIFO or other non-regular file found at the store's "-wal" or "-shm" path aside, to
+// "<name>-wal.corrupt-N", so that SQLite never reads or writes through it. `what` names the store in the log. False
+// when one is there and could not be moved (the store then cannot be opened for writing).
+bool MoveAsideNonRegularCompanions(const std::filesystem::path& path, const char* what);
+
 // path with suffix appended to its last component ("-wal", ".corrupt-1").
 std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix);
 

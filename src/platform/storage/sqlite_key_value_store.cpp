@@ -300,6 +300,7 @@ void SqliteKeyValueStore::Close() {
 
 // Logs a failure the first time its kind (primary result code) occurs since the last good Flush.
 void SqliteKeyValueStore::ReportFailure(const char* what, int code) {
+    _failing.store(true, std::memory_order_relaxed);
     if (!_reportedFailures.insert(code & 0xff).second) return;
     if ((code & 0xff) == SQLITE_FULL) {
         spdlog::error(
@@ -321,6 +322,7 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::TryOpen() {
         spdlog::warn("Key-value store {} is not a regular file", _path.string());
         return OpenResult::Unreadable;
     }
+    if (!sqlite_files::MoveAsideNonRegularCompanions(_path, "Key-value store")) return OpenResult::Unavailable;
     if (int err = PrepareFile(_path); err != 0) {
         spdlog::warn("Key-value store {} cannot be opened for writing: {}", _path.string(),
                      std::error_code(err, std::generic_category()).message());
@@ -394,6 +396,12 @@ bool SqliteKeyValueStore::LoadReadOnly() {
     const auto walPath = WithSuffix(_path, "-wal");
     struct stat wal {};
     const bool walHasContent = ::lstat(walPath.c_str(), &wal) == 0 && S_ISREG(wal.st_mode) && wal.st_size > 0;
+    // A link, folder or FIFO left at -wal or -shm is never opened (a FIFO would block the open): the file alone.
+    bool companionsRegular = true;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        struct stat c {};
+        if (::lstat(WithSuffix(_path, suffix).c_str(), &c) == 0 && !S_ISREG(c.st_mode)) companionsRegular = false;
+    }
 
     int skipped = 0;
     // SQLITE_OK with the rows in _values, or the code of the failure.
@@ -420,11 +428,14 @@ bool SqliteKeyValueStore::LoadReadOnly() {
         return true;
     };
 
-    int rc = load(FileUri(_path) + "?mode=ro", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
-    if (rc == SQLITE_OK) return loaded();
-    if (IsCorruption(rc)) {
-        spdlog::warn("Key-value store {}: read-only load failed: {}", _path.string(), sqlite3_errstr(rc));
-        return false;
+    int rc = SQLITE_CANTOPEN;
+    if (companionsRegular) {
+        rc = load(FileUri(_path) + "?mode=ro", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+        if (rc == SQLITE_OK) return loaded();
+        if (IsCorruption(rc)) {
+            spdlog::warn("Key-value store {}: read-only load failed: {}", _path.string(), sqlite3_errstr(rc));
+            return false;
+        }
     }
 
     if (walHasContent) {
@@ -588,6 +599,7 @@ bool SqliteKeyValueStore::FlushOnWriter() {
         spdlog::info("Key-value store {}: changes are saved again", _path.string());
         _reportedFailures.clear();
     }
+    _failing.store(false, std::memory_order_relaxed);
     return true;
 }
 

@@ -68,6 +68,7 @@ public:
     void FlushInBackground() override;
     void WaitForWrites() override;
     bool IsReadOnly() const override { return _db == nullptr; }
+    bool IsFailingToSave() const override { return IsReadOnly() || _failing.load(std::memory_order_relaxed); }
 
     const std::filesystem::path& Path() const { return _path; }
     // False when the store runs in memory only (see above).
@@ -134,8 +135,9 @@ private:
 
     // Writer thread only (after the open).
     std::map<std::string, Value, std::less<>> _fileValues;  // what the file holds once every op is written
-    bool _dirty = false;              // the file misses a change (a write failed): the next flush rewrites it
-    std::set<int> _reportedFailures;  // primary result codes logged since the last good flush
+    bool _dirty = false;                // the file misses a change (a write failed): the next flush rewrites it
+    std::atomic<bool> _failing{false};  // a write or flush failed since the last good flush (set by the writer)
+    std::set<int> _reportedFailures;    // primary result codes logged since the last good flush
 };
 
 }  // namespace tessaline::platform::storage

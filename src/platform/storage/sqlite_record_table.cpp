@@ -68,6 +68,7 @@ SqliteRecordTable::OpenResult SqliteRecordTable::TryOpen() {
         spdlog::error("Record table {} is not a regular file", _path.string());
         return OpenResult::Unreadable;
     }
+    if (!sqlite_files::MoveAsideNonRegularCompanions(_path, "Record table")) return OpenResult::Unavailable;
     if (int err = PrepareFile(_path); err != 0) {
         spdlog::error("Record table {} cannot be opened: {}", _path.string(),
                       std::error_code(err, std::generic_category()).message());
@@ -104,6 +105,13 @@ SqliteRecordTable::OpenResult SqliteRecordTable::TryOpen() {
         return OpenResult::Unavailable;
     }
     if ((rc = run("PRAGMA synchronous=NORMAL", nullptr)) != SQLITE_OK) return classify(rc, "synchronous");
+    // A damaged page found now moves the file aside, instead of failing a read at every launch.
+    std::string check;
+    if ((rc = run("PRAGMA quick_check", &check)) != SQLITE_OK) return classify(rc, "integrity check");
+    if (check != "ok") {
+        spdlog::error("Record table {}: integrity check reports '{}'", _path.string(), check);
+        return OpenResult::Unreadable;
+    }
     // One record at a time is read: a small page cache, so a table that grows by a record a level does not grow
     // the process with it.
     if ((rc = run("PRAGMA cache_size=-256", nullptr)) != SQLITE_OK) return classify(rc, "cache size");

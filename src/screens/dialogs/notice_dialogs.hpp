@@ -1,9 +1,10 @@
 #pragma once
-// The two notices that something could not be reached. CheckInternetConnectionDialog (no network): its
+// The notices that something could not be reached. CheckInternetConnectionDialog (no network): its
 // `cancel` button fires GameplaySignal.OnCloseCheckConnectionScreen, starts the closing and stops taking
-// taps. ServerErrorDialog (network, but the content could not be fetched): `cancel` closes it; no signal.
-// Either closes once, however often it is tapped. Shown with a NoticeMessage, a notice shows that title and
-// text (entries of the default table) instead of its authored ones.
+// taps. ServerErrorDialog (network, but the content could not be fetched) and UnsavedProgressDialog (the data
+// folder cannot take the progress): `cancel` closes it; no signal. Each closes once, however often it is tapped.
+// Shown with a NoticeMessage, a notice shows that title and text (entries of the default table) instead of its
+// authored ones.
 #include <memory>
 #include <string>
 
@@ -64,6 +65,11 @@ protected:
 class ServerErrorDialog final : public NoticeDialog {
 public:
     using Key = app::content::screen_keys::ServerErrorDialog;
+};
+
+class UnsavedProgressDialog final : public NoticeDialog {
+public:
+    using Key = app::content::screen_keys::UnsavedProgressDialog;
 };
 
 // Opens the address through the desktop; when that fails the player is told so in a notice.

@@ -7,6 +7,7 @@
 #include "screens/dialogs/tutorial_bonus_level.hpp"
 #include "screens/dialogs/tutorial_dialog.hpp"
 #include "screens/dialogs/tutorial_garbage_dialog.hpp"
+#include "screens/dialogs/unsaved_progress_notice.hpp"
 #include "screens/dialogs/update_dialog.hpp"
 #include "screens/menus/fail_screen.hpp"
 #include "screens/menus/loading_screen.hpp"
@@ -95,6 +96,8 @@ void ScreensInstaller::InstallBindings(di::Container& c) {
     UIScreens::Register<UpdateDialog>(c, "38a5c5b6ef02444b9981a90882cd6594");
     UIScreens::Register<TutorialGarbageDialog>(c, "920118d026585464aacd129be63a4c3a");
     UIScreens::Register<ServerErrorDialog>(c, "8a2d450b46f5a4362a9f211711983008");
+    UIScreens::Register<UnsavedProgressDialog>(c, "5c1e0a9f3b7d4e62a8f1c4d09b2e7a31");
+    c.Bind<di::ITickable>().To<UnsavedProgressNotice>().AsSingle();
     c.Bind<app::ports::profile::IPlayerProfileService>().To<PlayerProfileService>().AsSingle();
     RegisterScreenComponents(c.Registry<engine::scene::ComponentRegistry>(),
                              c.Registry<foundation::utils::di::ComponentInjectors>(), c.CurrentInstaller());

@@ -300,6 +300,8 @@ TEST(UserDocument, NumbersOutsideTheirRangeAreCorrectedWithAWarning) {
          "current_level_index: -7 is out of range; 0"},
         {"huge level index", R"({"current_level_index": 2147483647})",
          [](User& u) { return u.LevelIndex() == kMaxStoredIndex; }, "current_level_index: 2147483647"},
+        {"level index past an int", R"({"current_level_index": 2147483653})",
+         [](User& u) { return u.LevelIndex() == kMaxStoredIndex; }, "current_level_index: 2147483653"},
         {"negative booster stock", R"({"boosters": {"reveal_word_group_booster": -3}})",
          [](User& u) { return u.GetBoosterCount() == 0; }, "boosters.reveal_word_group_booster: -3"},
         {"booster stock near overflow", R"({"shuffle_count": {"shuffleBooster": 2147483647}})",
@@ -340,8 +342,56 @@ TEST(UserDocument, NumbersOutsideTheirRangeAreCorrectedWithAWarning) {
         auto user = f.MakeUser();
         EXPECT_TRUE(c.corrected(*user));
         EXPECT_EQ(log.Count("warning", c.logged), 1) << c.logged;
-        EXPECT_FALSE(f.store->HasKey(kUserUnreadableKey)) << "a corrected value is no reset";
+        EXPECT_EQ(f.store->GetString(kUserUnreadableKey), c.document) << "the text as it was is kept first";
     }
+}
+
+// A finished tutorial with the level index still on it (the two were saved apart, or the index was negative)
+// starts at the first level, never on the tutorial field played as a level.
+TEST(UserDocument, AFinishedTutorialNeverLeavesTheIndexOnTheTutorial) {
+    const struct {
+        const char* document;
+        int index;
+        bool copyKept;
+    } cases[] = {
+        {R"({"tutorial_finished": true, "current_level_index": 0})", 1, false},
+        {R"({"tutorial_finished": true, "current_level_index": -4})", 1, true},
+        {R"({"tutorial_finished": false, "current_level_index": 0})", 0, false},
+        {R"({"tutorial_finished": true, "current_level_index": 6})", 6, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.document);
+        UserFixture f;
+        f.store->SetString(kUserKey, c.document);
+        auto user = f.MakeUser();
+        EXPECT_EQ(user->LevelIndex(), c.index);
+        EXPECT_EQ(f.store->HasKey(kUserUnreadableKey), c.copyKept);
+    }
+    // The tutorial's end and the first level's index are one write.
+    UserFixture f;
+    auto user = f.MakeUser();
+    const int writes = f.store->WriteCount();
+    user->SetIsTutorialFinished(true);
+    EXPECT_EQ(f.store->WriteCount(), writes + 1);
+    EXPECT_EQ(f.Stored()["tutorial_finished"], true);
+    EXPECT_EQ(f.Stored()["current_level_index"], 1);
+}
+
+// A long unreadable text is kept as its first and last bytes with its length between them.
+TEST(UserDocument, AKeptCopyIsCappedInSize) {
+    std::string text(1 << 20, 'm');
+    text.replace(0, 5, "HEAD<");
+    text.replace(text.size() - 5, 5, ">TAIL");
+    UserFixture f;
+    f.store->SetString(kUserKey, text);
+    f.MakeUser();
+    const std::string kept = f.store->GetString(kUserUnreadableKey);
+    EXPECT_LE(kept.size(), kUserUnreadableCopyCap + 200);
+    EXPECT_EQ(kept.substr(0, 5), "HEAD<");
+    EXPECT_EQ(kept.substr(kept.size() - 5), ">TAIL");
+    EXPECT_NE(kept.find(std::to_string(text.size()) + " bytes"), std::string::npos);
+    const std::string small = "{not json";
+    EXPECT_EQ(UnreadableSaveCopy(small), small);
 }
 
 TEST(UserDocument, MembersOfTheWrongTypeAreSkippedWithAWarning) {
@@ -352,14 +402,14 @@ TEST(UserDocument, MembersOfTheWrongTypeAreSkippedWithAWarning) {
         "level_progress": 12, "haptic_state": false, "extra_key": {"a": 1}})");
     LogCapture log;
     auto user = f.MakeUser();
-    EXPECT_EQ(user->LevelIndex(), 0);
+    EXPECT_EQ(user->LevelIndex(), 1) << "the fresh index, past the finished tutorial";
     EXPECT_TRUE(user->IsTutorialFinished());
     EXPECT_EQ(user->GetBoosterCount(), 4);
     EXPECT_EQ(user->ScoreData().AllTimeScore(), 7);
     ASSERT_EQ(user->ScoreData().TodayScore().size(), 1u);
     EXPECT_EQ(user->ScoreData().TodayScore()[0].score, 2);
     EXPECT_EQ(log.Count("warning", "Player save member skipped"), 5);
-    EXPECT_EQ(log.Count("warning", "current_level_index"), 1);
+    EXPECT_EQ(log.Count("warning", "current_level_index: expected an integer"), 1);
     user->Save();
     EXPECT_FALSE(f.Stored().contains("extra_key"));
     EXPECT_EQ(f.Stored()["boosters"], Json::parse(R"({"reveal_word_group_booster": 4})"));

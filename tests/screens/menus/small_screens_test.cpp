@@ -13,7 +13,8 @@ using app::signals::GameplaySignal;
 TEST(NoticeDialogs, CloseOnceAndOnlyTheConnectionNoticeFiresItsSignal) {
     using app::content::ScreenKey;
     for (const auto& [key, signals] : {std::pair{ScreenKey::Of<keys::CheckInternetConnectionDialog>(), 1},
-                                       std::pair{ScreenKey::Of<keys::ServerErrorDialog>(), 0}}) {
+                                       std::pair{ScreenKey::Of<keys::ServerErrorDialog>(), 0},
+                                       std::pair{ScreenKey::Of<keys::UnsavedProgressDialog>(), 0}}) {
         const std::string screen(key.Name());
         SCOPED_TRACE(screen);
         MenuFlow game;
@@ -28,6 +29,28 @@ TEST(NoticeDialogs, CloseOnceAndOnlyTheConnectionNoticeFiresItsSignal) {
         EXPECT_TRUE(game.Shown(key));  // the closing clip plays first
         ASSERT_TRUE(game.RunUntil([&] { return !game.Shown(key) && game.Find(screen) == nullptr; }, 120));
         EXPECT_EQ(fired, signals);
+    }
+}
+
+// A store that cannot save is told once per run, on the notice dialog, over the menu; a store that saves, never.
+TEST(NoticeDialogs, ProgressThatCannotBeSavedIsToldOncePerRun) {
+    for (const bool readOnly : {true, false}) {
+        SCOPED_TRACE(readOnly ? "read-only store" : "writable store");
+        MenuFlow game;
+        game.app.store->SetReadOnly(readOnly);
+        ASSERT_TRUE(game.StartToMenu());
+        const auto key = app::content::ScreenKey::Of<keys::UnsavedProgressDialog>();
+        game.RunFor(300);
+        EXPECT_EQ(game.Shown(key), readOnly);
+        if (!readOnly) continue;
+        const std::string button = "UnsavedProgressDialog/Panel/card/cancel";
+        ASSERT_TRUE(game.RunUntil([&] { return game.Visible(button); }));
+        EXPECT_EQ(game.TextOf("UnsavedProgressDialog/Panel/card/title"), "Progress not saved");
+        ASSERT_TRUE(game.Tap(button));
+        ASSERT_TRUE(game.RunUntil([&] { return !game.Shown(key); }, 120));
+        ASSERT_TRUE(game.EnterLevel());
+        game.RunFor(600);
+        EXPECT_FALSE(game.Shown(key)) << "once per run";
     }
 }
 

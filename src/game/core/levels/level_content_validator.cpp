@@ -15,6 +15,7 @@
 #include "app/content/quote_database.hpp"
 #include "app/content/word_database.hpp"
 #include "app/utils/string_extensions.hpp"
+#include "engine/core/bounded_json.hpp"
 #include "game/core/levels/category_exclusions.hpp"
 #include "game/core/levels/level_generator.hpp"
 #include "game/core/levels/level_ids.hpp"
@@ -505,7 +506,7 @@ std::vector<std::string> CheckDefaultSequence(const std::filesystem::path& dir, 
     auto text = j->is_object() ? j->find("sequence") : j->end();
     if (!j->is_object() || text == j->end() || !text->is_string())
         return fail("not an object with a \"sequence\" text");
-    auto ids = ojson::parse(text->get<std::string>(), nullptr, false);
+    auto ids = engine::ParseJson<ojson>(text->get<std::string>());
     if (ids.is_discarded() || !ids.is_array()) return fail("\"sequence\" is not a JSON array");
     if (ids.empty()) return fail("\"sequence\" names no level");
     std::set<std::string> known, seen;
@@ -535,7 +536,7 @@ std::vector<std::string> CheckDefaultSequence(const std::filesystem::path& dir, 
             }
         }
     }
-    if (!order || !order->is_string() || ojson::parse(order->get<std::string>(), nullptr, false) != ids)
+    if (!order || !order->is_string() || engine::ParseJson<ojson>(order->get<std::string>()) != ids)
         fail("the order differs from level_sequence of config/default_remote_configs.json");
     return out;
 }

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "app/content/level_log.hpp"
+#include "engine/core/bounded_json.hpp"
 #include "platform/files/file_io.hpp"
 
 namespace tessaline::levels {
@@ -36,7 +37,7 @@ std::optional<std::vector<LevelInfoPtr>> LevelFile::Read() {
     }
     auto text = platform::files::ReadFile(_path);
     if (!text) return std::nullopt;
-    auto j = ojson::parse(*text, nullptr, false);
+    auto j = engine::ParseJson<ojson>(*text);
     if (j.is_discarded() || !j.is_array()) {
         auto bad = _path;
         bad += ".bad";
@@ -50,10 +51,7 @@ std::optional<std::vector<LevelInfoPtr>> LevelFile::Read() {
     std::unordered_map<std::string, std::size_t> at;
     for (const auto& r : j) {
         std::string why;
-        auto level = LevelInfoFromJson(r, &why);
-        if (level) {
-            if (auto problem = CheckLevelPlayable(*level)) why = *problem, level.reset();
-        }
+        auto level = StoredLevelInfoFromJson(r, &why);
         if (!level) {
             Log().Error("Dropped a record of the level file ({})", why);
             continue;

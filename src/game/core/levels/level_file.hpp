@@ -21,8 +21,8 @@ public:
 
     bool Exists() const;
     // The stored records, or nullopt when there is no usable file. A file that is not a JSON array is logged
-    // and moved aside to "Levels.json.bad"; a record that fails the playable checks is dropped with an error;
-    // of several records with one id the last one is kept, at the place of the first.
+    // and moved aside to "Levels.json.bad"; a record with a mistyped member or that fails the playable checks is
+    // dropped with an error; of several records with one id the last one is kept, at the place of the first.
     std::optional<std::vector<LevelInfoPtr>> Read();
     // Replaces the file with the records; false (logged) when the write failed, the old file is then kept.
     bool Write(const std::vector<LevelInfoPtr>& levels);

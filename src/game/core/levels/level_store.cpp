@@ -1,6 +1,7 @@
 #include "game/core/levels/level_store.hpp"
 
 #include "app/content/level_log.hpp"
+#include "engine/core/bounded_json.hpp"
 #include "game/core/levels/level_file.hpp"
 #include "platform/storage/sqlite_record_table.hpp"
 
@@ -50,13 +51,11 @@ LevelInfoPtr LevelStore::Find(const std::string& id) {
     }
     auto text = _table->Get(id);
     if (!text) return nullptr;
-    auto j = ojson::parse(*text, nullptr, false);
+    auto j = engine::ParseJson<ojson>(*text);
     std::string why = "not a JSON object";
     std::optional<LevelInfo> level;
-    if (!j.is_discarded()) level = LevelInfoFromJson(j, &why);
+    if (!j.is_discarded()) level = StoredLevelInfoFromJson(j, &why);
     if (level && level->id != id) why = "it is stored under another id", level.reset();
-    if (level)
-        if (auto problem = CheckLevelPlayable(*level)) why = *problem, level.reset();
     if (!level) {
         Log().Error("The stored record of level {} cannot be used ({}); it is left out", id, why);
         return nullptr;

@@ -13,6 +13,7 @@
 #include "app/ports/indicator/indicator_service.hpp"
 #include "app/ports/score/i_combo_service.hpp"
 #include "app/ports/score/i_score_service.hpp"
+#include "engine/core/bounded_json.hpp"
 #include "engine/di/container.hpp"
 #include "engine/scene/component_registry.hpp"
 #include "foundation/utils/di/component_injectors.hpp"
@@ -70,7 +71,7 @@ std::shared_ptr<levels::GarbageLevelGenerator> MakeGarbageGenerator(const std::f
     std::vector<levels::TrashGroupCategorySettings> rows;
     if (settings) {
         if (auto text = platform::files::ReadFile(file))
-            rows = levels::GarbageLevelGenerator::RowsFromJson(nlohmann::ordered_json::parse(*text, nullptr, false));
+            rows = levels::GarbageLevelGenerator::RowsFromJson(engine::ParseJson<nlohmann::ordered_json>(*text));
     } else {
         spdlog::error("[GameCoreInstaller] The trash level settings {} cannot be used: {}", file.string(), error);
         settings.emplace();

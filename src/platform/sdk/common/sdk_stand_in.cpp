@@ -10,6 +10,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "engine/core/bounded_json.hpp"
 #include "platform/files/file_io.hpp"
 
 namespace tessaline::platform::sdk {
@@ -21,7 +22,7 @@ SdkStandIn::SdkStandIn(std::string name, const SdkPaths& paths) : name_(std::mov
     if (!in) return;
     std::stringstream text;
     text << in.rdbuf();
-    auto parsed = nlohmann::json::parse(text.str(), nullptr, false);
+    auto parsed = engine::ParseJson(text.str());
     if (parsed.is_discarded() || !parsed.is_object()) {
         spdlog::warn("[{}] settings file {} is not a JSON object; using defaults", name_, file.string());
         return;
@@ -65,7 +66,8 @@ bool SdkStandIn::OpenRecord(const std::filesystem::path& file, std::uintmax_t li
     if (!reason.empty()) return false;
     auto opened = files::OpenForAppend(file);
     if (opened.movedLink)
-        spdlog::warn("[{}] {} was a symbolic link; moved it to {}", name_, file.string(), opened.movedLink->string());
+        spdlog::warn("[{}] {} {}; moved it to {}", name_, file.string(), opened.MovedLinkText(),
+                     opened.movedLink->string());
     if (opened.fd < 0) {
         reason = opened.error;
         return false;

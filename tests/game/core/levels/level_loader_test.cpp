@@ -14,6 +14,7 @@ namespace {
 
 using test::Shipped;
 using test::TempFolder;
+using ojson = nlohmann::ordered_json;
 
 struct FakeUser : ILevelLoaderUser {
     bool hasProgress = false;
@@ -243,6 +244,47 @@ TEST(LevelLoader, AStoredRecordThatCannotBeUsedIsMadeAgain) {
     auto stored = LevelStore(data.Path()).Find(id);
     ASSERT_NE(stored, nullptr) << "the new record replaces the unusable one";
     EXPECT_EQ(*stored, *level);
+}
+
+// A stored record with a mistyped count, or counts whose rows and plus batches cannot bring every word onto the
+// field, is left out: a generated level is made again, a played authored level uses the authored record.
+TEST(LevelLoader, AStoredRecordWhoseCountsCannotPlaceEveryWordIsLeftOut) {
+    const struct {
+        const char* member;
+        ojson value;
+    } cases[] = {
+        {"wordsPerPlus", "x"}, {"wordsPerPlus", 0}, {"wordsPerPlus", std::int64_t{1} << 31},
+        {"wordsPerPlus", 3},  // below one row of four: the plus shows nothing
+        {"wordsPlus", 0},      {"wordsPlus", "1"},  {"wordsOnStart", 3},  // no row at the start
+        {"wordsOnStart", 1.5}, {"columnGrid", "4"},
+    };
+    const auto authored = Shipped::Get().levels->defaultLevels[3];
+    const int generatedIndex = 80;
+    const auto generatedId = GeneratedLevelId(generatedIndex);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.member) + " = " + c.value.dump());
+        TempFolder data;
+        LevelInfo generated("");
+        {
+            AppRun run(data.Path());
+            generated = *run.loader->GetLevel(generatedIndex);
+        }
+        {
+            platform::storage::SqliteRecordTable table(data.Path() / LevelStore::kFileName);
+            for (const auto& record : {generated, *authored}) {
+                auto j = LevelInfoToJson(record);
+                j[c.member] = c.value;
+                ASSERT_TRUE(table.Put(record.id, j.dump()));
+            }
+        }
+        EXPECT_EQ(LevelStore(data.Path()).Find(generatedId), nullptr);
+        EXPECT_EQ(LevelStore(data.Path()).Find(authored->id), nullptr);
+        AppRun run(data.Path(), std::nullopt, nullptr, [&](AppRun& r) { r.user->progressWithTiles = authored->id; });
+        auto level = run.loader->GetLevel(generatedIndex);
+        ASSERT_NE(level, nullptr);
+        EXPECT_EQ(*level, generated) << "made again";
+        EXPECT_EQ(*run.loader->GetLevel(3), *authored) << "the authored record stands in";
+    }
 }
 
 TEST(LevelLoader, AFailedGenerationNeverReachesTheField) {
