@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/signals/gameplay_signals.hpp"
-#include "app/signals/signal_bus_installer.hpp"
+#include "support/signals/every_signal.hpp"
 #include "app/states/level_play_states.hpp"
 #include "app/states/menu_states.hpp"
 #include "app/states/recording_screen_flow.hpp"
@@ -60,7 +60,7 @@ TEST(MenuStates, EachStatePutsUpAndTakesDownItsScreens) {
         SCOPED_TRACE(c.name);
         testing::EngineDriver driver;
         auto bus = std::make_shared<engine::signals::SignalBus>();
-        signals::SignalBusInstaller::DeclareSignals(*bus);
+        tessaline::testing::DeclareEverySignal(*bus);
         auto screens = std::make_shared<RecordingScreenFlow>();
         // Screens a result state hides on exit are shown by other flows; show them so their hiding is seen.
         screens->ShowScreen<keys::TutorialScreen>();
@@ -84,7 +84,7 @@ TEST(MenuStates, EachStatePutsUpAndTakesDownItsScreens) {
 TEST(LevelPlayStates, ExitHidesThePauseDialogAndTellsItIsClosed) {
     testing::EngineDriver driver;
     auto bus = std::make_shared<engine::signals::SignalBus>();
-    signals::SignalBusInstaller::DeclareSignals(*bus);
+    tessaline::testing::DeclareEverySignal(*bus);
     auto screens = std::make_shared<RecordingScreenFlow>();
     int closed = 0;
     auto sub = bus->Subscribe<app::signals::GameplaySignal::PauseDialogClosed>([&] { ++closed; });
