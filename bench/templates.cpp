@@ -9,28 +9,20 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/content/ui_screens.hpp"
-#include "app/device/device_components.hpp"
-#include "engine/di/container.hpp"
-#include "features/daily_bonus/wiring/daily_bonus_installer.hpp"
-#include "features/events/wiring/events_installer.hpp"
-#include "game/presentation/wiring/game_presentation_installer.hpp"
-#include "screens/wiring/screens_installer.hpp"
-#include "services/ads/wiring/ads_installer.hpp"
+#include "app/bootstrap/application_context.hpp"
+#include "composition/project_context.hpp"
 #include "engine/anim/animation_component.hpp"
 #include "engine/content/content_system.hpp"
+#include "engine/loop/application_notices.hpp"
 #include "engine/scene/object_template.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/template_instantiator.hpp"
 #include "engine/tasks/scheduler.hpp"
 #include "engine/ui/engine_components.hpp"
-#include "foundation/ui_core/ui_core_installer.hpp"
-#include "foundation/utils/di/component_injectors.hpp"
 #include "foundation/utils/di/template_instantiation.hpp"
-#include "foundation/utils/safe_area.hpp"
 #include "game/core/field/field_scene.hpp"
-#include "game/presentation/game_presentation_components.hpp"
-#include "screens/screen_components.hpp"
+#include "platform/storage/memory_key_value_store.hpp"
+#include "platform/time/manual_clock.hpp"
 #include "tessaline_source_dir.hpp"
 
 namespace {
@@ -47,26 +39,28 @@ std::string ReadContent(const char* relative) {
     return ss.str();
 }
 
-const scene::ComponentRegistry& Registry() {
-    static foundation::utils::di::ComponentInjectors injectors;
+// The component registry as the game's installers fill it (the screens among the components).
+const scene::ComponentRegistry& ScreenRegistry() {
+    static const scene::ComponentRegistry registry = [] {
+        app::bootstrap::ContextInstances instances;
+        instances.store = std::make_shared<platform::storage::MemoryKeyValueStore>();
+        instances.clock = std::make_shared<platform::time::ManualClock>();
+        instances.notices = std::make_shared<engine::loop::ApplicationNotices>();
+        instances.contentRoot = ContentRoot();
+        instances.headless = true;
+        composition::ProjectContext context(std::move(instances));
+        return context.Container().Registry<scene::ComponentRegistry>();
+    }();
+    return registry;
+}
+
+// The field's registry, as the play field is built with it.
+const scene::ComponentRegistry& FieldRegistry() {
     static const scene::ComponentRegistry registry = [] {
         scene::ComponentRegistry r;
         engine::ui::RegisterEngineComponents(r);
         engine::anim::RegisterAnimationComponents(r);
-        foundation::utils::RegisterScreenFitComponents(r);
-        foundation::ui_core::RegisterUiCoreComponents(r, injectors);
-        app::device::RegisterDeviceComponents(r, injectors);
-        // The screen classes, as the installers of their layers and modules register them.
-        engine::di::Container c;
-        c.Install<game::presentation::wiring::GamePresentationInstaller>();
-        c.Install<screens::wiring::ScreensInstaller>();
-        c.Install<features::daily_bonus::wiring::DailyBonusInstaller>(ContentRoot());
-        c.Install<features::events::wiring::EventsInstaller>();
-        c.Install<services::ads::wiring::AdsInstaller>();
-        c.Registry<app::content::UIScreens>().RegisterScreenComponents(r, injectors);
         game::RegisterFieldComponents(r);
-        game::presentation::RegisterGamePresentationComponents(r, injectors);
-        screens::RegisterScreenComponents(r, injectors);
         return r;
     }();
     return registry;
@@ -77,10 +71,10 @@ void ParseJson(benchmark::State& state, const char* file) {
     for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(text));
 }
 
-void Instantiate(benchmark::State& state, const char* file, int copies) {
+void Instantiate(benchmark::State& state, const char* file, int copies, bool field) {
     auto tmpl = scene::ObjectTemplate::ParseText(ReadContent(file), file);
     if (!tmpl) return state.SkipWithError("template unreadable");
-    const scene::TemplateInstantiator instantiator(Registry());
+    const scene::TemplateInstantiator instantiator(field ? FieldRegistry() : ScreenRegistry());
     scene::Scene s;
     auto& holder = s.CreateObject("Holder");
     holder.SetActive(false);
@@ -145,11 +139,12 @@ BENCHMARK_CAPTURE(LoadTemplateOnFrames, GameplayUi, "Screens/GameplayUi")
     ->Unit(benchmark::kMicrosecond)
     ->UseManualTime();
 BENCHMARK_CAPTURE(ParseJson, GameplayUi, "templates/screens/gameplay_ui.json")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Instantiate, GameplayUi, "templates/screens/gameplay_ui.json", 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Instantiate, GameplayUi, "templates/screens/gameplay_ui.json", 1, false)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(ParseJson, Game, "resources/Game.json")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Instantiate, Game, "resources/Game.json", 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Instantiate, Game, "resources/Game.json", 1, true)->Unit(benchmark::kMicrosecond);
 // The word pool's start: 16 of each of the four tile kinds; the plain tile stands for all.
 BENCHMARK_CAPTURE(ParseJson, WordTile, "templates/game/word_tile.json")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Instantiate, WordTile64, "templates/game/word_tile.json", 64)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Instantiate, WordTile64, "templates/game/word_tile.json", 64, true)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

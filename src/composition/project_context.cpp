@@ -2,6 +2,8 @@
 
 #include "app/content/ui_screens.hpp"
 #include "engine/core/exceptions.hpp"
+#include "engine/scene/component_registry.hpp"
+#include "foundation/utils/di/component_injectors.hpp"
 #include "app/wiring/app_installer.hpp"
 #include "composition/composition_installer.hpp"
 #include "debug/wiring/debug_installer.hpp"
@@ -52,16 +54,21 @@ ProjectContext::ProjectContext(app::bootstrap::ContextInstances instances)
     c.Install<debug::wiring::DebugInstaller>(instances.debugTools);
     c.Install<CompositionInstaller>(instances.contentRoot);
 
-    // Every installer has registered its screens: the screen resources and the templates take the table.
+    // Every installer has registered its screens and components: the screen resources take the table, the
+    // templates the components (the screens among them).
     const auto& screens = c.Registry<app::content::UIScreens>();
     if (const auto missing = screens.MissingKeys(); !missing.empty()) {
         std::string names;
         for (const auto& key : missing) names += (names.empty() ? "" : ", ") + std::string(key.Name());
         throw engine::InvalidOperationException("No installer registered the screens " + names);
     }
+    auto& components = c.Registry<engine::scene::ComponentRegistry>();
+    auto& injectors = c.Registry<foundation::utils::di::ComponentInjectors>();
+    screens.RegisterScreenComponents(components, injectors);
     if (presentation) {
         screens.RegisterInto(*presentation->tables);
-        screens.RegisterScreenComponents(*presentation->registry, *presentation->injectors);
+        presentation->registry->AddAll(components);
+        presentation->injectors->AddAll(injectors);
     }
 }
 

@@ -2,9 +2,6 @@
 
 #include "app/save/user.hpp"
 #include "game/core/field/lives.hpp"
-#include "game/core/views/app_version.hpp"
-#include "game/core/views/platform_specific_text.hpp"
-#include "game/core/views/rotate_forever.hpp"
 #include "screens/controls/localize_string_event.hpp"
 #include "screens/controls/new_game_button.hpp"
 #include "screens/controls/small_controls.hpp"
@@ -19,39 +16,32 @@
 namespace tessaline::screens {
 
 void RegisterScreenComponents(engine::scene::ComponentRegistry& registry,
-                              foundation::utils::di::ComponentInjectors& injectors) {
+                              foundation::utils::di::ComponentInjectors& injectors, std::string_view installer) {
     using foundation::utils::di::RegisterComponent;
-    RegisterComponent<NewGameButtonSecond>(registry, injectors);
-    RegisterComponent<NewGameButton>(registry, injectors);
-    RegisterComponent<GetMoreLivesButton>(registry, injectors);
-    RegisterComponent<ShuffleButton>(registry, injectors);
-    RegisterComponent<CloseUiScreenButton>(registry, injectors);
-    RegisterComponent<PauseButton>(registry, injectors);
-    RegisterComponent<HintShopButton>(registry, injectors);
-    RegisterComponent<UIAudioPlaying>(registry, injectors);
-    RegisterComponent<HideInGameplay>(registry, injectors);
-    RegisterComponent<SkipLevelButton>(registry, injectors);
-    RegisterComponent<SoundToggle>(registry, injectors);
-    RegisterComponent<HapticToggle>(registry, injectors);
-    // The small views the screen templates carry (version label, platform text, spinner).
-    using namespace game::views;
-    if (!registry.Contains(engine::FullTypeName<AppVersion>())) RegisterComponent<AppVersion>(registry, injectors);
-    if (!registry.Contains(engine::FullTypeName<PlatformSpecificText>()))
-        RegisterComponent<PlatformSpecificText>(registry, injectors);
-    if (!registry.Contains(engine::FullTypeName<RotateForever>()))
-        RegisterComponent<RotateForever>(registry, injectors);
-    RegisterComponent<LocalizeStringEvent>(registry, injectors);
-    RegisterComponent<SettingsPage>(registry, injectors);
-    RegisterComponent<SettingsMainPage>(registry, injectors);
-    RegisterComponent<SettingsAboutPage>(registry, injectors);
-    RegisterComponent<SettingsAdsPreferencesPage>(registry, injectors);
-    RegisterComponent<SettingsLevelSelectionPage>(registry, injectors);
-    RegisterComponent<SettingsLanguagePage>(registry, injectors);
-    RegisterComponent<SettingsLanguageButton>(registry, injectors);
-    RegisterComponent<ContactUs>(registry, injectors);
-    RegisterComponent<SnapScrollRect>(registry, injectors);
-    RegisterComponent<ContactUsVariant>(registry, injectors);
-    RegisterComponent<DeleteMyDataPanel>(registry, injectors);
+    RegisterComponent<NewGameButtonSecond>(registry, injectors, installer);
+    RegisterComponent<NewGameButton>(registry, injectors, installer);
+    RegisterComponent<GetMoreLivesButton>(registry, injectors, installer);
+    RegisterComponent<ShuffleButton>(registry, injectors, installer);
+    RegisterComponent<CloseUiScreenButton>(registry, injectors, installer);
+    RegisterComponent<PauseButton>(registry, injectors, installer);
+    RegisterComponent<HintShopButton>(registry, injectors, installer);
+    RegisterComponent<UIAudioPlaying>(registry, injectors, installer);
+    RegisterComponent<HideInGameplay>(registry, injectors, installer);
+    RegisterComponent<SkipLevelButton>(registry, injectors, installer);
+    RegisterComponent<SoundToggle>(registry, injectors, installer);
+    RegisterComponent<HapticToggle>(registry, injectors, installer);
+    RegisterComponent<LocalizeStringEvent>(registry, injectors, installer);
+    RegisterComponent<SettingsPage>(registry, injectors, installer);
+    RegisterComponent<SettingsMainPage>(registry, injectors, installer);
+    RegisterComponent<SettingsAboutPage>(registry, injectors, installer);
+    RegisterComponent<SettingsAdsPreferencesPage>(registry, injectors, installer);
+    RegisterComponent<SettingsLevelSelectionPage>(registry, injectors, installer);
+    RegisterComponent<SettingsLanguagePage>(registry, injectors, installer);
+    RegisterComponent<SettingsLanguageButton>(registry, injectors, installer);
+    RegisterComponent<ContactUs>(registry, injectors, installer);
+    RegisterComponent<SnapScrollRect>(registry, injectors, installer);
+    RegisterComponent<ContactUsVariant>(registry, injectors, installer);
+    RegisterComponent<DeleteMyDataPanel>(registry, injectors, installer);
 }
 
 }  // namespace tessaline::screens

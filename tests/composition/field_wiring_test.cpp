@@ -11,8 +11,12 @@
 
 #include "app/content/presentation_configs.hpp"
 #include "app/content/screen_keys.hpp"
+#include "app/content/ui_screens.hpp"
 #include "app/device/audio_service.hpp"
 #include "app/device/haptic_service.hpp"
+#include "app/ports/flow/i_popup_order_service.hpp"
+#include "engine/scene/component_registry.hpp"
+#include "foundation/ui_core/ui_screen.hpp"
 #include "app/save/level_progress.hpp"
 #include "app/states/app_state_machine.hpp"
 #include "app/states/i_screen_flow.hpp"
@@ -131,6 +135,51 @@ TEST_F(FieldWiringTest, APopupOverTheFieldTakesTheTouchesMeantForTheTiles) {
     }
     // With the popups gone the tiles take the drag again.
     EXPECT_FALSE(screens->IsDialogShown());
+    Drag(CorrectChain(2));
+    EXPECT_EQ(correct->size(), 1u);
+}
+
+// Each screen of the table, whatever installer registered it, covers the field while shown (and so takes its
+// input) unless its class says that it leaves the field open; a dialog always covers it. No list of names.
+TEST(FieldInputGate, EveryScreenCoversTheFieldButTheOnesWhoseClassLeavesItOpen) {
+    testing::AppContextFixture app;
+    app.withPresentation = true;
+    app.Build();
+    const auto& registry = app.Container().Registry<engine::scene::ComponentRegistry>();
+    const std::vector<std::string> open{"GameplayUi", "TutorialScreen"};
+    int dialogs = 0;
+    for (const auto& slot : app.Container().Registry<app::content::UIScreens>().Slots()) {
+        const std::string name(slot.key.Name());
+        SCOPED_TRACE(name);
+        auto component = registry.Create(slot.entry.screen.name);
+        auto* screen = dynamic_cast<foundation::ui_core::UIScreen*>(component.get());
+        ASSERT_NE(screen, nullptr);
+        const bool leavesOpen = std::find(open.begin(), open.end(), name) != open.end();
+        EXPECT_EQ(screen->CoversGameView(), !leavesOpen);
+        if (slot.dialog) {
+            ++dialogs;
+            EXPECT_TRUE(screen->CoversGameView());
+        }
+    }
+    EXPECT_GT(dialogs, 0);
+}
+
+// A module's stand-ins, a popup and a plain screen, take the touches meant for the tiles.
+TEST_F(FieldWiringTest, AModulesStandInScreenOverTheGameplayScreenTakesTheTouches) {
+    Start(kReturningPlayer);
+    EnterLevel();
+    auto correct = Record<G::CorrectWordSelected>();
+    for (auto screen : {app::content::ScreenKey::Of<keys::EventScreen>(),
+                        app::content::ScreenKey::Of<keys::DailyChallengeCalendar>()}) {
+        screens->ShowScreen(screen, false);
+        ASSERT_TRUE(Driver().RunUntil([&] { return screens->IsScreenShown(screen); }, 300)) << screen.Name();
+        ASSERT_TRUE(screens->IsScreenShown<keys::GameplayUi>());
+        Drag(CorrectChain(2));
+        EXPECT_TRUE(correct->empty()) << screen.Name();
+        EXPECT_TRUE(Manager().SelectedWords().empty()) << screen.Name();
+        screens->HideScreen(screen, false);
+        ASSERT_TRUE(Driver().RunUntil([&] { return !screens->IsScreenShown(screen); }, 300)) << screen.Name();
+    }
     Drag(CorrectChain(2));
     EXPECT_EQ(correct->size(), 1u);
 }

@@ -33,7 +33,7 @@ void UIScreens::RegisterInto(foundation::ui_core::ScreenResourcesTables& tables)
 
 void UIScreens::RegisterScreenComponents(engine::scene::ComponentRegistry& registry,
                                          foundation::utils::di::ComponentInjectors& injectors) const {
-    for (const auto& slot : slots_) slot.registrar(registry, injectors);
+    for (const auto& slot : slots_) slot.registrar(registry, injectors, slot.installer);
 }
 
 }  // namespace tessaline::app::content

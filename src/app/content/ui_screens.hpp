@@ -5,11 +5,13 @@
 //
 //   UIScreens::Register<screens::PauseDialog>(container, "eb3c571a31c113941811e91e7b949d59");
 //
-// and the composition root hands the finished table to the screen resources and the component registry.
+// and the composition root hands the finished table to the screen resources and the container's component
+// registry.
 // Every key of screen_keys.hpp has one screen; a second registration of a key stops the start naming both
 // installers.
 #include <functional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -25,8 +27,8 @@ namespace tessaline::app::content {
 
 class UIScreens {
 public:
-    using Registrar =
-        std::function<void(engine::scene::ComponentRegistry&, foundation::utils::di::ComponentInjectors&)>;
+    using Registrar = std::function<void(engine::scene::ComponentRegistry&, foundation::utils::di::ComponentInjectors&,
+                                         std::string_view installer)>;
     struct Slot {
         foundation::ui_core::ScreenTableEntry entry;
         ScreenKey key;
@@ -40,14 +42,14 @@ public:
     // class's simple name is not the key's name.
     template <class TScreen>
     void Add(std::string guid, std::string installer) {
-        AddSlot(
-            Slot{foundation::ui_core::ScreenTableEntry::Of<TScreen>(std::move(guid)),
-                 ScreenKey::Of<typename TScreen::Key>(),
-                 [](engine::scene::ComponentRegistry& registry, foundation::utils::di::ComponentInjectors& injectors) {
-                     foundation::utils::di::RegisterComponent<TScreen>(registry, injectors);
-                 },
-                 std::move(installer), std::is_base_of_v<foundation::ui_core::UIDialog, TScreen>},
-            engine::ShortTypeName<TScreen>());
+        AddSlot(Slot{foundation::ui_core::ScreenTableEntry::Of<TScreen>(std::move(guid)),
+                     ScreenKey::Of<typename TScreen::Key>(),
+                     [](engine::scene::ComponentRegistry& registry,
+                        foundation::utils::di::ComponentInjectors& injectors, std::string_view installer) {
+                         foundation::utils::di::RegisterComponent<TScreen>(registry, injectors, installer);
+                     },
+                     std::move(installer), std::is_base_of_v<foundation::ui_core::UIDialog, TScreen>},
+                engine::ShortTypeName<TScreen>());
     }
     // Add into the container's registry, under the installer running now.
     template <class TScreen>
@@ -62,7 +64,7 @@ public:
 
     // Adds the table to the tables the screen resources resolver gathers at start-up.
     void RegisterInto(foundation::ui_core::ScreenResourcesTables& tables) const;
-    // The screen classes of the table, for templates and injection.
+    // The screen classes of the table, for templates and injection, each under the installer that registered it.
     void RegisterScreenComponents(engine::scene::ComponentRegistry& registry,
                                   foundation::utils::di::ComponentInjectors& injectors) const;
 

@@ -6,10 +6,10 @@
 namespace tessaline::app::device {
 
 void RegisterDeviceComponents(engine::scene::ComponentRegistry& registry,
-                              foundation::utils::di::ComponentInjectors& injectors) {
-    foundation::utils::di::RegisterComponent<UIButtonSound>(registry, injectors);
-    foundation::utils::di::RegisterComponent<UIHapticButton>(registry, injectors);
-    foundation::utils::di::RegisterComponent<LocalizationDebugButton>(registry, injectors);
+                              foundation::utils::di::ComponentInjectors& injectors, std::string_view installer) {
+    foundation::utils::di::RegisterComponent<UIButtonSound>(registry, injectors, installer);
+    foundation::utils::di::RegisterComponent<UIHapticButton>(registry, injectors, installer);
+    foundation::utils::di::RegisterComponent<LocalizationDebugButton>(registry, injectors, installer);
 }
 
 }  // namespace tessaline::app::device

@@ -12,15 +12,6 @@ UserSignalBinding::UserSignalBinding(std::shared_ptr<User> user, std::shared_ptr
     : _user(std::move(user)), _signalBus(std::move(bus)) {
     User* u = _user.get();
     engine::signals::SignalBus* b = _signalBus.get();
-    b->DeclareSignal<GameplaySignal::LevelLoaded>();
-    b->DeclareSignal<BoosterSignal::BoosterApplied>();
-    b->DeclareSignal<GameplaySignal::TurnProcessed>();
-    b->DeclareSignal<GameplaySignal::TurnEnded>();
-    b->DeclareSignal<BoosterSignal::BoosterAmountChanged>();
-    b->DeclareSignal<ShuffleBoosterSignals::ShuffleBoosterAmountChanged>();
-    b->DeclareSignal<BroomBoosterSignal::BroomBoosterAmountChanged>();
-    b->DeclareSignal<GameplaySignal::SaveLevelProgress>();
-    b->DeclareSignal<DailyChallengeSignals::SaveLevelWords>();
     _subscriptions.push_back(b->Subscribe<GameplaySignal::LevelLoaded>(
         [u](const GameplaySignal::LevelLoaded& s) { u->OnLevelLoaded(s.LevelInfo); }));
     _subscriptions.push_back(b->Subscribe<BoosterSignal::BoosterApplied>([u] { u->OnBoosterApplied(); }));

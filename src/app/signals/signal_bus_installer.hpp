@@ -1,10 +1,13 @@
 #pragma once
-// Binds the application's one SignalBus (single) and declares every signal, group by group: gameplay, daily
-// challenge, booster, shuffle, broom, plus button, line drawing, words, tutorial, purchase, events, combo, settings.
-#include <cstddef>
+// Binds the application's one SignalBus (single), made once every installer has run: it takes every signal the
+// installers declared into the container's registry (engine::signals::SignalDeclarations). Declares the signals
+// of the application layer: the gameplay signals, and the inventory and daily-word notices the player save
+// raises. The other layers and the modules declare their own.
+#include <string_view>
 
 #include "engine/di/container.hpp"
 #include "engine/signals/signal_bus.hpp"
+#include "engine/signals/signal_declarations.hpp"
 
 namespace tessaline::app::signals {
 
@@ -12,8 +15,8 @@ class SignalBusInstaller : public engine::di::Installer {
 public:
     void InstallBindings(engine::di::Container& container) override;
 
-    // Declares every signal on `bus`; returns how many were declared.
-    static std::size_t DeclareSignals(engine::signals::SignalBus& bus);
+    // The signals of the application layer, under `installer`.
+    static void DeclareSignals(engine::signals::SignalDeclarations& declarations, std::string_view installer);
 };
 
 }  // namespace tessaline::app::signals

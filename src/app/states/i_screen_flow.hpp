@@ -1,8 +1,8 @@
 #pragma once
 // What the application states, the start-up service and the gameplay layers ask of the screen service, by
 // screen key (app/content/screen_keys.hpp): show, hide, hide all, whether a screen is shown, whether any
-// dialog (popup) is shown, and moving a shown screen beneath the others of its layer. One shown screen per
-// key. Main thread only.
+// dialog (popup) is shown or any screen covers the play field, and moving a shown screen beneath the others of
+// its layer. One shown screen per key. Main thread only.
 //
 //   screens.ShowScreen<screen_keys::GameplayUi>(true);
 //   co_await screens.HideScreenAsync<screen_keys::LoadingScreen>();
@@ -23,6 +23,9 @@ public:
     virtual bool IsScreenShown(ScreenKey screen) const = 0;
     // True while any shown screen is a dialog (a popup over the others).
     virtual bool IsDialogShown() const = 0;
+    // True while a shown screen covers the play field (a dialog, or a screen whose class does not say that it
+    // leaves the field open: foundation::ui_core::UIScreen::CoversGameView); the field then takes no input.
+    virtual bool IsFieldCovered() const = 0;
     virtual void SetAsFirstSibling(ScreenKey screen) = 0;
     // Moves a shown screen to that position among the screens of its layer (clamped to their count).
     virtual void SetSiblingIndex(ScreenKey screen, int index) = 0;

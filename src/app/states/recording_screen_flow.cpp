@@ -20,6 +20,13 @@ bool RecordingScreenFlow::IsDialogShown() const {
     return false;
 }
 
+bool RecordingScreenFlow::IsFieldCovered() const {
+    const auto gameplay = content::ScreenKey::Of<content::screen_keys::GameplayUi>().Name();
+    for (const auto& name : _shown)
+        if (name != gameplay) return true;
+    return false;
+}
+
 engine::tasks::Task<void> RecordingScreenFlow::ShowScreenAsync(ScreenKey key, bool animate) {
     const std::string screen(key.Name());
     if (_shown.insert(screen).second) {

@@ -23,6 +23,9 @@ public:
     bool IsScreenShown(ScreenKey screen) const override { return _shown.count(std::string(screen.Name())) > 0; }
     // Without screen classes a dialog is known by its key's name: one that ends in "Dialog".
     bool IsDialogShown() const override;
+    // Without screen classes no screen can say it leaves the field open: every shown screen but the gameplay
+    // screen covers it.
+    bool IsFieldCovered() const override;
     void SetAsFirstSibling(ScreenKey screen) override { calls.push_back("first " + std::string(screen.Name())); }
     void SetSiblingIndex(ScreenKey screen, int index) override {
         calls.push_back("sibling " + std::string(screen.Name()) + " " + std::to_string(index));

@@ -53,6 +53,12 @@ bool UiServiceScreenFlow::IsDialogShown() const {
     return false;
 }
 
+bool UiServiceScreenFlow::IsFieldCovered() const {
+    for (const auto& [type, screen] : _uiService->ShownScreens())
+        if (screen && screen->CoversGameView()) return true;
+    return false;
+}
+
 void UiServiceScreenFlow::SetSiblingIndex(ScreenKey screen, int index) {
     auto type = Find(screen);
     if (!type) return;

@@ -27,6 +27,8 @@ public:
     bool IsScreenShown(ScreenKey screen) const override;
     // A shown screen of a dialog class (foundation::ui_core::UIDialog).
     bool IsDialogShown() const override;
+    // A shown screen that says it covers the game view (every dialog does).
+    bool IsFieldCovered() const override;
     void SetAsFirstSibling(ScreenKey screen) override { SetSiblingIndex(screen, 0); }
     void SetSiblingIndex(ScreenKey screen, int index) override;
 

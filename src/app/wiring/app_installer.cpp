@@ -3,6 +3,7 @@
 #include "app/config/config_providers.hpp"
 #include "app/config/remote_segmentation_service.hpp"
 #include "app/content/ui_screens.hpp"
+#include "app/device/device_components.hpp"
 #include "app/signals/signal_bus_installer.hpp"
 #include "app/states/recording_screen_flow.hpp"
 #include "app/states/ui_service_screen_flow.hpp"
@@ -17,6 +18,8 @@ namespace di = engine::di;
 void AppInstaller::InstallBindings(di::Container& c) {
     // The screen table, filled by the installers of the screens' layers and modules.
     c.Bind<content::UIScreens>().FromInstance(c.RegistryPtr<content::UIScreens>());
+    device::RegisterDeviceComponents(c.Registry<engine::scene::ComponentRegistry>(),
+                                     c.Registry<foundation::utils::di::ComponentInjectors>(), c.CurrentInstaller());
     if (_instances.screens) {
         c.Bind<states::IScreenFlow>().FromInstance(_instances.screens);
     } else if (_instances.withScreenService) {

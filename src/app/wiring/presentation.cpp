@@ -2,16 +2,11 @@
 
 #include <spdlog/spdlog.h>
 
-#include "app/device/device_components.hpp"
-#include "engine/anim/animation_component.hpp"
 #include "engine/render/scene_frame_driver.hpp"
 #include "engine/render/screenshot.hpp"
 #include "engine/render/window_renderer.hpp"
 #include "engine/tween/tween_loop.hpp"
-#include "engine/ui/engine_components.hpp"
 #include "engine/ui/font_cache.hpp"
-#include "foundation/ui_core/ui_core_installer.hpp"
-#include "foundation/utils/safe_area.hpp"
 
 namespace tessaline::app::wiring {
 
@@ -19,12 +14,6 @@ Presentation::Presentation(engine::loop::FrameLoop& loop, const std::filesystem:
     engine::tween::TweenManager::SetCurrent(&_tweens);
     engine::ui::FontCache::Instance().PreloadFiles();
     _tweenHook = engine::tween::AttachToLoop(_tweens, _loop);
-
-    engine::ui::RegisterEngineComponents(*_registry);
-    engine::anim::RegisterAnimationComponents(*_registry);
-    foundation::utils::RegisterScreenFitComponents(*_registry);
-    foundation::ui_core::RegisterUiCoreComponents(*_registry, *_injectors);
-    device::RegisterDeviceComponents(*_registry, *_injectors);
 
     const auto rootFile = contentRoot / "templates/screens/ui_root.json";
     try {

@@ -1,8 +1,9 @@
 #pragma once
-// The presentation side of the application context: the scene, its component registry and injectors, the
-// screen tables, the tween manager on the frame loop and the screen framework over the shipped UI root.
+// The presentation side of the application context: the scene, its component registry and injectors (filled by
+// the composition root from the installers' registrations), the screen tables, the tween manager on the frame
+// loop and the screen framework over the shipped UI root.
 //
-//   Presentation ui(loop, contentRoot);        // registers every component, attaches tweens and the scene
+//   Presentation ui(loop, contentRoot);        // attaches tweens and the scene
 //   instances.presentation = ui.Instances();   // the context binds the scene side and the screen service
 //   ... ui.SaveScreenshot(path)                // headless frame capture
 // Window mode: Open() a window before the first frame; the scene is drawn in the draw phase.

@@ -56,9 +56,10 @@ void AnimationComponent::Start() {
     if (!playAutomatically_.empty()) player_.Play(playAutomatically_);
 }
 
-void RegisterAnimationComponents(scene::ComponentRegistry& registry) {
-    registry.Register(FullTypeName<AnimationComponent>(), "Animation",
-                      [] { return std::make_unique<AnimationComponent>(); });
+void RegisterAnimationComponents(scene::ComponentRegistry& registry, std::string_view installer) {
+    registry.Register(
+        FullTypeName<AnimationComponent>(), "Animation", [] { return std::make_unique<AnimationComponent>(); },
+        installer);
 }
 
 }  // namespace tessaline::engine::anim

@@ -3,6 +3,7 @@
 // "Show"}) played over its object's RectTransform ("anchoredPosition", "sizeDelta", "localScale") and, when
 // the object has one, CanvasGroup ("alpha"). Other properties can be bound through Player().Bindings(). The
 // clip dies with the component. Uses the current tween manager.
+#include <string_view>
 #include <string>
 
 #include "engine/anim/animation.hpp"
@@ -44,6 +45,6 @@ private:
 };
 
 // Registers the component under "Animation" (and its full type name).
-void RegisterAnimationComponents(scene::ComponentRegistry& registry);
+void RegisterAnimationComponents(scene::ComponentRegistry& registry, std::string_view installer = {});
 
 }  // namespace tessaline::engine::anim

@@ -21,32 +21,32 @@
 
 namespace tessaline::engine::ui {
 
-void RegisterEngineComponents(scene::ComponentRegistry& r) {
-    r.Register<Canvas>();
-    r.Register<CanvasGroup>();
-    r.Register<Camera>();
-    r.Register<Image>();
-    r.Register<Text>();
-    r.Register<LineRenderer>();
-    r.Register<RectMask2D>();
-    r.Register<Button>();
-    r.Register<Toggle>();
-    r.Register<ToggleGroup>();
-    r.Register<ScrollRect>();
-    r.Register<InputField>();
-    r.Register<LayoutElement>();
-    r.Register<HorizontalLayoutGroup>();
-    r.Register<VerticalLayoutGroup>();
-    r.Register<GridLayoutGroup>();
-    r.Register<ContentSizeFitter>();
+void RegisterEngineComponents(scene::ComponentRegistry& r, std::string_view installer) {
+    r.Register<Canvas>(installer);
+    r.Register<CanvasGroup>(installer);
+    r.Register<Camera>(installer);
+    r.Register<Image>(installer);
+    r.Register<Text>(installer);
+    r.Register<LineRenderer>(installer);
+    r.Register<RectMask2D>(installer);
+    r.Register<Button>(installer);
+    r.Register<Toggle>(installer);
+    r.Register<ToggleGroup>(installer);
+    r.Register<ScrollRect>(installer);
+    r.Register<InputField>(installer);
+    r.Register<LayoutElement>(installer);
+    r.Register<HorizontalLayoutGroup>(installer);
+    r.Register<VerticalLayoutGroup>(installer);
+    r.Register<GridLayoutGroup>(installer);
+    r.Register<ContentSizeFitter>(installer);
     // The game carries its own AppVersion and RectDrawer; these register by full name only, so the short
     // names in templates stay the game's.
-    r.Register<AppVersion>(FullTypeName<AppVersion>());
-    r.Register<RectDrawer>(FullTypeName<RectDrawer>());
-    r.Register<DestroyInProductionBuild>();
-    r.Register<physics2d::BoxCollider2D>();
-    r.Register<physics2d::CircleCollider2D>();
-    r.Register<physics2d::CapsuleCollider2D>();
+    r.RegisterFullNameOnly<AppVersion>(installer);
+    r.RegisterFullNameOnly<RectDrawer>(installer);
+    r.Register<DestroyInProductionBuild>(installer);
+    r.Register<physics2d::BoxCollider2D>(installer);
+    r.Register<physics2d::CircleCollider2D>(installer);
+    r.Register<physics2d::CapsuleCollider2D>(installer);
 }
 
 }  // namespace tessaline::engine::ui

@@ -1,10 +1,13 @@
 #include "engine/wiring/engine_installer.hpp"
 
+#include "engine/anim/animation_component.hpp"
 #include "engine/audio/audio_backend.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/content/resources.hpp"
 #include "engine/di/container.hpp"
 #include "engine/localization/localization_settings.hpp"
+#include "engine/scene/component_registry.hpp"
+#include "engine/ui/engine_components.hpp"
 
 namespace tessaline::engine::wiring {
 
@@ -39,6 +42,10 @@ private:
 
 void EngineInstaller::InstallBindings(di::Container& c) {
     const auto& root = instances_.contentRoot;
+    // The engine's components, for the templates.
+    auto& components = c.Registry<scene::ComponentRegistry>();
+    ui::RegisterEngineComponents(components, c.CurrentInstaller());
+    anim::RegisterAnimationComponents(components, c.CurrentInstaller());
     c.Bind<loop::ApplicationNotices>().FromInstance(instances_.notices);
     if (instances_.content) c.Bind<content::ContentSystem>().FromInstance(instances_.content);
     if (instances_.scene) {

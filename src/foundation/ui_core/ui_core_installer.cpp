@@ -28,10 +28,11 @@ void UICoreInstaller::InstallBindings(engine::di::Container& container) {
         .NonLazy();
 }
 
-void RegisterUiCoreComponents(engine::scene::ComponentRegistry& registry, utils::di::ComponentInjectors& injectors) {
-    utils::di::RegisterComponent<UiService>(registry, injectors);
-    utils::di::RegisterComponent<ScreenFade>(registry, injectors);
-    utils::di::RegisterComponent<FpsTracker>(registry, injectors);
+void RegisterUiCoreComponents(engine::scene::ComponentRegistry& registry, utils::di::ComponentInjectors& injectors,
+                              std::string_view installer) {
+    utils::di::RegisterComponent<UiService>(registry, injectors, installer);
+    utils::di::RegisterComponent<ScreenFade>(registry, injectors, installer);
+    utils::di::RegisterComponent<FpsTracker>(registry, injectors, installer);
 }
 
 }  // namespace tessaline::foundation::ui_core

@@ -4,6 +4,7 @@
 // and created when the container starts. The container must also serve scene::Scene, scene::ComponentRegistry
 // and utils::di::ComponentInjectors (the UI core components registered, see RegisterUiCoreComponents), and
 // optionally ScreenResourcesTables.
+#include <string_view>
 #include <memory>
 
 #include "engine/di/container.hpp"
@@ -28,6 +29,7 @@ private:
 };
 
 // UiService, ScreenFade and FpsTracker for templates and injection.
-void RegisterUiCoreComponents(engine::scene::ComponentRegistry& registry, utils::di::ComponentInjectors& injectors);
+void RegisterUiCoreComponents(engine::scene::ComponentRegistry& registry, utils::di::ComponentInjectors& injectors,
+                              std::string_view installer = {});
 
 }  // namespace tessaline::foundation::ui_core

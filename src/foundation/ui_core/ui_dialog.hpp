@@ -14,6 +14,8 @@ public:
     void Confirm();
     void Cancel();
 
+    bool CoversGameView() const final { return true; }
+
 protected:
     void OnShow() override {}
     // Throws ArgumentOutOfRangeException for a result that is neither value.

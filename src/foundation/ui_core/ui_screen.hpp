@@ -46,6 +46,9 @@ public:
 
     bool IsHiding() const { return _hiding; }
     float GetAlpha() const;
+    // While shown, whether the screen covers the game view beneath the screens (the play field) and so takes
+    // its input. Every screen does unless its class says otherwise; a dialog always does.
+    virtual bool CoversGameView() const { return true; }
     // A screen that a player opens from a dialog (the settings from the pause popup) goes above the dialogs
     // shown when it opens; any other screen goes beneath them.
     virtual bool OpensAboveDialogs() const { return false; }

@@ -68,9 +68,9 @@ void SafeAreaPosition::Start() {
 #include "foundation/utils/camera_constant_width.hpp"
 
 namespace tessaline::foundation::utils {
-void RegisterScreenFitComponents(engine::scene::ComponentRegistry& registry) {
-    registry.Register<SafeArea>();
-    registry.Register<SafeAreaPosition>();
-    registry.Register<CameraConstantWidth>();
+void RegisterScreenFitComponents(engine::scene::ComponentRegistry& registry, std::string_view installer) {
+    registry.Register<SafeArea>(installer);
+    registry.Register<SafeAreaPosition>(installer);
+    registry.Register<CameraConstantWidth>(installer);
 }
 }  // namespace tessaline::foundation::utils

@@ -1,6 +1,7 @@
 #pragma once
 // Screen-fitting components. The safe area of a desktop window is the whole screen (no notch, no system
 // bars), so on this platform they leave layouts as authored; the arithmetic is kept for other safe areas.
+#include <string_view>
 #include "engine/scene/component.hpp"
 #include "engine/scene/math_types.hpp"
 #include "engine/scene/screen_info.hpp"
@@ -50,5 +51,5 @@ class ComponentRegistry;
 
 namespace tessaline::foundation::utils {
 // Registers SafeArea, SafeAreaPosition and CameraConstantWidth for templates.
-void RegisterScreenFitComponents(engine::scene::ComponentRegistry& registry);
+void RegisterScreenFitComponents(engine::scene::ComponentRegistry& registry, std::string_view installer = {});
 }  // namespace tessaline::foundation::utils

@@ -8,11 +8,16 @@
 #include "foundation/state_machines/runtime/runtime_state_machine_installer.hpp"
 #include "foundation/storage/native_storage_installer.hpp"
 #include "foundation/ui_core/ui_core_installer.hpp"
+#include "foundation/utils/safe_area.hpp"
 #include "foundation/utils/session_tracker/session_tracker_installer.hpp"
 
 namespace tessaline::foundation::wiring {
 
 void FoundationInstaller::InstallBindings(engine::di::Container& c) {
+    // The screen fit and screen framework components, for the templates.
+    auto& components = c.Registry<engine::scene::ComponentRegistry>();
+    utils::RegisterScreenFitComponents(components, c.CurrentInstaller());
+    ui_core::RegisterUiCoreComponents(components, c.Registry<utils::di::ComponentInjectors>(), c.CurrentInstaller());
     if (_instances.uiRoot) {
         c.Bind<utils::di::ComponentInjectors>().FromInstance(_instances.injectors);
         c.Bind<ui_core::ScreenResourcesTables>().FromInstance(_instances.tables);

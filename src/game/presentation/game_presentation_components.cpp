@@ -2,7 +2,6 @@
 
 #include "app/config/config_providers.hpp"
 #include "app/save/user.hpp"
-#include "game/core/views/level_number_presenter.hpp"
 #include "game/presentation/booster_button.hpp"
 #include "game/presentation/combo_triangle_view.hpp"
 #include "game/presentation/fill_combo_view.hpp"
@@ -21,31 +20,30 @@
 namespace tessaline::game::presentation {
 
 void RegisterGamePresentationComponents(engine::scene::ComponentRegistry& registry,
-                                        foundation::utils::di::ComponentInjectors& injectors) {
+                                        foundation::utils::di::ComponentInjectors& injectors,
+                                        std::string_view installer) {
     using foundation::utils::di::RegisterComponent;
-    RegisterComponent<ComboTriangleView>(registry, injectors);
-    RegisterComponent<FillComboView>(registry, injectors);
-    RegisterComponent<ScoreGameplayView>(registry, injectors);
-    RegisterComponent<BestScoreView>(registry, injectors);
-    RegisterComponent<YourScoreView>(registry, injectors);
-    RegisterComponent<ScoreRowView>(registry, injectors);
-    RegisterComponent<ScoreView>(registry, injectors);
-    RegisterComponent<PointsBarView>(registry, injectors);
-    RegisterComponent<HintBoosterButton>(registry, injectors);
-    RegisterComponent<BroomBoosterButton>(registry, injectors);
-    RegisterComponent<LifeView>(registry, injectors);
-    RegisterComponent<LifesView>(registry, injectors);
-    RegisterComponent<HintNoMoreGroupsView>(registry, injectors);
-    RegisterComponent<GameplayCanvas>(registry, injectors);
-    RegisterComponent<TutorialChain>(registry, injectors);
-    RegisterComponent<BaseTutorialStep>(registry, injectors);
-    RegisterComponent<tutorials::TutorialDescriptionView>(registry, injectors);
-    RegisterComponent<tutorials::TutorialDescriptionViewVersion3>(registry, injectors);
-    RegisterComponent<tutorials::TutorialPanelUI>(registry, injectors);
-    RegisterComponent<tutorials::TutorialIndicatorPanelView>(registry, injectors);
-    indication::RegisterIndicationComponents(registry, injectors);
-    if (!registry.Contains(engine::FullTypeName<views::LevelNumberPresenter>()))
-        RegisterComponent<views::LevelNumberPresenter>(registry, injectors);
+    RegisterComponent<ComboTriangleView>(registry, injectors, installer);
+    RegisterComponent<FillComboView>(registry, injectors, installer);
+    RegisterComponent<ScoreGameplayView>(registry, injectors, installer);
+    RegisterComponent<BestScoreView>(registry, injectors, installer);
+    RegisterComponent<YourScoreView>(registry, injectors, installer);
+    RegisterComponent<ScoreRowView>(registry, injectors, installer);
+    RegisterComponent<ScoreView>(registry, injectors, installer);
+    RegisterComponent<PointsBarView>(registry, injectors, installer);
+    RegisterComponent<HintBoosterButton>(registry, injectors, installer);
+    RegisterComponent<BroomBoosterButton>(registry, injectors, installer);
+    RegisterComponent<LifeView>(registry, injectors, installer);
+    RegisterComponent<LifesView>(registry, injectors, installer);
+    RegisterComponent<HintNoMoreGroupsView>(registry, injectors, installer);
+    RegisterComponent<GameplayCanvas>(registry, injectors, installer);
+    RegisterComponent<TutorialChain>(registry, injectors, installer);
+    RegisterComponent<BaseTutorialStep>(registry, injectors, installer);
+    RegisterComponent<tutorials::TutorialDescriptionView>(registry, injectors, installer);
+    RegisterComponent<tutorials::TutorialDescriptionViewVersion3>(registry, injectors, installer);
+    RegisterComponent<tutorials::TutorialPanelUI>(registry, injectors, installer);
+    RegisterComponent<tutorials::TutorialIndicatorPanelView>(registry, injectors, installer);
+    indication::RegisterIndicationComponents(registry, injectors, installer);
 }
 
 }  // namespace tessaline::game::presentation

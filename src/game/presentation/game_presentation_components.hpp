@@ -1,11 +1,13 @@
 #pragma once
 // Registers the gameplay presentation's components for templates and injection.
+#include <string_view>
 #include "engine/scene/component_registry.hpp"
 #include "foundation/utils/di/component_injectors.hpp"
 
 namespace tessaline::game::presentation {
 
 void RegisterGamePresentationComponents(engine::scene::ComponentRegistry& registry,
-                                        foundation::utils::di::ComponentInjectors& injectors);
+                                        foundation::utils::di::ComponentInjectors& injectors,
+                                        std::string_view installer = {});
 
 }  // namespace tessaline::game::presentation

@@ -44,6 +44,8 @@ class ScoreGameplayView;
 class GameplayUi : public foundation::ui_core::UIScreen {
 public:
     using Key = app::content::screen_keys::GameplayUi;
+    // The field's own screen: it frames the field and leaves its input to it.
+    bool CoversGameView() const override { return false; }
     // Authored.
     views::LevelNumberPresenter* levelNumberPresenter = nullptr;
     engine::scene::SceneObject* gamePlayUI = nullptr;

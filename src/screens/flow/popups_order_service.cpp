@@ -55,19 +55,8 @@ void PopupsOrderService::Dispose() {
     _life.reset();
 }
 
-// The screens that share the frame with the field without covering it (the gameplay screen, the tutorial's
-// hints, the menu while it fades out) are not counted; every popup is, and so are the plain screens that
-// cover the field.
-int PopupsOrderService::ScreensOverTheField() const {
-    int over = _uiService->IsDialogShown() ? 1 : 0;
-    for (ScreenKey cover :
-         {ScreenKey::Of<keys::NoMoreMovesScreen>(), ScreenKey::Of<keys::FailScreen>(), ScreenKey::Of<keys::WinScreen>(),
-          ScreenKey::Of<keys::SettingsScreen>(), ScreenKey::Of<keys::UpdateDialog>()})
-        if (_uiService->IsScreenShown(cover)) ++over;
-    return over;
-}
-
-bool PopupsOrderService::CheckOnDialogsOpen() const { return ScreensOverTheField() == 0; }
+// Every shown dialog and every screen that covers the field (all but those whose class says otherwise).
+bool PopupsOrderService::CheckOnDialogsOpen() const { return !_uiService->IsFieldCovered(); }
 
 engine::tasks::Task<void> PopupsOrderService::TryToShowPopups() { return TryToShowPopupsAsync(_life); }
 

@@ -9,7 +9,8 @@
 //   the trash-category tutorial, each when due for the loaded level. The trash-category tutorial counts as
 //   passed once its dialog raises OnClose (the player pressed through it); a dialog hidden otherwise is offered
 //   again on the next trash level.
-// CheckOnDialogsOpen is the play field's input gate: no popup and no screen that covers the field is shown.
+// CheckOnDialogsOpen is the play field's input gate: no popup and no screen that covers the field is shown
+// (app::states::IScreenFlow::IsFieldCovered: each screen class says whether it covers the field).
 // An error in a step ends that chain only (logged). Chains are not cancelled by leaving the screen they
 // followed; they end with the service. Main thread only.
 #include <memory>
@@ -57,7 +58,6 @@ public:
     void Dispose() override;
 
 private:
-    int ScreensOverTheField() const;
     engine::tasks::Task<void> TryToShowPopupsAsync(std::weak_ptr<int> life);
     engine::tasks::Task<void> OnLevelLoaded(levels::LevelInfoPtr levelInfo, std::weak_ptr<int> life);
     // Shows the screen (moved to siblingIndex once created, when given), waits Delay ms, then while it is

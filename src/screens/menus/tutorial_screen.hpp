@@ -39,6 +39,8 @@ namespace tessaline::screens {
 class TutorialScreen final : public foundation::ui_core::UIScreen {
 public:
     using Key = app::content::screen_keys::TutorialScreen;
+    // The hints over the field: the player plays the field through them.
+    bool CoversGameView() const override { return false; }
     static constexpr int Delay = 350;  // ms before the hand comes back after the player let go
     static constexpr int MaxElements = 10;
 

@@ -22,7 +22,9 @@
 #include "app/states/i_screen_flow.hpp"
 #include "app/ports/flow/i_popup_order_service.hpp"
 #include "app/states/tickable_manager.hpp"
+#include "app/signals/feature_signals.hpp"
 #include "engine/di/container.hpp"
+#include "engine/signals/signal_declarations.hpp"
 #include "engine/scene/component_registry.hpp"
 #include "foundation/utils/di/component_injectors.hpp"
 #include "game/core/levels/level_loader.hpp"
@@ -68,7 +70,13 @@ private:
 
 }  // namespace
 
+void ScreensInstaller::DeclareSignals(engine::signals::SignalDeclarations& d, std::string_view installer) {
+    using app::signals::SettingsSignal;
+    d.Add<SettingsSignal::SoundToggleChanged, SettingsSignal::HapticToggleChanged>(installer);
+}
+
 void ScreensInstaller::InstallBindings(di::Container& c) {
+    DeclareSignals(c.Registry<engine::signals::SignalDeclarations>(), c.CurrentInstaller());
     // The screens of this layer.
     using app::content::UIScreens;
     UIScreens::Register<FailScreen>(c, "6bbfabd82cc973f49bfab47a07f7c023");
@@ -91,14 +99,8 @@ void ScreensInstaller::InstallBindings(di::Container& c) {
     UIScreens::Register<UnsavedProgressDialog>(c, "5c1e0a9f3b7d4e62a8f1c4d09b2e7a31");
     c.Bind<di::ITickable>().To<UnsavedProgressNotice>().AsSingle();
     c.Bind<app::ports::profile::IPlayerProfileService>().To<PlayerProfileService>().AsSingle();
-    c.Bind<ScreenComponentsRegistration>()
-        .FromMethod([](di::InjectContext& ctx) {
-            return std::make_shared<ScreenComponentsRegistration>(
-                ctx.container.TryResolve<engine::scene::ComponentRegistry>(),
-                ctx.container.TryResolve<foundation::utils::di::ComponentInjectors>());
-        })
-        .AsSingle()
-        .NonLazy();
+    RegisterScreenComponents(c.Registry<engine::scene::ComponentRegistry>(),
+                             c.Registry<foundation::utils::di::ComponentInjectors>(), c.CurrentInstaller());
     c.Bind<ILikeRateUsService>().To<LikeRateUsService>().AsSingle();
     c.Bind<app::ports::update::IUpdatePopupService>().To<UpdatePopupService>().AsSingle();
     c.Bind<di::IInitializable, di::IDisposable>().To<GameClocks>().AsSingle();

@@ -4,6 +4,8 @@
 #include "app/save/user_signal_binding.hpp"
 #include "app/signals/feature_signals.hpp"
 #include "app/signals/gameplay_signals.hpp"
+#include "app/signals/signal_bus_installer.hpp"
+#include "engine/signals/signal_declarations.hpp"
 #include "user_fixture.hpp"
 
 namespace tessaline::app::save {
@@ -16,6 +18,9 @@ TEST(UserSignalBinding, HandlersAndFiresGoThroughTheBus) {
     std::shared_ptr<User> user = f.MakeUser();
     user->SetSignals({});
     auto bus = std::make_shared<engine::signals::SignalBus>();
+    engine::signals::SignalDeclarations declarations;
+    SignalBusInstaller::DeclareSignals(declarations, "test");
+    declarations.DeclareInto(*bus);
     auto binding = std::make_unique<UserSignalBinding>(user, bus);
     int amountChanged = 0, saved = 0;
     auto s1 = bus->Subscribe<BoosterSignal::BoosterAmountChanged>([&] { ++amountChanged; });

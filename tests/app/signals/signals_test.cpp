@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/signals/feature_signals.hpp"
-#include "app/signals/signal_bus_installer.hpp"
+#include "support/signals/every_signal.hpp"
 
 namespace tessaline::app::signals {
 namespace {
@@ -24,7 +24,7 @@ TEST(TutorialSignals, WordListsAreCopiedButTheClueListIsShared) {
 
 TEST(SignalBus, DeclaredSignalsFireSilentlyWithoutHandlersAndInOrderWithThem) {
     engine::signals::SignalBus bus;
-    SignalBusInstaller::DeclareSignals(bus);
+    tessaline::testing::DeclareEverySignal(bus);
     EXPECT_NO_THROW(bus.Fire<GameplaySignal::OnLevelGenerated>());
     EXPECT_NO_THROW(bus.Fire<GameplaySignal::PauseDialogClosed>());
     std::vector<int> order;

@@ -11,7 +11,7 @@
 #include "app/config/config_providers.hpp"
 #include "app/save/user_fixture.hpp"
 #include "app/signals/gameplay_signals.hpp"
-#include "app/signals/signal_bus_installer.hpp"
+#include "support/signals/every_signal.hpp"
 #include "app/states/app_state_machine.hpp"
 #include "app/states/level_play_states.hpp"
 #include "app/states/menu_states.hpp"
@@ -190,7 +190,7 @@ private:
 class LevelPlayStatesTest : public ::testing::Test, public save::testing::UserFixture {
 protected:
     LevelPlayStatesTest() {
-        signals::SignalBusInstaller::DeclareSignals(*bus);
+        tessaline::testing::DeclareEverySignal(*bus);
         user = std::shared_ptr<save::User>(MakeUser().release());
         user->SetIsTutorialFinished(true);
         container->Bind<engine::signals::SignalBus>().FromInstance(bus);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/signals/signal_bus_installer.hpp"
+#include "support/signals/every_signal.hpp"
 #include "app/states/menu_states.hpp"
 #include "app/states/recording_screen_flow.hpp"
 #include "support/engine/engine_driver.hpp"
@@ -58,7 +58,7 @@ TEST(MenuStates, EachStatePutsUpAndTakesDownItsScreens) {
         SCOPED_TRACE(c.name);
         testing::EngineDriver driver;
         auto bus = std::make_shared<engine::signals::SignalBus>();
-        signals::SignalBusInstaller::DeclareSignals(*bus);
+        tessaline::testing::DeclareEverySignal(*bus);
         auto screens = std::make_shared<RecordingScreenFlow>();
         // Screens a result state hides on exit are shown by other flows; show them so their hiding is seen.
         screens->ShowScreen<keys::TutorialScreen>();

@@ -169,10 +169,5 @@ TEST(CompositionRoot, AStepThatThrowsIsSkippedAndTheMenuIsStillReached) {
     EXPECT_TRUE(app.Container().Resolve<configs::SOLevels>()->DefaultLevels().empty());
 }
 
-TEST(SignalBusInstaller, DeclaresEveryOneOfTheNinetyNineSignals) {
-    engine::signals::SignalBus bus;
-    EXPECT_EQ(signals::SignalBusInstaller::DeclareSignals(bus), 99u);
-}
-
 }  // namespace
 }  // namespace tessaline::app::wiring

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/core/exceptions.hpp"
 #include "engine/scene/component_registry.hpp"
 #include "engine/scene/json_fields.hpp"
 #include "engine/scene/object_template.hpp"
@@ -174,12 +175,15 @@ TEST_F(TemplateTest, CopiesFollowTheRegistryAtHand) {
     EXPECT_NE(build(second).GetComponent<Two>(), nullptr);
     EXPECT_NE(build(first).GetComponent<One>(), nullptr);
 
+    // A name is registered once.
+    EXPECT_THROW(first.Register("game.one.Widget", "Widget", [] { return std::make_unique<Two>(); }),
+                 InvalidOperationException);
+    EXPECT_NE(build(first).GetComponent<One>(), nullptr);
+
     ComponentRegistry copy = first;  // its own entries: a copy made from it must not reuse the original's
-    first.Register("game.one.Widget", "Widget", [] { return std::make_unique<Two>(); });
-    EXPECT_NE(build(first).GetComponent<Two>(), nullptr);  // re-registered under the same name
-    EXPECT_NE(build(copy).GetComponent<One>(), nullptr);
-    first.Register("game.three.Widget", "Widget", [] { return std::make_unique<One>(); });
+    first.Register("game.three.Widget", "Widget", [] { return std::make_unique<Two>(); });
     EXPECT_EQ(build(first).GetAllComponents().size(), 1u);  // the short name became ambiguous
+    EXPECT_NE(build(copy).GetComponent<One>(), nullptr);
     ComponentRegistry moved = std::move(copy);
     EXPECT_NE(build(moved).GetComponent<One>(), nullptr);
 }

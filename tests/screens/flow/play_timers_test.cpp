@@ -6,7 +6,7 @@
 #include "app/config/config_providers.hpp"
 #include "app/save/user_fixture.hpp"
 #include "app/signals/gameplay_signals.hpp"
-#include "app/signals/signal_bus_installer.hpp"
+#include "support/signals/every_signal.hpp"
 #include "app/states/recording_screen_flow.hpp"
 #include "platform/time/manual_clock.hpp"
 #include "platform/time/time_span.hpp"
@@ -42,7 +42,7 @@ public:
 class PlayTimersTest : public ::testing::Test, public app::save::testing::UserFixture {
 protected:
     PlayTimersTest() {
-        app::signals::SignalBusInstaller::DeclareSignals(*bus);
+        tessaline::testing::DeclareEverySignal(*bus);
         user = std::shared_ptr<app::save::User>(MakeUser().release());
         user->SetIsTutorialFinished(true);
     }

@@ -1,9 +1,9 @@
-// The play field's input gate of the popup order over a recording screen flow: which shown screens take the
-// field's input and which stand beside it.
+// The play field's input gate of the popup order over a recording screen flow, which has no screen classes to
+// ask: every shown screen but the gameplay screen takes the field's input. (Over the screen service each class
+// says whether it covers the field: tests/composition/field_wiring_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <vector>
 
 #include "app/signals/feature_signals.hpp"
 #include "app/signals/gameplay_signals.hpp"
@@ -31,38 +31,18 @@ protected:
     std::shared_ptr<PopupsOrderService> order;
 };
 
-TEST_F(PopupsOrderGate, EveryPopupAndEveryCoveringScreenTakesTheInputTheTutorialAndTheMenuDoNot) {
+TEST_F(PopupsOrderGate, WithoutScreenClassesEveryScreenButTheGameplayScreenTakesTheInput) {
     EXPECT_TRUE(order->CheckOnDialogsOpen());
     screens->ShowScreen<keys::GameplayUi>();
     EXPECT_TRUE(order->CheckOnDialogsOpen());
-
-    struct Case {
-        ScreenKey screen;
-        bool fieldTakesInput;
-    };
-    const std::vector<Case> cases = {
-        {ScreenKey::Of<keys::TutorialScreen>(), true},
-        // The menu fading out while the level comes up.
-        {ScreenKey::Of<keys::MainMenuScreen>(), true},
-        {ScreenKey::Of<keys::PauseDialog>(), false},
-        {ScreenKey::Of<keys::HintShopDialog>(), false},
-        {ScreenKey::Of<keys::CheckInternetConnectionDialog>(), false},
-        {ScreenKey::Of<keys::TutorialGarbageDialog>(), false},
-        {ScreenKey::Of<keys::NoMoreMovesScreen>(), false},
-        {ScreenKey::Of<keys::FailScreen>(), false},
-        {ScreenKey::Of<keys::WinScreen>(), false},
-        {ScreenKey::Of<keys::SettingsScreen>(), false},
-        {ScreenKey::Of<keys::UpdateDialog>(), false},
-    };
-    for (const auto& c : cases) {
-        screens->ShowScreen(c.screen);
-        EXPECT_EQ(order->CheckOnDialogsOpen(), c.fieldTakesInput) << c.screen.Name();
-        // The same beside the tutorial screen.
-        screens->ShowScreen<keys::TutorialScreen>();
-        EXPECT_EQ(order->CheckOnDialogsOpen(), c.fieldTakesInput) << c.screen.Name() << " with the tutorial";
-        screens->HideScreen<keys::TutorialScreen>();
-        screens->HideScreen(c.screen);
-        EXPECT_TRUE(order->CheckOnDialogsOpen()) << c.screen.Name() << " hidden";
+    for (auto screen : {ScreenKey::Of<keys::PauseDialog>(), ScreenKey::Of<keys::HintShopDialog>(),
+                        ScreenKey::Of<keys::NoMoreMovesScreen>(), ScreenKey::Of<keys::SettingsScreen>(),
+                        ScreenKey::Of<keys::UpdateDialog>(), ScreenKey::Of<keys::EventScreen>(),
+                        ScreenKey::Of<keys::DailyChallengeCalendar>()}) {
+        screens->ShowScreen(screen);
+        EXPECT_FALSE(order->CheckOnDialogsOpen()) << screen.Name();
+        screens->HideScreen(screen);
+        EXPECT_TRUE(order->CheckOnDialogsOpen()) << screen.Name() << " hidden";
     }
 }
 

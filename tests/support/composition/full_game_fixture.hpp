@@ -1,7 +1,7 @@
 #pragma once
 // The running game for tests: the composition root with the presentation (real scene, screens and level loader)
-// on the headless engine driver, started over `app->store`, entered from the main menu into GameplayState and
-// played through the scene's pointer. Header-only; include from the composition tests.
+// on the headless engine driver, started over `app->store` up to the shown main menu, entered from there into
+// GameplayState and played through the scene's pointer. Header-only; include from the composition tests.
 //
 //   ReturningPlayer(2);
 //   Start([&](engine::di::Container& c) { c.Override<IAudioService>().FromInstance(audio); });
@@ -52,7 +52,7 @@ protected:
 
     // Starts the game over app->store and waits until the main menu's screen (or, on a first start, the
     // tutorial's) is up: a state left while its screen is still loading would have that screen come up over
-    // the next one. `configure` runs after Configure (this start's own overrides).
+    // the next one; and on the menu until the loading screen is gone (it covers the field). `configure` runs after Configure (this start's own overrides).
     void Start(const std::function<void(engine::di::Container&)>& configure = {}) {
         subscriptions.clear();
         app->withPresentation = true;
@@ -66,7 +66,8 @@ protected:
         ASSERT_TRUE(Driver().RunUntil(
             [&] {
                 return (machine->IsCurrent<app::states::MainMenuState>() &&
-                        screens->IsScreenShown<keys::MainMenuScreen>()) ||
+                        screens->IsScreenShown<keys::MainMenuScreen>() &&
+                        !screens->IsScreenShown<keys::LoadingScreen>()) ||
                        screens->IsScreenShown<keys::TutorialScreen>();
             },
             1200));

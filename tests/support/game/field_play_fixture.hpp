@@ -16,7 +16,7 @@
 #include "app/save/user_signal_binding.hpp"
 #include "app/signals/feature_signals.hpp"
 #include "app/signals/gameplay_signals.hpp"
-#include "app/signals/signal_bus_installer.hpp"
+#include "support/signals/every_signal.hpp"
 #include "engine/input/pointer_input.hpp"
 #include "engine/render/scene_frame_driver.hpp"
 #include "engine/scene/scene.hpp"
@@ -134,7 +134,7 @@ public:
 class FieldPlayFixture : public ::testing::Test, public app::save::testing::UserFixture {
 protected:
     FieldPlayFixture() {
-        app::signals::SignalBusInstaller::DeclareSignals(*bus);
+        tessaline::testing::DeclareEverySignal(*bus);
         Live().general_settings.life_count = 3;
         user = std::shared_ptr<app::save::User>(MakeUser().release());
         app::save::UserSignals signals;

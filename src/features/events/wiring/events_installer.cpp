@@ -11,7 +11,9 @@
 #include "engine/content/content_system.hpp"
 #include "engine/content/resources.hpp"
 #include "engine/di/container.hpp"
+#include "app/signals/feature_signals.hpp"
 #include "engine/signals/signal_bus.hpp"
+#include "engine/signals/signal_declarations.hpp"
 #include "features/events/check_notifications.hpp"
 #include "features/events/content_event_resource_loader.hpp"
 #include "features/events/least_event_service.hpp"
@@ -30,7 +32,14 @@ namespace tessaline::features::events::wiring {
 
 namespace di = engine::di;
 
+void EventsInstaller::DeclareSignals(engine::signals::SignalDeclarations& d, std::string_view installer) {
+    using E = app::signals::EventsSignal;
+    d.Add<E::OnEventScreenClose, E::CompleteGameplayTutorial, E::ShowGameplayTutorial, E::CollectResource,
+          E::CloseEventScreen, E::FinishEvent, E::StartEvent, E::ContentDownloaded>(installer);
+}
+
 void EventsInstaller::InstallBindings(di::Container& c) {
+    DeclareSignals(c.Registry<engine::signals::SignalDeclarations>(), c.CurrentInstaller());
     namespace contracts = app::ports::events;
     c.Bind<contracts::INotificationService>().To<events::LeastNotificationService>().AsSingle();
     c.Bind<events::NotificationBuilder>().ToSelf().AsSingle();

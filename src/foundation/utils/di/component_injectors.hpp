@@ -4,6 +4,7 @@
 // afterwards. A component class is injectable when it declares `Dependencies` and a matching `Inject` method;
 // the lookup is by the component's exact class, and the container sees that class as the requesting type.
 #include <functional>
+#include <string_view>
 #include <typeindex>
 #include <unordered_map>
 
@@ -26,6 +27,11 @@ public:
         }
     }
 
+    // Every injector of `other`.
+    void AddAll(const ComponentInjectors& other) {
+        injectors_.insert(other.injectors_.begin(), other.injectors_.end());
+    }
+
     bool IsInjectable(const engine::scene::Component& component) const {
         return injectors_.count(typeid(component)) > 0;
     }
@@ -38,10 +44,11 @@ private:
     std::unordered_map<std::type_index, Injector> injectors_;
 };
 
-// Registers T for templates (by type name) and for injection.
+// Registers T for templates (by type name, under the installer given) and for injection.
 template <class T>
-void RegisterComponent(engine::scene::ComponentRegistry& registry, ComponentInjectors& injectors) {
-    registry.Register<T>();
+void RegisterComponent(engine::scene::ComponentRegistry& registry, ComponentInjectors& injectors,
+                       std::string_view installer = {}) {
+    registry.Register<T>(installer);
     injectors.Register<T>();
 }
 

@@ -20,6 +20,7 @@
 #include "engine/loop/frame_loop.hpp"
 #include "engine/scene/rect_transform.hpp"
 #include "engine/scene/template_instantiator.hpp"
+#include "engine/signals/signal_declarations.hpp"
 #include "engine/ui/camera.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/engine_components.hpp"
@@ -41,6 +42,7 @@
 #include "game/core/field/word_pool.hpp"
 #include "game/core/levels/level_file.hpp"
 #include "game/core/levels/level_generator.hpp"
+#include "game/core/wiring/game_core_installer.hpp"
 #include "game/core/levels/pattern_generator.hpp"
 #include "game/core/views/app_version.hpp"
 #include "game/core/views/background.hpp"
@@ -202,8 +204,12 @@ std::unique_ptr<FieldScene> BuildFieldScene(engine::scene::Scene& scene, FieldSc
     } else {
         field->signalBus = options.signalBus;
         if (!field->signalBus) {
+            // The signals of the layers the field is made of.
             field->signalBus = std::make_shared<engine::signals::SignalBus>();
-            app::signals::SignalBusInstaller::DeclareSignals(*field->signalBus);
+            engine::signals::SignalDeclarations declarations;
+            app::signals::SignalBusInstaller::DeclareSignals(declarations, "BuildFieldScene");
+            wiring::GameCoreInstaller::DeclareSignals(declarations, "BuildFieldScene");
+            declarations.DeclareInto(*field->signalBus);
         }
         field->settings = std::make_shared<app::config::GeneralSettingsConfig>(options.settings);
         field->tutorialActive = std::make_shared<bool>(options.tutorialActive);

@@ -15,7 +15,11 @@
 #include "app/ports/score/i_score_service.hpp"
 #include "engine/core/bounded_json.hpp"
 #include "engine/di/container.hpp"
+#include "engine/scene/component_registry.hpp"
+#include "foundation/utils/di/component_injectors.hpp"
+#include "app/signals/feature_signals.hpp"
 #include "engine/signals/signal_bus.hpp"
+#include "engine/signals/signal_declarations.hpp"
 #include "game/core/field/boosters/booster_game_play_manager.hpp"
 #include "game/core/field/category_chip_phases.hpp"
 #include "game/core/field/field_installer.hpp"
@@ -28,6 +32,10 @@
 #include "game/core/levels/level_loader_adapters.hpp"
 #include "game/core/score/combo_service.hpp"
 #include "game/core/score/score_service.hpp"
+#include "game/core/views/app_version.hpp"
+#include "game/core/views/level_number_presenter.hpp"
+#include "game/core/views/platform_specific_text.hpp"
+#include "game/core/views/rotate_forever.hpp"
 #include "platform/files/file_io.hpp"
 #include "platform/storage/i_key_value_store.hpp"
 
@@ -79,7 +87,33 @@ std::shared_ptr<levels::GarbageLevelGenerator> MakeGarbageGenerator(const std::f
 
 }  // namespace
 
+void GameCoreInstaller::DeclareSignals(engine::signals::SignalDeclarations& d, std::string_view installer) {
+    using namespace app::signals;
+    using P = PlusButtonSignal;
+    d.Add<P::AddWordOnPlusButton, P::PlusButtonInteractable, P::PlusButtonClick, P::PlusButtonUpdateView>(installer);
+    using L = LineRendererSignal;
+    d.Add<L::Clear, L::ClearTutorialLines, L::SetParameters, L::SetParametersTutorial, L::SetColor>(installer);
+    using T = TutorialSignals;
+    d.Add<T::HideHand, T::SequenceEnded, T::SequenceStarted, T::ShowCompletedAnimation, T::ClearField,
+          T::ShowHandVersion3, T::ShowHand, T::WordsPositions, T::EndStep, T::PlusButtonPositions,
+          T::CheckButtonPositions, T::SkipTutorialStep, T::SkipTutorial, T::SkipGroupPanelView, T::StepCompleted>(
+        installer);
+    d.Add<ScoreComboSignals::AllSelectedWords, ScoreComboSignals::UpdateCurrentLevelScore>(installer);
+}
+
 void GameCoreInstaller::InstallBindings(di::Container& c) {
+    DeclareSignals(c.Registry<engine::signals::SignalDeclarations>(), c.CurrentInstaller());
+    // The small views the screen templates carry (version label, level number, platform text, spinner).
+    {
+        using foundation::utils::di::RegisterComponent;
+        auto& components = c.Registry<engine::scene::ComponentRegistry>();
+        auto& injectors = c.Registry<foundation::utils::di::ComponentInjectors>();
+        const auto installer = c.CurrentInstaller();
+        RegisterComponent<views::AppVersion>(components, injectors, installer);
+        RegisterComponent<views::LevelNumberPresenter>(components, injectors, installer);
+        RegisterComponent<views::PlatformSpecificText>(components, injectors, installer);
+        RegisterComponent<views::RotateForever>(components, injectors, installer);
+    }
     auto content = std::make_shared<levels::LevelContent>(LoadContent(_contentRoot));
     const bool usable = !content->soLevels->defaultLevels.empty();
 

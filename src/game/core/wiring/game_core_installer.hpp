@@ -7,7 +7,13 @@
 #include <filesystem>
 #include <optional>
 
+#include <string_view>
+
 #include "engine/di/installer.hpp"
+
+namespace tessaline::engine::signals {
+class SignalDeclarations;
+}  // namespace tessaline::engine::signals
 
 namespace tessaline::game::wiring {
 
@@ -17,6 +23,9 @@ public:
     GameCoreInstaller(std::filesystem::path contentRoot, std::optional<std::filesystem::path> dataDir)
         : _contentRoot(std::move(contentRoot)), _dataDir(std::move(dataDir)) {}
     void InstallBindings(engine::di::Container& container) override;
+    // The signals this layer owns, under `installer` (InstallBindings declares them into the container's
+    // registry; a context built without the installer declares them itself).
+    static void DeclareSignals(engine::signals::SignalDeclarations& declarations, std::string_view installer);
 
 private:
     std::filesystem::path _contentRoot;

@@ -17,22 +17,21 @@
 namespace tessaline::game::presentation::indication {
 
 void RegisterIndicationComponents(engine::scene::ComponentRegistry& registry,
-                                  foundation::utils::di::ComponentInjectors& injectors) {
+                                  foundation::utils::di::ComponentInjectors& injectors, std::string_view installer) {
     using foundation::utils::di::RegisterComponent;
-    if (!registry.Contains(engine::FullTypeName<game::indication::BlockedUI>()))
-        RegisterComponent<game::indication::BlockedUI>(registry, injectors);
-    RegisterComponent<game::indication::GroupPanel>(registry, injectors);
-    RegisterComponent<game::indication::IndicatorsScroll>(registry, injectors);
-    RegisterComponent<CorrectIndicator>(registry, injectors);
-    RegisterComponent<IncorrectIndicator>(registry, injectors);
-    RegisterComponent<SelectedIndicator>(registry, injectors);
-    RegisterComponent<QuoteIndicator>(registry, injectors);
-    RegisterComponent<CategoryIndicator>(registry, injectors);
-    RegisterComponent<GeneralIndicatorController>(registry, injectors);
-    RegisterComponent<DailyIndicatorController>(registry, injectors);
-    RegisterComponent<QuoteIndicatorController>(registry, injectors);
-    RegisterComponent<TutorialMatchIndicationController>(registry, injectors);
-    RegisterComponent<CategoriesIndicatorController>(registry, injectors);
+    RegisterComponent<game::indication::BlockedUI>(registry, injectors, installer);
+    RegisterComponent<game::indication::GroupPanel>(registry, injectors, installer);
+    RegisterComponent<game::indication::IndicatorsScroll>(registry, injectors, installer);
+    RegisterComponent<CorrectIndicator>(registry, injectors, installer);
+    RegisterComponent<IncorrectIndicator>(registry, injectors, installer);
+    RegisterComponent<SelectedIndicator>(registry, injectors, installer);
+    RegisterComponent<QuoteIndicator>(registry, injectors, installer);
+    RegisterComponent<CategoryIndicator>(registry, injectors, installer);
+    RegisterComponent<GeneralIndicatorController>(registry, injectors, installer);
+    RegisterComponent<DailyIndicatorController>(registry, injectors, installer);
+    RegisterComponent<QuoteIndicatorController>(registry, injectors, installer);
+    RegisterComponent<TutorialMatchIndicationController>(registry, injectors, installer);
+    RegisterComponent<CategoriesIndicatorController>(registry, injectors, installer);
 }
 
 }  // namespace tessaline::game::presentation::indication

@@ -23,24 +23,6 @@ namespace presentation = game::presentation;
 
 namespace {
 
-// Registers the in-level components with the presentation's registry before any screen is built. The registry
-// and the injectors come with a window's scene: a composition without presentation has neither.
-class GamePresentationRegistrar final : public di::IInitializable {
-public:
-    using Dependencies = di::Deps<di::Optional<engine::scene::ComponentRegistry>,
-                                  di::Optional<foundation::utils::di::ComponentInjectors>>;
-    GamePresentationRegistrar(std::shared_ptr<engine::scene::ComponentRegistry> registry,
-                              std::shared_ptr<foundation::utils::di::ComponentInjectors> injectors)
-        : _registry(std::move(registry)), _injectors(std::move(injectors)) {}
-    void Initialize() override {
-        if (_registry && _injectors) presentation::RegisterGamePresentationComponents(*_registry, *_injectors);
-    }
-
-private:
-    std::shared_ptr<engine::scene::ComponentRegistry> _registry;
-    std::shared_ptr<foundation::utils::di::ComponentInjectors> _injectors;
-};
-
 // The broom sweep over the running game's field (the one last reported ready), made when first asked.
 class FieldBroom final : public presentation::IBroomBoosterField {
 public:
@@ -91,7 +73,8 @@ private:
 
 void GamePresentationInstaller::InstallBindings(di::Container& c) {
     app::content::UIScreens::Register<GameplayUi>(c, "7fcf24ee84c6f4d548b4fdbdb123c0e7");
-    c.Bind<GamePresentationRegistrar, di::IInitializable>().To<GamePresentationRegistrar>().AsSingle();
+    RegisterGamePresentationComponents(c.Registry<engine::scene::ComponentRegistry>(),
+                                       c.Registry<foundation::utils::di::ComponentInjectors>(), c.CurrentInstaller());
     c.Bind<TutorialGamePlayManager, game::field::IFieldTutorial, di::IInitializable, di::IDisposable>()
         .To<TutorialGamePlayManager>()
         .AsSingle();

@@ -3,7 +3,9 @@
 #include "app/content/ui_screens.hpp"
 #include "foundation/ui_core/i_ui_service.hpp"
 #include "app/save/user.hpp"
+#include "app/signals/feature_signals.hpp"
 #include "engine/di/container.hpp"
+#include "engine/signals/signal_declarations.hpp"
 #include "services/ads/ads_event_services.hpp"
 #include "services/ads/android_ads_identifier_service.hpp"
 #include "services/ads/least_ads_initializing_service.hpp"
@@ -17,7 +19,13 @@ namespace tessaline::services::ads::wiring {
 
 namespace di = engine::di;
 
+void AdsInstaller::DeclareSignals(engine::signals::SignalDeclarations& d, std::string_view installer) {
+    // The ad removal bought.
+    d.Add<app::signals::SetUpRemoveAdsSignal, app::signals::RemoveAdsSignal>(installer);
+}
+
 void AdsInstaller::InstallBindings(di::Container& c) {
+    DeclareSignals(c.Registry<engine::signals::SignalDeclarations>(), c.CurrentInstaller());
     namespace contracts = app::ports::ads;
 
     // Purchases.

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "engine/tasks/main_thread.hpp"
+#include "engine/tasks/scheduler.hpp"
 #include "engine/tasks/task_completion_source.hpp"
 #include "foundation/logging/log_extensions.hpp"
 #include "platform/sdk/native_http/http_sender.hpp"
@@ -92,6 +93,9 @@ tasks::Task<be::HttpResponse<std::string>> Send(std::shared_ptr<AndroidHttpServi
                                        static_cast<int>(delays.size()), headers, state->callback);
         LogDebug(state->logger, "HTTP request sent for taskId: {0}", id);
         tasks::Task<be::HttpResponse<std::string>> waiting = source.GetTask();
+        // A frame wait, so that the scheduler's shutdown ends a request still in flight instead of leaving it.
+        auto answered = [&waiting] { return waiting.IsCompleted(); };
+        co_await tasks::WaitUntil(answered);
         answer = co_await waiting;
     } catch (const std::exception& e) {
         LogError(state->logger, "Exception occurred during the HTTP request for TaskId: {0}. Exception: {1}", id,

@@ -10,7 +10,7 @@
 #include "app/save/user_fixture.hpp"
 #include "app/signals/feature_signals.hpp"
 #include "app/signals/gameplay_signals.hpp"
-#include "app/signals/signal_bus_installer.hpp"
+#include "support/signals/every_signal.hpp"
 #include "engine/signals/signal_bus.hpp"
 #include "platform/time/manual_clock.hpp"
 
@@ -19,7 +19,7 @@ namespace tessaline::game::rules_testing {
 class RulesFixture : public ::testing::Test, public app::save::testing::UserFixture {
 public:
     RulesFixture() {
-        app::signals::SignalBusInstaller::DeclareSignals(*bus);
+        tessaline::testing::DeclareEverySignal(*bus);
         user = MakeWiredUser();
         user->SetIsTutorialFinished(true);
     }
