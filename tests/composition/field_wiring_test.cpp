@@ -31,7 +31,7 @@
 #include "game/core/words/group_state.hpp"
 #include "game/core/words/presenter.hpp"
 #include "game/presentation/i_broom_booster_field.hpp"
-#include "services/ads/placeholder_ads.hpp"
+#include "support/services/recording_ads_front.hpp"
 #include "services/backend/recording_level_analytics.hpp"
 #include "support/app/app_context_fixture.hpp"
 #include "support/composition/full_game_fixture.hpp"
@@ -221,7 +221,7 @@ TEST_F(FieldWiringTest, APlusBatchIsReportedAndAsksForThePlusInterstitial) {
     app->Container().Resolve<app::config::InterPlacementConfigProvider>()->GetConfigInstance().game_onPlus = true;
     EnterLevel();
     auto analytics = app->Container().Resolve<services::backend::RecordingLevelAnalytics>();
-    auto ads = app->Container().Resolve<services::ads::PlaceholderAds>();
+    auto ads = app->Container().Resolve<tessaline::testing::RecordingAdsFront>();
     const int before = analytics->Count("g_rows_added");
     ASSERT_GT(Manager().WordsPlus(), 0);
     testing::PlusClick(*bus, Manager(), *user, [this] { Settle(); });

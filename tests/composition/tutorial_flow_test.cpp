@@ -19,7 +19,7 @@
 #include "game/core/field/lives.hpp"
 #include "game/core/levels/level_ids.hpp"
 #include "game/core/levels/level_loader.hpp"
-#include "services/ads/placeholder_ads.hpp"
+#include "support/services/recording_ads_front.hpp"
 #include "screens/menus/tutorial_screen.hpp"
 #include "services/backend/recording_level_analytics.hpp"
 #include "support/app/app_context_fixture.hpp"
@@ -57,7 +57,7 @@ protected:
         user = app.Container().Resolve<app::save::User>();
         lifes = app.Container().Resolve<game::field::Lifes>();
         loader = app.Container().Resolve<levels::ILevelLoader>();
-        ads = app.Container().Resolve<services::ads::PlaceholderAds>();
+        ads = app.Container().Resolve<tessaline::testing::RecordingAdsFront>();
         analytics = std::dynamic_pointer_cast<services::backend::RecordingLevelAnalytics>(
             app.Container().Resolve<app::ports::analytics::IAnalytics>());
         ASSERT_NE(analytics, nullptr);
@@ -98,7 +98,7 @@ protected:
     std::shared_ptr<app::save::User> user;
     std::shared_ptr<game::field::Lifes> lifes;
     std::shared_ptr<levels::ILevelLoader> loader;
-    std::shared_ptr<services::ads::PlaceholderAds> ads;
+    std::shared_ptr<tessaline::testing::RecordingAdsFront> ads;
     std::shared_ptr<services::backend::RecordingLevelAnalytics> analytics;
     std::unique_ptr<testing::TutorialWalkthrough> walk;
     std::vector<engine::signals::Subscription> subscriptions;

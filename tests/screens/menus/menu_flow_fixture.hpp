@@ -16,15 +16,14 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
 #include "game/core/levels/level_loader.hpp"
-#include "services/ads/placeholder_ads.hpp"
 #include "services/backend/recording_level_analytics.hpp"
 #include "support/app/app_context_fixture.hpp"
 
 namespace tessaline::screens::testing {
 
 namespace keys = app::content::screen_keys;
-using services::ads::PlaceholderAds;
 using services::backend::RecordingLevelAnalytics;
+using tessaline::testing::RecordingAdsFront;
 
 class MenuFlow {
 public:
@@ -75,7 +74,7 @@ public:
     engine::signals::SignalBus& Bus() { return *app.Container().Resolve<engine::signals::SignalBus>(); }
     app::save::User& User() { return *app.Container().Resolve<app::save::User>(); }
     levels::ILevelLoader& Loader() { return *app.Container().Resolve<levels::ILevelLoader>(); }
-    PlaceholderAds& Ads() { return *app.Container().Resolve<PlaceholderAds>(); }
+    RecordingAdsFront& Ads() { return *app.Container().Resolve<RecordingAdsFront>(); }
     RecordingLevelAnalytics& Analytics() { return *app.Container().Resolve<RecordingLevelAnalytics>(); }
     int Reports(const std::string& name) { return Analytics().Count(name); }
     // Writes the current frame (debugging aid).

@@ -8,11 +8,9 @@
 #include "engine/signals/signal_declarations.hpp"
 #include "services/ads/ads_event_services.hpp"
 #include "services/ads/android_ads_identifier_service.hpp"
-#include "services/ads/least_ads_initializing_service.hpp"
 #include "services/ads/least_consent_service.hpp"
-#include "services/ads/least_depended_network.hpp"
 #include "services/ads/least_iap_manager.hpp"
-#include "services/ads/placeholder_ads.hpp"
+#include "services/ads/wiring/ads_core_bindings.hpp"
 #include "services/ads/screens/stand_in_screens.hpp"
 
 namespace tessaline::services::ads::wiring {
@@ -30,17 +28,13 @@ void AdsInstaller::InstallBindings(di::Container& c) {
 
     // Purchases.
     c.Bind<contracts::IIAPManager>().To<LeastIAPManager>().AsSingle();
-    // The game's ads front and the ad-removal flag.
-    c.Bind<contracts::AdsServiceDecorator, contracts::IBannerAds, di::IInitializable, di::IDisposable, PlaceholderAds>()
-        .To<PlaceholderAds>()
-        .AsSingle();
+    // The ad-removal flag.
     c.Bind<AdsEventServices, di::IInitializable, di::IDisposable, contracts::IAdsEventsProvider>()
         .To<AdsEventServices>()
         .AsSingle();
     c.Bind<contracts::AdsIdentifierService>().To<AndroidAdsIdentifierService>().AsSingle();
-    // The module services the start-up steps call.
-    c.Bind<contracts::IDependedNetwork>().To<LeastDependedNetwork>().AsSingle();
-    c.Bind<contracts::AdsInitializingService>().To<LeastAdsInitializingService>().AsSingle();
+    // The ads core, the mediation and header-bidding networks and the game's ads front.
+    InstallAdsCore(c);
     c.Bind<contracts::IConsentService>().To<LeastConsentService>().AsSingle();
 
     // The module's screens.
