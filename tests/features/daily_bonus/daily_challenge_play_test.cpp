@@ -28,8 +28,8 @@ struct DailyGame {
     DailyGame() {
         game.Start();
         manager = game.Container().Resolve<DailyChallengeManager>();
-        clock = std::dynamic_pointer_cast<platform::time::ManualClock>(
-            game.Container().Resolve<platform::time::IClock>());
+        clock =
+            std::dynamic_pointer_cast<platform::time::ManualClock>(game.Container().Resolve<platform::time::IClock>());
         user = game.Container().Resolve<app::save::User>();
         auto& s = Settings();
         s.enable = true;
@@ -51,7 +51,8 @@ struct DailyGame {
     void WinDefaultLevel(int levelIndex = 6) {
         user->SetLevelIndex(levelIndex);
         auto level = std::make_shared<levels::LevelInfo>();
-        game.Container().Resolve<engine::signals::SignalBus>()->Fire(app::signals::GameplaySignal::LevelCompleted{level});
+        game.Container().Resolve<engine::signals::SignalBus>()->Fire(
+            app::signals::GameplaySignal::LevelCompleted{level});
     }
     std::string StartText() const { return user->DailyChallengeData().StartDateText().value_or(""); }
     std::string EndText() const { return user->DailyChallengeData().EndDateText().value_or(""); }
@@ -71,10 +72,10 @@ TEST(DailyChallengeWindow, StartsOnTheFirstOfTheUtcMonthAndEndsAfterTheSequenceW
          DateTime(2026, 1, 20)},
         {"local April 1st while UTC is still in March", DateTime(2026, 4, 1, 1, 30, 0), "Europe/Moscow",
          "03/01/2026 00:00:00", "03/31/2026 00:00:00", DateTime(2026, 3, 31)},
-        {"New Year's Eve in New York is already January in UTC", DateTime(2026, 12, 31, 23, 30, 0),
-         "America/New_York", "01/01/2027 00:00:00", "01/31/2027 00:00:00", DateTime(2026, 12, 31)},
-        {"the daylight-saving day in Berlin", DateTime(2026, 3, 29, 3, 30, 0), "Europe/Berlin",
-         "03/01/2026 00:00:00", "03/31/2026 00:00:00", DateTime(2026, 3, 29)},
+        {"New Year's Eve in New York is already January in UTC", DateTime(2026, 12, 31, 23, 30, 0), "America/New_York",
+         "01/01/2027 00:00:00", "01/31/2027 00:00:00", DateTime(2026, 12, 31)},
+        {"the daylight-saving day in Berlin", DateTime(2026, 3, 29, 3, 30, 0), "Europe/Berlin", "03/01/2026 00:00:00",
+         "03/31/2026 00:00:00", DateTime(2026, 3, 29)},
         {"February of a leap year", DateTime(2028, 2, 29, 12, 0, 0), "UTC", "02/01/2028 00:00:00",
          "03/02/2028 00:00:00", DateTime(2028, 2, 29)},
     };

@@ -59,8 +59,8 @@ std::string WordsText(const std::string& pattern, const sig::PresenterList& tile
 }  // namespace
 
 sig::PresenterList SelectRandomElements(const sig::PresenterList& tiles, std::size_t count) {
-    std::mt19937 random(static_cast<std::mt19937::result_type>(
-        std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+    std::mt19937 random(
+        static_cast<std::mt19937::result_type>(std::chrono::high_resolution_clock::now().time_since_epoch().count()));
     std::vector<std::pair<std::uint32_t, sig::PresenterPtr>> keyed;
     keyed.reserve(tiles.size());
     for (const auto& tile : tiles) keyed.emplace_back(random(), tile);
@@ -221,9 +221,9 @@ std::string SimplestCategoryCommand::Gather() {
         for (const auto* category : list) {
             const auto* field = GameFieldWords->Find(category->Name());
             if (!field) continue;
-            AddClue(clue_text::Fill(LocalizedCluePattern,
-                                    {{"{0}", FormatWord(clue_text::CategoryName(category->Name()))}}),
-                    category->Name(), *field);
+            AddClue(
+                clue_text::Fill(LocalizedCluePattern, {{"{0}", FormatWord(clue_text::CategoryName(category->Name()))}}),
+                category->Name(), *field);
         }
     }
     return {};
@@ -244,8 +244,9 @@ std::string IncompleteCategoryNameCommand::Gather() {
 // ---- type 7
 
 std::string NamedCategoryCommand::ToString() const {
-    return fmt::format("Command for type {0} with minimum {1} words and target {2} words", ClueTypeName(Config.clueType),
-                       static_cast<int>(Config.WordsMinimumAmount()), static_cast<int>(Config.WordsTargetAmount()));
+    return fmt::format("Command for type {0} with minimum {1} words and target {2} words",
+                       ClueTypeName(Config.clueType), static_cast<int>(Config.WordsMinimumAmount()),
+                       static_cast<int>(Config.WordsTargetAmount()));
 }
 
 std::string NamedCategoryCommand::Gather() {

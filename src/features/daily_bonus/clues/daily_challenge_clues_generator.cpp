@@ -22,9 +22,9 @@ IClueCommand* DailyChallengeCluesGenerator::Registry::Find(ClueType type) const 
     return nullptr;
 }
 
-DailyChallengeCluesGenerator::DailyChallengeCluesGenerator(
-    std::shared_ptr<DailyChallengeConfig> config, std::shared_ptr<game::IGamePlayService> gamePlayService,
-    std::shared_ptr<levels::ILevelLoader> levelLoader) {
+DailyChallengeCluesGenerator::DailyChallengeCluesGenerator(std::shared_ptr<DailyChallengeConfig> config,
+                                                           std::shared_ptr<game::IGamePlayService> gamePlayService,
+                                                           std::shared_ptr<levels::ILevelLoader> levelLoader) {
     auto& registry = Commands();
     registry.config = config;
     registry.commands.clear();
@@ -32,8 +32,7 @@ DailyChallengeCluesGenerator::DailyChallengeCluesGenerator(
     registry.commands.emplace_back(ClueType::BelongToCategoryWithoutName, std::make_unique<UnnamedCategoryCommand>());
     registry.commands.emplace_back(ClueType::CategoriesAmount,
                                    std::make_unique<CategoriesAmountCommand>(gamePlayService));
-    registry.commands.emplace_back(ClueType::IncompleteCategoryName,
-                                   std::make_unique<IncompleteCategoryNameCommand>());
+    registry.commands.emplace_back(ClueType::IncompleteCategoryName, std::make_unique<IncompleteCategoryNameCommand>());
     registry.commands.emplace_back(ClueType::NearbyMatchWordsAmount,
                                    std::make_unique<NearbyMatchWordsCommand>(gamePlayService));
     registry.commands.emplace_back(ClueType::SimplestCategory, std::make_unique<SimplestCategoryCommand>(levelLoader));
@@ -61,10 +60,11 @@ std::optional<CluePool> DailyChallengeCluesGenerator::GeneratePossibleClues(cons
         IClueCommand* command = registry.Find(rule.clueType);
         if (!command) continue;
         command->UpdateData(fieldWords, combinedWords, rule, activeClues);
-        command->Execute([&pool](const std::string&, std::pair<ClueDifficulty, ClueVector> clues) {
-            pool.Add(clues.first, std::move(clues.second));
-        },
-                         [](const std::string&, const std::string&) {});
+        command->Execute(
+            [&pool](const std::string&, std::pair<ClueDifficulty, ClueVector> clues) {
+                pool.Add(clues.first, std::move(clues.second));
+            },
+            [](const std::string&, const std::string&) {});
     }
     TypeLogs(pool);
     return pool;
@@ -88,12 +88,13 @@ bool DailyChallengeCluesGenerator::AddingCluesPossible(const WordsMap& fieldWord
 
 void DailyChallengeCluesGenerator::TypeLogs(const CluePool& pool) {
     auto log = Log();
-    foundation::logging::LogDebug(log, "Generated {0} clues in total! Details below:",
-                                  static_cast<int>(pool.ClueCount()));
+    foundation::logging::LogDebug(log,
+                                  "Generated {0} clues in total! Details below:", static_cast<int>(pool.ClueCount()));
     std::vector<std::pair<ClueType, std::vector<const app::signals::DailyChallengeClue*>>> byType;
     for (const auto& [difficulty, clues] : pool.Entries()) {
         for (const auto& clue : clues) {
-            auto it = std::find_if(byType.begin(), byType.end(), [&](const auto& e) { return e.first == clue->ClueType; });
+            auto it =
+                std::find_if(byType.begin(), byType.end(), [&](const auto& e) { return e.first == clue->ClueType; });
             if (it == byType.end()) it = byType.insert(byType.end(), {clue->ClueType, {}});
             it->second.push_back(clue.get());
         }

@@ -17,8 +17,7 @@ namespace tessaline::features::daily_bonus {
 
 class DailyChallengeCluesGenerator : public engine::di::IInitializable, public engine::di::IDisposable {
 public:
-    using Dependencies =
-        engine::di::Deps<DailyChallengeConfig, game::IGamePlayService, levels::ILevelLoader>;
+    using Dependencies = engine::di::Deps<DailyChallengeConfig, game::IGamePlayService, levels::ILevelLoader>;
     DailyChallengeCluesGenerator(std::shared_ptr<DailyChallengeConfig> config,
                                  std::shared_ptr<game::IGamePlayService> gamePlayService,
                                  std::shared_ptr<levels::ILevelLoader> levelLoader);

@@ -88,8 +88,7 @@ void DailyChallengeManager::Initialize() {
     }));
     _subscriptions.push_back(bus.Subscribe<DS::CalendarDialogLoaded>(
         [this](const DS::CalendarDialogLoaded& s) { _challengeCalendar = s.LoadedScreen; }));
-    _subscriptions.push_back(
-        bus.Subscribe<GS::OnGetMoreLivesClick>([this] { _analyticsData.AddSecondChance(); }));
+    _subscriptions.push_back(bus.Subscribe<GS::OnGetMoreLivesClick>([this] { _analyticsData.AddSecondChance(); }));
 }
 
 void DailyChallengeManager::Dispose() { _subscriptions.clear(); }
@@ -147,8 +146,9 @@ void DailyChallengeManager::GetLastDayForDailyChallenge() {
         Save();
     } catch (const std::exception& e) {
         _problemWithDate = true;
-        foundation::logging::LogError(Log(), "The daily window cannot be fixed ({0}); the daily challenge is off "
-                                             "for this run",
+        foundation::logging::LogError(Log(),
+                                      "The daily window cannot be fixed ({0}); the daily challenge is off "
+                                      "for this run",
                                       e.what());
     }
 }
