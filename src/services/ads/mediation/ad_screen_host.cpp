@@ -159,6 +159,34 @@ void AdScreenHost::ShowBanner(const std::string& unitId, platform::sdk::mediatio
 void AdScreenHost::HideBanner() {
     if (auto* b = _banner.Get()) b->Destroy();
     _banner = nullptr;
+    ReleaseBannerRoom();
+}
+
+void AdScreenHost::Tick() {
+    if (!_banner) return;
+    auto* root = Root();
+    if (!root) return;
+    for (const auto& child : root->ChildrenView()) {
+        auto* o = child.get();
+        if (!o || o->IsDestroyed() || o == _banner.Get() || o == _screen.Get() || o == _debugger.Get()) continue;
+        auto& rect = o->GetTransform();
+        // Only screens stretched over the whole root, not raised yet.
+        if (rect.GetAnchorMin().y != 0.0f || rect.GetAnchorMax().y != 1.0f || rect.GetOffsetMin().y != 0.0f) continue;
+        bool raised = false;
+        for (const auto& r : _raised) raised = raised || r.Get() == o;
+        if (raised) continue;
+        rect.SetOffsets({rect.GetOffsetMin().x, kBannerHeight}, rect.GetOffsetMax());
+        _raised.emplace_back(o);
+    }
+}
+
+void AdScreenHost::ReleaseBannerRoom() {
+    for (auto& r : _raised)
+        if (auto* o = r.Get()) {
+            auto& rect = o->GetTransform();
+            rect.SetOffsets({rect.GetOffsetMin().x, 0.0f}, rect.GetOffsetMax());
+        }
+    _raised.clear();
 }
 
 void AdScreenHost::ShowDebugger(const std::vector<std::string>& lines) {

@@ -1,7 +1,8 @@
 #pragma once
 // Where the mediation SDK draws in the desktop game: a full-screen ad on its own canvas above every screen
 // (opaque, taking every tap; closable once its time is over; a rewarded ad also offers an early close without the
-// reward), the banner strip at the bottom, and the SDK's debugger panel. Without a UI root nothing is drawn and
+// reward), the banner strip at the bottom (the screens' layout leaves room for it while it shows), and the SDK's
+// debugger panel. Without a UI root nothing is drawn and
 // the SDK plays its ads unseen. Main thread.
 #include <functional>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "engine/di/deps.hpp"
 #include "engine/di/initializable.hpp"
+#include "engine/di/tickable.hpp"
 #include "engine/scene/object_ptr.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/ui/text.hpp"
@@ -20,6 +22,7 @@ namespace tessaline::services::ads::mediation {
 
 class AdScreenHost : public platform::sdk::mediation::IAdScreenHost,
                      public engine::di::IInitializable,
+                     public engine::di::ITickable,
                      public std::enable_shared_from_this<AdScreenHost> {
 public:
     static constexpr const char* kAdScreenName = "AdScreen";
@@ -37,6 +40,8 @@ public:
     ~AdScreenHost() override;
     // Hands itself to the SDK.
     void Initialize() override { _sdk->SetScreenHost(weak_from_this()); }
+    // While the banner shows, the screens stretched over the root end above it.
+    void Tick() override;
 
     bool PresentFullScreen(const Request& request, std::function<void()> watched,
                            std::function<void(bool earlyClose)> closed) override;
@@ -54,6 +59,7 @@ private:
     engine::tasks::Task<void> Countdown(engine::scene::ObjectPtr<engine::scene::SceneObject> screen, int closeAfterMs,
                                         bool rewarded);
     void Close(bool earlyClose);
+    void ReleaseBannerRoom();
 
     std::shared_ptr<foundation::ui_core::IUiService> _uiService;
     std::shared_ptr<platform::sdk::mediation::MediationSdk> _sdk;
@@ -63,6 +69,8 @@ private:
     std::function<void()> _watched;
     std::function<void(bool)> _closed;
     bool _timeOver = false;
+    // The screens raised above the banner strip.
+    std::vector<engine::scene::ObjectPtr<engine::scene::SceneObject>> _raised;
 };
 
 }  // namespace tessaline::services::ads::mediation

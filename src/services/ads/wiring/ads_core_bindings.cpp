@@ -3,6 +3,7 @@
 #include "app/ports/ads/ads_initializing_service.hpp"
 #include "app/ports/ads/ads_service_decorator.hpp"
 #include "app/ports/ads/i_depended_network.hpp"
+#include "engine/di/tickable.hpp"
 #include "services/ads/ads_core/ads_initializing_service.hpp"
 #include "services/ads/decorator/ads_service_decorator.hpp"
 #include "services/ads/floors/null_floor_service.hpp"
@@ -78,7 +79,7 @@ void InstallAdsCore(di::Container& c) {
         .To<mediation::ApplovinMarketingEventsSystem>()
         .AsSingle();
     c.Bind<IAdsService, mediation::ApplovinAdsService>().To<mediation::ApplovinAdsService>().AsSingle();
-    c.Bind<mediation::AdScreenHost, di::IInitializable>().To<mediation::AdScreenHost>().AsSingle();
+    c.Bind<mediation::AdScreenHost, di::IInitializable, di::ITickable>().To<mediation::AdScreenHost>().AsSingle();
     c.Bind<contracts::AdsInitializingService>().To<AdsInitializingService>().AsSingle();
 
     // Header bidding.
