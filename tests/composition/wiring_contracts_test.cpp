@@ -80,7 +80,7 @@
 #include "features/events/notification_event_builder.hpp"
 #include "features/events/notification_scheduler.hpp"
 #include "features/events/notification_settings.hpp"
-#include "features/events/resources_distributor.hpp"
+#include "features/events/events/resources_distributor.hpp"
 #include "foundation/app_events/i_application_events_listener_collector.hpp"
 #include "foundation/app_events/i_object_events_listener.hpp"
 #include "foundation/assets/i_asset_provider.hpp"

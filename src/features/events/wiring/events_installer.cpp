@@ -16,14 +16,16 @@
 #include "engine/signals/signal_declarations.hpp"
 #include "features/events/check_notifications.hpp"
 #include "features/events/content_event_resource_loader.hpp"
-#include "features/events/least_event_service.hpp"
+#include "features/events/events/event_service.hpp"
+#include "features/events/events/resources_distributor.hpp"
+#include "features/events/events/ui_event_popups.hpp"
 #include "features/events/least_notification_manager.hpp"
 #include "features/events/least_notification_service.hpp"
 #include "features/events/notification_builder.hpp"
 #include "features/events/notification_event_builder.hpp"
 #include "features/events/notification_scheduler.hpp"
 #include "features/events/notification_settings.hpp"
-#include "features/events/resources_distributor.hpp"
+#include "app/ports/events/i_resources_distributor.hpp"
 #include "features/events/screens/stand_in_screens.hpp"
 #include "foundation/assets/i_asset_provider.hpp"
 #include "platform/time/i_clock.hpp"
@@ -64,8 +66,10 @@ void EventsInstaller::InstallBindings(di::Container& c) {
                 k.Resolve<platform::time::IClock>());
         })
         .AsSingle();
-    c.Bind<contracts::IEventService>().To<events::LeastEventService>().AsSingle();
-    c.Bind<events::ResourcesDistributor>().ToSelf().AsSingle();
+    // Started by the start-up (Initialize), disposed by the container.
+    c.Bind<events::IEventPopups>().To<events::UiEventPopups>().AsSingle();
+    c.Bind<contracts::IEventService, di::IDisposable>().To<events::EventService>().AsSingle();
+    c.Bind<contracts::IResourcesDistributor, events::ResourcesDistributor>().To<events::ResourcesDistributor>().AsSingle();
 
     // The module's screens.
     using app::content::UIScreens;
