@@ -146,10 +146,10 @@ protected:
         if (service) service->Dispose();
         service.reset();
         user = std::shared_ptr<app::save::User>(f.MakeUser());
-        service = std::make_shared<EventService>(
-            user, std::make_shared<app::config::RegularEventsConfigProvider>(f.settings),
-            std::make_shared<app::config::EventSystemCalendarConfigProvider>(f.settings), levels, bus, content,
-            popups, clock);
+        service =
+            std::make_shared<EventService>(user, std::make_shared<app::config::RegularEventsConfigProvider>(f.settings),
+                                           std::make_shared<app::config::EventSystemCalendarConfigProvider>(f.settings),
+                                           levels, bus, content, popups, clock);
         service->Initialize();
     }
     void AddCalendarEvent(const std::string& id, CalendarDateTime start, CalendarDateTime end) {
@@ -287,9 +287,9 @@ TEST_F(EventServiceTest, MatchesCollectNothingOutsideADefaultLevelOrDuringATutor
         levels::LevelType type;
         int collected;
     };
-    for (const Case& c : {Case{true, false, levels::LevelType::Default, 1}, Case{false, false, levels::LevelType::Default, 0},
-                          Case{true, true, levels::LevelType::Default, 0},
-                          Case{true, false, levels::LevelType::DailyChallenge, 0}}) {
+    for (const Case& c :
+         {Case{true, false, levels::LevelType::Default, 1}, Case{false, false, levels::LevelType::Default, 0},
+          Case{true, true, levels::LevelType::Default, 0}, Case{true, false, levels::LevelType::DailyChallenge, 0}}) {
         user->ClearCollectedResourcesOnLevel();
         user->SetIsTutorialFinished(c.tutorialFinished);
         user->SetIsTutorialFromSettings(c.fromSettings);

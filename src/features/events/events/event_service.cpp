@@ -117,9 +117,8 @@ int EventService::CollectedResourceForStage(const std::string& eventId, int stag
 bool EventService::HasFinishedStages() const {
     if (!HasActiveEvents()) return false;
     const auto record = StageEvent();
-    return record && std::any_of(record->Stages().begin(), record->Stages().end(), [](const app::save::Stage& s) {
-               return s.Finished() && !s.RewardsReceived();
-           });
+    return record && std::any_of(record->Stages().begin(), record->Stages().end(),
+                                 [](const app::save::Stage& s) { return s.Finished() && !s.RewardsReceived(); });
 }
 
 int EventService::UnusedResources() const {
@@ -152,9 +151,7 @@ bool EventService::ContentLoaded(const std::string& eventId) const {
     return _resourceLoader->CurrentEventsResources().count(eventId) > 0;
 }
 
-bool EventService::GameTutorialGate() const {
-    return _user->IsTutorialFinished() && !_user->IsTutorialFromSettings();
-}
+bool EventService::GameTutorialGate() const { return _user->IsTutorialFinished() && !_user->IsTutorialFromSettings(); }
 
 bool EventService::DefaultLevelLoaded() const {
     const auto level = _levelLoader->LevelInfo();
@@ -470,6 +467,8 @@ void EventService::OnLevelLoaded(const levels::LevelInfoPtr& level) {
 }
 
 void EventService::OnLevelUnloaded() {
+    _tutorialPending = false;
+    _tutorialWords.clear();
     _resourceLoader->Initialize(false);
     CheckAndSetCurrentEvent();
     if (_user->LevelShouldBeReset()) {
@@ -503,8 +502,7 @@ void EventService::TryToCollectResources(const app::ports::events::EventWords& w
         word->ClearEventValue();
     }
     if (count <= 0) return;
-    if (!words.empty() && words.back() && words.back()->HasEventResource())
-        words.back()->PlayIndicatorAnimation(count);
+    if (!words.empty() && words.back() && words.back()->HasEventResource()) words.back()->PlayIndicatorAnimation(count);
     _user->CollectResources(count);
 }
 
@@ -533,13 +531,15 @@ void EventService::TryToShowGameplayTutorial(const app::ports::events::EventWord
     if (!HasActiveEvents() || !info || !GameTutorialGate() || info->GameplayTutorialShowed() ||
         !ContentLoaded(info->EventId()))
         return;
-    _signalBus->Fire<ES::ShowGameplayTutorial>();
+    _tutorialPending = true;
     _tutorialWords = words;
+    _signalBus->Fire<ES::ShowGameplayTutorial>();
     for (const auto& word : _tutorialWords)
         if (word && word->IsEvent() && word->HasEventResource()) word->SetUpStateForEventTutorial(true);
 }
 
 void EventService::OnCompleteGameplayTutorial() {
+    _tutorialPending = false;
     for (const auto& word : _tutorialWords)
         if (word && word->IsEvent() && word->HasEventResource()) word->SetUpStateForEventTutorial(false);
     _tutorialWords.clear();

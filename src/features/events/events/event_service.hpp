@@ -30,11 +30,10 @@ public:
     static constexpr int CheckEventsStateDelay = 1000;
     static constexpr int Delay = 100;
 
-    using Dependencies =
-        engine::di::Deps<app::save::User, app::config::RegularEventsConfigProvider,
-                         app::config::EventSystemCalendarConfigProvider, levels::ILevelLoader,
-                         engine::signals::SignalBus, app::ports::events::EventResourceLoader, IEventPopups,
-                         platform::time::IClock>;
+    using Dependencies = engine::di::Deps<app::save::User, app::config::RegularEventsConfigProvider,
+                                          app::config::EventSystemCalendarConfigProvider, levels::ILevelLoader,
+                                          engine::signals::SignalBus, app::ports::events::EventResourceLoader,
+                                          IEventPopups, platform::time::IClock>;
     EventService(std::shared_ptr<app::save::User> user,
                  std::shared_ptr<app::config::RegularEventsConfigProvider> regularEvents,
                  std::shared_ptr<app::config::EventSystemCalendarConfigProvider> calendar,
@@ -64,6 +63,9 @@ public:
     bool HasFinishedStages() const override;
     engine::tasks::Task<void> CheckEventsWithFinish() override;
     void Dispose() override;
+
+    // The in-level tutorial was asked for and is not completed yet (a gameplay screen made later opens it).
+    bool GameplayTutorialPending() const { return _tutorialPending; }
 
     // The schedule pass: starts and finishes events. Public for tests.
     void CheckAndSetCurrentEvent();
@@ -110,6 +112,7 @@ private:
     app::config::EventSystemCalendarConfig _calendar;
     bool _isRegularAfterDefault = false;
     app::ports::events::EventWords _tutorialWords;
+    bool _tutorialPending = false;
     std::vector<engine::signals::Subscription> _subscriptions;
     bool _initialized = false;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);

@@ -27,6 +27,8 @@
 #include "features/events/notification_settings.hpp"
 #include "app/ports/events/i_resources_distributor.hpp"
 #include "features/events/screens/stand_in_screens.hpp"
+#include "features/events/views/event_tutorial_view.hpp"
+#include "foundation/utils/di/component_injectors.hpp"
 #include "foundation/assets/i_asset_provider.hpp"
 #include "platform/time/i_clock.hpp"
 
@@ -69,7 +71,14 @@ void EventsInstaller::InstallBindings(di::Container& c) {
     // Started by the start-up (Initialize), disposed by the container.
     c.Bind<events::IEventPopups>().To<events::UiEventPopups>().AsSingle();
     c.Bind<contracts::IEventService, di::IDisposable>().To<events::EventService>().AsSingle();
-    c.Bind<contracts::IResourcesDistributor, events::ResourcesDistributor>().To<events::ResourcesDistributor>().AsSingle();
+    c.Bind<contracts::IResourcesDistributor, events::ResourcesDistributor>()
+        .To<events::ResourcesDistributor>()
+        .AsSingle();
+
+    // The module's components for the templates.
+    foundation::utils::di::RegisterComponent<EventTutorialView>(c.Registry<engine::scene::ComponentRegistry>(),
+                                                                c.Registry<foundation::utils::di::ComponentInjectors>(),
+                                                                c.CurrentInstaller());
 
     // The module's screens.
     using app::content::UIScreens;

@@ -66,7 +66,8 @@ public:
     bool HasEventResource() const override { return _tile->eventResourceComponent != nullptr; }
     int Phase() const override { return _tile->eventResourceComponent ? _tile->eventResourceComponent->Phase() : 0; }
     void DisableResourceView() override {
-        if (auto* c = _tile->eventResourceComponent; c && c->resourceIcon) c->resourceIcon->GetSceneObject().SetActive(false);
+        if (auto* c = _tile->eventResourceComponent; c && c->resourceIcon)
+            c->resourceIcon->GetSceneObject().SetActive(false);
     }
     void ClearEventValue() override { _tile->ClearEventValue(); }
     void PlayIndicatorAnimation(int count) override {

@@ -42,7 +42,8 @@ protected:
     std::shared_ptr<app::states::RecordingScreenFlow> screens = std::make_shared<app::states::RecordingScreenFlow>();
     std::shared_ptr<RecordingHaptic> haptic = std::make_shared<RecordingHaptic>();
     std::shared_ptr<Order> order = std::make_shared<Order>();
-    GameFieldFeatures features{screens, haptic, std::make_shared<AlwaysReady>(), nullptr, nullptr, order, nullptr, nullptr, nullptr, nullptr};
+    GameFieldFeatures features{
+        screens, haptic, std::make_shared<AlwaysReady>(), nullptr, nullptr, order, nullptr, nullptr, nullptr, nullptr};
     tessaline::testing::EngineDriver driver;
 };
 
@@ -75,7 +76,8 @@ TEST_F(GameFieldFeaturesTest, ASelectionPlaysTheRigidImpact) {
     EXPECT_EQ(haptic->played, std::vector<app::device::HapticType>{app::device::HapticType::RigidImpact});
     EXPECT_TRUE(features.InterstitialIsReady());
     // Without a vibration device nothing is played.
-    GameFieldFeatures silent(screens, nullptr, std::make_shared<AlwaysReady>(), nullptr, nullptr, order, nullptr, nullptr, nullptr, nullptr);
+    GameFieldFeatures silent(screens, nullptr, std::make_shared<AlwaysReady>(), nullptr, nullptr, order, nullptr,
+                             nullptr, nullptr, nullptr);
     silent.Haptic();
 }
 
