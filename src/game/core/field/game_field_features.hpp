@@ -25,9 +25,7 @@ namespace tessaline::game::field {
 class GameFieldFeatures : public NoFieldFeatures {
 public:
     using Dependencies =
-        engine::di::Deps<app::states::IScreenFlow,
-                         // The vibration device may be missing: no feedback is played then.
-                         engine::di::Optional<app::device::IHapticService>, IPlusButtonInterstitialTickableService,
+        engine::di::Deps<app::states::IScreenFlow, app::device::IHapticService, IPlusButtonInterstitialTickableService,
                          app::ports::ads::AdsServiceDecorator, app::ports::analytics::IAnalyticsByLevelTypeService,
                          app::ports::flow::IPopupOrderService, app::ports::events::IEventService,
                          app::ports::events::EventResourceLoader, app::ports::events::IResourcesDistributor,
