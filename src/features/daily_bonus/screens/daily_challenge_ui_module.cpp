@@ -150,8 +150,8 @@ void DailyChallengeUiModule::Initialize() {
     auto bus = _deps.Get<engine::signals::SignalBus>();
     _subscriptions.clear();
     _subscriptions.push_back(bus->Subscribe<DS::ActiveCluesUpdated>([this] { OnCluesUpdated(); }));
-    _subscriptions.push_back(bus->Subscribe<DS::ClueCompleted>(
-        [this](const DS::ClueCompleted& s) { OnClueCompleted(s.CompletedClue); }));
+    _subscriptions.push_back(
+        bus->Subscribe<DS::ClueCompleted>([this](const DS::ClueCompleted& s) { OnClueCompleted(s.CompletedClue); }));
     _subscriptions.push_back(bus->Subscribe<sig::GameplaySignal::LevelUnloaded>([this] { OnLevelUnloaded(); }));
     _leftBinding.Bind(leftButton, *this, [this] { OnLeftArrowClick(); });
     _rightBinding.Bind(rightButton, *this, [this] { OnRightArrowClick(); });
@@ -167,8 +167,8 @@ void DailyChallengeUiModule::Show() {
     const std::string title = clue_text::UpperCase(clue_text::Lookup(DailyChallengeTitle));
     const auto& date = manager->SelectedChallengeDate();
     if (levelInfoText)
-        levelInfoText->SetText(fmt::format("{0} | {1} {2} {3}", title, date.Day(), daily_texts::MonthName(date.Month()),
-                                           date.Year()));
+        levelInfoText->SetText(
+            fmt::format("{0} | {1} {2} {3}", title, date.Day(), daily_texts::MonthName(date.Month()), date.Year()));
     UpdateClues();
 }
 

@@ -15,6 +15,7 @@
 #include "features/daily_bonus/daily/daily_challenge_config.hpp"
 #include "features/daily_bonus/daily/daily_challenge_manager.hpp"
 #include "app/states/app_state_machine.hpp"
+#include "features/daily_bonus/screens/daily_calendar.hpp"
 #include "features/daily_bonus/screens/daily_challenge_ui_module.hpp"
 #include "features/daily_bonus/screens/stand_in_screens.hpp"
 #include "engine/scene/component_registry.hpp"
@@ -79,6 +80,9 @@ void DailyBonusInstaller::InstallBindings(di::Container& c) {
 
     // The module's gameplay-screen panel.
     foundation::utils::di::RegisterComponent<DailyChallengeUiModule>(
+        c.Registry<engine::scene::ComponentRegistry>(), c.Registry<foundation::utils::di::ComponentInjectors>(),
+        c.CurrentInstaller());
+    foundation::utils::di::RegisterComponent<DailyChallengeButton>(
         c.Registry<engine::scene::ComponentRegistry>(), c.Registry<foundation::utils::di::ComponentInjectors>(),
         c.CurrentInstaller());
 
