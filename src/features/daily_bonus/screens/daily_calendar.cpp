@@ -103,10 +103,9 @@ void CalendarCell::SetData(const DateTime& date, const DateTime& selectedDate, c
     _comingSoon = false;
     _button->SetInteractable(_cellMode == CellMode::Interactable && _date <= Day(today));
     _handler = std::move(onClick);
-    if (_cellMode == CellMode::Interactable)
-        _clickId = _button->onClick.AddListener([this] { OnClick(); });
-    _dayState = day ? day->State()
-                    : (_date <= Day(today) ? DayChallengeState::Available : DayChallengeState::Unavailable);
+    if (_cellMode == CellMode::Interactable) _clickId = _button->onClick.AddListener([this] { OnClick(); });
+    _dayState =
+        day ? day->State() : (_date <= Day(today) ? DayChallengeState::Available : DayChallengeState::Unavailable);
     _dateText->SetText(std::to_string(_date.Day()));
     _checkmark->GetSceneObject().GetTransform().SetLocalScale({1, 1, 1});
     Refresh();
@@ -200,7 +199,9 @@ void DailyChallengeBaseCalendar::Awake() {
     if (!_panel) _panel = &ub::Stretched(GetSceneObject(), "Panel");
 }
 
-DateTime DailyChallengeBaseCalendar::LocalToday() const { return Day(_deps.Get<DailyChallengeManager>()->LocalToday()); }
+DateTime DailyChallengeBaseCalendar::LocalToday() const {
+    return Day(_deps.Get<DailyChallengeManager>()->LocalToday());
+}
 
 void DailyChallengeBaseCalendar::BuildMonth(engine::scene::SceneObject& parent, float top) {
     auto& title = ub::Placed(parent, "Title", {0.5f, 1}, {0, top}, {700, 90});
@@ -307,14 +308,12 @@ void DailyChallengeCalendar::Awake() {
     _closeButton = &ub::AddButton(ub::Placed(p, "CloseButton", {1, 1}, {-90, -110}, {110, 110}), "X",
                                   _colors.whiteColor, _colors.regularTextColor, 48);
     auto placeStart = [&](const char* name, const std::string& label, Color fill) -> engine::ui::Button& {
-        return ub::AddButton(ub::Placed(p, name, {0.5f, 0}, {0, 260}, {760, 170}), label, fill, Color(1, 1, 1, 1),
-                             60);
+        return ub::AddButton(ub::Placed(p, name, {0.5f, 0}, {0, 260}, {760, 170}), label, fill, Color(1, 1, 1, 1), 60);
     };
     _startDailyButton = &placeStart("StartDailyButton", clue_text::Lookup("Play"), _colors.selectedCellColor);
     _startDailyRewardButton =
         &placeStart("StartDailyRewardButton", clue_text::Lookup("Play with a video"), _colors.selectedCellColor);
-    _dailyCompletedButton =
-        &placeStart("DailyCompletedButton", clue_text::Lookup("Completed"), _colors.checkmarkColor);
+    _dailyCompletedButton = &placeStart("DailyCompletedButton", clue_text::Lookup("Completed"), _colors.checkmarkColor);
     _comingSoonButton = &placeStart("ComingSoonButton", clue_text::Lookup("Coming soon"), _colors.unavailableTextColor);
     _dailyCompletedButton->SetInteractable(false);
     _comingSoonButton->SetInteractable(false);
@@ -375,9 +374,7 @@ bool DailyChallengeCalendar::PrevShown() const {
     return start && TargetDateTime.AddMonths(-1) >= Day(*start);
 }
 
-bool DailyChallengeCalendar::NextShown() const {
-    return FirstOfMonth(TargetDateTime).AddMonths(1) <= LocalToday();
-}
+bool DailyChallengeCalendar::NextShown() const { return FirstOfMonth(TargetDateTime).AddMonths(1) <= LocalToday(); }
 
 void DailyChallengeCalendar::Refresh() {
     Shown(_prevButton, PrevShown());
@@ -456,8 +453,9 @@ void DailyChallengeCalendar::StartDailyChallenge() {
     const bool tutorialPassed =
         manager->User().DailyChallengeData().IsTutorialPassed(app::save::TutorialType::DailyChallengeMenu);
     const bool interstitial =
-        !rewarded && (tutorialPassed ||
-                      _deps.Get<app::config::DailySettingsConfigProvider>()->GetConfigInstance().FirstDailyInterstitialEnable());
+        !rewarded &&
+        (tutorialPassed ||
+         _deps.Get<app::config::DailySettingsConfigProvider>()->GetConfigInstance().FirstDailyInterstitialEnable());
     manager->SetSelectedDate(TargetDateTime);
     _deps.Get<app::states::IScreenFlow>()->HideAllScreens(false);
     _deps.Get<app::states::AppStateMachine>()->Enter<app::states::DailyChallengeState>();
@@ -466,7 +464,7 @@ void DailyChallengeCalendar::StartDailyChallenge() {
         [](std::shared_ptr<app::ports::ads::AdsServiceDecorator> a) -> engine::tasks::Task<void> {
             (void)co_await a->ShowInterstitialAsync(app::ports::ads::InterstitialPlacement::DailyStart, false);
         }(ads)
-                                                                                       .Forget();
+                                                                           .Forget();
     }
 }
 
@@ -534,8 +532,8 @@ void DailyChallengeResultScreen::Awake() {
     if (!panel) panel = &ub::Stretched(GetSceneObject(), "Panel");
     auto& card = ub::Placed(*panel, "Card", {0.5f, 0.36f}, {0, 0}, {900, 420});
     ub::AddImage(card, Color(1, 1, 1, 1), 40);
-    _description = &ub::AddText(ub::Placed(card, "Description", {0.5f, 0.5f}, {0, 60}, {820, 260}), "", 60,
-                                Accent(), true);
+    _description =
+        &ub::AddText(ub::Placed(card, "Description", {0.5f, 0.5f}, {0, 60}, {820, 260}), "", 60, Accent(), true);
     _description->SetWrap(true);
     _continueButton = &ub::AddButton(ub::Placed(*panel, "ContinueButton", {0.5f, 0}, {0, 220}, {760, 170}),
                                      clue_text::Lookup("Continue"), Accent(), Color(1, 1, 1, 1), 60);
@@ -583,9 +581,8 @@ Color DailyChallengeSkipScreen::Accent() const { return Color(0.75f, 0.36f, 0.3f
 std::string DailyChallengeWinScreen::DescriptionText() const {
     const auto& date = _deps.Get<DailyChallengeManager>()->SelectedChallengeDate();
     const std::string month = daily_texts::MonthName(date.Month());
-    std::string text = daily_texts::CurrentLanguageIsRussian()
-                           ? fmt::format("{0} {1}", date.Day(), month)
-                           : fmt::format("{0} {1}", month, date.Day());
+    std::string text = daily_texts::CurrentLanguageIsRussian() ? fmt::format("{0} {1}", date.Day(), month)
+                                                               : fmt::format("{0} {1}", month, date.Day());
     return text + "\n " + clue_text::Lookup(DailyChallengeTitleTranslationID);
 }
 Color DailyChallengeWinScreen::Accent() const { return Color(0.3f, 0.62f, 0.35f, 1); }

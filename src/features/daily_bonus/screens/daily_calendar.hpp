@@ -107,11 +107,10 @@ private:
 class DailyChallengeBaseCalendar : public foundation::ui_core::UIScreen {
 public:
     static constexpr int CellCount = 31;
-    using Dependencies =
-        engine::di::Injected<foundation::ui_core::IUiService, DailyChallengeManager, app::save::User,
-                             app::ports::ads::AdsServiceDecorator, app::states::AppStateMachine,
-                             app::config::DailySettingsConfigProvider, engine::signals::SignalBus,
-                             app::states::IScreenFlow, platform::storage::IKeyValueStore>;
+    using Dependencies = engine::di::Injected<foundation::ui_core::IUiService, DailyChallengeManager, app::save::User,
+                                              app::ports::ads::AdsServiceDecorator, app::states::AppStateMachine,
+                                              app::config::DailySettingsConfigProvider, engine::signals::SignalBus,
+                                              app::states::IScreenFlow, platform::storage::IKeyValueStore>;
     void Inject(Dependencies deps);
     void Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) override;
 
@@ -206,9 +205,9 @@ private:
 // The result screens of a daily level: the skip screen of a day that was left and the win screen.
 class DailyChallengeResultScreen : public foundation::ui_core::UIScreen {
 public:
-    using Dependencies =
-        engine::di::Injected<foundation::ui_core::IUiService, DailyChallengeManager, app::ports::ads::AdsServiceDecorator,
-                             app::states::AppStateMachine, levels::ILevelLoader, app::states::IScreenFlow>;
+    using Dependencies = engine::di::Injected<foundation::ui_core::IUiService, DailyChallengeManager,
+                                              app::ports::ads::AdsServiceDecorator, app::states::AppStateMachine,
+                                              levels::ILevelLoader, app::states::IScreenFlow>;
     void Inject(Dependencies deps);
     std::string Description() const;
 
