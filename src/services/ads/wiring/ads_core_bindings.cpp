@@ -6,6 +6,7 @@
 #include "engine/di/tickable.hpp"
 #include "services/ads/ads_core/ads_initializing_service.hpp"
 #include "services/ads/decorator/ads_service_decorator.hpp"
+#include "services/ads/floors/floor_strategies.hpp"
 #include "services/ads/floors/null_floor_service.hpp"
 #include "services/ads/header_bidding/amazon_depended_network.hpp"
 #include "services/ads/mediation/ad_screen_host.hpp"
@@ -58,7 +59,10 @@ void InstallAdsCore(di::Container& c) {
     c.Bind<header_bidding::AmazonAdElementSettings>().FromInstance(BidSettings());
 
     // Floors: off unless the floor settings switch them on.
-    c.Bind<floors::IApplovinFloorService>().To<floors::NullFloorService>().AsSingle();
+    if (floorSettings->EnableFloorLogic())
+        c.Bind<floors::IApplovinFloorService>().To<floors::ApplovinFloorService>().AsSingle();
+    else
+        c.Bind<floors::IApplovinFloorService>().To<floors::NullFloorService>().AsSingle();
 
     // The core.
     c.Bind<AdsStatesService>().To<AdsStatesService>().AsSingle();

@@ -3,6 +3,7 @@
 #include "engine/core/exceptions.hpp"
 #include "foundation/logging/log_extensions.hpp"
 #include "services/ads/ads_core/ads_logger.hpp"
+#include "services/ads/floors/floor_strategies.hpp"
 #include "services/ads/mediation/ad_element_info_factory.hpp"
 
 namespace tessaline::services::ads::mediation {
@@ -62,6 +63,11 @@ void ApplovinFullScreenAdapter::PreInit(bool floorEnable, const AdsFloorLogicCon
     InvokerContext context{AdsLogger, this,          EventIdProvider, _services->analytics, _services->nameBuilder,
                            _type,     _services->sdk};
     std::unique_ptr<IAdElementInvoker> invoker;
+    if (_floorType != FloorType::NoFloor) {
+        invoker = floors::MakeFloorInvoker(_floorType, context, *_services->floorSettings, StatesService, "Android");
+        // A strategy that cannot be built here loads without floor.
+        if (!invoker) _floorType = FloorType::NoFloor;
+    }
     if (_floorType == FloorType::NoFloor) {
         if (rewarded)
             invoker = std::make_unique<NoFloorRewarded>(context, _services->settingsProvider->RewardedSettings,
@@ -69,8 +75,6 @@ void ApplovinFullScreenAdapter::PreInit(bool floorEnable, const AdsFloorLogicCon
         else
             invoker = std::make_unique<NoFloorInterstitial>(context, _services->settingsProvider->InterstitialSettings,
                                                             _services->unitIds);
-    } else if (_services->floorInvokers) {
-        invoker = _services->floorInvokers(_floorType, context, config);
     }
     // The previous invoker was never initialised.
     if (invoker) _adElementInvoker = std::move(invoker);

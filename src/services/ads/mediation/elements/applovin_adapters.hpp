@@ -18,26 +18,29 @@ using FloorInvokerFactory =
 // What the adapters share, bound as one instance.
 struct ApplovinAdapterServices {
     using Dependencies = engine::di::Deps<sdk::MediationSdk, floors::IApplovinFloorService, AdElementsAnalytics,
-                                          ApplovinAdElementSettingsProvider, AdUnitNameBuilder, IUnitsIdsProvider>;
+                                          ApplovinAdElementSettingsProvider, AdUnitNameBuilder, IUnitsIdsProvider,
+                                          floors::ApplovinFloorSettings>;
     ApplovinAdapterServices(std::shared_ptr<sdk::MediationSdk> sdk_,
                             std::shared_ptr<floors::IApplovinFloorService> floorService_,
                             std::shared_ptr<AdElementsAnalytics> analytics_,
                             std::shared_ptr<ApplovinAdElementSettingsProvider> settingsProvider_,
                             std::shared_ptr<AdUnitNameBuilder> nameBuilder_,
-                            std::shared_ptr<IUnitsIdsProvider> unitIds_)
+                            std::shared_ptr<IUnitsIdsProvider> unitIds_,
+                            std::shared_ptr<floors::ApplovinFloorSettings> floorSettings_)
         : sdk(std::move(sdk_)),
           floorService(std::move(floorService_)),
           analytics(std::move(analytics_)),
           settingsProvider(std::move(settingsProvider_)),
           nameBuilder(std::move(nameBuilder_)),
-          unitIds(std::move(unitIds_)) {}
+          unitIds(std::move(unitIds_)),
+          floorSettings(std::move(floorSettings_)) {}
     std::shared_ptr<sdk::MediationSdk> sdk;
     std::shared_ptr<floors::IApplovinFloorService> floorService;
     std::shared_ptr<AdElementsAnalytics> analytics;
     std::shared_ptr<ApplovinAdElementSettingsProvider> settingsProvider;
     std::shared_ptr<AdUnitNameBuilder> nameBuilder;
     std::shared_ptr<IUnitsIdsProvider> unitIds;
-    FloorInvokerFactory floorInvokers;
+    std::shared_ptr<floors::ApplovinFloorSettings> floorSettings;
 };
 
 class ApplovinFullScreenAdapter : public BaseAdElement, public IAdElementListener {
