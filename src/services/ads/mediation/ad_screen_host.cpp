@@ -5,6 +5,7 @@
 #include "engine/core/exceptions.hpp"
 #include "engine/tasks/scheduler.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/graphic.hpp"
 #include "screens/controls/ui_build.hpp"
 
 namespace tessaline::services::ads::mediation {
@@ -153,6 +154,8 @@ void AdScreenHost::ShowBanner(const std::string& unitId, platform::sdk::mediatio
     auto& play = Placed(strip, "play", {1.0f, 0.5f}, {-130, 0}, {200, 90});
     AddImage(play, Hex("#3DBB6B"), 45);
     AddText(Stretched(play, "label"), "Play", 42, Hex("#FFFFFF"), true);
+    // The strip takes no taps: what lies under it (the field's plus button) stays usable.
+    for (auto* graphic : strip.GetComponentsInChildren<engine::ui::Graphic>(true)) graphic->raycastTarget = false;
     _banner = &strip;
 }
 
