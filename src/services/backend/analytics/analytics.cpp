@@ -132,7 +132,9 @@ AnalyticsParams ToDictionary(const ports::RowsAddedParams& p, const std::string&
             {"bonus_level", Text(p.bonusLevel)},   {"bonus_level_theme", p.bonusLevelTheme}};
 }
 
-void Analytics::Send(const std::string& name, AnalyticsParams params) { _wrapper->SendEvent(name, std::move(params)); }
+void Analytics::Send(const std::string& name, AnalyticsParams params) {
+    _wrapper->SendEvent(name, std::move(params), ports::DefaultAnalyticsTypes);
+}
 
 std::string Analytics::StoredLocal() const { return _store->GetString(app::device::kLocalKey, ""); }
 
