@@ -107,7 +107,7 @@ template <class P>
 void AnalyticsByLevelTypeService::FillCommon(P& p) {
     p.adsRemoved = _adsEventsProvider->IsAdsRemoved();
     p.regularEvent = _eventService->HasActiveEvents();
-    p.regularEventName = _eventService->ActiveEventId();
+    p.regularEventName = _eventService->GetEventName();
     p.broomAmount = _user->GetBroomBoosterCount();
 }
 
