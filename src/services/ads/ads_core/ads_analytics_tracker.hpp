@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/ports/analytics/analytics_service_wrapper.hpp"
+#include "app/ports/analytics/i_analytics_service.hpp"
 #include "engine/di/deps.hpp"
 
 namespace tessaline::services::ads {
@@ -67,8 +67,8 @@ public:
     // Destination flags.
     static constexpr int Firebase = 1, Appsflyer = 2, Facebook = 4, InHouse = 8;
 
-    using Dependencies = engine::di::Deps<app::ports::analytics::AnalyticsServiceWrapper, IRevenueTrackerArbiter>;
-    AdsAnalyticsTracker(std::shared_ptr<app::ports::analytics::AnalyticsServiceWrapper> analytics,
+    using Dependencies = engine::di::Deps<app::ports::analytics::IAnalyticsService, IRevenueTrackerArbiter>;
+    AdsAnalyticsTracker(std::shared_ptr<app::ports::analytics::IAnalyticsService> analytics,
                         std::shared_ptr<IRevenueTrackerArbiter> trackers)
         : _analytics(std::move(analytics)), _trackers(std::move(trackers)) {}
     virtual ~AdsAnalyticsTracker() = default;
@@ -87,11 +87,24 @@ public:
     void TrackFailedRWDisplay(const AdParams& p) { Send(EventsNames::ADRWDisplayFailed, p, InHouse); }
     // The comparer's swap reports.
     virtual void Send(const std::string& eventName, const AdParams& params, int flags) {
-        _analytics->SendEvent(eventName, params, flags);
+        auto routed = ToAnalyticsParams(params);
+        _analytics->SendEvent(eventName, routed, flags);
+    }
+    // Texts, booleans and numbers keep their type; a nested record goes as its JSON text.
+    static app::ports::analytics::AnalyticsParams ToAnalyticsParams(const AdParams& params) {
+        app::ports::analytics::AnalyticsParams out;
+        for (const auto& [key, value] : params.items()) {
+            if (value.is_string()) out.Add(key, value.get<std::string>());
+            else if (value.is_boolean()) out.Add(key, value.get<bool>());
+            else if (value.is_number_integer()) out.Add(key, value.get<std::int64_t>());
+            else if (value.is_number()) out.Add(key, value.get<double>());
+            else out.Add(key, value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+        }
+        return out;
     }
 
 private:
-    std::shared_ptr<app::ports::analytics::AnalyticsServiceWrapper> _analytics;
+    std::shared_ptr<app::ports::analytics::IAnalyticsService> _analytics;
     std::shared_ptr<IRevenueTrackerArbiter> _trackers;
 };
 
