@@ -94,11 +94,16 @@ public:
     static app::ports::analytics::AnalyticsParams ToAnalyticsParams(const AdParams& params) {
         app::ports::analytics::AnalyticsParams out;
         for (const auto& [key, value] : params.items()) {
-            if (value.is_string()) out.Add(key, value.get<std::string>());
-            else if (value.is_boolean()) out.Add(key, value.get<bool>());
-            else if (value.is_number_integer()) out.Add(key, value.get<std::int64_t>());
-            else if (value.is_number()) out.Add(key, value.get<double>());
-            else out.Add(key, value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+            if (value.is_string())
+                out.Add(key, value.get<std::string>());
+            else if (value.is_boolean())
+                out.Add(key, value.get<bool>());
+            else if (value.is_number_integer())
+                out.Add(key, value.get<std::int64_t>());
+            else if (value.is_number())
+                out.Add(key, value.get<double>());
+            else
+                out.Add(key, value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
         }
         return out;
     }
