@@ -11,6 +11,7 @@
 #include "game/presentation/booster_button.hpp"
 #include "game/presentation/fill_combo_view.hpp"
 #include "game/presentation/hint_no_more_groups_view.hpp"
+#include "game/presentation/i_gameplay_level_panel.hpp"
 #include "game/presentation/score_gameplay_view.hpp"
 #include "game/presentation/template_fields.hpp"
 
@@ -94,6 +95,8 @@ void GameplayUi::OnEnable() {
     switch (_levelType) {
         case LevelType::BonusLevel:
         case LevelType::DailyChallenge:
+            if (auto* panel = PanelOf(_levelType)) panel->Initialize();
+            break;
         case LevelType::Default:
             break;
         default:
@@ -108,8 +111,22 @@ void GameplayUi::OnDisable() {
     ConnectNoMoreGroupsHint(false);
     _subscriptions.clear();
     // The daily and bonus panels are closed with the screen (the daily one knows whether the level was won).
-    if (_levelType == LevelType::DailyChallenge) fields::SetActive(dailyChallengeUi, false);
-    if (_levelType == LevelType::BonusLevel) fields::SetActive(bonusLevelUi, false);
+    if (_levelType != LevelType::DailyChallenge && _levelType != LevelType::BonusLevel) return;
+    if (auto* panel = PanelOf(_levelType))
+        panel->Dispose(_clear);
+    else
+        fields::SetActive(SlotOf(_levelType), false);
+}
+
+engine::scene::SceneObject* GameplayUi::SlotOf(LevelType kind) const {
+    if (kind == LevelType::BonusLevel) return bonusLevelUi;
+    if (kind == LevelType::DailyChallenge) return dailyChallengeUi;
+    return nullptr;
+}
+
+IGameplayLevelPanel* GameplayUi::PanelOf(LevelType kind) const {
+    auto* slot = SlotOf(kind);
+    return slot ? slot->GetComponent<IGameplayLevelPanel>() : nullptr;
 }
 
 namespace {
@@ -180,8 +197,11 @@ void GameplayUi::SwitchDailyChallengeUi(LevelType kind) {
     const bool regular = kind == LevelType::Default;
     if (levelNumberPresenter) levelNumberPresenter->GetSceneObject().SetActive(regular);
     if (pauseButton) pauseButton->GetSceneObject().SetActive(regular);
-    if (kind == LevelType::BonusLevel) fields::SetActive(bonusLevelUi, true);
-    if (kind == LevelType::DailyChallenge) fields::SetActive(dailyChallengeUi, true);
+    if (kind != LevelType::BonusLevel && kind != LevelType::DailyChallenge) return;
+    if (auto* panel = PanelOf(kind))
+        panel->Show();
+    else
+        fields::SetActive(SlotOf(kind), true);
 }
 
 void GameplayUi::OnLevelUnload() {

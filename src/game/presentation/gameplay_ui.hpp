@@ -3,7 +3,8 @@
 // button, the level number, the hint and broom booster buttons (or the shop button in the broom's place), the
 // live score and the two combo meters (one for regular and bonus levels, one for daily challenges), the lives
 // and the no-more-groups hint, and the panels only daily levels (clue panel) and bonus levels (skip control)
-// have. Created when shown and destroyed when hidden, so every level gets a fresh screen.
+// have (each a component on its slot object behind IGameplayLevelPanel). Created when shown and destroyed when
+// hidden, so every level gets a fresh screen.
 //
 // While the tutorial runs (or is replayed from the settings) the in-level controls are hidden, the booster
 // buttons are not initialised and the score and combo views are left as they are. Enabling with no level
@@ -39,6 +40,7 @@ class BroomBoosterButton;
 class FillComboView;
 class HintBoosterButton;
 class HintNoMoreGroupsView;
+class IGameplayLevelPanel;
 class ScoreGameplayView;
 
 class GameplayUi : public foundation::ui_core::UIScreen {
@@ -94,6 +96,10 @@ private:
     bool TutorialOver() const;
     levels::LevelType KindOfLoadedLevel() const;
     void ConnectNoMoreGroupsHint(bool connect);
+    // The slot object of a kind of level's own panel, and the panel on it (IGameplayLevelPanel); none for
+    // default levels or a slot without a panel component.
+    engine::scene::SceneObject* SlotOf(levels::LevelType kind) const;
+    IGameplayLevelPanel* PanelOf(levels::LevelType kind) const;
 
     Dependencies _deps;
     std::shared_ptr<app::content::ComboSettings> _comboSettings;

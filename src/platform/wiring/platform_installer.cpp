@@ -34,7 +34,8 @@ void PlatformInstaller::InstallBindings(engine::di::Container& c) {
     BindSdk<sdk::attribution::AttributionSdk>(c, sdkPaths_);
     c.Bind<sdk::consent::ConsentSdk>().FromInstance(std::make_shared<sdk::consent::ConsentSdk>(sdkPaths_, store_));
     c.Bind<sdk::store::StoreSdk>().FromInstance(std::make_shared<sdk::store::StoreSdk>(sdkPaths_, reachability));
-    BindSdk<sdk::notifications::NotificationsSdk>(c, sdkPaths_);
+    c.Bind<sdk::notifications::NotificationsSdk>().FromInstance(
+        std::make_shared<sdk::notifications::NotificationsSdk>(sdkPaths_, clock_));
     BindSdk<sdk::haptics::HapticsSdk>(c, sdkPaths_);
     BindSdk<sdk::advertising_id::AdvertisingIdSdk>(c, sdkPaths_);
 }

@@ -122,6 +122,7 @@ void NoMoreMovesScreen::OnDestroy() {
                 foundation::logging::LogWarning(Log(), "A bonus level left without a choice is not skipped here");
                 break;
             case LevelType::DailyChallenge:
+                _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>()->SendSkipEvent();
                 _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>()->ClearLastSave();
                 break;
             case LevelType::Default:
@@ -249,7 +250,9 @@ void NoMoreMovesScreen::OnMainMenuCLick() {
     if (_deps.Get<levels::ILevelLoader>()->HasLevelLoaded()) {
         switch (TypeOf(_deps.Get<levels::ILevelLoader>()->LevelInfo())) {
             case LevelType::BonusLevel:
+                break;
             case LevelType::DailyChallenge:
+                _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>()->SendSkipEvent();
                 break;
             case LevelType::Default:
                 _deps.Get<app::save::User>()->ClearLevelProgress();

@@ -12,4 +12,12 @@ std::string BonusLevelConfig::GetQuoteIcon(const std::string& quoteCategoryName)
     return defaultQuoteIcon;
 }
 
+const QuoteVisualConfig* BonusLevelConfig::GetQuoteVisualByCategoryName(const std::string& quoteCategoryName) const {
+    for (const auto& visual : quoteVisuals)
+        if (visual.quoteCategory == quoteCategoryName) return &visual;
+    app::save::DataLogError("BonusLevelConfig",
+                            "No config found by quote category " + quoteCategoryName + "! Returning first available!");
+    return quoteVisuals.empty() ? nullptr : &quoteVisuals.front();
+}
+
 }  // namespace tessaline::game

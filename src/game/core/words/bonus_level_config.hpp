@@ -31,6 +31,9 @@ struct BonusLevelConfig {
     // The icon of the first entry whose quote category equals the name exactly; else an error line and
     // defaultQuoteIcon.
     std::string GetQuoteIcon(const std::string& quoteCategoryName) const;
+    // The first entry whose quote category equals the name exactly; else an error line and the first entry
+    // (null when there is none).
+    const QuoteVisualConfig* GetQuoteVisualByCategoryName(const std::string& quoteCategoryName) const;
 
     template <class S, class V>
     static void Fields(S& s, V&& v) {
