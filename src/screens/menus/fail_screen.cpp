@@ -144,8 +144,7 @@ void FailScreen::OnGetMoreLives() {
 }
 
 void FailScreen::PlayWinSfx() {
-    if (_deps.Get<app::device::IAudioService>() && !failSfx.Id().empty())
-        _deps.Get<app::device::IAudioService>()->PlaySfx(failSfx);
+    if (!failSfx.Id().empty()) _deps.Get<app::device::IAudioService>()->PlaySfx(failSfx);
 }
 
 void FailScreen::Restart() {

@@ -51,9 +51,7 @@ public:
                              levels::ILevelLoader, app::states::AppStateMachine, app::states::IScreenFlow,
                              app::ports::analytics::IAnalyticsByLevelTypeService, app::ports::ads::AdsServiceDecorator,
                              app::config::PercentStatisticsConfigProvider, app::states::TickableManager,
-                             app::ports::daily_bonus::IDailyChallengeManager,
-                             // The audio device may be missing: the screen is silent then.
-                             engine::di::Optional<app::device::IAudioService>>;
+                             app::ports::daily_bonus::IDailyChallengeManager, app::device::IAudioService>;
     void Inject(Dependencies deps);
 
     engine::scene::ObjectPtr<engine::ui::Button> restartButton, eventRestartButton;

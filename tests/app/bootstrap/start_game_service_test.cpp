@@ -2,6 +2,7 @@
 
 #include "app/ports/analytics/i_in_house_analytics.hpp"
 
+#include <filesystem>
 #include <memory>
 
 #include "app/bootstrap/initialization_state.hpp"
@@ -14,6 +15,7 @@
 #include "app/states/menu_states.hpp"
 #include "app/states/recording_screen_flow.hpp"
 #include "app/wiring/installers.hpp"
+#include "engine/content/content_system.hpp"
 #include "features/events/least_event_resource_loader.hpp"
 #include "features/events/least_event_service.hpp"
 #include "engine/tasks/scheduler.hpp"
@@ -128,6 +130,8 @@ struct StartFixture {
         c.Install<wiring::ProjectStartServicesInstaller>();
         c.Install<wiring::PreloaderInstaller>();
         c.Bind<app::ports::ads::IAdsEventsProvider>().To<NoAdsRemoved>().AsSingle();
+        c.Bind<engine::content::ContentSystem>().FromInstance(std::make_shared<engine::content::ContentSystem>(
+            std::filesystem::temp_directory_path(), engine::content::ContentCatalog{}));
         c.Bind<StartGameService, di::IInitializable>().To<StartGameService>().AsSingle();
         c.Bind<levels::ILevelLoader, save::ILevelLoaderState>().To<levels::LeastLevelLoader>().AsSingle();
         c.Bind<app::ports::update::IUpdatePopupService>().FromInstance(
