@@ -224,5 +224,49 @@ TEST_F(PurchasesFlowTest, TilesWaitForPricesTheStoreHasNotGivenYet) {
     EXPECT_FALSE(Tile("bigPack")->IsWaiting());
 }
 
+// The shop over a level and the menu's no-ads button, in each shipped locale.
+TEST_F(PurchasesFlowTest, TheShopAndTheNoAdsButtonSpeakEachLocale) {
+    struct Case {
+        std::string locale, hints, removeAds, noAds;
+    };
+    for (const Case& c : {Case{"en", "20 Hints", "Remove ads", "No ads"},
+                          Case{"de", "20 Tipps", "Werbung entfernen", "Keine Werbung"}}) {
+        SCOPED_TRACE(c.locale);
+        app = std::make_unique<testing::AppContextFixture>();
+        productsDelayMs = 8000;
+        ReturningPlayer(2);
+        app->store->SetString("Local", c.locale);
+        Start();
+        Driver().RunFor(400);
+        auto* label = Object("label", "noAdsButton");
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->GetComponent<engine::ui::Text>()->GetText(), c.noAds);
+        Shot("main_menu_no_ads_" + c.locale);
+
+        EnterLevel();
+        OpenShop();
+        Driver().RunFor(400);
+        EXPECT_EQ(Tile("smallPack")->offerText->GetSceneObject().GetComponent<engine::ui::Text>()->GetText(), c.hints);
+        EXPECT_EQ(Tile("adsTile")->offerText->GetSceneObject().GetComponent<engine::ui::Text>()->GetText(),
+                  c.removeAds);
+        EXPECT_TRUE(Tile("smallPack")->IsWaiting());
+        Shot("hint_shop_waiting_" + c.locale);
+        ASSERT_TRUE(Driver().RunUntil([&] { return Price("smallPack") == "$0.99"; }, 600));
+        Driver().RunFor(300);
+        Shot("hint_shop_" + c.locale);
+
+        Buy("adsTile");
+        Tap("closeButton", "HintShopDialog");
+        ASSERT_TRUE(Driver().RunUntil([&] { return !ShopShown(); }, 120));
+        machine->Enter<app::states::MainMenuState>();
+        ASSERT_TRUE(Driver().RunUntil([&] { return screens->IsScreenShown<keys::MainMenuScreen>(); }, 300));
+        Driver().RunFor(600);
+        EXPECT_EQ(Object("noAdsButton", "MainMenuScreen"), nullptr);
+        Shot("main_menu_ads_removed_" + c.locale);
+        ReleaseHandles();
+        Driver().RunFrames(30);
+    }
+}
+
 }  // namespace
 }  // namespace tessaline::services::ads

@@ -4,6 +4,7 @@
 // moment, the data folder's stand-in files carried over) followed by a new start.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -87,6 +88,13 @@ protected:
     void RestartKeepingFiles() {
         app->store->WaitForWrites();
         KillAndStart();
+    }
+
+    // With TESSALINE_SCREENSHOT_DIR set, the frame as <dir>/<name>.png.
+    void Shot(const std::string& name) {
+        engine::ui::LayoutRebuilder::ForceRebuild(Scene());
+        if (const char* dir = std::getenv("TESSALINE_SCREENSHOT_DIR"))
+            app->Presentation()->SaveScreenshot(std::string(dir) + "/" + name + ".png");
     }
 
     std::vector<nlohmann::json> Records(const std::string& sdk, const std::string& call) {
