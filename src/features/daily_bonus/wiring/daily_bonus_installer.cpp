@@ -14,7 +14,12 @@
 #include "features/daily_bonus/config_asset.hpp"
 #include "features/daily_bonus/daily/daily_challenge_config.hpp"
 #include "features/daily_bonus/daily/daily_challenge_manager.hpp"
+#include "app/states/app_state_machine.hpp"
+#include "features/daily_bonus/screens/daily_calendar.hpp"
+#include "features/daily_bonus/screens/daily_challenge_ui_module.hpp"
 #include "features/daily_bonus/screens/stand_in_screens.hpp"
+#include "engine/scene/component_registry.hpp"
+#include "foundation/utils/di/component_injectors.hpp"
 
 namespace tessaline::features::daily_bonus::wiring {
 
@@ -72,6 +77,14 @@ void DailyBonusInstaller::InstallBindings(di::Container& c) {
         .AsSingle();
     c.Bind<db::BonusLevelManager, di::IInitializable, di::IDisposable>().To<db::BonusLevelManager>().AsSingle();
     c.Bind<app::ports::daily_bonus::IBonusLevelManager>().To<BonusLevelPlay>().AsSingle();
+
+    // The module's gameplay-screen panel.
+    foundation::utils::di::RegisterComponent<DailyChallengeUiModule>(
+        c.Registry<engine::scene::ComponentRegistry>(), c.Registry<foundation::utils::di::ComponentInjectors>(),
+        c.CurrentInstaller());
+    foundation::utils::di::RegisterComponent<DailyChallengeButton>(
+        c.Registry<engine::scene::ComponentRegistry>(), c.Registry<foundation::utils::di::ComponentInjectors>(),
+        c.CurrentInstaller());
 
     // The module's screens.
     using app::content::UIScreens;
