@@ -17,6 +17,7 @@
 #include "app/states/app_state_machine.hpp"
 #include "features/daily_bonus/screens/daily_calendar.hpp"
 #include "features/daily_bonus/screens/daily_challenge_ui_module.hpp"
+#include "features/daily_bonus/screens/daily_tutorials.hpp"
 #include "features/daily_bonus/screens/stand_in_screens.hpp"
 #include "engine/scene/component_registry.hpp"
 #include "foundation/utils/di/component_injectors.hpp"
