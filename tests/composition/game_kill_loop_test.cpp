@@ -253,7 +253,10 @@ TEST(GameKillLoop, KillsLoseNoWonLevelNeverMoveTheIndexBackAndLeaveNoFieldThatCa
                     }
                 }
             }
-            if (round % 5 == 2 && !secondTried && now - launched > std::chrono::milliseconds(300)) {
+            // Once the first game holds the folder (it logs its start after taking the lock; a loaded machine
+            // may take long to get there).
+            if (round % 5 == 2 && !secondTried && now - launched > std::chrono::milliseconds(300) &&
+                game.output.find("Tessaline starting") != std::string::npos) {
                 // A second game on the folder during the run says so and quits; the run goes on.
                 secondTried = true;
                 Game second(data, 1);
