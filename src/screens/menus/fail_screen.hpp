@@ -14,6 +14,7 @@
 #include "app/ports/ads/ads_service_decorator.hpp"
 #include "app/ports/analytics/i_analytics_by_level_type_service.hpp"
 #include "app/states/i_screen_flow.hpp"
+#include "app/ports/daily_bonus/i_bonus_level_manager.hpp"
 #include "app/ports/daily_bonus/i_daily_challenge_manager.hpp"
 #include "app/states/tickable_manager.hpp"
 #include "engine/di/injected.hpp"
@@ -52,6 +53,7 @@ public:
                              app::ports::analytics::IAnalyticsByLevelTypeService, app::ports::ads::AdsServiceDecorator,
                              app::config::PercentStatisticsConfigProvider, app::states::TickableManager,
                              app::ports::daily_bonus::IDailyChallengeManager,
+                             app::ports::daily_bonus::IBonusLevelManager,
                              // The audio device may be missing: the screen is silent then.
                              engine::di::Optional<app::device::IAudioService>>;
     void Inject(Dependencies deps);
