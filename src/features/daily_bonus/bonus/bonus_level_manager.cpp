@@ -83,7 +83,11 @@ void BonusLevelManager::Initialize() {
     }));
 }
 
-void BonusLevelManager::Dispose() { _subscriptions.clear(); }
+void BonusLevelManager::Dispose() {
+    _subscriptions.clear();
+    // The state machine holds the level states, which hold this manager.
+    _stateMachine.reset();
+}
 
 bool BonusLevelManager::IsFeatureAvailable() const {
     const auto& settings = _settings->GetConfigInstance();
@@ -210,7 +214,7 @@ void BonusLevelManager::CompleteBonusLevel(const levels::LevelInfoPtr& levelInfo
 void BonusLevelManager::SkipBonusLevel(bool enterSkipState) {
     const auto& bonus = _user->BonusLevelData();
     PassBonusLevel(_levelInfo ? _levelInfo->Id() : bonus.UnfinishedLevelId());
-    if (enterSkipState) _stateMachine->Enter<app::states::BonusLevelSkipState>();
+    if (enterSkipState && _stateMachine) _stateMachine->Enter<app::states::BonusLevelSkipState>();
     _user->ResetBonusLevelRestartFlag();
 }
 
