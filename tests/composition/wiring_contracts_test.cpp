@@ -75,11 +75,8 @@
 #include "features/daily_bonus/clues/daily_challenge_clues_generator.hpp"
 #include "features/daily_bonus/daily/daily_challenge_config.hpp"
 #include "features/daily_bonus/daily/daily_challenge_manager.hpp"
-#include "features/events/check_notifications.hpp"
-#include "features/events/notification_builder.hpp"
-#include "features/events/notification_event_builder.hpp"
-#include "features/events/notification_scheduler.hpp"
-#include "features/events/notification_settings.hpp"
+#include "features/events/notifications/notification_manager.hpp"
+#include "features/events/notifications/notification_settings.hpp"
 #include "features/events/resources_distributor.hpp"
 #include "foundation/app_events/i_application_events_listener_collector.hpp"
 #include "foundation/app_events/i_object_events_listener.hpp"
@@ -234,12 +231,12 @@ std::vector<Contract> Contracts() {
         C<game::presentation::TutorialStepFactory>("TutorialStepFactory"),
         C<game::presentation::TutorialVersion3Manager>("TutorialVersion3Manager"),
         C<ev::INotificationService>("AndroidNotificationService"),
-        C<fev::NotificationBuilder>("NotificationBuilder"),
-        C<fev::NotificationScheduler>("NotificationScheduler"),
-        C<fev::INotificationSettings>("NotificationSettings"),
-        C<fev::CheckNotifications>("CheckNotifications"),
+        C<fev::notifications::NotificationBuilder>("NotificationBuilder"),
+        C<fev::notifications::NotificationScheduler>("NotificationScheduler"),
+        C<fev::notifications::INotificationSettings>("NotificationSettings"),
+        C<fev::notifications::CheckNotifications>("CheckNotifications"),
         C<ev::NotificationManager>("NotificationManager"),
-        C<fev::NotificationEventBuilder>("NotificationEventBuilder"),
+        C<fev::notifications::NotificationEventBuilder>("NotificationEventBuilder"),
         C<app::ports::profile::IPlayerProfileService>("PlayerProfileService"),
         C<game::field::IPlusButtonInterstitialTickableService>("PlusButtonInterstitialTickableService"),
         C<an::IUAService>("UAService"),

@@ -230,16 +230,19 @@ int RunGame(const GameOptions& options) {
         instances.notices = std::shared_ptr<engine::loop::ApplicationNotices>(std::shared_ptr<void>(), &loop.Notices());
         try {
             instances.content = std::make_shared<engine::content::ContentSystem>(contentRoot);
-            engine::content::ContentSystem::SetCurrent(instances.content.get());
-            // Headless frames take no real time: each waits for the content reads in flight as long as a frame
-            // of a 60 fps window would, so loads end after as many frames as a player would see.
-            if (options.headless)
-                loop.SetBetweenFrames([content = std::weak_ptr(instances.content)] {
-                    if (auto c = content.lock()) c->WaitForReads(std::chrono::nanoseconds(1000000000LL / 60));
-                });
         } catch (const std::exception& e) {
+            // Everything that loads content then fails its load with a logged error; the game still starts.
             LogError(log, "Content catalog unusable ({0}); starting without content", e.what());
+            instances.content =
+                std::make_shared<engine::content::ContentSystem>(contentRoot, engine::content::ContentCatalog{});
         }
+        engine::content::ContentSystem::SetCurrent(instances.content.get());
+        // Headless frames take no real time: each waits for the content reads in flight as long as a frame
+        // of a 60 fps window would, so loads end after as many frames as a player would see.
+        if (options.headless)
+            loop.SetBetweenFrames([content = std::weak_ptr(instances.content)] {
+                if (auto c = content.lock()) c->WaitForReads(std::chrono::nanoseconds(1000000000LL / 60));
+            });
         instances.sdkPaths.dataDir = folder->Root();
         instances.sdkPaths.settingsDir = contentRoot / "platform";
         instances.dataDir = folder->Root();

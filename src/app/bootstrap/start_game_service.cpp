@@ -96,7 +96,6 @@ tasks::Task<void> StartGameService::InitContentCatalogs() {
 }
 
 tasks::Task<void> StartGameService::LoadCatalogsAsync() {
-    if (!_deps.Get<engine::content::ContentSystem>()) co_return;
     auto content = _deps.Get<engine::content::ContentSystem>();
     try {
         auto check = content->CheckForCatalogUpdates();

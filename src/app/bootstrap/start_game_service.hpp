@@ -49,14 +49,14 @@ public:
     static constexpr int SmallDelay = 100;
     using IRemoteSettings = config::IRemoteSegmentationConfigsService<config::RemoteSettingsRoot>;
 
-    using Dependencies = engine::di::Injected<
-        states::IScreenFlow, states::AppStateMachine, engine::signals::SignalBus, ports::update::IUpdatePopupService,
-        save::User, ports::ads::AdsServiceDecorator, SplashHolder, app::ports::startup::IObjectTemplates,
-        ports::indicator::IndicatorService, ports::score::IScoreService, ports::score::IComboService,
-        ports::events::IEventService, ports::events::EventResourceLoader, ports::events::NotificationManager,
-        IRemoteSettings, ports::backend::IUserService, ILanguageStartup, ports::analytics::AnalyticsServiceWrapper,
-        // The content catalog may be unusable (the game then starts without it): no catalog update.
-        engine::di::Optional<engine::content::ContentSystem>>;
+    using Dependencies =
+        engine::di::Injected<states::IScreenFlow, states::AppStateMachine, engine::signals::SignalBus,
+                             ports::update::IUpdatePopupService, save::User, ports::ads::AdsServiceDecorator,
+                             SplashHolder, app::ports::startup::IObjectTemplates, ports::indicator::IndicatorService,
+                             ports::score::IScoreService, ports::score::IComboService, ports::events::IEventService,
+                             ports::events::EventResourceLoader, ports::events::NotificationManager, IRemoteSettings,
+                             ports::backend::IUserService, ILanguageStartup, ports::analytics::AnalyticsServiceWrapper,
+                             engine::content::ContentSystem>;
 
     explicit StartGameService(Dependencies deps);
 

@@ -154,6 +154,9 @@ public:
 
     std::optional<platform::time::DateTime> StartDate() const { return ParseDateText(daily_challenge_start_date); }
     std::optional<platform::time::DateTime> EndDate() const { return ParseDateText(daily_challenge_end_date); }
+    // The stored texts of the window, as written.
+    const std::optional<std::string>& StartDateText() const { return daily_challenge_start_date; }
+    const std::optional<std::string>& EndDateText() const { return daily_challenge_end_date; }
     std::optional<platform::time::DateTime> LastDailyForceDate() const {
         return ParseDateText(daily_challenge_force_today_date);
     }

@@ -57,7 +57,7 @@ std::string Encode(char32_t cp) {
     return out;
 }
 
-char32_t ToUpper(char32_t cp) {
+char32_t UpperCodePoint(char32_t cp) {
     if (cp < 0x80) return (cp >= 'a' && cp <= 'z') ? cp - 32 : cp;
     if (locale_t loc = Utf8Locale()) return static_cast<char32_t>(towupper_l(static_cast<wint_t>(cp), loc));
     return cp;
@@ -87,7 +87,24 @@ std::string StringExtensions::FirstCharToUpper(std::string_view input) {
     size_t length = 0;
     char32_t first = DecodeFirst(input, length);
     if (length == 0) return std::string(input);
-    return Encode(ToUpper(first)) + std::string(input.substr(length));
+    return Encode(UpperCodePoint(first)) + std::string(input.substr(length));
+}
+
+std::string StringExtensions::ToUpper(std::string_view input) {
+    std::string out;
+    out.reserve(input.size());
+    while (!input.empty()) {
+        size_t length = 0;
+        const char32_t cp = DecodeFirst(input, length);
+        if (length == 0) {
+            out += input.front();
+            input.remove_prefix(1);
+            continue;
+        }
+        out += Encode(UpperCodePoint(cp));
+        input.remove_prefix(length);
+    }
+    return out;
 }
 
 std::string StringExtensions::WithoutNumbersAtTheEnd(const char* input) {

@@ -20,6 +20,9 @@ public:
     static std::string WithoutNumbersAtTheEnd(const char* input);
     static std::string WithoutNumbersAtTheEnd(std::string_view input);
 
+    // Every character upper-cased (the same case mapping as FirstCharToUpper); invalid UTF-8 bytes unchanged.
+    static std::string ToUpper(std::string_view input);
+
     // ASCII letters lower-cased; other bytes unchanged.
     static std::string ToLowerAscii(std::string text);
     // Whether part occurs in text, ASCII letters compared without case.

@@ -46,6 +46,8 @@ void ApplicationNotices::RaiseFocus(bool focused) {
 void ApplicationNotices::RaiseQuit() {
     if (quitRaised_) return;
     quitRaised_ = true;
+    // A quitting app goes to the background first, as on a phone.
+    RaisePause(true);
     queue_.push_back(Quit{});
 }
 

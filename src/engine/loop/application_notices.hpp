@@ -3,7 +3,7 @@
 //
 // Notices are raised by the platform event source (window mode), the test driver or code asking to quit,
 // and delivered in phase 1 of the frame loop, in the order raised. A pause or focus notice equal to the last
-// one raised is dropped; quit is delivered once. Listeners run by ascending `order`, then subscription order.
+// one raised is dropped; quit is delivered once, after a pause notice (true) unless the app is paused already. Listeners run by ascending `order`, then subscription order.
 // A listener that throws is logged and the others still run. Quit listeners may block (log flush) and may
 // unsubscribe themselves during the notice. Main thread only.
 #include <functional>

@@ -39,9 +39,9 @@ void RegisterEngineComponents(scene::ComponentRegistry& r, std::string_view inst
     r.Register<VerticalLayoutGroup>(installer);
     r.Register<GridLayoutGroup>(installer);
     r.Register<ContentSizeFitter>(installer);
-    // The game carries its own AppVersion and RectDrawer; these register by full name only, so the short
-    // names in templates stay the game's.
-    r.RegisterFullNameOnly<AppVersion>(installer);
+    r.Register<AppVersion>(installer);
+    // The game carries its own RectDrawer; this one registers by full name only, so the short name in
+    // templates stays the game's.
     r.RegisterFullNameOnly<RectDrawer>(installer);
     r.Register<DestroyInProductionBuild>(installer);
     r.Register<physics2d::BoxCollider2D>(installer);

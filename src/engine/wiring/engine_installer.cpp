@@ -3,6 +3,7 @@
 #include "engine/anim/animation_component.hpp"
 #include "engine/audio/audio_backend.hpp"
 #include "engine/audio/audio_system.hpp"
+#include "engine/content/content_system.hpp"
 #include "engine/content/resources.hpp"
 #include "engine/di/container.hpp"
 #include "engine/localization/localization_settings.hpp"
@@ -47,7 +48,11 @@ void EngineInstaller::InstallBindings(di::Container& c) {
     ui::RegisterEngineComponents(components, c.CurrentInstaller());
     anim::RegisterAnimationComponents(components, c.CurrentInstaller());
     c.Bind<loop::ApplicationNotices>().FromInstance(instances_.notices);
-    if (instances_.content) c.Bind<content::ContentSystem>().FromInstance(instances_.content);
+    // A composition without a content system gets one with an empty catalog: every load fails with its error.
+    c.Bind<content::ContentSystem>().FromInstance(
+        instances_.content
+            ? instances_.content
+            : std::make_shared<content::ContentSystem>(instances_.contentRoot, content::ContentCatalog{}));
     if (instances_.scene) {
         c.Bind<scene::Scene>().FromInstance(instances_.scene);
         c.Bind<scene::ComponentRegistry>().FromInstance(instances_.registry);

@@ -18,7 +18,7 @@ namespace tessaline::engine::wiring {
 
 struct EngineInstances {
     std::shared_ptr<loop::ApplicationNotices> notices;
-    std::shared_ptr<content::ContentSystem> content;     // null: none bound
+    std::shared_ptr<content::ContentSystem> content;     // null: one with an empty catalog
     std::shared_ptr<scene::Scene> scene;                 // null (no presentation): none bound
     std::shared_ptr<scene::ComponentRegistry> registry;  // bound beside the scene
     std::filesystem::path contentRoot;

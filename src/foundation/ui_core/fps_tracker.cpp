@@ -2,8 +2,9 @@
 
 #include <fmt/format.h>
 
-#include <cfenv>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/loop/frame_loop.hpp"
 #include "engine/scene/json_fields.hpp"
@@ -20,9 +21,24 @@ float UnscaledDelta() {
 
 void FpsTracker::Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext&) {
     engine::scene::ReadField(fields, "refreshRate", refreshRate);
+    engine::scene::ReadField(fields, "decimals", decimals);
 }
 
-void FpsTracker::Awake() { _presenter = GetSceneObject().GetComponent<engine::ui::Text>(); }
+std::string FpsTracker::FormatFramerate(double value, int decimals) {
+    // Rounded on the decimal value (fmt rounds the binary one, which differs at .x5).
+    const double scale = decimals > 0 ? 10.0 : 1.0;
+    const double scaled = value * scale;
+    double whole = std::floor(scaled);
+    const double rest = scaled - whole;
+    if (rest > 0.5 + 1e-9 || (std::fabs(rest - 0.5) <= 1e-9 && std::fmod(whole, 2.0) != 0)) whole += 1;
+    if (decimals > 0) return fmt::format("FPS: {:.1f}", whole / scale);
+    return fmt::format("FPS: {}", static_cast<long long>(whole));
+}
+
+void FpsTracker::Awake() {
+    _presenter = GetSceneObject().GetComponent<engine::ui::Text>();
+    refreshRate = std::max(refreshRate, std::numeric_limits<float>::min());
+}
 void FpsTracker::Start() { Step(UnscaledDelta()); }
 void FpsTracker::Update() { Step(UnscaledDelta()); }
 
@@ -33,12 +49,7 @@ void FpsTracker::Step(float unscaledDeltaTime) {
         return;
     }
     _framerate = _time_cache > 0 ? _frame_cache / static_cast<double>(_time_cache) : 0.0;
-    // nearbyint rounds in the current mode, which is to nearest with halves to even unless changed.
-    const int previous = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    const double whole = std::nearbyint(_framerate);
-    std::fesetround(previous);
-    if (auto* text = _presenter.Get()) text->SetText(fmt::format("FPS: {}", static_cast<long long>(whole)));
+    if (auto* text = _presenter.Get()) text->SetText(FormatFramerate(_framerate, decimals));
     _frame_cache = 0;
     _time_cache = 0;
 }

@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "platform/storage/sqlite_file_support.hpp"
+#include "platform/net/percent_encoding.hpp"
 
 namespace tessaline::platform::storage {
 
@@ -34,21 +35,9 @@ void TightenIfPresent(const std::filesystem::path& path) {
     }
 }
 
-// A file: URI for path (RFC 3986 unreserved characters and '/' kept, the rest percent-encoded).
+// A file: URI for path ('/' kept, the rest percent-encoded).
 std::string FileUri(const std::filesystem::path& path) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string uri = "file:";
-    const std::string absolute = std::filesystem::absolute(path).native();
-    for (unsigned char c : absolute) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
-            uri += static_cast<char>(c);
-        } else {
-            uri += '%';
-            uri += hex[c >> 4];
-            uri += hex[c & 15];
-        }
-    }
-    return uri;
+    return "file:" + net::PercentEncode(std::filesystem::absolute(path).native(), "/");
 }
 
 // Runs one statement and returns its result code; rows go to onRow.

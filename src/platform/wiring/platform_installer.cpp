@@ -33,7 +33,8 @@ void PlatformInstaller::InstallBindings(engine::di::Container& c) {
     BindSdk<sdk::attribution::AttributionSdk>(c, sdkPaths_);
     BindSdk<sdk::consent::ConsentSdk>(c, sdkPaths_);
     BindSdk<sdk::store::StoreSdk>(c, sdkPaths_);
-    BindSdk<sdk::notifications::NotificationsSdk>(c, sdkPaths_);
+    c.Bind<sdk::notifications::NotificationsSdk>().FromInstance(
+        std::make_shared<sdk::notifications::NotificationsSdk>(sdkPaths_, clock_));
     BindSdk<sdk::haptics::HapticsSdk>(c, sdkPaths_);
     BindSdk<sdk::advertising_id::AdvertisingIdSdk>(c, sdkPaths_);
 }

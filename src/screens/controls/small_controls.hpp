@@ -84,8 +84,7 @@ private:
 
 class UIAudioPlaying final : public engine::scene::Component {
 public:
-    // The audio device may be missing: nothing is played then.
-    using Dependencies = engine::di::Deps<engine::di::Optional<app::device::IAudioService>>;
+    using Dependencies = engine::di::Deps<app::device::IAudioService>;
     void Inject(std::shared_ptr<app::device::IAudioService> audioService);
 
     app::device::AudioClipReference audioClip;

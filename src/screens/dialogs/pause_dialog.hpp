@@ -49,10 +49,8 @@ public:
                          levels::ILevelLoader, app::ports::ads::AdsServiceDecorator, app::states::AppStateMachine,
                          app::states::TickableManager, app::ports::analytics::IAnalyticsByLevelTypeService,
                          app::ports::analytics::IAnalytics, app::states::IScreenFlow, app::config::HapticConfigProvider,
-                         app::ports::daily_bonus::IDailyChallengeManager,
-                         // Sound and vibration devices may be missing: the toggles then switch a setting only.
-                         engine::di::Optional<app::device::IHapticService>,
-                         engine::di::Optional<app::device::IAudioService>, DebugTools>;
+                         app::ports::daily_bonus::IDailyChallengeManager, app::device::IHapticService,
+                         app::device::IAudioService, DebugTools>;
     void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService, std::shared_ptr<app::save::User> user,
                 std::shared_ptr<engine::signals::SignalBus> signalBus,
                 std::shared_ptr<levels::ILevelLoader> levelLoader,

@@ -127,8 +127,8 @@ void FailScreen::OnDestroy() {
     if (TypeOf(_levelInfo) == LevelType::DailyChallenge && _failShowedDailyLevel) {
         _deps.Get<app::ports::analytics::IAnalyticsByLevelTypeService>()->FailLevelEvent(app::save::Placement::NoLives,
                                                                                          LevelType::Default);
-        if (_deps.Get<app::ports::daily_bonus::IDailyChallengeManager>())
-            _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>()->ClearLastSave();
+        _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>()->SendSkipEvent();
+        _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>()->ClearLastSave();
     }
     if (!_getMoreLives && _deps.Get<app::save::User>() && _deps.Get<app::save::User>()->FailShowed() &&
         _deps.Get<levels::ILevelLoader>())
@@ -147,8 +147,7 @@ void FailScreen::OnGetMoreLives() {
 }
 
 void FailScreen::PlayWinSfx() {
-    if (_deps.Get<app::device::IAudioService>() && !failSfx.Id().empty())
-        _deps.Get<app::device::IAudioService>()->PlaySfx(failSfx);
+    if (!failSfx.Id().empty()) _deps.Get<app::device::IAudioService>()->PlaySfx(failSfx);
 }
 
 void FailScreen::Restart() {

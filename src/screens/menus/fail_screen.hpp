@@ -53,9 +53,7 @@ public:
                              app::ports::analytics::IAnalyticsByLevelTypeService, app::ports::ads::AdsServiceDecorator,
                              app::config::PercentStatisticsConfigProvider, app::states::TickableManager,
                              app::ports::daily_bonus::IDailyChallengeManager,
-                             app::ports::daily_bonus::IBonusLevelManager,
-                             // The audio device may be missing: the screen is silent then.
-                             engine::di::Optional<app::device::IAudioService>>;
+                             app::ports::daily_bonus::IBonusLevelManager, app::device::IAudioService>;
     void Inject(Dependencies deps);
 
     engine::scene::ObjectPtr<engine::ui::Button> restartButton, eventRestartButton;

@@ -181,22 +181,37 @@ void MainMenuScreen::CheckLevelProgressOnStart() {
     if (info && info->LevelInfo && info->LevelInfo->levelType == levels::LevelType::DailyChallenge) {
         _deps.Get<app::ports::analytics::IAnalyticsByLevelTypeService>()->FailDailyLevelOnExit(*info);
         _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>()->ClearLastSave();
+        _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>()->UpdateUnfinishedData();
     }
     if (info) _deps.Get<app::save::User>()->SetFailShowedInfo(nullptr);
 }
 
 void MainMenuScreen::SetDailyViews() {
-    // Without the daily challenge the feature counts as not activated.
-    const bool activated = false;
-    SetActive(forceDailyView, false);
-    SetActive(notForceDailyView, false);
-    SetActive(dailyCompletedView, false);
-    SetActive(dailyDisabled, !activated);
+    using app::ports::daily_bonus::ButtonState;
+    auto daily = _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>();
+    const ButtonState state = daily->GetDailyButtonState();
+    bool force = false, open = false, completed = false, disabled = false;
+    if (!daily->IsActivated() || state == ButtonState::Locked)
+        disabled = true;
+    else if (daily->IsDailyTutorialAvailable(app::save::TutorialType::DailyChallengeMenu))
+        open = true;
+    else if (state == ButtonState::NewChallenge)
+        open = true;
+    else if (state == ButtonState::ForceChallenge)
+        force = true;
+    else
+        completed = true;
+    SetActive(forceDailyView, force);
+    SetActive(notForceDailyView, open);
+    SetActive(dailyCompletedView, completed);
+    SetActive(dailyDisabled, disabled);
+    if (force)
+        if (auto* play = playGameButton.Get()) play->GetSceneObject().SetActive(false);
     if (auto* play = playGameButton.Get()) play->SetButtonText();
 }
 
 void MainMenuScreen::SetLogo() {
-    const bool dailyOrEvent = false;
+    const bool dailyOrEvent = _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>()->IsActivated();
     SetActive(logo, dailyOrEvent);
     SetActive(logoUp, !dailyOrEvent);
 }

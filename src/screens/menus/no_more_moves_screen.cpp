@@ -122,6 +122,7 @@ void NoMoreMovesScreen::OnDestroy() {
                 _deps.Get<app::ports::daily_bonus::IBonusLevelManager>()->SkipBonusLevel(false);
                 break;
             case LevelType::DailyChallenge:
+                _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>()->SendSkipEvent();
                 _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>()->ClearLastSave();
                 break;
             case LevelType::Default:
@@ -253,6 +254,7 @@ void NoMoreMovesScreen::OnMainMenuCLick() {
                 _deps.Get<app::ports::daily_bonus::IBonusLevelManager>()->SkipBonusLevel(false);
                 break;
             case LevelType::DailyChallenge:
+                _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>()->SendSkipEvent();
                 break;
             case LevelType::Default:
                 _deps.Get<app::save::User>()->ClearLevelProgress();

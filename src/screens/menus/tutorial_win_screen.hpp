@@ -25,11 +25,10 @@ public:
     using Key = app::content::screen_keys::TutorialWinScreen;
     static constexpr int Delay = 500;  // ms
 
-    using Dependencies = engine::di::Deps<foundation::ui_core::IUiService, app::save::User, levels::ILevelLoader,
-                                          app::states::AppStateMachine, app::states::IScreenFlow,
-                                          app::ports::analytics::IAnalyticsByLevelTypeService,
-                                          // The audio device may be missing: the screen is silent then.
-                                          engine::di::Optional<app::device::IAudioService>>;
+    using Dependencies =
+        engine::di::Deps<foundation::ui_core::IUiService, app::save::User, levels::ILevelLoader,
+                         app::states::AppStateMachine, app::states::IScreenFlow,
+                         app::ports::analytics::IAnalyticsByLevelTypeService, app::device::IAudioService>;
     void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService, std::shared_ptr<app::save::User> user,
                 std::shared_ptr<levels::ILevelLoader> levelLoader,
                 std::shared_ptr<app::states::AppStateMachine> appStateMachine,

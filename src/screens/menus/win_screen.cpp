@@ -92,8 +92,7 @@ void WinScreen::OnShow() {
     _nextBinding.Bind(newGameButton ? newGameButton->Button() : nullptr, *this, [this] { PlayNextLevel(); });
     _menuBinding.Bind(goToMainMenuButton.Get(), *this, [this] { GoToMainMenu(); });
     _cancellation.emplace();
-    if (_deps.Get<app::device::IAudioService>() && !winSfx.Id().empty())
-        _deps.Get<app::device::IAudioService>()->PlaySfx(winSfx);
+    if (!winSfx.Id().empty()) _deps.Get<app::device::IAudioService>()->PlaySfx(winSfx);
     SetPercentState();
     SetLevelText();
     if (auto* b = newGameButton.Get()) b->SetButtonText();

@@ -48,8 +48,7 @@ public:
                              app::ports::analytics::IAnalyticsByLevelTypeService, app::ports::ads::AdsServiceDecorator,
                              app::config::GeneralSettingsConfigProvider, app::config::PercentStatisticsConfigProvider,
                              app::config::ScoreAndComboConfigProvider, app::ports::score::IScoreService,
-                             // The audio device may be missing: the screen is silent then.
-                             engine::di::Optional<app::device::IAudioService>>;
+                             app::device::IAudioService>;
     void Inject(Dependencies deps);
 
     engine::scene::ObjectPtr<NewGameButton> newGameButton, eventNewGameButton;

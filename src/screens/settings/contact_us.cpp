@@ -21,6 +21,7 @@
 #include "screens/controls/localized_text.hpp"
 #include "screens/controls/template_refs.hpp"
 #include "screens/controls/ui_build.hpp"
+#include "platform/net/percent_encoding.hpp"
 
 namespace tessaline::screens {
 
@@ -258,20 +259,7 @@ void ContactUs::OnSendEmailClick() {
     OnCloseButtonClick();
 }
 
-std::string ContactUs::MyEscapeURL(std::string_view text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 0xF];
-        }
-    }
-    return out;
-}
+std::string ContactUs::MyEscapeURL(std::string_view text) { return platform::net::PercentEncode(text); }
 
 bool ContactUs::IsPlainMailAddress(std::string_view mail) {
     const auto at = mail.find('@');

@@ -40,12 +40,10 @@ public:
     static constexpr float kSwitchHeight = 150.0f;
     static constexpr float kSwitchSpacing = 24.0f;
 
-    using Dependencies =
-        engine::di::Deps<engine::signals::SignalBus, app::ports::analytics::IAnalytics,
-                         app::device::ILocalizationService, app::config::GeneralSettingsConfigProvider,
-                         // The audio device may be missing: the switches are silent then.
-                         engine::di::Optional<app::device::IAudioService>, platform::storage::IKeyValueStore,
-                         engine::localization::LocalizationSettings>;
+    using Dependencies = engine::di::Deps<engine::signals::SignalBus, app::ports::analytics::IAnalytics,
+                                          app::device::ILocalizationService, app::config::GeneralSettingsConfigProvider,
+                                          app::device::IAudioService, platform::storage::IKeyValueStore,
+                                          engine::localization::LocalizationSettings>;
     void Inject(std::shared_ptr<engine::signals::SignalBus> signalBus,
                 std::shared_ptr<app::ports::analytics::IAnalytics> analytics,
                 std::shared_ptr<app::device::ILocalizationService> localizationService,

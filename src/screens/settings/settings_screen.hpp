@@ -68,11 +68,10 @@ class SettingsMainPage final : public engine::scene::Component {
 public:
     static constexpr float kHiddenSwitchShift = 191.0f;
 
-    using Dependencies = engine::di::Deps<
-        engine::signals::SignalBus, app::config::GeneralSettingsConfigProvider, app::config::ContactUsConfigProvider,
-        // Sound and vibration devices may be missing: the page's switches then keep the setting only.
-        engine::di::Optional<app::device::IAudioService>, engine::di::Optional<app::device::IHapticService>,
-        app::ports::analytics::IAnalytics, app::save::User, app::config::HapticConfigProvider>;
+    using Dependencies =
+        engine::di::Deps<engine::signals::SignalBus, app::config::GeneralSettingsConfigProvider,
+                         app::config::ContactUsConfigProvider, app::device::IAudioService, app::device::IHapticService,
+                         app::ports::analytics::IAnalytics, app::save::User, app::config::HapticConfigProvider>;
     void Inject(std::shared_ptr<engine::signals::SignalBus> signalBus,
                 std::shared_ptr<app::config::GeneralSettingsConfigProvider> generalSettingsConfigProvider,
                 std::shared_ptr<app::config::ContactUsConfigProvider> contactUsConfigProvider,

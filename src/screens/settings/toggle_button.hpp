@@ -27,10 +27,8 @@ namespace tessaline::screens {
 
 class ToggleButton : public engine::scene::Component {
 public:
-    // Sound and vibration devices may be missing: the switch then keeps the setting only.
     using Dependencies =
-        engine::di::Deps<engine::di::Optional<app::device::IAudioService>,
-                         engine::di::Optional<app::device::IHapticService>, app::ports::analytics::IAnalytics,
+        engine::di::Deps<app::device::IAudioService, app::device::IHapticService, app::ports::analytics::IAnalytics,
                          app::save::User, engine::signals::SignalBus>;
     void Inject(std::shared_ptr<app::device::IAudioService> audioService,
                 std::shared_ptr<app::device::IHapticService> hapticService,
@@ -83,10 +81,8 @@ class SoundToggle final : public ToggleButton {
 public:
     static constexpr const char* kSoundKey = "sound_enabled";
 
-    // Sound and vibration devices may be missing: the switch then keeps the setting only.
     using Dependencies =
-        engine::di::Deps<engine::di::Optional<app::device::IAudioService>,
-                         engine::di::Optional<app::device::IHapticService>, app::ports::analytics::IAnalytics,
+        engine::di::Deps<app::device::IAudioService, app::device::IHapticService, app::ports::analytics::IAnalytics,
                          app::save::User, engine::signals::SignalBus, platform::storage::IKeyValueStore>;
     void Inject(std::shared_ptr<app::device::IAudioService> audioService,
                 std::shared_ptr<app::device::IHapticService> hapticService,

@@ -2,6 +2,7 @@
 
 #include "app/ports/analytics/i_in_house_analytics.hpp"
 
+#include <filesystem>
 #include <memory>
 
 #include "app/bootstrap/initialization_state.hpp"
@@ -14,9 +15,10 @@
 #include "app/states/menu_states.hpp"
 #include "app/states/recording_screen_flow.hpp"
 #include "app/wiring/installers.hpp"
+#include "engine/content/content_system.hpp"
 #include "features/events/least_event_resource_loader.hpp"
 #include "features/events/least_event_service.hpp"
-#include "features/events/least_notification_manager.hpp"
+#include "engine/tasks/scheduler.hpp"
 #include "game/core/field/least_indicator_service.hpp"
 #include "game/core/levels/least_level_loader.hpp"
 #include "game/core/score/least_combo_service.hpp"
@@ -89,6 +91,15 @@ private:
     int delayMs_;
 };
 
+// Yields one frame and schedules nothing.
+class NoNotifications : public app::ports::events::NotificationManager {
+public:
+    void Initialize() override {}
+    void Dispose() override {}
+    void SendNotifications() override {}
+    engine::tasks::Task<void> SendNotificationsAsync(bool) override { co_await engine::tasks::NextFrame(); }
+};
+
 struct NoAdsRemoved : app::ports::ads::IAdsEventsProvider {
     bool IsAdsRemoved() const override { return false; }
 };
@@ -119,6 +130,8 @@ struct StartFixture {
         c.Install<wiring::ProjectStartServicesInstaller>();
         c.Install<wiring::PreloaderInstaller>();
         c.Bind<app::ports::ads::IAdsEventsProvider>().To<NoAdsRemoved>().AsSingle();
+        c.Bind<engine::content::ContentSystem>().FromInstance(std::make_shared<engine::content::ContentSystem>(
+            std::filesystem::temp_directory_path(), engine::content::ContentCatalog{}));
         c.Bind<StartGameService, di::IInitializable>().To<StartGameService>().AsSingle();
         c.Bind<levels::ILevelLoader, save::ILevelLoaderState>().To<levels::LeastLevelLoader>().AsSingle();
         c.Bind<app::ports::update::IUpdatePopupService>().FromInstance(
@@ -132,7 +145,7 @@ struct StartFixture {
         c.Bind<app::ports::score::IComboService>().To<game::score::LeastComboService>().AsSingle();
         c.Bind<app::ports::events::IEventService>().To<features::events::LeastEventService>().AsSingle();
         c.Bind<app::ports::events::EventResourceLoader>().To<features::events::LeastEventResourceLoader>().AsSingle();
-        c.Bind<app::ports::events::NotificationManager>().To<features::events::LeastNotificationManager>().AsSingle();
+        c.Bind<app::ports::events::NotificationManager>().To<NoNotifications>().AsSingle();
         c.Bind<app::ports::backend::IUserService>().To<tessaline::services::backend::LeastUserService>().AsSingle();
         c.Bind<ILanguageStartup>().To<StoredLanguage>().AsSingle();
         c.Bind<platform::sdk::app_analytics::AppAnalyticsSdk>().FromInstance(

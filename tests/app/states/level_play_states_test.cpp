@@ -136,7 +136,6 @@ public:
         co_return;
     }
     bool CheckOnDialogsOpen() const override { return true; }
-    bool IsFeatureAvailable() const override { return false; }
     bool BonusGameAvailable() override { return false; }
     bool LevelIsBonus() const override { return false; }
     int NextBonusLevelIndex() override { return 0; }
@@ -163,6 +162,18 @@ public:
     void SetSkipEventState(bool value) override { journal.lines.push_back(value ? "skip on" : "skip off"); }
     std::string ActualLevelId() const override { return "daily-7"; }
     int ActualLevelIndex() const override { return 6; }
+    bool SendSkipEventState() const override { return false; }
+    void SendSkipEvent() override {}
+    bool IsFeatureAvailable() const override { return false; }
+    bool IsActivated() const override { return false; }
+    app::ports::daily_bonus::ButtonState GetDailyButtonState() override {
+        return app::ports::daily_bonus::ButtonState::Locked;
+    }
+    bool IsDailyTutorialAvailable(app::save::TutorialType) const override { return false; }
+    const platform::time::DateTime& SelectedChallengeDate() const override { return _selectedDate; }
+    void SetSelectedDate(const platform::time::DateTime& date) override { _selectedDate = date; }
+    platform::time::DateTime GetToday() const override { return {}; }
+    platform::time::DateTime _selectedDate;
 
     Journal& journal;
     bool hasEvent = false;

@@ -260,6 +260,22 @@ TEST(ApplicationNotices, QuitListenersMayUnsubscribeThemselvesAndQuitEndsRun) {
     EXPECT_EQ(log.size(), 2u);
 }
 
+TEST(ApplicationNotices, AQuitPassesThePauseFirstUnlessPausedAlready) {
+    for (bool pausedBefore : {false, true}) {
+        EngineDriver driver;
+        std::vector<std::string> log;
+        auto& notices = driver.Notices();
+        auto p = notices.OnPause([&](bool v) { log.push_back(v ? "pause" : "resume"); });
+        auto q = notices.OnQuit([&] { log.push_back("quit"); });
+        if (pausedBefore) driver.Pause(true);
+        log.clear();
+        driver.Quit();
+        const std::vector<std::string> expected =
+            pausedBefore ? std::vector<std::string>{"quit"} : std::vector<std::string>{"pause", "quit"};
+        EXPECT_EQ(log, expected) << pausedBefore;
+    }
+}
+
 TEST(FrameLoop, RunStopsAfterMaxFrames) {
     EngineDriver driver;
     driver.Loop().Run({.targetFrameRate = 0, .maxFrames = 12});
@@ -296,7 +312,8 @@ TEST(SdlEventSource, MapsWindowEventsToNoticesAndHandsOnInput) {
         source->Handle(e, notices);
     }
     driver.RunFrames(1);
-    EXPECT_EQ(log, (std::vector<std::string>{"blur", "pause", "resume", "focus", "quit"}));
+    // A quit goes to the background first.
+    EXPECT_EQ(log, (std::vector<std::string>{"blur", "pause", "resume", "focus", "pause", "quit"}));
     EXPECT_EQ(pointer, (std::vector<Uint32>{SDL_MOUSEBUTTONDOWN, SDL_FINGERMOTION}));
     EXPECT_EQ(other, (std::vector<Uint32>{SDL_WINDOWEVENT, SDL_KEYDOWN}));
 }

@@ -13,7 +13,7 @@
 
 namespace tessaline::game_copy {
 // The game's own copy of a library component, under the same simple name.
-class AppVersion : public engine::scene::Component {};
+class RectDrawer : public engine::scene::Component {};
 }  // namespace tessaline::game_copy
 
 namespace tessaline::engine::ui {
@@ -35,7 +35,7 @@ protected:
 
 // The version label replaces the authored text, also when AppVersion is listed before its text.
 TEST_F(TemplateComponents, AppVersionWritesTheVersionOverTheAuthoredText) {
-    auto& o = Make(R"({"name": "Version", "components": [{"type": "tessaline.engine.ui.AppVersion"},
+    auto& o = Make(R"({"name": "Version", "components": [{"type": "AppVersion"},
                                                           {"type": "Text", "text": "v0.0"}]})");
     ASSERT_NE(o.GetComponent<Text>(), nullptr);
     EXPECT_EQ(o.GetComponent<Text>()->GetText(), "v" + ApplicationVersion());
@@ -49,12 +49,12 @@ TEST_F(TemplateComponents, AppVersionWithoutATextLeavesTheObjectAlone) {
     EXPECT_NE(s.Find("Version"), nullptr);
 }
 
-// The engine's copies stay out of the way of the game's: the simple names in templates mean the game's.
-TEST_F(TemplateComponents, TheGamesCopiesKeepTheirSimpleNames) {
-    registry.Register<game_copy::AppVersion>();
-    auto& o = Make(R"({"name": "Version", "components": [{"type": "AppVersion"}, {"type": "Text", "text": "x"}]})");
-    EXPECT_NE(o.GetComponent<game_copy::AppVersion>(), nullptr);
-    EXPECT_EQ(o.GetComponent<AppVersion>(), nullptr);
+// The engine's rectangle outline stays out of the way of the game's: the simple name in templates means the game's.
+TEST_F(TemplateComponents, TheGamesCopyKeepsItsSimpleName) {
+    registry.Register<game_copy::RectDrawer>();
+    auto& o = Make(R"({"name": "Box", "components": [{"type": "RectDrawer"}]})");
+    EXPECT_NE(o.GetComponent<game_copy::RectDrawer>(), nullptr);
+    EXPECT_EQ(o.GetComponent<RectDrawer>(), nullptr);
 }
 
 // The rectangle outline is an editing aid: the component reads its colour and is gone after its first frame.

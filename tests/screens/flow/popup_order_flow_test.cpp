@@ -259,6 +259,18 @@ public:
     void SetSkipEventState(bool) override {}
     std::string ActualLevelId() const override { return {}; }
     int ActualLevelIndex() const override { return 0; }
+    bool SendSkipEventState() const override { return false; }
+    void SendSkipEvent() override {}
+    bool IsFeatureAvailable() const override { return false; }
+    bool IsActivated() const override { return false; }
+    app::ports::daily_bonus::ButtonState GetDailyButtonState() override {
+        return app::ports::daily_bonus::ButtonState::Locked;
+    }
+    bool IsDailyTutorialAvailable(app::save::TutorialType) const override { return false; }
+    const platform::time::DateTime& SelectedChallengeDate() const override { return _selectedDate; }
+    void SetSelectedDate(const platform::time::DateTime& date) override { _selectedDate = date; }
+    platform::time::DateTime GetToday() const override { return {}; }
+    platform::time::DateTime _selectedDate;
     std::vector<std::string> calls;
 };
 

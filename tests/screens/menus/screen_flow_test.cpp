@@ -19,7 +19,7 @@
 #include "engine/ui/canvas_group.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/screen_point.hpp"
-#include "game/core/views/app_version.hpp"
+#include "engine/core/application.hpp"
 #include "game/core/views/background.hpp"
 #include "game/core/field/lives.hpp"
 #include "game/presentation/lifes_view.hpp"
@@ -237,7 +237,7 @@ TEST(InLevelViews, TheBackgroundChangesItsColoursAfterAWin) {
 TEST(InLevelViews, TheMenuShowsTheVersionAndThePlatformsHowToLine) {
     MenuFlow game;
     ASSERT_TRUE(game.StartToMenu());
-    EXPECT_EQ(game.TextOf("MainMenuScreen/Panel/version"), "v" + game::views::AppVersion::ApplicationVersion());
+    EXPECT_EQ(game.TextOf("MainMenuScreen/Panel/version"), "v" + engine::ApplicationVersion());
     EXPECT_EQ(game.TextOf("MainMenuScreen/Panel/footer"), "Drag across words of one category to group them");
 }
 

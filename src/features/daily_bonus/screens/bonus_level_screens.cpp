@@ -325,8 +325,7 @@ void BonusLevelWinScreen::OnShow() {
     SetActive(loader, false);
     if (auto* b = mainMenuButton.Get()) b->SetInteractable(true);
     if (auto* b = continueLevelButton.Get()) b->SetInteractable(true);
-    if (_deps.Get<app::device::IAudioService>() && !winSfx.Id().empty())
-        _deps.Get<app::device::IAudioService>()->PlaySfx(winSfx);
+    if (!winSfx.Id().empty()) _deps.Get<app::device::IAudioService>()->PlaySfx(winSfx);
     _menuBinding.Bind(mainMenuButton.Get(), *this, [this] { OnMainMenuButton(); });
     _continueBinding.Bind(continueLevelButton.Get(), *this, [this] { OnContinueButton(); });
     screens::SetLocalizedLabel(nextLevelText, "Lvl {0}", _deps.Get<app::save::User>()->LevelIndex());

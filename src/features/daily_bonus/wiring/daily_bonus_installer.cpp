@@ -12,6 +12,7 @@
 #include "features/daily_bonus/bonus/bonus_level_gameplay_ui.hpp"
 #include "features/daily_bonus/bonus/bonus_level_manager.hpp"
 #include "features/daily_bonus/clues/daily_challenge_clues_generator.hpp"
+#include "game/core/field/i_game_play_service.hpp"
 #include "features/daily_bonus/config_asset.hpp"
 #include "features/daily_bonus/daily/daily_challenge_config.hpp"
 #include "features/daily_bonus/daily/daily_challenge_manager.hpp"
@@ -24,38 +25,6 @@ namespace tessaline::features::daily_bonus::wiring {
 namespace di = engine::di;
 namespace db = daily_bonus;
 
-namespace {
-
-// The daily challenge over the daily-challenge manager. The plain manager selects no day, so there is no day
-// record: no level of the day is answered (the loader then loads nothing), the actual level is none (empty
-// id, index -1) and nothing is left to settle; the play time and the skip state are kept by the manager.
-class DailyChallengePlay final : public app::ports::daily_bonus::IDailyChallengeManager,
-                                 public levels::IDailyChallengeLevelSource {
-public:
-    using Dependencies = di::Deps<db::DailyChallengeManager>;
-    explicit DailyChallengePlay(std::shared_ptr<db::DailyChallengeManager> manager) : _manager(std::move(manager)) {}
-    levels::IDailyChallengeLevelSource& LevelSource() override { return *this; }
-    levels::LevelInfoPtr GetDailyChallengeLevel() override { return nullptr; }
-    float AnalyticsPlayTime() const override { return static_cast<float>(_manager->AnalyticsData().PlayTime); }
-    void SetupPlayTime(float seconds) override { _manager->SetupPlayTime(seconds); }
-    void ClearLastSave() override { _manager->ClearLastSave(); }
-    void UpdateUnfinishedData() override {}
-    void SetSkipEventState(bool value) override { _manager->SetSkipEventState(value); }
-    std::string ActualLevelId() const override {
-        const auto day = _manager->GetActualDailyData();
-        return day ? day->LevelId() : std::string();
-    }
-    int ActualLevelIndex() const override {
-        const auto day = _manager->GetActualDailyData();
-        return day ? day->LevelIndex() : -1;
-    }
-
-private:
-    std::shared_ptr<db::DailyChallengeManager> _manager;
-};
-
-}  // namespace
-
 void DailyBonusInstaller::InstallBindings(di::Container& c) {
     const auto config = _contentRoot / "config";
     c.Bind<db::DailyChallengeConfig>().FromInstance(
@@ -65,11 +34,13 @@ void DailyBonusInstaller::InstallBindings(di::Container& c) {
     c.Bind<db::DailyChallengeCluesGenerator, di::IInitializable, di::IDisposable>()
         .To<db::DailyChallengeCluesGenerator>()
         .AsSingle();
-    c.Bind<db::DailyChallengeManager, di::IInitializable, di::IDisposable>().To<db::DailyChallengeManager>().AsSingle();
+    c.Bind<db::DailyChallengeManager, app::ports::daily_bonus::IDailyChallengeManager, di::IInitializable,
+           di::IDisposable>()
+        .To<db::DailyChallengeManager>()
+        .AsSingle();
     c.Bind<db::BonusLevelManager, app::ports::daily_bonus::IBonusLevelManager, di::IInitializable, di::IDisposable>()
         .To<db::BonusLevelManager>()
         .AsSingle();
-    c.Bind<app::ports::daily_bonus::IDailyChallengeManager>().To<DailyChallengePlay>().AsSingle();
 
     // The bonus panel of the gameplay screen and the pieces of the bonus screens.
     {

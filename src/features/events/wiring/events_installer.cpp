@@ -14,15 +14,11 @@
 #include "app/signals/feature_signals.hpp"
 #include "engine/signals/signal_bus.hpp"
 #include "engine/signals/signal_declarations.hpp"
-#include "features/events/check_notifications.hpp"
 #include "features/events/content_event_resource_loader.hpp"
 #include "features/events/least_event_service.hpp"
-#include "features/events/least_notification_manager.hpp"
-#include "features/events/least_notification_service.hpp"
-#include "features/events/notification_builder.hpp"
-#include "features/events/notification_event_builder.hpp"
-#include "features/events/notification_scheduler.hpp"
-#include "features/events/notification_settings.hpp"
+#include "features/events/notifications/android_notification_service.hpp"
+#include "features/events/notifications/notification_manager.hpp"
+#include "features/events/notifications/notification_settings.hpp"
 #include "features/events/resources_distributor.hpp"
 #include "features/events/screens/stand_in_screens.hpp"
 #include "foundation/assets/i_asset_provider.hpp"
@@ -38,20 +34,35 @@ void EventsInstaller::DeclareSignals(engine::signals::SignalDeclarations& d, std
           E::CloseEventScreen, E::FinishEvent, E::StartEvent, E::ContentDownloaded>(installer);
 }
 
+namespace {
+
+// The local notifications.
+void InstallNotifications(di::Container& c) {
+    namespace contracts = app::ports::events;
+    namespace no = events::notifications;
+    auto logSettings = std::make_shared<no::NotificationsLogSettings>();
+    c.Bind<no::NotificationsLogger>().FromInstance(no::NotificationsLogger::Create(logSettings));
+    c.Bind<contracts::INotificationService, no::AndroidNotificationService>()
+        .To<no::AndroidNotificationService>()
+        .AsSingle();
+    c.Bind<no::NotificationBuilder>().ToSelf().AsSingle();
+    c.Bind<no::NotificationScheduler>().ToSelf().AsSingle();
+    c.Bind<no::INotificationSettings>().To<no::NotificationSettings>().AsSingle();
+    c.Bind<no::CheckNotifications, foundation::app_events::IApplicationEventsListener>()
+        .To<no::CheckNotifications>()
+        .AsSingle();
+    c.Bind<contracts::NotificationManager, no::NotificationManager, di::IInitializable, di::IDisposable>()
+        .To<no::NotificationManager>()
+        .AsSingle();
+    c.Bind<no::NotificationEventBuilder>().ToSelf().AsSingle();
+}
+
+}  // namespace
+
 void EventsInstaller::InstallBindings(di::Container& c) {
     DeclareSignals(c.Registry<engine::signals::SignalDeclarations>(), c.CurrentInstaller());
     namespace contracts = app::ports::events;
-    c.Bind<contracts::INotificationService>().To<events::LeastNotificationService>().AsSingle();
-    c.Bind<events::NotificationBuilder>().ToSelf().AsSingle();
-    c.Bind<events::NotificationScheduler>().ToSelf().AsSingle();
-    c.Bind<events::INotificationSettings>().To<events::NotificationSettings>().AsSingle();
-    c.Bind<events::CheckNotifications, foundation::app_events::IApplicationEventsListener>()
-        .To<events::CheckNotifications>()
-        .AsSingle();
-    c.Bind<contracts::NotificationManager, di::IInitializable, di::IDisposable>()
-        .To<events::LeastNotificationManager>()
-        .AsSingle();
-    c.Bind<events::NotificationEventBuilder>().ToSelf().AsSingle();
+    InstallNotifications(c);
     // The event content, under the loader's own class only: the container neither initialises nor disposes it.
     c.Bind<contracts::EventResourceLoader>()
         .FromMethod([](di::InjectContext& ctx) -> std::shared_ptr<contracts::EventResourceLoader> {

@@ -44,9 +44,7 @@
 #include "game/core/levels/level_generator.hpp"
 #include "game/core/wiring/game_core_installer.hpp"
 #include "game/core/levels/pattern_generator.hpp"
-#include "game/core/views/app_version.hpp"
 #include "game/core/views/background.hpp"
-#include "game/core/views/fps_tracker.hpp"
 #include "game/core/views/level_number_presenter.hpp"
 #include "game/core/views/paginator.hpp"
 #include "game/core/views/platform_specific_text.hpp"
@@ -124,8 +122,6 @@ void RegisterFieldComponents(engine::scene::ComponentRegistry& r) {
     r.Register<views::LevelNumberPresenter>();
     r.Register<views::Background>();
     r.Register<views::Paginator>();
-    r.Register<views::AppVersion>();
-    r.Register<views::FpsTracker>();
     r.Register<views::PlatformSpecificText>();
     r.Register<views::RotateForever>();
 }

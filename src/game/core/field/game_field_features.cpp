@@ -39,8 +39,6 @@ engine::tasks::Task<void> GameFieldFeatures::ShowPlusInterstitial() {
 
 void GameFieldFeatures::RowsAddedEvent() { _analytics->RowsAddedEvent(); }
 
-void GameFieldFeatures::Haptic() {
-    if (_haptic) _haptic->Play(app::device::HapticType::RigidImpact);
-}
+void GameFieldFeatures::Haptic() { _haptic->Play(app::device::HapticType::RigidImpact); }
 
 }  // namespace tessaline::game::field

@@ -20,9 +20,7 @@ namespace tessaline::game::field {
 class GameFieldFeatures : public NoFieldFeatures {
 public:
     using Dependencies =
-        engine::di::Deps<app::states::IScreenFlow,
-                         // The vibration device may be missing: no feedback is played then.
-                         engine::di::Optional<app::device::IHapticService>, IPlusButtonInterstitialTickableService,
+        engine::di::Deps<app::states::IScreenFlow, app::device::IHapticService, IPlusButtonInterstitialTickableService,
                          app::ports::ads::AdsServiceDecorator, app::ports::analytics::IAnalyticsByLevelTypeService,
                          app::ports::flow::IPopupOrderService>;
     GameFieldFeatures(std::shared_ptr<app::states::IScreenFlow> screens,

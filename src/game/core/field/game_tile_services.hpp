@@ -17,9 +17,8 @@ namespace tessaline::game::field {
 
 class GameTileServices : public ITileServices {
 public:
-    // The audio device may be missing (no sound device, a composition without one): the tiles are silent.
     using Dependencies =
-        engine::di::Deps<engine::di::Optional<app::device::IAudioService>, app::content::WordsGroupIconSettingsConfig,
+        engine::di::Deps<app::device::IAudioService, app::content::WordsGroupIconSettingsConfig,
                          configs::SOQuotesDatabase, BonusLevelConfig, app::ports::daily_bonus::IBonusLevelManager>;
     GameTileServices(std::shared_ptr<app::device::IAudioService> audio,
                      std::shared_ptr<app::content::WordsGroupIconSettingsConfig> icons,
@@ -32,9 +31,7 @@ public:
           _bonusLevelConfig(std::move(bonusLevelConfig)),
           _bonusLevel(std::move(bonusLevel)) {}
 
-    void PlaySfx(const std::string& clipId, float volume) override {
-        if (_audio) _audio->PlaySfx(clipId, volume);
-    }
+    void PlaySfx(const std::string& clipId, float volume) override { _audio->PlaySfx(clipId, volume); }
     std::string GetGroupIcon(const std::string& category) const override { return _icons->GetGroupIcon(category); }
     levels::QuoteData GetQuoteDataById(int id) const override { return _quotes->GetQuoteDataById(id); }
     std::string GetQuoteIcon(const std::string& quoteName) const override {

@@ -44,10 +44,8 @@ public:
 
     bool State = false;
 
-    // The audio device may be missing: the indicator is silent then.
-    using Dependencies =
-        engine::di::Deps<engine::di::Optional<app::device::IAudioService>, app::content::WordsGroupIconSettingsConfig,
-                         levels::ILevelLoader, BonusLevelConfig, engine::signals::SignalBus>;
+    using Dependencies = engine::di::Deps<app::device::IAudioService, app::content::WordsGroupIconSettingsConfig,
+                                          levels::ILevelLoader, BonusLevelConfig, engine::signals::SignalBus>;
     void Inject(std::shared_ptr<app::device::IAudioService> audioService,
                 std::shared_ptr<app::content::WordsGroupIconSettingsConfig> wordsGroupIconSettingsConfig,
                 std::shared_ptr<levels::ILevelLoader> levelLoader, std::shared_ptr<BonusLevelConfig> bonusLevelConfig,

@@ -76,6 +76,7 @@ void LevelLoader::LoadDailyChallengeLevel(IDailyChallengeLevelSource& manager) {
         Log().Error("The daily manager gave no level; nothing loaded");
         return;
     }
+    if (_user) _user->DiscardUnfitProgress(*_levelInfo);
     if (_signalBus) _signalBus->LevelLoaded(_levelInfo);
 }
 

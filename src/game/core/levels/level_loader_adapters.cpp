@@ -30,7 +30,23 @@ std::optional<std::string> UserLevelLoaderAdapter::LevelIdOfProgressWithTiles() 
 
 void UserLevelLoaderAdapter::DiscardUnfitProgress(const LevelInfo& level) {
     auto user = _user.lock();
-    if (!user || level.levelType != LevelType::Default) return;
+    if (!user) return;
+    if (level.levelType == LevelType::DailyChallenge) {
+        // The day record the field lays out from: dropped when its tiles are not this level's.
+        auto* day = user->DailyChallengeData().GetLastSave();
+        if (!day || !day->WordsData() || day->WordsData()->empty()) return;
+        const Seed* seed = level.GetDailyChallengeSeed();
+        const auto layoutWords = seed ? seed->Words() : std::vector<std::string>{};
+        if (!game::field::IsFinishedField(*day->WordsData()) &&
+            game::field::SavedTilesFitLayout(*day->WordsData(), layoutWords))
+            return;
+        game::field::detail::LogProgressError("Saved tiles of the daily level " + level.Id() +
+                                              " do not fit its layout or are a finished field; they are discarded");
+        day->Clear();
+        user->SaveDailyChallengeData();
+        return;
+    }
+    if (level.levelType != LevelType::Default) return;
     if (!user->IsTutorialFinished() || user->IsTutorialFromSettings() || !user->HasLevelProgress()) return;
     auto progress = user->LevelProgress();
     if (!progress || !progress->WordsData()) return;

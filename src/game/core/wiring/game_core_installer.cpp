@@ -32,7 +32,6 @@
 #include "game/core/levels/level_loader_adapters.hpp"
 #include "game/core/score/combo_service.hpp"
 #include "game/core/score/score_service.hpp"
-#include "game/core/views/app_version.hpp"
 #include "game/core/views/level_number_presenter.hpp"
 #include "game/core/views/platform_specific_text.hpp"
 #include "game/core/views/rotate_forever.hpp"
@@ -109,7 +108,6 @@ void GameCoreInstaller::InstallBindings(di::Container& c) {
         auto& components = c.Registry<engine::scene::ComponentRegistry>();
         auto& injectors = c.Registry<foundation::utils::di::ComponentInjectors>();
         const auto installer = c.CurrentInstaller();
-        RegisterComponent<views::AppVersion>(components, injectors, installer);
         RegisterComponent<views::LevelNumberPresenter>(components, injectors, installer);
         RegisterComponent<views::PlatformSpecificText>(components, injectors, installer);
         RegisterComponent<views::RotateForever>(components, injectors, installer);

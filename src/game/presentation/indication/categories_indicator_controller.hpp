@@ -45,11 +45,10 @@ public:
     engine::scene::SceneObject* completedAnimation = nullptr;
     game::indication::IndicatorsScroll* indicatorsScroll = nullptr;
 
-    using Dependencies = engine::di::Deps<app::content::WordsGroupIconSettingsConfig, engine::di::Container,
-                                          engine::signals::SignalBus, app::ports::indicator::IndicatorService,
-                                          levels::ILevelLoader, IGamePlayService, app::save::User,
-                                          // The audio device may be missing: the chips are silent then.
-                                          engine::di::Optional<app::device::IAudioService>>;
+    using Dependencies =
+        engine::di::Deps<app::content::WordsGroupIconSettingsConfig, engine::di::Container, engine::signals::SignalBus,
+                         app::ports::indicator::IndicatorService, levels::ILevelLoader, IGamePlayService,
+                         app::save::User, app::device::IAudioService>;
     void Inject(std::shared_ptr<app::content::WordsGroupIconSettingsConfig> wordsGroupIconSettingsConfig,
                 std::shared_ptr<engine::di::Container> container, std::shared_ptr<engine::signals::SignalBus> signalBus,
                 std::shared_ptr<app::ports::indicator::IndicatorService> indicatorService,

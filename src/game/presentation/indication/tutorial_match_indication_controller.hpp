@@ -19,8 +19,7 @@ public:
     MatchIndicator* correctIndicator = nullptr;
     MatchIndicator* selectedIndicator = nullptr;
 
-    // The audio device may be missing: the indicators are silent then.
-    using Dependencies = engine::di::Deps<engine::signals::SignalBus, engine::di::Optional<app::device::IAudioService>>;
+    using Dependencies = engine::di::Deps<engine::signals::SignalBus, app::device::IAudioService>;
     void Inject(std::shared_ptr<engine::signals::SignalBus> signalBus,
                 std::shared_ptr<app::device::IAudioService> audioService);
 

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/crypto/digest.hpp"
+#include "platform/net/percent_encoding.hpp"
 
 namespace tessaline::services::backend::auth {
 
@@ -11,20 +12,7 @@ namespace be = app::ports::backend;
 
 namespace {
 
-std::string Escape(const std::string& text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
-}
+std::string Escape(const std::string& text) { return platform::net::PercentEncode(text); }
 
 }  // namespace
 

@@ -74,9 +74,6 @@ TEST_F(GameFieldFeaturesTest, ASelectionPlaysTheRigidImpact) {
     features.Haptic();
     EXPECT_EQ(haptic->played, std::vector<app::device::HapticType>{app::device::HapticType::RigidImpact});
     EXPECT_TRUE(features.InterstitialIsReady());
-    // Without a vibration device nothing is played.
-    GameFieldFeatures silent(screens, nullptr, std::make_shared<AlwaysReady>(), nullptr, nullptr, order);
-    silent.Haptic();
 }
 
 }  // namespace

@@ -12,9 +12,8 @@
 #include "engine/ui/text.hpp"
 #include "game/core/field/game_field_logic.hpp"
 #include "game/core/score/rules_fixture.hpp"
-#include "game/core/views/app_version.hpp"
 #include "game/core/views/background.hpp"
-#include "game/core/views/fps_tracker.hpp"
+#include "foundation/ui_core/fps_tracker.hpp"
 #include "game/core/views/level_number_presenter.hpp"
 #include "game/core/views/paginator.hpp"
 #include "game/core/views/platform_specific_text.hpp"
@@ -242,7 +241,8 @@ TEST_F(ViewsTest, LevelLabelIsEmptyWhileTheTutorialIsActive) {
 TEST_F(ViewsTest, FrameRateLabelRefreshesTwiceASecondAtSixtyFrames) {
     auto& object = scene.CreateObject("Fps");
     auto& label = object.AddComponent<engine::ui::Text>();
-    auto& fps = object.AddComponent<FpsTracker>();
+    auto& fps = object.AddComponent<foundation::ui_core::FpsTracker>();
+    fps.decimals = 1;
     int refreshes = 0;
     for (int i = 0; i < 120; ++i) {
         driver.RunFrames(1);
@@ -263,7 +263,7 @@ TEST(FpsTrackerFormat, OneDecimalHalvesToEven) {
     };
     for (const Case c : {Case{60, "FPS: 60.0"}, Case{59.94, "FPS: 59.9"}, Case{59.96, "FPS: 60.0"},
                          Case{0.25, "FPS: 0.2"}, Case{0.35, "FPS: 0.4"}, Case{12.45, "FPS: 12.4"}})
-        EXPECT_EQ(FpsTracker::FormatFramerate(c.value), c.text) << c.value;
+        EXPECT_EQ(foundation::ui_core::FpsTracker::FormatFramerate(c.value, 1), c.text) << c.value;
 }
 
 TEST_F(ViewsTest, PlatformTextFollowsThePlatformAndKeepsTheAuthoredTextElsewhere) {
@@ -284,15 +284,6 @@ TEST_F(ViewsTest, PlatformTextFollowsThePlatformAndKeepsTheAuthoredTextElsewhere
         EXPECT_EQ(label.GetText(), c.text);
         scene.DestroyImmediate(object);
     }
-}
-
-TEST_F(ViewsTest, VersionLabelIsVAndTheVersion) {
-    auto& object = scene.CreateObject("Version");
-    object.SetActive(false);
-    auto& label = object.AddComponent<engine::ui::Text>();
-    object.AddComponent<AppVersion>();
-    object.SetActive(true);
-    EXPECT_EQ(label.GetText(), "v" + AppVersion::ApplicationVersion());
 }
 
 TEST_F(ViewsTest, SpinnerTurnsAtItsSpeedInItsDirectionUntilDestroyed) {
