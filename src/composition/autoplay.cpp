@@ -25,6 +25,7 @@
 #include "game/core/field/plus_button_view.hpp"
 #include "game/core/field/row.hpp"
 #include "game/core/words/presenter.hpp"
+#include "features/events/views/event_tutorial_view.hpp"
 #include "game/presentation/booster_button.hpp"
 #include "services/ads/placeholder_ads.hpp"
 
@@ -139,6 +140,7 @@ public:
                 if (_ctx.screens->IsScreenShown(garbage) && PressUntilClosed(garbage, "continueButton", 3))
                     closed = true;
                 if (_ctx.screens->IsScreenShown(bonus) && TapOnScreen(bonus, {"closeButton"})) closed = true;
+                if (CloseEventTutorial() || DismissPopups()) closed = true;
                 if (closed) continue;
             }
 
@@ -490,25 +492,32 @@ private:
         return false;
     }
 
-    // The like and rate-us questions that follow a win are declined through the pointer, as a player does;
-    // the next one of the chain shows a few frames after the last closed. A bonus offer is accepted.
-    void DismissPopups() {
-        const app::content::ScreenKey popups[] = {app::content::ScreenKey::Of<keys::LikeTessalineDialog>(),
-                                                  app::content::ScreenKey::Of<keys::RateUsDialog>()};
-        const auto offer = app::content::ScreenKey::Of<keys::BonusLevelAnnouncementPopUp>();
-        for (int round = 0; round < 4; ++round) {
+    // The popups after a win, and the event's popups, each closed through the button a player would use. A bonus
+    // offer is accepted instead: the next level is that bonus level.
+    bool DismissPopups() {
+        using app::content::ScreenKey;
+        const std::pair<ScreenKey, const char*> popups[] = {{ScreenKey::Of<keys::LikeTessalineDialog>(), "cancel"},
+                                                            {ScreenKey::Of<keys::RateUsDialog>(), "cancel"},
+                                                            {ScreenKey::Of<keys::EventStartScreen>(), "closeButton"},
+                                                            {ScreenKey::Of<keys::EventFinishedScreen>(), "okButton"},
+                                                            {ScreenKey::Of<keys::RewardScreen>(), "tapButton"},
+                                                            {ScreenKey::Of<keys::TutorialEventScreen>(), "tapButton"},
+                                                            {ScreenKey::Of<keys::EventScreen>(), "closeButton"}};
+        const auto offer = ScreenKey::Of<keys::BonusLevelAnnouncementPopUp>();
+        bool dismissed = false;
+        for (int round = 0; round < 6; ++round) {
             if (_ctx.screens->IsScreenShown(offer)) {
                 AcceptBonusOffer(offer);
-                return;
+                return true;
             }
             bool any = false;
-            for (const auto& popup : popups) {
+            for (const auto& [popup, buttonName] : popups) {
                 if (!_ctx.screens->IsScreenShown(popup)) continue;
-                any = true;
+                any = dismissed = true;
                 Frames(kScreenShowFrames);
                 for (auto* button : _ctx.scene->FindObjectsOfType<engine::ui::Button>()) {
                     auto& o = button->GetSceneObject();
-                    if (o.GetName() != "cancel" || !o.IsActiveInHierarchy() || !button->IsInteractable()) continue;
+                    if (o.GetName() != buttonName || !o.IsActiveInHierarchy() || !button->IsInteractable()) continue;
                     bool under = false;
                     for (auto* p = o.GetParent(); p && !under; p = p->GetParent()) under = p->GetName() == popup.Name();
                     if (!under) continue;
@@ -520,6 +529,21 @@ private:
             }
             if (!any) break;
         }
+        return dismissed;
+    }
+
+    // The in-level bubble of the event's first resource, closed through its button.
+    bool CloseEventTutorial() {
+        for (auto* view : _ctx.scene->FindObjectsOfType<features::events::EventTutorialView>()) {
+            auto* tutorial = view->tutorialObject.Get();
+            auto* button = view->continueButton.Get();
+            if (!tutorial || !tutorial->IsActiveInHierarchy() || !button) continue;
+            Frames(kScreenShowFrames);
+            Click(button->GetSceneObject());
+            Frames(2);
+            return true;
+        }
+        return false;
     }
 
     // Presses the offer's play button and watches its rewarded video to the end (the video counts as loaded),

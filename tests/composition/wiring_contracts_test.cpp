@@ -77,7 +77,7 @@
 #include "features/daily_bonus/daily/daily_challenge_manager.hpp"
 #include "features/events/notifications/notification_manager.hpp"
 #include "features/events/notifications/notification_settings.hpp"
-#include "features/events/resources_distributor.hpp"
+#include "features/events/events/resources_distributor.hpp"
 #include "foundation/app_events/i_application_events_listener_collector.hpp"
 #include "foundation/app_events/i_object_events_listener.hpp"
 #include "foundation/assets/i_asset_provider.hpp"

@@ -30,18 +30,44 @@ struct EventStage {
     }
 };
 
-// A sprite atlas: the names of the sprites it carries.
+// How a sprite of an atlas is drawn without an image file: a filled shape with a symbol on it.
+struct SpriteLook {
+    using JsonRecordTag = void;
+    std::string sprite;
+    std::string color;       // "#RRGGBB" or "#RRGGBBAA" of the shape
+    std::string glyph;       // a symbol drawn on the shape; "" for none
+    std::string glyphColor;  // "#RRGGBB"; white when empty
+    float cornerRadius = 0;  // share of the shorter side, 0 to 0.5
+    template <class S, class V>
+    static void Fields(S& s, V&& v) {
+        v("sprite", s.sprite);
+        v("color", s.color);
+        v("glyph", s.glyph);
+        v("glyphColor", s.glyphColor);
+        v("cornerRadius", s.cornerRadius);
+    }
+};
+
+// A sprite atlas: the names of the sprites it carries, and how each is drawn.
 struct SpriteAtlas {
     using JsonRecordTag = void;
     std::vector<std::string> sprites;
+    std::vector<SpriteLook> looks;
 
     // The sprite of that name, or "" (no sprite) when the atlas does not carry it.
     std::string GetSprite(const std::string& name) const {
         return std::find(sprites.begin(), sprites.end(), name) != sprites.end() ? name : std::string();
     }
+    // The look of a sprite, or null when the atlas gives none.
+    const SpriteLook* GetLook(const std::string& name) const {
+        for (const auto& look : looks)
+            if (look.sprite == name) return &look;
+        return nullptr;
+    }
     template <class S, class V>
     static void Fields(S& s, V&& v) {
         v("sprites", s.sprites);
+        v("looks", s.looks);
     }
 };
 

@@ -117,7 +117,8 @@ engine::tasks::Task<void> GameplayState::OnLevelCompletedActionAsync() {
     _deps.Get<app::ports::flow::IPopupOrderService>()->TryToShowPopups().Forget();
 
     const auto events = _deps.Get<app::ports::events::IEventService>();
-    const bool eventAllows = !events->HasEventInfo() || events->StartPopupShowed();
+    const auto eventInfo = events->EventInfo();
+    const bool eventAllows = !eventInfo || eventInfo->StartPopupShowed();
     if (eventAllows &&
         _deps.Get<config::GeneralSettingsConfigProvider>()->GetConfigInstance().AdMinimumLevel() < newIndex) {
         auto ads = _deps.Get<ports::ads::AdsServiceDecorator>();

@@ -120,9 +120,9 @@ engine::tasks::Task<void> PopupsOrderService::OnLevelLoaded(levels::LevelInfoPtr
             if (!co_await ShowAndWait(ScreenKey::Of<keys::DailyChallengeInLevelTutorial>(), false, life, Order))
                 co_return;
         }
-        if (_eventService->HasActiveEvents()) {
-            const auto eventId = _eventService->ActiveEventId();
-            if (_eventResourceLoader->ResourcesInCache(eventId) && !_eventService->GameplayTutorialShowed()) {
+        if (const auto eventInfo = _eventService->EventInfo(); _eventService->HasActiveEvents() && eventInfo) {
+            const auto eventId = eventInfo->EventId();
+            if (_eventResourceLoader->ResourcesInCache(eventId) && !eventInfo->GameplayTutorialShowed()) {
                 _user->CompleteGameplayTutorial(eventId, true);
                 if (!_gameplayTutorialCompleted) {
                     std::function<bool()> completed = [this, life] {

@@ -124,7 +124,7 @@ void BonusLevelsAnalytics::SendSavedBonusLevelFailedLevel() {
     p["bonus_level"] = Flag(true);
     p["bonus_level_theme"] = failed.failedLevelThemes;
     p["regular_event"] = Flag(_eventService->HasActiveEvents());
-    p["regular_event_name"] = _eventService->ActiveEventId();
+    p["regular_event_name"] = _eventService->GetEventName();
     p["broom_amount"] = _user->GetBroomBoosterCount();
     p["broom_use"] = failed.broomBoosterUsing;
     p["points_earned"] = _scoreService->ScoreValue();

@@ -17,7 +17,7 @@
 #include "app/wiring/installers.hpp"
 #include "engine/content/content_system.hpp"
 #include "features/events/least_event_resource_loader.hpp"
-#include "features/events/least_event_service.hpp"
+#include "support/app/null_event_service.hpp"
 #include "engine/tasks/scheduler.hpp"
 #include "game/core/field/least_indicator_service.hpp"
 #include "game/core/levels/least_level_loader.hpp"
@@ -143,7 +143,7 @@ struct StartFixture {
         c.Bind<app::ports::indicator::IndicatorService>().To<game::field::LeastIndicatorService>().AsSingle();
         c.Bind<app::ports::score::IScoreService>().FromInstance(score);
         c.Bind<app::ports::score::IComboService>().To<game::score::LeastComboService>().AsSingle();
-        c.Bind<app::ports::events::IEventService>().To<features::events::LeastEventService>().AsSingle();
+        c.Bind<app::ports::events::IEventService>().To<testing::NullEventService>().AsSingle();
         c.Bind<app::ports::events::EventResourceLoader>().To<features::events::LeastEventResourceLoader>().AsSingle();
         c.Bind<app::ports::events::NotificationManager>().To<NoNotifications>().AsSingle();
         c.Bind<app::ports::backend::IUserService>().To<tessaline::services::backend::LeastUserService>().AsSingle();

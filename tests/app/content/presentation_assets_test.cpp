@@ -72,7 +72,7 @@ TEST(PresentationAssets, ShippedAssetsReadAndHoldWhatTheReadersIndex) {
     EXPECT_FALSE(notes.notificationTitleDescriptionData.descriptions.empty());
     auto icons = Asset<WordsGroupIconSettingsConfig>("words_group_icon_settings_config.json");
     EXPECT_FALSE(icons.defaultGroupIcon.empty());
-    EXPECT_TRUE(Asset<EventResources>("event_resources_garden.json").Valid());
+    EXPECT_TRUE(Asset<EventResources>("event_resources_aquarium.json").Valid());
     EXPECT_TRUE(Asset<EventsSharedResourcesConfig>("events_shared_resources_config.json").Valid());
     EXPECT_FALSE(Asset<CollectionsTabsConfig>("collections_tabs_config.json").TabData().empty());
     Asset<EventsCollectionConfig>("events_collection_config.json");
@@ -187,7 +187,7 @@ TEST(PresentationAssets, EveryShippedCategoryHasAGroupIcon) {
     EXPECT_EQ(log.Count("error"), 0);
 }
 
-// The shipped catalog reaches every configuration asset, and the garden event's package, atlas and banner
+// The shipped catalog reaches every configuration asset, and the aquarium event's package, atlas and banner
 // carry what the event screens ask for.
 TEST(PresentationAssets, ShippedEventContentLoadsThroughTheCatalog) {
     engine::content::ContentSystem content(ContentDir());
@@ -203,23 +203,23 @@ TEST(PresentationAssets, ShippedEventContentLoadsThroughTheCatalog) {
     EXPECT_GE(configs, 10);
     Asset<LevelsSequenceSettings>("levels_sequence_settings.json");
 
-    auto package = content.LoadAssetAsync<engine::content::JsonAsset>("event_garden");
+    auto package = content.LoadAssetAsync<engine::content::JsonAsset>("aquarium_1");
     ASSERT_TRUE(package.Result());
     std::string error;
-    auto garden = ReadConfigAsset<EventResources>(package.Result()->Text(), &error);
-    ASSERT_TRUE(garden) << error;
-    auto load = garden->LoadAtlas(content);
+    auto aquarium = ReadConfigAsset<EventResources>(package.Result()->Text(), &error);
+    ASSERT_TRUE(aquarium) << error;
+    auto load = aquarium->LoadAtlas(content);
     ASSERT_TRUE(load.IsCompletedSuccessfully());
-    EXPECT_FALSE(garden->Background().empty());
-    EXPECT_FALSE(garden->LevelResource().empty());
-    for (int i = 0; i < static_cast<int>(garden->Stages().size()); ++i) {
-        EXPECT_FALSE(garden->GetUnlockedSticker(i).empty()) << i;
-        EXPECT_FALSE(garden->GetLockedSticker(i).empty()) << i;
+    EXPECT_FALSE(aquarium->Background().empty());
+    EXPECT_FALSE(aquarium->LevelResource().empty());
+    for (int i = 0; i < static_cast<int>(aquarium->Stages().size()); ++i) {
+        EXPECT_FALSE(aquarium->GetUnlockedSticker(i).empty()) << i;
+        EXPECT_FALSE(aquarium->GetLockedSticker(i).empty()) << i;
     }
-    EXPECT_EQ(content.ReferenceCount(garden->eventResourcesAtlasAsset), 1);
-    garden->ReleaseAtlas();
-    EXPECT_EQ(content.ReferenceCount(garden->eventResourcesAtlasAsset), 0);
-    EXPECT_FALSE(garden->Background().empty()) << "the kept atlas stays after the release";
+    EXPECT_EQ(content.ReferenceCount(aquarium->eventResourcesAtlasAsset), 1);
+    aquarium->ReleaseAtlas();
+    EXPECT_EQ(content.ReferenceCount(aquarium->eventResourcesAtlasAsset), 0);
+    EXPECT_FALSE(aquarium->Background().empty()) << "the kept atlas stays after the release";
     package.Release();
 
     // Every regular event of the defaults has its package in the catalog and its banner in the built-in

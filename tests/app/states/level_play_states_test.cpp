@@ -124,10 +124,27 @@ public:
     void Initialize() override {}
     engine::tasks::Task<void> CheckEvents() override { co_return; }
     bool HasActiveEvents() const override { return hasEvent; }
-    std::string ActiveEventId() const override { return {}; }
-    bool GameplayTutorialShowed() const override { return false; }
-    bool HasEventInfo() const override { return hasEvent; }
-    bool StartPopupShowed() const override { return startPopupShowed; }
+    bool Enable() const override { return true; }
+    const config::DefaultCalendarEvent* DefaultCalendarEvent() const override { return nullptr; }
+    bool AnyStageNotFinished() const override { return false; }
+    save::EventInfoPtr EventInfo() const override {
+        if (!hasEvent) return nullptr;
+        auto info = std::make_shared<save::EventInfo>();
+        if (startPopupShowed) info->SetUpStartPopupShowValue();
+        return info;
+    }
+    save::EventData& EventData() const override { return eventData; }
+    int GetMultiplierValue() const override { return 0; }
+    void TryToCollectResources(const app::ports::events::EventWords&) override {}
+    void TryToShowGameplayTutorial(const app::ports::events::EventWords&) override {}
+    app::ports::events::StageIndexInfo GetCurrentStageIndexInfo() const override { return {}; }
+    std::string GetEventName() const override { return {}; }
+    int CollectedResourceForStage(const std::string&, int) const override { return 0; }
+    int UnusedResources() const override { return 0; }
+    engine::tasks::Task<void> CheckEventsState(engine::tasks::CancellationToken) override { co_return; }
+    bool HasFinishedStages() const override { return false; }
+    engine::tasks::Task<void> CheckEventsWithFinish() override { co_return; }
+    mutable save::EventData eventData;
     void TryCollectResourcesForStage(bool multiplied) override {
         journal.lines.push_back(multiplied ? "collect x" : "collect");
     }

@@ -111,7 +111,12 @@ protected:
         if (index == 0) return false;
         game.User().SetLevelIndex(index);
         if (!game.EnterLevel()) return false;
-        return game.RunUntil([&] { return game.Visible(kTrash + "continueButton"); });
+        // A running event's bubble on its first resources comes first; it is closed as a player closes it.
+        const std::string eventBubble = "GameplayUi/EventTutorialView/Tutorial/bubble/continueButton";
+        return game.RunUntil([&] {
+            if (game.Visible(eventBubble)) game.Tap(eventBubble);
+            return game.Visible(kTrash + "continueButton");
+        });
     }
     TutorialGarbageDialog& Dialog() {
         return *game.Find("TutorialGarbageDialog")->GetComponent<TutorialGarbageDialog>();

@@ -270,8 +270,8 @@ std::string NamedCategoryCommand::Gather() {
     if (candidates.empty()) return NoPossibleCluesMessage;
     for (auto& [category, tiles] : candidates) {
         const std::string name = clue_text::CategoryName(category);
-        AddClue(WordsText(LocalizedCluePattern, tiles, &name), category,
-                std::make_shared<sig::PresenterList>(std::move(tiles)));
+        std::string text = WordsText(LocalizedCluePattern, tiles, &name);
+        AddClue(std::move(text), category, std::make_shared<sig::PresenterList>(std::move(tiles)));
     }
     return {};
 }
@@ -290,9 +290,10 @@ std::string UnnamedCategoryCommand::Gather() {
     for (const auto& [category, list] : *GameFieldWords)
         if (list && list->size() >= k) candidates.emplace_back(category, SelectRandomElements(*list, k));
     if (candidates.empty()) return NoPossibleCluesMessage;
-    for (auto& [category, tiles] : candidates)
-        AddClue(WordsText(LocalizedCluePattern, tiles, nullptr), category,
-                std::make_shared<sig::PresenterList>(std::move(tiles)));
+    for (auto& [category, tiles] : candidates) {
+        std::string text = WordsText(LocalizedCluePattern, tiles, nullptr);
+        AddClue(std::move(text), category, std::make_shared<sig::PresenterList>(std::move(tiles)));
+    }
     return {};
 }
 

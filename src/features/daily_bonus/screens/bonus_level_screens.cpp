@@ -319,8 +319,7 @@ std::string BonusLevelWinScreen::QuoteText(const game::QuoteLayout& layout) {
 
 void BonusLevelWinScreen::OnShow() {
     _deps.Get<app::ports::events::IEventService>()->CheckEvents().Forget();
-    // Events have no stages yet: no finished stage to mark.
-    SetActive(stagePoint, false);
+    SetActive(stagePoint, _deps.Get<app::ports::events::IEventService>()->HasFinishedStages());
     _exiting = false;
     SetActive(loader, false);
     if (auto* b = mainMenuButton.Get()) b->SetInteractable(true);

@@ -6,21 +6,6 @@
 
 namespace tessaline::features::daily_bonus {
 
-class DailyChallengeWinScreen final : public screens::StandInScreen<foundation::ui_core::UIScreen> {
-public:
-    using Key = app::content::screen_keys::DailyChallengeWinScreen;
-};
-
-class DailyChallengeCalendarMini final : public screens::StandInScreen<foundation::ui_core::UIScreen> {
-public:
-    using Key = app::content::screen_keys::DailyChallengeCalendarMini;
-};
-
-class DailyChallengeCalendar final : public screens::StandInScreen<foundation::ui_core::UIScreen> {
-public:
-    using Key = app::content::screen_keys::DailyChallengeCalendar;
-};
-
 class DailyChallengeGreetingTutorial final : public screens::StandInDialog {
 public:
     using Key = app::content::screen_keys::DailyChallengeGreetingTutorial;
@@ -36,24 +21,11 @@ public:
     using Key = app::content::screen_keys::DailyChallengeMenuTutorial;
 };
 
-class DailyChallengeSkipScreen final : public screens::StandInScreen<foundation::ui_core::UIScreen> {
-public:
-    using Key = app::content::screen_keys::DailyChallengeSkipScreen;
-};
-
 }  // namespace tessaline::features::daily_bonus
 
-TESSALINE_TYPE_NAME(tessaline::features::daily_bonus::DailyChallengeWinScreen,
-                    "tessaline.features.daily_bonus.DailyChallengeWinScreen");
-TESSALINE_TYPE_NAME(tessaline::features::daily_bonus::DailyChallengeCalendarMini,
-                    "tessaline.features.daily_bonus.DailyChallengeCalendarMini");
-TESSALINE_TYPE_NAME(tessaline::features::daily_bonus::DailyChallengeCalendar,
-                    "tessaline.features.daily_bonus.DailyChallengeCalendar");
 TESSALINE_TYPE_NAME(tessaline::features::daily_bonus::DailyChallengeGreetingTutorial,
                     "tessaline.features.daily_bonus.DailyChallengeGreetingTutorial");
 TESSALINE_TYPE_NAME(tessaline::features::daily_bonus::DailyChallengeInLevelTutorial,
                     "tessaline.features.daily_bonus.DailyChallengeInLevelTutorial");
 TESSALINE_TYPE_NAME(tessaline::features::daily_bonus::DailyChallengeMenuTutorial,
                     "tessaline.features.daily_bonus.DailyChallengeMenuTutorial");
-TESSALINE_TYPE_NAME(tessaline::features::daily_bonus::DailyChallengeSkipScreen,
-                    "tessaline.features.daily_bonus.DailyChallengeSkipScreen");

@@ -16,8 +16,12 @@
 #include "features/daily_bonus/config_asset.hpp"
 #include "features/daily_bonus/daily/daily_challenge_config.hpp"
 #include "features/daily_bonus/daily/daily_challenge_manager.hpp"
+#include "app/states/app_state_machine.hpp"
 #include "features/daily_bonus/screens/bonus_level_screens.hpp"
+#include "features/daily_bonus/screens/daily_calendar.hpp"
+#include "features/daily_bonus/screens/daily_challenge_ui_module.hpp"
 #include "features/daily_bonus/screens/stand_in_screens.hpp"
+#include "engine/scene/component_registry.hpp"
 #include "foundation/utils/di/component_injectors.hpp"
 
 namespace tessaline::features::daily_bonus::wiring {
@@ -52,6 +56,14 @@ void DailyBonusInstaller::InstallBindings(di::Container& c) {
         RegisterComponent<BonusLevelQuoteIcon>(registry, injectors, c.CurrentInstaller());
         RegisterComponent<WinScreenQuoteBlock>(registry, injectors, c.CurrentInstaller());
     }
+
+    // The module's gameplay-screen panel.
+    foundation::utils::di::RegisterComponent<DailyChallengeUiModule>(
+        c.Registry<engine::scene::ComponentRegistry>(), c.Registry<foundation::utils::di::ComponentInjectors>(),
+        c.CurrentInstaller());
+    foundation::utils::di::RegisterComponent<DailyChallengeButton>(
+        c.Registry<engine::scene::ComponentRegistry>(), c.Registry<foundation::utils::di::ComponentInjectors>(),
+        c.CurrentInstaller());
 
     // The module's screens.
     using app::content::UIScreens;

@@ -15,12 +15,16 @@
 #include "engine/signals/signal_bus.hpp"
 #include "engine/signals/signal_declarations.hpp"
 #include "features/events/content_event_resource_loader.hpp"
-#include "features/events/least_event_service.hpp"
+#include "features/events/events/event_service.hpp"
+#include "features/events/events/resources_distributor.hpp"
+#include "features/events/events/ui_event_popups.hpp"
 #include "features/events/notifications/android_notification_service.hpp"
 #include "features/events/notifications/notification_manager.hpp"
 #include "features/events/notifications/notification_settings.hpp"
-#include "features/events/resources_distributor.hpp"
 #include "features/events/screens/stand_in_screens.hpp"
+#include "features/events/views/event_tutorial_view.hpp"
+#include "foundation/utils/di/component_injectors.hpp"
+#include "app/ports/events/i_resources_distributor.hpp"
 #include "foundation/assets/i_asset_provider.hpp"
 #include "platform/time/i_clock.hpp"
 
@@ -75,8 +79,17 @@ void EventsInstaller::InstallBindings(di::Container& c) {
                 k.Resolve<platform::time::IClock>());
         })
         .AsSingle();
-    c.Bind<contracts::IEventService>().To<events::LeastEventService>().AsSingle();
-    c.Bind<events::ResourcesDistributor>().ToSelf().AsSingle();
+    // Started by the start-up (Initialize), disposed by the container.
+    c.Bind<events::IEventPopups>().To<events::UiEventPopups>().AsSingle();
+    c.Bind<contracts::IEventService, di::IDisposable>().To<events::EventService>().AsSingle();
+    c.Bind<contracts::IResourcesDistributor, events::ResourcesDistributor>()
+        .To<events::ResourcesDistributor>()
+        .AsSingle();
+
+    // The module's components for the templates.
+    foundation::utils::di::RegisterComponent<EventTutorialView>(c.Registry<engine::scene::ComponentRegistry>(),
+                                                                c.Registry<foundation::utils::di::ComponentInjectors>(),
+                                                                c.CurrentInstaller());
 
     // The module's screens.
     using app::content::UIScreens;

@@ -42,7 +42,8 @@ protected:
     std::shared_ptr<app::states::RecordingScreenFlow> screens = std::make_shared<app::states::RecordingScreenFlow>();
     std::shared_ptr<RecordingHaptic> haptic = std::make_shared<RecordingHaptic>();
     std::shared_ptr<Order> order = std::make_shared<Order>();
-    GameFieldFeatures features{screens, haptic, std::make_shared<AlwaysReady>(), nullptr, nullptr, order};
+    GameFieldFeatures features{
+        screens, haptic, std::make_shared<AlwaysReady>(), nullptr, nullptr, order, nullptr, nullptr, nullptr, nullptr};
     tessaline::testing::EngineDriver driver;
 };
 

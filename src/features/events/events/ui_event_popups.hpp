@@ -1,0 +1,32 @@
+#pragma once
+// The event service's screens over the screen service. Main loop only.
+#include <memory>
+
+#include "app/save/user_fwd.hpp"
+#include "app/states/app_state_machine.hpp"
+#include "engine/di/deps.hpp"
+#include "features/events/events/event_popups.hpp"
+#include "foundation/ui_core/i_ui_service.hpp"
+
+namespace tessaline::features::events {
+
+class UiEventPopups final : public IEventPopups {
+public:
+    // The screen service exists only with a UI root.
+    using Dependencies =
+        engine::di::Deps<engine::di::Optional<foundation::ui_core::IUiService>, app::states::IScreenFlow>;
+    UiEventPopups(std::shared_ptr<foundation::ui_core::IUiService> ui, std::shared_ptr<app::states::IScreenFlow> flow)
+        : _ui(std::move(ui)), _flow(std::move(flow)) {}
+
+    bool IsShown(EventPopupScreen screen) const override;
+    void HideEventScreen() override;
+    engine::tasks::Task<void> ShowStart(std::string eventName, std::string banner) override;
+    engine::tasks::Task<void> ShowFinished(std::string banner, int rewardCount, bool eventFailed) override;
+    engine::tasks::Task<void> ShowEventScreen() override;
+
+private:
+    std::shared_ptr<foundation::ui_core::IUiService> _ui;
+    std::shared_ptr<app::states::IScreenFlow> _flow;
+};
+
+}  // namespace tessaline::features::events
