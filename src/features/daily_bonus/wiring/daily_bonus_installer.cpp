@@ -20,7 +20,7 @@
 #include "features/daily_bonus/screens/bonus_level_screens.hpp"
 #include "features/daily_bonus/screens/daily_calendar.hpp"
 #include "features/daily_bonus/screens/daily_challenge_ui_module.hpp"
-#include "features/daily_bonus/screens/stand_in_screens.hpp"
+#include "features/daily_bonus/screens/daily_tutorials.hpp"
 #include "engine/scene/component_registry.hpp"
 #include "foundation/utils/di/component_injectors.hpp"
 
