@@ -3,6 +3,7 @@
 // panel (two taps) and from the no-more-moves screen, a loss whose failed record is reported at the next main
 // menu, and a bonus level left by closing the game, settled at the next start.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <memory>
@@ -23,7 +24,6 @@
 #include "game/core/field/lives.hpp"
 #include "game/core/words/presenter.hpp"
 #include "services/ads/placeholder_ads.hpp"
-#include "services/backend/recording_level_analytics.hpp"
 #include "support/composition/full_game_fixture.hpp"
 
 namespace tessaline::composition {
@@ -57,8 +57,8 @@ protected:
     // its own (placement NoLives or NoMoves).
     int StartReports() {
         int n = 0;
-        for (const auto& e : app->Container().Resolve<services::backend::RecordingLevelAnalytics>()->Events())
-            if (e.name == "g_start_level" && e.parameters.value("placement", "") == "Win") ++n;
+        for (const auto& line : Events("g_start_level"))
+            if (Param(line, "placement") == "Win") ++n;
         return n;
     }
     void Release() override {
@@ -111,11 +111,17 @@ protected:
             if (line.find("\"name\":\"" + name + "\"") != std::string::npos) out.push_back(line);
         return out;
     }
-    // The report names a bonus level (its flag as the analytics text "True", or as a typed value).
-    static bool ForABonusLevel(const std::string& line) {
-        return line.find("\"bonus_level\":\"True\"") != std::string::npos ||
-               line.find("\"bonus_level\":true") != std::string::npos;
+    // A parameter's value in a recorded report line; empty when it has none.
+    static std::string Param(const std::string& line, const std::string& name) {
+        const auto j = nlohmann::json::parse(line, nullptr, false);
+        if (j.is_discarded() || !j.contains("parameters")) return {};
+        for (const auto& p : j["parameters"])
+            if (p.value("name", "") == name)
+                return p["value"].is_string() ? p["value"].get<std::string>() : p["value"].dump();
+        return {};
     }
+    // The report names a bonus level.
+    static bool ForABonusLevel(const std::string& line) { return Param(line, "bonus_level") == "True"; }
     // Wins the default level of the save and waits for the offer.
     void WinDefaultLevelUntilTheOffer() {
         EnterLevel();
@@ -168,7 +174,7 @@ TEST_F(BonusLevelFlow, TheOfferAfterTheCadenceIsAcceptedAndTheQuoteLevelWonLeads
     EXPECT_EQ(offer->Themes(), "Fortune favours the bold, ");
     EXPECT_EQ(offer->ShownIcons().size(), 1u);
     ASSERT_EQ(Events("g_bonus_show").size(), 1u);
-    EXPECT_NE(Events("g_bonus_show")[0].find("Fortune favours the bold, "), std::string::npos);
+    EXPECT_EQ(Param(Events("g_bonus_show")[0], "bonus_level_theme"), "Fortune favours the bold, ");
 
     ASSERT_TRUE(Tap("BonusLevelAnnouncementPopUp", "playButton"));
     WatchTheVideo();
@@ -178,7 +184,7 @@ TEST_F(BonusLevelFlow, TheOfferAfterTheCadenceIsAcceptedAndTheQuoteLevelWonLeads
     EXPECT_EQ(Save().UnfinishedLevelId(), loader->LevelInfo()->Id()) << "the started level is recorded";
     EXPECT_EQ(Save().UnfinishedLevelThemes(), "Fortune favours the bold, ");
     ASSERT_EQ(Events("g_bonus_action").size(), 1u);
-    EXPECT_NE(Events("g_bonus_action")[0].find("Unlock"), std::string::npos);
+    EXPECT_EQ(Param(Events("g_bonus_action")[0], "action_done"), "Unlock");
     auto* panel = Find<db::BonusLevelGameplayUi>();
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->GetSceneObject().IsActiveInHierarchy());
@@ -216,7 +222,7 @@ TEST_F(BonusLevelFlow, ADeclinedOfferPassesTheBonusLevelOverAndTheNextOfferShows
     EXPECT_EQ(Save().LevelIndex(), 1);
     EXPECT_EQ(Save().GetLevelNumber(), 2);
     ASSERT_EQ(Events("g_bonus_action").size(), 1u);
-    EXPECT_NE(Events("g_bonus_action")[0].find("Close"), std::string::npos);
+    EXPECT_EQ(Param(Events("g_bonus_action")[0], "action_done"), "Close");
     EXPECT_TRUE(machine->IsCurrent<LevelCompleteState>()) << "no bonus level without the play button";
 
     // The next offer is due after one more win; it shows the second bonus level.
@@ -311,7 +317,7 @@ TEST_F(BonusLevelFlow, ALossStoresTheFailedBonusLevelAndTheNextMainMenuReportsIt
     EXPECT_FALSE(Save().FailedData().levelWasFailed);
     auto fails = Events("g_fail_level");
     ASSERT_EQ(fails.size(), 1u);
-    EXPECT_NE(fails[0].find(id), std::string::npos);
+    EXPECT_EQ(Param(fails[0], "level_id"), id);
     EXPECT_TRUE(ForABonusLevel(fails[0])) << fails[0];
     EXPECT_EQ(Events("g_skip_level").size(), 1u);
     EXPECT_EQ(Save().LevelIndex(), 1);

@@ -4,6 +4,7 @@
 #include "app/save/user.hpp"
 #include "app/content/ui_screens.hpp"
 #include "foundation/ui_core/i_ui_service.hpp"
+#include "app/ports/analytics/i_daily_challenge_analytics_source.hpp"
 #include "app/ports/daily_bonus/i_bonus_level_manager.hpp"
 #include "app/ports/daily_bonus/i_daily_challenge_manager.hpp"
 #include "app/ports/levels/i_level_loader.hpp"
@@ -28,6 +29,32 @@ namespace tessaline::features::daily_bonus::wiring {
 
 namespace di = engine::di;
 namespace db = daily_bonus;
+
+namespace {
+
+// What the level-type analytics read of the daily attempt.
+class DailyChallengeAnalyticsSource final : public app::ports::analytics::IDailyChallengeAnalyticsSource {
+public:
+    using Dependencies = di::Deps<db::DailyChallengeManager>;
+    explicit DailyChallengeAnalyticsSource(std::shared_ptr<db::DailyChallengeManager> manager)
+        : _manager(std::move(manager)) {}
+    platform::time::DateTime SelectedChallengeDate() const override { return _manager->SelectedChallengeDate(); }
+    app::ports::analytics::DailyChallengeAnalyticsData AnalyticsData() const override {
+        const auto& counters = _manager->AnalyticsData();
+        app::ports::analytics::DailyChallengeAnalyticsData data;
+        data.MistakesDone = counters.MistakesDone;
+        data.BoostersUsed = counters.BoostersUsed;
+        data.BroomBoosterUsing = counters.BroomBoosterUsing;
+        data.SecondChances = counters.SecondChances;
+        data.PlayTime = counters.PlayTime;
+        return data;
+    }
+
+private:
+    std::shared_ptr<db::DailyChallengeManager> _manager;
+};
+
+}  // namespace
 
 void DailyBonusInstaller::InstallBindings(di::Container& c) {
     const auto config = _contentRoot / "config";
@@ -56,6 +83,7 @@ void DailyBonusInstaller::InstallBindings(di::Container& c) {
         RegisterComponent<BonusLevelQuoteIcon>(registry, injectors, c.CurrentInstaller());
         RegisterComponent<WinScreenQuoteBlock>(registry, injectors, c.CurrentInstaller());
     }
+    c.Bind<app::ports::analytics::IDailyChallengeAnalyticsSource>().To<DailyChallengeAnalyticsSource>().AsSingle();
 
     // The module's gameplay-screen panel.
     foundation::utils::di::RegisterComponent<DailyChallengeUiModule>(
