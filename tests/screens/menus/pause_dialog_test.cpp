@@ -88,10 +88,7 @@ TEST_F(PauseDialogFlow, RestartReportsTheFailThenTheStartAndReloadsTheLevelFresh
     }));
     game.RunFor(300);
     EXPECT_EQ(game.Loader().LevelInfo()->id, levelId);
-    // The game's own events (the ads module reports its own besides).
-    std::vector<std::remove_cvref_t<decltype(game.Analytics().Events()[0])>> events;
-    for (const auto& e : game.Analytics().Events())
-        if (e.name.rfind("g_", 0) == 0) events.push_back(e);
+    const auto& events = game.Analytics().Events();
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].name, "g_fail_level");
     EXPECT_EQ(events[0].parameters.value("placement", ""), "Pause");
