@@ -27,7 +27,6 @@
 #include "game/core/words/presenter.hpp"
 #include "features/events/views/event_tutorial_view.hpp"
 #include "game/presentation/booster_button.hpp"
-#include "services/ads/placeholder_ads.hpp"
 
 namespace tessaline::composition {
 
@@ -400,14 +399,10 @@ private:
             return false;
         }
         const int usesBefore = _ctx.user->BroomBoosterUsing();
-        auto ads = _ctx.ads;
         for (int press = 0; press < kBroomPresses; ++press) {
             RunUntil([&] { return broom->button->IsInteractable() && !broom->LoadingStarted; }, kScreenShowFrames);
-            // With no broom left the button offers a rewarded video for more: the video counts as loaded, and is
-            // watched to its end.
+            // With no broom left the button offers a rewarded video for more, watched to its end.
             const bool video = _ctx.user->GetBroomBoosterCount() <= 0;
-            const bool wasReady = ads && ads->rewardedReady;
-            if (video && ads) ads->rewardedReady = true;
             Click(broom->button->GetSceneObject());
             RunUntil(
                 [&] {
@@ -417,7 +412,6 @@ private:
                             !broom->LoadingStarted);
                 },
                 60 * 12);
-            if (ads) ads->rewardedReady = wasReady;
             if (_ctx.user->BroomBoosterUsing() <= usesBefore) continue;
             RunUntil([&] { return !TrashWordsInPlay(field) && !TurnRunning(); }, 60 * 5);
             return true;
@@ -554,15 +548,12 @@ private:
         return false;
     }
 
-    // Presses the offer's play button and watches its rewarded video to the end (the video counts as loaded),
-    // until the bonus level's state is entered.
+    // Presses the offer's play button and watches its rewarded video to the end, until the bonus level's state
+    // is entered.
     void AcceptBonusOffer(app::content::ScreenKey offer) {
         Frames(kScreenShowFrames);
         auto* play = ButtonOnScreen(offer, "playButton");
         if (!play) return;
-        auto ads = _ctx.ads;
-        const bool wasReady = ads && ads->rewardedReady;
-        if (ads) ads->rewardedReady = true;
         Click(*play);
         RunUntil(
             [&] {
@@ -570,20 +561,20 @@ private:
                 return _ctx.stateMachine->IsCurrent<BonusLevelState>();
             },
             60 * 12);
-        if (ads) ads->rewardedReady = wasReady;
     }
 
-    // Clicks the close button of a shown rewarded video once it can be clicked; false when there is none.
+    // Clicks the close button of a shown ad once it can be clicked (a rewarded video is watched to its end);
+    // false when there is none.
     bool CloseRewardedVideo() {
-        for (auto* button : _ctx.scene->FindObjectsOfType<engine::ui::Button>()) {
-            auto& o = button->GetSceneObject();
-            if (o.GetName() != "closeButton" || !o.IsActiveInHierarchy() || !button->IsInteractable()) continue;
-            auto* overlay = o.GetParent();
-            if (!overlay || overlay->GetName() != services::ads::PlaceholderAds::kOverlayName) continue;
-            Click(o);
-            return true;
-        }
-        return false;
+        if (!_ctx.ads || _closingAd) return false;
+        auto* screen = _ctx.ads->AdScreen();
+        auto* close = screen ? screen->Find("closeButton") : nullptr;
+        auto* button = close ? close->GetComponent<engine::ui::Button>() : nullptr;
+        if (!button || !close->IsActiveInHierarchy() || !button->IsInteractable()) return false;
+        _closingAd = true;
+        Click(*close);
+        _closingAd = false;
+        return true;
     }
 
     // Clicks the field's plus button when it takes clicks; false when there is none to press.
@@ -609,8 +600,12 @@ private:
     }
 
     // No frame runs once the quit notice was delivered (the frame that delivered it was the last).
+    // An ad shown meanwhile (an interstitial between screens) is closed once it can be.
     void Frames(int n) {
-        for (int i = 0; i < n && !Quit(); ++i) _ctx.loop->RunFrame();
+        for (int i = 0; i < n && !Quit(); ++i) {
+            _ctx.loop->RunFrame();
+            CloseRewardedVideo();
+        }
     }
     bool RunUntil(const std::function<bool()>& done, int maxFrames) {
         for (int i = 0; i < maxFrames; ++i) {
@@ -640,6 +635,7 @@ private:
     std::optional<engine::signals::Subscription> _fieldReady;
     engine::scene::ObjectPtr<engine::scene::Component> _lastField;
     std::string _tutorialLine;
+    bool _closingAd = false;
 };
 }  // namespace
 
@@ -655,7 +651,7 @@ AutoplayContext MakeAutoplayContext(engine::di::Container& container, engine::lo
     ctx.signalBus = container.Resolve<engine::signals::SignalBus>();
     ctx.user = container.TryResolve<app::save::User>();
     ctx.store = container.TryResolve<platform::storage::IKeyValueStore>();
-    ctx.ads = container.TryResolve<services::ads::PlaceholderAds>();
+    ctx.ads = container.TryResolve<services::ads::mediation::AdScreenHost>();
     return ctx;
 }
 

@@ -28,7 +28,7 @@
 #include "game/core/field/i_game_play_field_handler.hpp"
 #include "game/core/field/i_game_play_service.hpp"
 #include "platform/storage/i_key_value_store.hpp"
-#include "services/ads/placeholder_ads.hpp"
+#include "services/ads/mediation/ad_screen_host.hpp"
 
 namespace tessaline::composition {
 
@@ -43,8 +43,8 @@ struct AutoplayContext {
     std::shared_ptr<app::save::User> user;  // optional: the level number printed
     // Optional: the store whose writes a level's line waits for, so that a level reported is a level saved.
     std::shared_ptr<platform::storage::IKeyValueStore> store;
-    // Optional: the placeholder ads, whose rewarded video counts as loaded while the broom offers one.
-    std::shared_ptr<services::ads::PlaceholderAds> ads;
+    // Optional: where the ads are drawn; a shown ad is closed as a player does once its close button shows.
+    std::shared_ptr<services::ads::mediation::AdScreenHost> ads;
     // The play field; none: the handle of the last GameplaySignal.OnGameFieldReady is used.
     std::function<game::IGamePlayFieldHandler*()> field;
 };

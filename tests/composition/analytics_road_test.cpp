@@ -10,7 +10,8 @@
 #include "engine/input/pointer_input.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/screen_point.hpp"
-#include "services/ads/placeholder_ads.hpp"
+#include "app/config/config_providers.hpp"
+#include "support/services/recording_ads_front.hpp"
 #include "support/analytics/analytics_recorder.hpp"
 #include "support/composition/full_game_fixture.hpp"
 
@@ -85,6 +86,8 @@ TEST_F(AnalyticsRoadTest, AWonLevelReportsItsStartRowsFinishAndMilestoneWithOneL
     ReturningPlayer(4);
     app->store->SetString("Local", "de");
     Start();
+    // No interstitial on this road: the reports are read as the screens follow one another.
+    app->Container().Resolve<tessaline::testing::RecordingAdsFront>()->DebugDisableInterstitial();
     ASSERT_TRUE(Tap("MainMenuScreen", "playButton"));
     ASSERT_TRUE(LevelReady());
     Driver().RunFor(700);
@@ -120,6 +123,8 @@ TEST_F(AnalyticsRoadTest, AWonLevelReportsItsStartRowsFinishAndMilestoneWithOneL
     EXPECT_EQ(analytics->Count("ua_finish_level_5_d7"), 1);
     EXPECT_TRUE(Last("ua_finish_level_5_d0").params.empty());
 
+    // No interstitial between the levels: the reports of the next start are read at once.
+    app->Container().Resolve<app::config::InterPlacementConfigProvider>()->GetConfigInstance().result_start = false;
     ASSERT_TRUE(Driver().RunUntil([&] { return Tap("WinScreen", "newGameButton"); }, 300));
     ASSERT_TRUE(LevelReady());
     Driver().RunFor(700);
@@ -142,10 +147,11 @@ TEST_F(AnalyticsRoadTest, ALostLevelReportsTheSecondChanceThenTheFailAndTheResta
     EXPECT_EQ(shown.Text("level_id"), id);
 
     // The second chance: a rewarded video, then the level plays on.
+    auto ads = app->Container().Resolve<tessaline::testing::RecordingAdsFront>();
+    ASSERT_TRUE(Driver().RunUntil([&] { return ads->RewardedReady(); }, 60 * 5));
     ASSERT_TRUE(Tap("FailScreen", "getMoreLives"));
-    auto ads = app->Container().Resolve<services::ads::PlaceholderAds>();
     ASSERT_TRUE(Driver().RunUntil([&] { return ads->Overlay() != nullptr; }, 120));
-    Driver().RunFor(2500);
+    Driver().RunFor(ads->rewardedDurationMs + 200);
     ads->CloseOverlay();  // watched to its end and closed
     ASSERT_TRUE(Driver().RunUntil([&] { return analytics->Count("g_second_chance_action") == 1; }, 600));
     auto action = Last("g_second_chance_action");

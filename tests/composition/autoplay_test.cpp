@@ -10,7 +10,7 @@
 #include "app/states/level_play_states.hpp"
 #include "app/states/menu_states.hpp"
 #include "composition/autoplay.hpp"
-#include "services/ads/placeholder_ads.hpp"
+#include "support/services/recording_ads_front.hpp"
 #include "support/app/app_context_fixture.hpp"
 
 namespace tessaline::composition {
@@ -94,7 +94,7 @@ TEST(Autoplay, ShuffleThroughARewardedVideoWhenNoFreeShuffleIsLeft) {
     ASSERT_EQ(results.size(), 1u) << out.str();
     EXPECT_EQ(results[0].result, "win") << out.str();
     EXPECT_EQ(results[0].levelNumber, level);
-    auto ads = app.Container().Resolve<services::ads::PlaceholderAds>();
+    auto ads = app.Container().Resolve<tessaline::testing::RecordingAdsFront>();
     ASSERT_TRUE(ads);
     EXPECT_NE(std::find(ads->requests.begin(), ads->requests.end(), "rewarded:shuffleWords"), ads->requests.end());
     EXPECT_EQ(ads->Overlay(), nullptr);
@@ -136,7 +136,7 @@ TEST(Autoplay, SweepsATrashLevelWithTheBroom) {
         EXPECT_EQ(results[0].levelNumber, trashIndex);
         EXPECT_GE(results[0].sweeps, 1) << out.str();
         EXPECT_NE(out.str().find(" sweeps="), std::string::npos) << out.str();
-        auto ads = app.Container().Resolve<services::ads::PlaceholderAds>();
+        auto ads = app.Container().Resolve<tessaline::testing::RecordingAdsFront>();
         ASSERT_TRUE(ads);
         const bool video = std::find(ads->requests.begin(), ads->requests.end(), "rewarded:broom_booster_using") !=
                            ads->requests.end();

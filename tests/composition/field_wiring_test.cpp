@@ -31,8 +31,8 @@
 #include "game/core/words/group_state.hpp"
 #include "game/core/words/presenter.hpp"
 #include "game/presentation/i_broom_booster_field.hpp"
-#include "services/ads/placeholder_ads.hpp"
 #include "support/analytics/analytics_recorder.hpp"
+#include "support/services/recording_ads_front.hpp"
 #include "support/app/app_context_fixture.hpp"
 #include "support/composition/full_game_fixture.hpp"
 #include "support/game/field_moves.hpp"
@@ -221,7 +221,7 @@ TEST_F(FieldWiringTest, APlusBatchIsReportedAndAsksForThePlusInterstitial) {
     app->Container().Resolve<app::config::InterPlacementConfigProvider>()->GetConfigInstance().game_onPlus = true;
     EnterLevel();
     auto analytics = std::make_unique<testing::AnalyticsRecorder>(app->Container());
-    auto ads = app->Container().Resolve<services::ads::PlaceholderAds>();
+    auto ads = app->Container().Resolve<tessaline::testing::RecordingAdsFront>();
     const int before = analytics->Count("g_rows_added");
     ASSERT_GT(Manager().WordsPlus(), 0);
     testing::PlusClick(*bus, Manager(), *user, [this] { Settle(); });

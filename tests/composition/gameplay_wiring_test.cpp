@@ -31,7 +31,7 @@
 #include "game/core/score/score_service.hpp"
 #include "game/core/views/level_number_presenter.hpp"
 #include "game/core/words/presenter.hpp"
-#include "services/ads/placeholder_ads.hpp"
+#include "support/services/recording_ads_front.hpp"
 #include "support/app/app_context_fixture.hpp"
 #include "support/composition/full_game_fixture.hpp"
 #include "support/game/field_moves.hpp"
@@ -80,8 +80,8 @@ TEST_F(FullGamePlayTest, TheRulesAreBoundAndTheGameObjectCarriesTheFieldAndItsRu
     // The field is a scene object: the container serves no handle to it.
     EXPECT_FALSE(c.HasBinding<game::IGamePlayFieldHandler>());
     // The level loaded under the field asked the game's ads front for the banner.
-    auto ads =
-        std::dynamic_pointer_cast<services::ads::PlaceholderAds>(c.Resolve<app::ports::ads::AdsServiceDecorator>());
+    auto ads = std::dynamic_pointer_cast<tessaline::testing::RecordingAdsFront>(
+        c.Resolve<app::ports::ads::AdsServiceDecorator>());
     ASSERT_NE(ads, nullptr);
     EXPECT_EQ(std::static_pointer_cast<app::ports::ads::IBannerAds>(ads), c.Resolve<app::ports::ads::IBannerAds>());
     EXPECT_GT(ads->bannerRequests, 0);

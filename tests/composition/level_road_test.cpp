@@ -29,7 +29,7 @@
 #include "game/presentation/gameplay_ui.hpp"
 #include "game/presentation/hint_no_more_groups_view.hpp"
 #include "game/presentation/lifes_view.hpp"
-#include "services/ads/placeholder_ads.hpp"
+#include "support/services/recording_ads_front.hpp"
 #include "support/app/app_context_fixture.hpp"
 #include "support/composition/full_game_fixture.hpp"
 #include "support/app/tutorial_walkthrough.hpp"
@@ -49,7 +49,7 @@ using app::states::MainMenuState;
 
 class LevelRoadTest : public testing::FullGameFixture {
 protected:
-    void Resolve() override { ads = app->Container().Resolve<services::ads::PlaceholderAds>(); }
+    void Resolve() override { ads = app->Container().Resolve<tessaline::testing::RecordingAdsFront>(); }
     void Release() override { ads.reset(); }
 
     bool FieldShown() {
@@ -108,7 +108,7 @@ protected:
         return n;
     }
 
-    std::shared_ptr<services::ads::PlaceholderAds> ads;
+    std::shared_ptr<tessaline::testing::RecordingAdsFront> ads;
 };
 
 TEST_F(LevelRoadTest, FreshStartPlaysTheFirstLevelToItsWinAndTheWinScreen) {
@@ -354,11 +354,14 @@ protected:
         ASSERT_TRUE(Driver().RunUntil([&] { return screens->IsScreenShown<keys::FailScreen>(); }, 120));
         Driver().RunFor(1000);
     }
+    // An interstitial shown on the way (the next level's, at level 4) is watched and closed as a player does.
     void AwaitLevel() {
         ASSERT_TRUE(Driver().RunUntil(
             [&] {
-                return loader->HasLevelLoaded() && screens->IsScreenShown<keys::GameplayUi>() &&
-                       !screens->IsScreenShown<keys::FailScreen>() && !Manager().IsSetupRunning();
+                ads->CloseWhenClosable();
+                return ads->Overlay() == nullptr && loader->HasLevelLoaded() &&
+                       screens->IsScreenShown<keys::GameplayUi>() && !screens->IsScreenShown<keys::FailScreen>() &&
+                       !Manager().IsSetupRunning();
             },
             900));
         Settle();

@@ -19,7 +19,7 @@
 #include "game/core/field/lives.hpp"
 #include "game/core/levels/level_ids.hpp"
 #include "game/core/levels/level_loader.hpp"
-#include "services/ads/placeholder_ads.hpp"
+#include "support/services/recording_ads_front.hpp"
 #include "screens/menus/tutorial_screen.hpp"
 #include "support/analytics/analytics_recorder.hpp"
 #include "support/app/app_context_fixture.hpp"
@@ -59,7 +59,7 @@ protected:
         user = app.Container().Resolve<app::save::User>();
         lifes = app.Container().Resolve<game::field::Lifes>();
         loader = app.Container().Resolve<levels::ILevelLoader>();
-        ads = app.Container().Resolve<services::ads::PlaceholderAds>();
+        ads = app.Container().Resolve<tessaline::testing::RecordingAdsFront>();
         walk = std::make_unique<testing::TutorialWalkthrough>(app.Presentation()->Scene(), Driver(), *bus);
     }
     void StartClassic() {
@@ -97,7 +97,7 @@ protected:
     std::shared_ptr<app::save::User> user;
     std::shared_ptr<game::field::Lifes> lifes;
     std::shared_ptr<levels::ILevelLoader> loader;
-    std::shared_ptr<services::ads::PlaceholderAds> ads;
+    std::shared_ptr<tessaline::testing::RecordingAdsFront> ads;
     std::unique_ptr<testing::AnalyticsRecorder> analytics;
     std::unique_ptr<testing::TutorialWalkthrough> walk;
     std::vector<engine::signals::Subscription> subscriptions;

@@ -456,6 +456,7 @@ Served By(std::string installer) {
 TEST(FullGameBindings, EveryContractIsBoundOnceByTheInstallerOfItsLayer) {
     AppContextFixture app;
     app.withPresentation = true;
+    app.recordAdAsks = false;
     app.Build();
     const auto records = app.Container().Bindings();
     std::map<std::string, std::vector<std::string>> installers;

@@ -8,6 +8,8 @@
 #include "platform/sdk/attribution/attribution_sdk.hpp"
 #include "platform/sdk/consent/consent_sdk.hpp"
 #include "platform/sdk/haptics/haptics_sdk.hpp"
+#include "platform/sdk/header_bidding/header_bidding_sdk.hpp"
+#include "platform/sdk/mediation/mediation_sdk.hpp"
 #include "platform/sdk/notifications/notifications_sdk.hpp"
 #include "platform/sdk/social/social_sdk.hpp"
 #include "platform/sdk/store/store_sdk.hpp"
@@ -38,6 +40,8 @@ void PlatformInstaller::InstallBindings(engine::di::Container& c) {
         std::make_shared<sdk::notifications::NotificationsSdk>(sdkPaths_, clock_));
     BindSdk<sdk::haptics::HapticsSdk>(c, sdkPaths_);
     BindSdk<sdk::advertising_id::AdvertisingIdSdk>(c, sdkPaths_);
+    BindSdk<sdk::mediation::MediationSdk>(c, sdkPaths_);
+    BindSdk<sdk::header_bidding::HeaderBiddingSdk>(c, sdkPaths_);
 }
 
 }  // namespace tessaline::platform::wiring

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/ports/analytics/i_in_house_analytics.hpp"
+#include "app/ports/ads/ads_service_decorator.hpp"
+#include "app/ports/ads/i_ads_events_provider.hpp"
 
 #include <filesystem>
 #include <memory>
@@ -24,7 +26,6 @@
 #include "game/core/score/least_combo_service.hpp"
 #include "game/core/score/least_score_service.hpp"
 #include "platform/storage/memory_key_value_store.hpp"
-#include "services/ads/placeholder_ads.hpp"
 #include "services/backend/least_user_service.hpp"
 #include "support/engine/engine_driver.hpp"
 
@@ -103,6 +104,35 @@ struct NoAdsRemoved : app::ports::ads::IAdsEventsProvider {
     bool IsAdsRemoved() const override { return false; }
 };
 
+// The ads front, counting banner requests; no ad is ever ready.
+struct BannerCountingAds : app::ports::ads::AdsServiceDecorator {
+    using Placement = app::ports::ads::InterstitialPlacement;
+    void Initialize() override {}
+    void Dispose() override {}
+    void Init(std::shared_ptr<save::User>, std::shared_ptr<levels::ILevelLoader>) override {}
+    bool RewardedReady() const override { return false; }
+    bool InterReady() const override { return false; }
+    void ShowBanner() override { ++bannerRequests; }
+    void HideBanner() override {}
+    engine::tasks::Task<bool> ShowInterstitialAsync(Placement, bool, engine::tasks::CancellationToken) override {
+        return engine::tasks::FromResult(false);
+    }
+    engine::tasks::Task<bool> ShowInterstitialAsync(Placement, std::string, int,
+                                                    engine::tasks::CancellationToken) override {
+        return engine::tasks::FromResult(false);
+    }
+    engine::tasks::Task<bool> ShowInterstitialAsync(std::string) override { return engine::tasks::FromResult(false); }
+    engine::tasks::Task<bool> ShowRewardedVideoAsync(std::string, bool) override {
+        return engine::tasks::FromResult(false);
+    }
+    void ShowNoInternetConnectionPopupForRewardCheck() override {}
+    void SetAdvertisingSelectionConfig(const app::ports::ads::AdsElementsCompareConfig&) override {}
+    void DebugDisableInterstitial() override {}
+    void DebugDisableRewarded() override {}
+    void DebugDisableBanner() override {}
+    int bannerRequests = 0;
+};
+
 struct StartFixture {
     testing::EngineDriver driver;
     di::Container c;
@@ -135,9 +165,7 @@ struct StartFixture {
         c.Bind<levels::ILevelLoader, save::ILevelLoaderState>().To<levels::LeastLevelLoader>().AsSingle();
         c.Bind<app::ports::update::IUpdatePopupService>().FromInstance(
             std::static_pointer_cast<app::ports::update::IUpdatePopupService>(popup));
-        c.Bind<app::ports::ads::AdsServiceDecorator, tessaline::services::ads::PlaceholderAds>()
-            .To<tessaline::services::ads::PlaceholderAds>()
-            .AsSingle();
+        c.Bind<app::ports::ads::AdsServiceDecorator, BannerCountingAds>().To<BannerCountingAds>().AsSingle();
         c.Bind<app::ports::startup::IObjectTemplates>().To<NoObjectTemplates>().AsSingle();
         c.Bind<app::ports::indicator::IndicatorService>().To<game::field::LeastIndicatorService>().AsSingle();
         c.Bind<app::ports::score::IScoreService>().FromInstance(score);
@@ -171,7 +199,7 @@ TEST(StartGameService, ReturningPlayerReachesTheMenuAndTheLoadingScreenGoesHalfA
     f.Start(true);
     ASSERT_TRUE(f.driver.RunUntil([&] { return f.machine->IsCurrent<states::MainMenuState>(); }));
     EXPECT_TRUE(f.service->IsInitializeFinished());
-    EXPECT_EQ(f.c.Resolve<tessaline::services::ads::PlaceholderAds>()->bannerRequests, 1);
+    EXPECT_EQ(f.c.Resolve<BannerCountingAds>()->bannerRequests, 1);
     EXPECT_TRUE(f.screens->IsScreenShown<keys::LoadingScreen>());
     f.driver.RunFor(450);
     EXPECT_TRUE(f.screens->IsScreenShown<keys::LoadingScreen>());

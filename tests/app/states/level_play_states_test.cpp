@@ -93,6 +93,11 @@ public:
     }
     engine::tasks::Task<bool> ShowRewardedVideoAsync(std::string, bool) override { co_return false; }
     void ShowNoInternetConnectionPopupForRewardCheck() override {}
+    engine::tasks::Task<bool> ShowInterstitialAsync(std::string) override { return engine::tasks::FromResult(true); }
+    void SetAdvertisingSelectionConfig(const app::ports::ads::AdsElementsCompareConfig&) override {}
+    void DebugDisableInterstitial() override {}
+    void DebugDisableRewarded() override {}
+    void DebugDisableBanner() override {}
 
     Journal& journal;
     std::vector<Request> requests;

@@ -24,7 +24,7 @@
 #include "app/states/tickable_manager.hpp"
 #include "app/utils/plain_class_factory.hpp"
 #include "debug/game_debugger.hpp"
-#include "services/ads/placeholder_ads.hpp"
+#include "support/services/recording_ads_front.hpp"
 #include "support/app/app_context_fixture.hpp"
 
 namespace tessaline::app::wiring {
@@ -67,7 +67,7 @@ TEST(CompositionRoot, FirstLaunchShowsTheTutorialScreenInsteadOfTheMenu) {
     app.Driver().RunFor(1200);
     EXPECT_FALSE(machine->IsCurrent<states::MainMenuState>());
     EXPECT_FALSE(app.Screens().IsScreenShown<keys::LoadingScreen>());
-    auto ads = std::dynamic_pointer_cast<tessaline::services::ads::PlaceholderAds>(
+    auto ads = std::dynamic_pointer_cast<tessaline::testing::RecordingAdsFront>(
         app.Container().Resolve<app::ports::ads::AdsServiceDecorator>());
     ASSERT_NE(ads, nullptr);
     EXPECT_EQ(ads->bannerRequests, 0);

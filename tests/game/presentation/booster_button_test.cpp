@@ -39,6 +39,11 @@ public:
         co_return grant;
     }
     void ShowNoInternetConnectionPopupForRewardCheck() override { ++noConnectionChecks; }
+    engine::tasks::Task<bool> ShowInterstitialAsync(std::string) override { return engine::tasks::FromResult(true); }
+    void SetAdvertisingSelectionConfig(const app::ports::ads::AdsElementsCompareConfig&) override {}
+    void DebugDisableInterstitial() override {}
+    void DebugDisableRewarded() override {}
+    void DebugDisableBanner() override {}
 
     bool rewardedReady = false, interstitialReady = false, grant = true;
     std::vector<std::string> placements;

@@ -82,11 +82,12 @@ TEST(FailScreen, SecondChanceGivesOneLifeForTheVideoOnce) {
     const int before = lifes->Count().Value();
     const int chances = game.User().LevelProgress()->SecondChances();
 
+    ASSERT_TRUE(game.RunUntil([&] { return game.Ads().RewardedReady(); }, 60 * 5));
     ASSERT_TRUE(game.Tap(P(kFail, "getMoreLives")));
     EXPECT_FALSE(game.Tap(P(kFail, "getMoreLives")));
     EXPECT_EQ(game.app.store->GetInt("ignore", 0), 1);
-    ASSERT_NE(game.Ads().Overlay(), nullptr);
-    // The placeholder video can be closed once its time is up.
+    ASSERT_TRUE(game.RunUntil([&] { return game.Ads().Overlay() != nullptr; }, 10));
+    // The video can be closed once its time is up.
     EXPECT_FALSE(game.Ads().Overlay()->Find("closeButton")->IsActiveSelf());
     game.RunFor(game.Ads().rewardedDurationMs + 100);
     ASSERT_TRUE(game.Ads().Overlay()->Find("closeButton")->IsActiveSelf());
@@ -107,7 +108,7 @@ TEST(FailScreen, NoVideoKeepsTheScreenAndShowsTheConnectionNotice) {
     MenuFlow game;
     ASSERT_TRUE(game.StartToMenu());
     ASSERT_TRUE(LoseLevel(game, true));
-    game.Ads().rewardedAvailable = false;
+    game.Ads().SetRewardedAvailable(false);
     ASSERT_TRUE(game.Tap(P(kFail, "getMoreLives")));
     ASSERT_TRUE(game.RunUntil([&] { return game.Shown<keys::CheckInternetConnectionDialog>(); }));
     EXPECT_TRUE(game.Shown<keys::FailScreen>());
@@ -176,7 +177,7 @@ TEST(NoMoreMovesScreen, ShuffleWithoutStockNeedsTheVideo) {
     ASSERT_TRUE(game.StartToMenu());
     game.app.Container().Resolve<app::config::ShuffleConfigProvider>()->GetConfigInstance().enable = true;
     game.User().SetShuffleBooster(-game.User().ShuffleCount());
-    game.Ads().rewardedAvailable = false;
+    game.Ads().SetRewardedAvailable(false);
     ASSERT_TRUE(LoseLevel(game, false));
     ASSERT_TRUE(game.RunUntil([&] { return game.Visible(P(kMoves, "card/shuffleLogic/shuffleButton/rewardView")); }));
     ASSERT_TRUE(game.Tap(P(kMoves, "card/shuffleLogic/shuffleButton")));

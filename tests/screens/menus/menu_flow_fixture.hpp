@@ -16,14 +16,13 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
 #include "game/core/levels/level_loader.hpp"
-#include "services/ads/placeholder_ads.hpp"
 #include "support/analytics/analytics_recorder.hpp"
 #include "support/app/app_context_fixture.hpp"
 
 namespace tessaline::screens::testing {
 
 namespace keys = app::content::screen_keys;
-using services::ads::PlaceholderAds;
+using tessaline::testing::RecordingAdsFront;
 
 class MenuFlow {
 public:
@@ -74,7 +73,7 @@ public:
     engine::signals::SignalBus& Bus() { return *app.Container().Resolve<engine::signals::SignalBus>(); }
     app::save::User& User() { return *app.Container().Resolve<app::save::User>(); }
     levels::ILevelLoader& Loader() { return *app.Container().Resolve<levels::ILevelLoader>(); }
-    PlaceholderAds& Ads() { return *app.Container().Resolve<PlaceholderAds>(); }
+    RecordingAdsFront& Ads() { return *app.Container().Resolve<RecordingAdsFront>(); }
     // The events routed since the context was built (a restart starts a new record).
     tessaline::testing::AnalyticsRecorder& Analytics() {
         if (!_analytics) RecordAnalytics();

@@ -108,7 +108,12 @@ TEST(WinScreen, MainMenuAsksForTheInterstitialBeforeTheMenu) {
     game.RunFor(300);  // the fade-in ends; the buttons are bound then
     game.Ads().requests.clear();
     ASSERT_TRUE(game.Tap("WinScreen/Panel/goToMainMenuButton"));
-    ASSERT_TRUE(game.RunUntil([&] { return game.IsCurrent<MainMenuState>() && game.Shown<keys::MainMenuScreen>(); }));
+    // The interstitial is due (level 4, no ad yet in this run): it is watched and closed first.
+    ASSERT_TRUE(game.RunUntil([&] { return game.Ads().Overlay() != nullptr; }, 10));
+    ASSERT_TRUE(game.RunUntil([&] {
+        game.Ads().CloseWhenClosable();
+        return game.IsCurrent<MainMenuState>() && game.Shown<keys::MainMenuScreen>();
+    }));
     EXPECT_EQ(game.Ads().requests, std::vector<std::string>{"interstitial:ResultMain"});
     EXPECT_FALSE(game.Shown<keys::WinScreen>());
     ASSERT_TRUE(game.RunUntil([&] { return game.TextOf("MainMenuScreen/Panel/playButton/label") == "Play level 4"; }));

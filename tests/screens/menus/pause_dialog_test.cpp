@@ -88,7 +88,10 @@ TEST_F(PauseDialogFlow, RestartReportsTheFailThenTheStartAndReloadsTheLevelFresh
     }));
     game.RunFor(300);
     EXPECT_EQ(game.Loader().LevelInfo()->id, levelId);
-    const auto& events = game.Analytics().Events();
+    // The game's own events (the ads module reports its own besides).
+    std::vector<std::remove_cvref_t<decltype(game.Analytics().Events()[0])>> events;
+    for (const auto& e : game.Analytics().Events())
+        if (e.name.rfind("g_", 0) == 0) events.push_back(e);
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].name, "g_fail_level");
     EXPECT_EQ(events[0].parameters.value("placement", ""), "Pause");

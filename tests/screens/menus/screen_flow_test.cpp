@@ -190,9 +190,10 @@ TEST(RewardedAd, IsOpaqueAndAboveEveryScreen) {
     game.RunFor(300);
     game.Fire<GameplaySignal::NoLivesLeft>();
     ASSERT_TRUE(game.RunUntil([&] { return game.Visible("FailScreen/Panel/card/getMoreLives"); }));
+    ASSERT_TRUE(game.RunUntil([&] { return game.Ads().RewardedReady(); }, 60 * 5));
     ASSERT_TRUE(game.Tap("FailScreen/Panel/card/getMoreLives"));
+    ASSERT_TRUE(game.RunUntil([&] { return game.Ads().Overlay() != nullptr; }, 10));
     auto* overlay = game.Ads().Overlay();
-    ASSERT_NE(overlay, nullptr);
     game.Flow().ShowScreen<keys::PauseDialog>(false);
     game.RunFor(100);
     auto* background = overlay->GetComponent<engine::ui::Image>();

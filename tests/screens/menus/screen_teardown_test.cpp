@@ -48,8 +48,9 @@ TEST(ScreenTeardown, AVideoThatEndsAfterItsScreenGrantsNothing) {
     auto lifes = game.app.Container().Resolve<game::field::Lifes>();
     const int before = lifes->Count().Value();
 
+    ASSERT_TRUE(game.RunUntil([&] { return game.Ads().RewardedReady(); }, 60 * 5));
     ASSERT_TRUE(game.Tap("FailScreen/Panel/card/getMoreLives"));
-    ASSERT_NE(game.Ads().Overlay(), nullptr);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Ads().Overlay() != nullptr; }, 10));
     game.Flow().HideScreen<keys::FailScreen>(false);
     ASSERT_TRUE(game.RunUntil([&] { return game.Find("FailScreen") == nullptr; }));
     game.RunFor(game.Ads().rewardedDurationMs + 100);

@@ -75,30 +75,5 @@ TEST(TutorialWinScreen, MovesPastTheTutorialAndStartsTheLevelOnce) {
     EXPECT_FALSE(game.Shown<keys::TutorialWinScreen>());
 }
 
-// The ad stand-in: a video that cannot be had earns nothing; one that is closed earns the reward.
-TEST(PlaceholderAds, RewardedVideoIsEarnedByClosingThePlaceholder) {
-    MenuFlow game;
-    ASSERT_TRUE(game.StartToMenu());
-    auto& ads = game.Ads();
-    std::optional<bool> earned;
-    [](PlaceholderAds& a, std::optional<bool>& out) -> engine::tasks::Task<void> {
-        out = co_await a.ShowRewardedVideoAsync("getMoreLives", false);
-    }(ads, earned)
-                                                           .Forget();
-    ASSERT_NE(ads.Overlay(), nullptr);
-    EXPECT_FALSE(earned.has_value());
-    // A second request while one shows earns nothing.
-    std::optional<bool> second;
-    [](PlaceholderAds& a, std::optional<bool>& out) -> engine::tasks::Task<void> {
-        out = co_await a.ShowRewardedVideoAsync("shuffleWords", false);
-    }(ads, second)
-                                                           .Forget();
-    EXPECT_EQ(second, false);
-    ads.CloseOverlay();
-    EXPECT_EQ(earned, true);
-    game.RunFor(50);
-    EXPECT_EQ(game.Find(PlaceholderAds::kOverlayName), nullptr);
-}
-
 }  // namespace
 }  // namespace tessaline::screens::testing

@@ -9,7 +9,7 @@
 #include "app/ports/ads/ads_service_decorator.hpp"
 #include "app/ports/ads/i_ads_events_provider.hpp"
 #include "app/signals/gameplay_signals.hpp"
-#include "services/ads/placeholder_ads.hpp"
+#include "support/services/recording_ads_front.hpp"
 #include "services/ads/purchases/hint_shop_dialog.hpp"
 #include "services/ads/purchases/no_ads_button.hpp"
 #include "support/composition/ads_flow_fixture.hpp"
@@ -116,9 +116,7 @@ TEST_F(PurchasesFlowTest, AFailedOrCancelledPurchaseChangesNothingAndBringsThePr
 TEST_F(PurchasesFlowTest, NoAdsRemovesTheButtonAndTheInterstitialsAtOnceAndAfterARestart) {
     ReturningPlayer(2);
     Start();
-    auto* ads = dynamic_cast<PlaceholderAds*>(app->Container().Resolve<app::ports::ads::AdsServiceDecorator>().get());
-    ASSERT_NE(ads, nullptr);
-    ads->showInterstitials = true;
+    auto ads = app->Container().Resolve<tessaline::testing::RecordingAdsFront>();
     ASSERT_NE(Object("noAdsButton", "MainMenuScreen"), nullptr);
     auto removed = Record<app::signals::RemoveAdsSignal>();
 
@@ -134,11 +132,12 @@ TEST_F(PurchasesFlowTest, NoAdsRemovesTheButtonAndTheInterstitialsAtOnceAndAfter
     EXPECT_EQ(Object("noAdsButton", "MainMenuScreen"), nullptr);
 
     // No interstitial is shown any more.
-    auto shown = ads->ShowInterstitialAsync(app::ports::ads::InterstitialPlacement::MainStart, false);
+    auto shown = ads->ShowInterstitialAsync(app::ports::ads::InterstitialPlacement::EventStart, false);
     Driver().RunFrames(2);
     EXPECT_EQ(ads->Overlay(), nullptr);
     ASSERT_TRUE(shown.IsCompleted());
 
+    ads.reset();
     RestartKeepingFiles();
     EXPECT_TRUE(AdsRemoved());
     Driver().RunFrames(3);

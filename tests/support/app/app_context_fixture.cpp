@@ -65,6 +65,7 @@ void AppContextFixture::Build() {
     // No backend: a loopback port nothing listens on, whatever runs on the shipped address.
     instances.backendUrl = "http://127.0.0.1:9";
     _context = std::make_unique<composition::ProjectContext>(std::move(instances));
+    if (recordAdAsks) RecordingAdsFront::Install(_context->Container());
 }
 
 void AppContextFixture::Start() {

@@ -25,6 +25,7 @@
 #include "platform/storage/memory_key_value_store.hpp"
 #include "platform/time/manual_clock.hpp"
 #include "support/engine/engine_driver.hpp"
+#include "support/services/recording_ads_front.hpp"
 #include "tessaline_source_dir.hpp"
 
 namespace tessaline::testing {
@@ -76,6 +77,9 @@ public:
     // The debug tools' switch of the context: on, in every build type, unless a test sets it before Build.
     bool debugTools = true;
     app::wiring::Presentation* Presentation() { return _presentation.get(); }
+    // True: the ads front is wrapped by a RecordingAdsFront (resolve it by that class) that keeps what it was asked.
+    bool recordAdAsks = true;
+    RecordingAdsFront& Ads() { return *Container().Resolve<RecordingAdsFront>(); }
 
     std::shared_ptr<app::bootstrap::AppRestart> restart = std::make_shared<app::bootstrap::AppRestart>();
     // A restart runs onRebuilt after building the new context and before starting it (a test binds its

@@ -7,6 +7,7 @@
 // elapsed or no ad was shown. Callers await the answer and go on either way.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/ports/levels/i_level_loader.hpp"
 #include "app/save/user_fwd.hpp"
@@ -18,6 +19,17 @@
 #include "engine/tasks/task.hpp"
 
 namespace tessaline::app::ports::ads {
+
+// The chooser's switches: show the other format when the asked one is not ready (SelectActiveAds), the better
+// paying one when both are (SelectProfitable), and report such swaps (ShowSelectAnalytics). The excluded
+// networks ("Facebook", "Meta" and these extra names) never take part in a revenue comparison.
+struct AdsElementsCompareConfig {
+    bool SelectActiveAds = false;
+    bool SelectProfitable = false;
+    bool ShowSelectAnalytics = false;
+    std::vector<std::string> ExtraExcludedNetworks;
+    bool IsExcludeNetworksLogicActive = true;
+};
 
 class AdsServiceDecorator : public IBannerAds, public engine::di::IInitializable, public engine::di::IDisposable {
 public:
@@ -41,6 +53,15 @@ public:
     // Called by every rewarded caller whose video answered false: shows CheckInternetConnectionDialog when
     // the device is offline or no suitable ad is ready; otherwise nothing.
     virtual void ShowNoInternetConnectionPopupForRewardCheck() = 0;
+
+    // The debug console's entries: an interstitial at a named placement (no interval, no switch), the chooser's
+    // switches, and switches that stop interstitials (answered true), rewarded videos (granted without an ad) or
+    // the banner, for the rest of the run.
+    virtual engine::tasks::Task<bool> ShowInterstitialAsync(std::string placement) = 0;
+    virtual void SetAdvertisingSelectionConfig(const AdsElementsCompareConfig& config) = 0;
+    virtual void DebugDisableInterstitial() = 0;
+    virtual void DebugDisableRewarded() = 0;
+    virtual void DebugDisableBanner() = 0;
 };
 
 }  // namespace tessaline::app::ports::ads

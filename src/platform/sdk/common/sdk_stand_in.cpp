@@ -15,9 +15,13 @@
 
 namespace tessaline::platform::sdk {
 
-SdkStandIn::SdkStandIn(std::string name, const SdkPaths& paths) : name_(std::move(name)), paths_(paths) {
+SdkStandIn::SdkStandIn(std::string name, const SdkPaths& paths) : SdkStandIn(name, name, {}, paths) {}
+
+SdkStandIn::SdkStandIn(std::string name, const std::string& settingsName, const std::string& section,
+                       const SdkPaths& paths)
+    : name_(std::move(name)), paths_(paths) {
     if (!paths_.settingsDir) return;
-    const auto file = *paths_.settingsDir / (name_ + ".json");
+    const auto file = *paths_.settingsDir / (settingsName + ".json");
     std::ifstream in(file);
     if (!in) return;
     std::stringstream text;
@@ -27,7 +31,17 @@ SdkStandIn::SdkStandIn(std::string name, const SdkPaths& paths) : name_(std::mov
         spdlog::warn("[{}] settings file {} is not a JSON object; using defaults", name_, file.string());
         return;
     }
-    settings_ = std::move(parsed);
+    if (section.empty()) {
+        settings_ = std::move(parsed);
+        return;
+    }
+    auto it = parsed.find(section);
+    if (it == parsed.end()) return;
+    if (!it->is_object()) {
+        spdlog::warn("[{}] \"{}\" of {} is not a JSON object; using defaults", name_, section, file.string());
+        return;
+    }
+    settings_ = std::move(*it);
 }
 
 std::optional<std::filesystem::path> SdkStandIn::RecordFile() const {

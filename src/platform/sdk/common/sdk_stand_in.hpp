@@ -26,6 +26,9 @@ struct SdkPaths {
 class SdkStandIn {
 public:
     SdkStandIn(std::string name, const SdkPaths& paths);
+    // Records under `name`, reads the object under `section` of "<settingsName>.json" (SDKs that share one
+    // settings file).
+    SdkStandIn(std::string name, const std::string& settingsName, const std::string& section, const SdkPaths& paths);
     virtual ~SdkStandIn();
     SdkStandIn(const SdkStandIn&) = delete;
     SdkStandIn& operator=(const SdkStandIn&) = delete;

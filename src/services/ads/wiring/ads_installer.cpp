@@ -11,8 +11,6 @@
 #include "services/ads/consent/consent_service.hpp"
 #include "services/ads/consent/consent_settings.hpp"
 #include "services/ads/consent/consent_timeout_decorator.hpp"
-#include "services/ads/least_ads_initializing_service.hpp"
-#include "services/ads/least_depended_network.hpp"
 #include "services/ads/consent/consent_dialog.hpp"
 #include "services/ads/purchases/ads_event_services.hpp"
 #include "services/ads/purchases/custom_iap_listener.hpp"
@@ -21,7 +19,7 @@
 #include "services/ads/purchases/iap_manager.hpp"
 #include "services/ads/purchases/no_ads_button.hpp"
 #include "foundation/utils/di/component_injectors.hpp"
-#include "services/ads/placeholder_ads.hpp"
+#include "services/ads/wiring/ads_core_bindings.hpp"
 
 namespace tessaline::services::ads::wiring {
 
@@ -38,17 +36,13 @@ void AdsInstaller::InstallBindings(di::Container& c) {
 
     // Purchases.
     c.Bind<contracts::IIAPManager>().To<IAPManager>().AsSingle();
-    // The game's ads front and the ad-removal flag.
-    c.Bind<contracts::AdsServiceDecorator, contracts::IBannerAds, di::IInitializable, di::IDisposable, PlaceholderAds>()
-        .To<PlaceholderAds>()
-        .AsSingle();
+    // The ad-removal flag.
     c.Bind<AdsEventServices, di::IInitializable, di::IDisposable, contracts::IAdsEventsProvider>()
         .To<AdsEventServices>()
         .AsSingle();
     c.Bind<contracts::AdsIdentifierService>().To<AndroidAdsIdentifierService>().AsSingle();
-    // The module services the start-up steps call.
-    c.Bind<contracts::IDependedNetwork>().To<LeastDependedNetwork>().AsSingle();
-    c.Bind<contracts::AdsInitializingService>().To<LeastAdsInitializingService>().AsSingle();
+    // The ads core, the mediation and header-bidding networks and the game's ads front.
+    InstallAdsCore(c);
     // Consent: the flow with its time limit on the refresh, unless the settings switch it off.
     auto consentSettings = std::make_shared<ConsentSettings>();
     c.Bind<ConsentSettings>().FromInstance(consentSettings);
