@@ -23,8 +23,8 @@
 #include "game/core/field/game_play_field_manager.hpp"
 #include "game/core/field/lives.hpp"
 #include "game/core/words/presenter.hpp"
-#include "services/ads/placeholder_ads.hpp"
 #include "support/composition/full_game_fixture.hpp"
+#include "support/services/recording_ads_front.hpp"
 
 namespace tessaline::composition {
 namespace {
@@ -45,7 +45,9 @@ constexpr int kStartAfter = 2;
 class BonusLevelFlow : public testing::FullGameFixture {
 protected:
     void Resolve() override {
-        ads = app->Container().Resolve<services::ads::PlaceholderAds>();
+        ads = app->Container().Resolve<tessaline::testing::RecordingAdsFront>();
+        // Interstitials after the wins would stand between the win screen and the offer; they have flows of their own.
+        ads->DebugDisableInterstitial();
         bonus = app->Container().Resolve<db::BonusLevelManager>();
         // The like and rate-us questions would come before the offer; they have flows of their own.
         app->Container().Resolve<app::config::LikePopupConfigProvider>()->GetConfigInstance().enable = false;
@@ -135,7 +137,7 @@ protected:
     void WatchTheVideo() {
         ASSERT_TRUE(Driver().RunUntil([&] { return ads->Overlay() != nullptr; }, 120));
         Driver().RunFor(ads->rewardedDurationMs + 100);
-        ASSERT_TRUE(Tap(services::ads::PlaceholderAds::kOverlayName, "closeButton"));
+        ads->CloseOverlay();
     }
     void WaitForBonusField() {
         ASSERT_TRUE(Driver().RunUntil(
@@ -159,7 +161,7 @@ protected:
         WaitForBonusField();
     }
 
-    std::shared_ptr<services::ads::PlaceholderAds> ads;
+    std::shared_ptr<tessaline::testing::RecordingAdsFront> ads;
     std::shared_ptr<db::BonusLevelManager> bonus;
 };
 
@@ -235,7 +237,7 @@ TEST_F(BonusLevelFlow, AVideoNotWatchedKeepsTheOfferAndStartsNoBonusLevel) {
     ReturningPlayer(kStartAfter);
     Start();
     WinDefaultLevelUntilTheOffer();
-    ads->rewardedAvailable = false;
+    ads->SetRewardedAvailable(false);
     auto ignored = Record<G::IgnoreForceMainMenu>();
     ASSERT_TRUE(Tap("BonusLevelAnnouncementPopUp", "playButton"));
     Driver().RunFor(500);
