@@ -81,8 +81,12 @@ public:
 
         // From the menu the player's way in: its play button (which reports the level's start).
         const auto menu = app::content::ScreenKey::Of<keys::MainMenuScreen>();
-        if (!bonus && _ctx.stateMachine->IsCurrent<app::states::MainMenuState>() && _ctx.screens->IsScreenShown(menu))
+        if (!bonus && _ctx.stateMachine->IsCurrent<app::states::MainMenuState>() && _ctx.screens->IsScreenShown(menu)) {
+            // The daily challenge's greeting comes up over the menu a moment after it shows: closed first.
+            Frames(kScreenShowFrames);
+            CloseDailyGreeting();
             TapOnScreen(menu, {"playButton"});
+        }
         if (!bonus && !_ctx.stateMachine->IsCurrent<GameplayState>()) _ctx.stateMachine->Enter<GameplayState>();
         if (!RunUntil([&] { return FieldReady(); }, 600)) {
             if (Quit()) return finish("quit");
@@ -143,8 +147,13 @@ public:
                 if (_ctx.screens->IsScreenShown(garbage) && PressUntilClosed(garbage, "continueButton", 3))
                     closed = true;
                 if (_ctx.screens->IsScreenShown(bonus) && TapOnScreen(bonus, {"closeButton"})) closed = true;
+                if (CloseDailyGreeting()) closed = true;
                 if (CloseEventTutorial() || DismissPopups()) closed = true;
-                if (closed) continue;
+                // Counted, so that a notice that does not close ends the level instead of the run going round.
+                if (closed) {
+                    frames += kScreenShowFrames;
+                    continue;
+                }
             }
 
             auto* field = Field();
@@ -532,6 +541,17 @@ private:
             if (!any) break;
         }
         return dismissed;
+    }
+
+    // The daily challenge's greeting, closed through its button; false when it is not shown.
+    bool CloseDailyGreeting() {
+        const auto greeting = app::content::ScreenKey::Of<keys::DailyChallengeGreetingTutorial>();
+        if (!_ctx.screens->IsScreenShown(greeting)) return false;
+        Frames(kScreenShowFrames);
+        auto* button = ButtonOnScreen(greeting, "ContinueButton");
+        if (!button) return false;
+        Click(*button);
+        return RunUntil([&] { return !_ctx.screens->IsScreenShown(greeting); }, 60 * 5);
     }
 
     // The in-level bubble of the event's first resource, closed through its button.
