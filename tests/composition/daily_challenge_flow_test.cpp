@@ -12,9 +12,6 @@
 #include "features/daily_bonus/daily/daily_challenge_manager.hpp"
 #include "features/daily_bonus/screens/daily_calendar.hpp"
 #include "features/daily_bonus/screens/daily_challenge_ui_module.hpp"
-#include "engine/input/pointer_input.hpp"
-#include "engine/ui/button.hpp"
-#include "engine/ui/screen_point.hpp"
 #include "features/daily_bonus/screens/daily_tutorials.hpp"
 #include "support/analytics/analytics_recorder.hpp"
 #include "support/composition/full_game_fixture.hpp"
@@ -47,24 +44,6 @@ protected:
         auto e = analytics->Last(name);
         EXPECT_TRUE(e.has_value()) << name;
         return e.value_or(testing::AnalyticsRecorder::Event{});
-    }
-    // A tap through the scene's pointer on the named button under the named screen; false when none takes taps.
-    bool Tap(const std::string& screen, const std::string& button) {
-        for (auto* b : Scene().FindObjectsOfType<engine::ui::Button>()) {
-            auto& o = b->GetSceneObject();
-            if (o.GetName() != button || !o.IsActiveInHierarchy() || !b->IsInteractable()) continue;
-            bool under = false;
-            for (auto* p = o.GetParent(); p && !under; p = p->GetParent()) under = p->GetName() == screen;
-            if (!under) continue;
-            engine::input::ScriptedPointer pointer(engine::input::PointerInput::For(Scene()));
-            const auto at = engine::ui::GetScreenCenter(o);
-            pointer.Press(at);
-            Driver().RunFrames(1);
-            pointer.Release(at);
-            Driver().RunFrames(1);
-            return true;
-        }
-        return false;
     }
     void LoseAllLives() {
         while (lifes->Count().Value() > 0) {
