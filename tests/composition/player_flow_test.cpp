@@ -207,7 +207,7 @@ TEST_F(PlayerFlowTest, ALinkThatCannotBeOpenedIsToldInANotice) {
         const char* title;
     };
     const Case cases[] = {{"en", "privacyPolicyButton", "Link not opened"},
-                          {"de", "termsOfUseButton", "Link nicht geöffnet"}};
+                          {"de", "termsOfUseButton", "Nicht geöffnet"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
         ReleaseHandles();
@@ -233,11 +233,14 @@ TEST_F(PlayerFlowTest, ALinkThatCannotBeOpenedIsToldInANotice) {
             },
             3000));
         Driver().RunFor(500);
-        std::string title;
+        engine::ui::Text* title = nullptr;
         for (auto* text : Scene().FindObjectsOfType<engine::ui::Text>())
             if (text->GetSceneObject().GetName() == "title" && Under(&text->GetSceneObject(), "ServerErrorDialog"))
-                title = text->GetText();
-        EXPECT_EQ(title, c.title);
+                title = text;
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->GetText(), c.title);
+        // One line, clear of the icon below it.
+        EXPECT_EQ(title->GetLines().size(), 1u);
         EXPECT_TRUE(OnTop("ServerErrorDialog", "cancel"));
         ASSERT_TRUE(Tap("ServerErrorDialog", "cancel"));
         EXPECT_TRUE(Driver().RunUntil([&] { return !screens->IsScreenShown<keys::ServerErrorDialog>(); }, 300));
