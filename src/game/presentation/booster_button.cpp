@@ -133,7 +133,8 @@ void BoosterButton::SetState(bool state) {
     ResetAllStates();
     if (n == 0) {
         fields::SetActive(videoState, true);
-        fields::SetActive(disableVideoState, _noMoreGroups);
+        // A cleared level greys the video offer out as well.
+        fields::SetActive(disableVideoState, _noMoreGroups || _levelCleared);
         UpdateText(countForReward, "+" + std::to_string(CountForReward));
         return;
     }
@@ -241,7 +242,8 @@ void HintBoosterButton::OnBoosterClick() {
     if (GetBoosterCount() >= 1) {
         SignalBus->Fire<BoosterSignal::BoosterApplied>();
         if (!LoadingStarted) SetState(false);
-        fields::SetActive(disableState, true);
+        // The last hint spent leaves the video offer alone: the disabled look's badge would show the old count.
+        if (GetBoosterCount() >= 1) fields::SetActive(disableState, true);
         fields::SetActive(defaultState, false);
         return;
     }
