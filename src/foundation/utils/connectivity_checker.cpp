@@ -13,6 +13,7 @@
 #include "engine/tasks/task_completion_source.hpp"
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_manager.hpp"
+#include "foundation/utils/custom_web_request.hpp"
 #include "platform/files/file_io.hpp"
 
 namespace tessaline::foundation::utils {
@@ -66,6 +67,11 @@ bool HasMarker(const std::string& text, const std::string& marker) {
 
 }  // namespace
 
+GetResult BlockingGet(const std::string& url, int timeoutMs, std::size_t limit) {
+    Fetch fetch = Get(url, timeoutMs, limit);
+    return {fetch.status, std::move(fetch.body), fetch.ok};
+}
+
 ConnectivitySettings ConnectivitySettings::Load(const std::filesystem::path& file) {
     ConnectivitySettings settings;
     const auto text = platform::files::ReadFile(file);
@@ -103,18 +109,7 @@ void NetworkConnectionChecker::CheckConnection(std::function<void(bool)> on_chec
 }
 
 engine::tasks::Task<std::string> NetworkConnectionChecker::GetHtmlFromUrlAsync(std::string url) const {
-    engine::tasks::TaskCompletionSource<std::string> result;
-    auto task = result.GetTask();
-    // The source is completed on the main loop; the worker only carries the text there.
-    auto holder = std::make_shared<engine::tasks::TaskCompletionSource<std::string>>(std::move(result));
-    std::thread([url = std::move(url), holder]() mutable {
-        const Fetch fetch = Get(url, 5000, 0);
-        std::string text = fetch.ok && fetch.status >= 200 && fetch.status <= 299 ? fetch.body : std::string();
-        // Moved, so the last reference always goes on the main loop.
-        engine::tasks::MainThread::Post(
-            [holder = std::move(holder), text = std::move(text)]() mutable { holder->TrySetResult(std::move(text)); });
-    }).detach();
-    return task;
+    return CustomWebRequest::Request()->SendGetAsync(5, 1, std::move(url), {});
 }
 
 engine::tasks::Task<bool> NetworkConnectionChecker::CheckConnectionAsync() const {

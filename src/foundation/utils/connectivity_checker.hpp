@@ -21,6 +21,14 @@ struct ConnectivitySettings {
     static ConnectivitySettings Load(const std::filesystem::path& file);
 };
 
+// A blocking GET (status, body up to limit bytes, 0: all) with a time-out; ok when the exchange completed.
+struct GetResult {
+    long status = 0;
+    std::string body;
+    bool ok = false;
+};
+GetResult BlockingGet(const std::string& url, int timeoutMs, std::size_t limit);
+
 class NetworkConnectionChecker {
 public:
     explicit NetworkConnectionChecker(ConnectivitySettings settings = {}) : _settings(std::move(settings)) {}
@@ -30,7 +38,7 @@ public:
     std::string GetHtmlFromUrl(const std::string& resource) const;
     // Probes on a worker thread; on_check_completed(true) on the main loop when the text holds the marker.
     void CheckConnection(std::function<void(bool)> on_check_completed) const;
-    // The whole body of `url` (5 s time-out, one attempt) fetched off the main loop, or "" on failure.
+    // The whole body of `url` through CustomWebRequest (5 s time-out, one attempt); "timeout" on failure.
     engine::tasks::Task<std::string> GetHtmlFromUrlAsync(std::string url) const;
     // Whether the probe page's body contains the marker.
     engine::tasks::Task<bool> CheckConnectionAsync() const;

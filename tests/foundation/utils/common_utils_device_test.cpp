@@ -11,6 +11,7 @@
 #include "foundation/utils/build_info.hpp"
 #include "foundation/utils/camera_constant_width.hpp"
 #include "foundation/utils/connectivity_checker.hpp"
+#include "foundation/utils/custom_web_request.hpp"
 #include "foundation/utils/heap_reserve.hpp"
 #include "foundation/utils/safe_area.hpp"
 #include "tiny_http_server.hpp"
@@ -176,6 +177,37 @@ TEST_F(ConnectivityTest, AsyncFormsLookForTheMarkerInTheWholeBody) {
     EXPECT_TRUE(ok.Result());
     EXPECT_FALSE(portal.Result());
     EXPECT_EQ(body.Result(), "hi");
+}
+
+// One instance is one logical request: its attempts count across calls and are never reset.
+TEST_F(ConnectivityTest, CustomWebRequestRetriesUpToItsMaximumOverTheInstancesLife) {
+    struct Case {
+        int maxTries;
+        int firstAttempts;
+        int secondAttempts;
+    };
+    for (const Case c : {Case{1, 1, 1}, Case{3, 3, 1}}) {
+        auto request = fu::CustomWebRequest::Request();
+        auto first = request->SendGetAsync(2, c.maxTries, Url("/missing"), {});
+        RunUntil([&] { return first.IsCompleted(); });
+        EXPECT_EQ(first.Result(), "timeout");
+        EXPECT_EQ(request->TryCount(), c.firstAttempts);
+        auto second = request->SendGetAsync(2, c.maxTries, Url("/missing"), {});
+        RunUntil([&] { return second.IsCompleted(); });
+        EXPECT_EQ(second.Result(), "timeout");
+        EXPECT_EQ(request->TryCount(), c.firstAttempts + c.secondAttempts);
+    }
+    auto ok = fu::CustomWebRequest::Request()->SendGetAsync(2, 3, Url("/short"), {});
+    RunUntil([&] { return ok.IsCompleted(); });
+    EXPECT_EQ(ok.Result(), "hi");
+
+    tessaline::engine::tasks::CancellationTokenSource cancel;
+    auto cancelled = fu::CustomWebRequest::Request()->SendGetAsync(2, 3, Url("/short"), cancel.Token());
+    cancel.Cancel();
+    RunUntil([&] { return cancelled.IsCompleted(); });
+    EXPECT_EQ(cancelled.Result(), "request_cancelled");
+    int frames = 0;
+    RunUntil([&] { return ++frames > 40; });  // the worker's late answer is dropped on the main loop
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "services/backend/http/android_http_service.hpp"
 #include "services/backend/http/http_service.hpp"
 #include "services/backend/http/http_utility.hpp"
+#include "services/backend/http/logger_http_service_decorator.hpp"
+#include "foundation/logging/recording_logger.hpp"
 
 namespace tessaline::services::backend {
 namespace {
@@ -50,6 +52,45 @@ TEST(CombineHeaders, JoinsKeysAndValuesSkippingEmptyKeys) {
 TEST(RedactForLog, HidesTokenValues) {
     const std::string text = R"({"accessToken":"abcdef","refresh_token":"xyz","other":"kept"})";
     EXPECT_EQ(http::RedactForLog(text), R"({"accessToken":"***","refresh_token":"***","other":"kept"})");
+}
+
+// The verbose wrapper logs both sides of an exchange with the tokens masked and changes nothing it passes on.
+TEST(LoggerHttpServiceDecorator, LogsExchangesWithoutCredentials) {
+    struct Inner : be::IHttpRequestService {
+        engine::tasks::Task<be::HttpResponse<nlohmann::json>> RequestJson(be::HttpRequest,
+                                                                          engine::tasks::CancellationToken) override {
+            co_return be::HttpResponse<nlohmann::json>(nlohmann::json{{"accessToken", "secret-a"}, {"id", 7}},
+                                                       be::ErrorType::None, "", "200");
+        }
+        engine::tasks::Task<be::HttpResponse<std::string>> Request(be::HttpRequest,
+                                                                   engine::tasks::CancellationToken) override {
+            co_return be::HttpResponse<std::string>(std::nullopt, be::ErrorType::WebRequestError, "refused", "");
+        }
+    };
+    tessaline::testing::EngineDriver driver;
+    auto logger = std::make_shared<foundation::logging::testing::RecordingLogger>();
+    http::LoggerHttpServiceDecorator decorator(std::make_shared<Inner>(), logger);
+    be::HttpRequest request;
+    request.Params.Path = "http://127.0.0.1:1/game/api/secure/login/refresh";
+    request.Params.Content = R"({"request_data":{"ts":"1","refresh_token":"secret-r"},"sig":"ab"})";
+
+    const auto typed = AwaitReal(driver, decorator.RequestJson(request, {}));
+    ASSERT_TRUE(typed.Response);
+    EXPECT_EQ((*typed.Response)["accessToken"], "secret-a");
+    const auto raw = AwaitReal(driver, decorator.Request(request, {}));
+    EXPECT_EQ(raw.Type, be::ErrorType::WebRequestError);
+
+    const auto texts = logger->Texts();
+    const std::vector<std::string> expected{
+        "[0] Request Post : http://127.0.0.1:1/game/api/secure/login/refresh",
+        R"([0] With data : {"request_data":{"ts":"1","refresh_token":"***"},"sig":"ab"})",
+        "[0] Response Post : http://127.0.0.1:1/game/api/secure/login/refresh",
+        R"([0] Response data {"accessToken":"***","id":7})",
+        "[1] Request Post : http://127.0.0.1:1/game/api/secure/login/refresh",
+        R"([1] With data : {"request_data":{"ts":"1","refresh_token":"***"},"sig":"ab"})",
+        "[1] Response error : code WebRequestError with message refused"};
+    EXPECT_EQ(texts, expected);
+    EXPECT_EQ(logger->Entries().back().level, foundation::logging::LogLevel::Error);
 }
 
 enum class Sender { Engine, Native };

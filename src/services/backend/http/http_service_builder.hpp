@@ -1,6 +1,6 @@
 #pragma once
 // Chooses the one sender that serves the whole application: the engine sender when forced by the settings, else
-// the native-library sender.
+// the native-library sender; wrapped in the logging decorator when verbose logging is on.
 #include <memory>
 
 #include "app/ports/backend/i_http_request_service.hpp"
