@@ -30,7 +30,7 @@ void UiEventPopups::HideEventScreen() { _flow->HideScreen<keys::EventScreen>(tru
 engine::tasks::Task<void> UiEventPopups::ShowStart(std::string eventName, std::string banner) {
     if (!_ui) co_return;
     auto* screen = co_await _ui->ShowScreenAsync<EventStartScreen>(false);
-    if (screen) screen->Initialize(eventName, banner, _user, _stateMachine);
+    if (screen) screen->Initialize(eventName, banner, _user, _stateMachine.lock());
 }
 
 engine::tasks::Task<void> UiEventPopups::ShowFinished(std::string banner, int rewardCount, bool eventFailed) {

@@ -29,7 +29,8 @@ private:
     std::shared_ptr<foundation::ui_core::IUiService> _ui;
     std::shared_ptr<app::states::IScreenFlow> _flow;
     std::shared_ptr<app::save::User> _user;
-    std::shared_ptr<app::states::AppStateMachine> _stateMachine;
+    // Weak: the state machine's states hold the event service, which holds this.
+    std::weak_ptr<app::states::AppStateMachine> _stateMachine;
 };
 
 }  // namespace tessaline::features::events
