@@ -43,6 +43,9 @@ int main(int argc, char** argv) {
     cli.add_option("--backend", options.backendUrl,
                    "Backend server URL (default: content/platform/backend.json; plain http only to a loopback "
                    "address); the signing secret comes from TESSALINE_BACKEND_SECRET");
+    cli.add_option("--now", options.now,
+                   "Debug tools: the game's clock starts at this ISO 8601 instant (no offset: local in the zone)");
+    cli.add_option("--time-zone", options.timeZone, "Debug tools: the game's clock runs in this IANA time zone");
     bool autoplay = false;
     int levels = 1;
     cli.add_flag("--autoplay", autoplay, "Play levels with no player and print a line per level");

@@ -75,6 +75,10 @@ public:
             return r;
         };
 
+        // From the menu the player's way in: its play button (which reports the level's start).
+        const auto menu = app::content::ScreenKey::Of<keys::MainMenuScreen>();
+        if (_ctx.stateMachine->IsCurrent<app::states::MainMenuState>() && _ctx.screens->IsScreenShown(menu))
+            TapOnScreen(menu, {"playButton"});
         if (!_ctx.stateMachine->IsCurrent<GameplayState>()) _ctx.stateMachine->Enter<GameplayState>();
         if (!RunUntil([&] { return FieldReady(); }, 600)) {
             if (Quit()) return finish("quit");
@@ -309,6 +313,10 @@ public:
         RunUntil([&] { return _ctx.screens->IsScreenShown<keys::WinScreen>(); }, 60 * 5);
         Frames(kWinScreenFrames);
         DismissPopups();
+        // The player's way on: the win screen's next-level button (which reports the level's start).
+        const auto win = app::content::ScreenKey::Of<keys::WinScreen>();
+        if (_ctx.stateMachine->IsCurrent<LevelCompleteState>() && _ctx.screens->IsScreenShown(win))
+            TapOnScreen(win, {"newGameButton"});
         if (_ctx.stateMachine->IsCurrent<LevelCompleteState>()) _ctx.stateMachine->Enter<GameplayState>();
         RunUntil([&] { return !_ctx.screens->IsScreenShown<keys::WinScreen>(); }, 60 * 5);
     }

@@ -32,7 +32,7 @@
 #include "game/core/words/presenter.hpp"
 #include "game/presentation/i_broom_booster_field.hpp"
 #include "services/ads/placeholder_ads.hpp"
-#include "services/backend/recording_level_analytics.hpp"
+#include "support/analytics/analytics_recorder.hpp"
 #include "support/app/app_context_fixture.hpp"
 #include "support/composition/full_game_fixture.hpp"
 #include "support/game/field_moves.hpp"
@@ -220,7 +220,7 @@ TEST_F(FieldWiringTest, APlusBatchIsReportedAndAsksForThePlusInterstitial) {
     Start(R"({"tutorial_finished": true, "current_level_index": 12})");
     app->Container().Resolve<app::config::InterPlacementConfigProvider>()->GetConfigInstance().game_onPlus = true;
     EnterLevel();
-    auto analytics = app->Container().Resolve<services::backend::RecordingLevelAnalytics>();
+    auto analytics = std::make_unique<testing::AnalyticsRecorder>(app->Container());
     auto ads = app->Container().Resolve<services::ads::PlaceholderAds>();
     const int before = analytics->Count("g_rows_added");
     ASSERT_GT(Manager().WordsPlus(), 0);

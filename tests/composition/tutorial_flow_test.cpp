@@ -21,7 +21,7 @@
 #include "game/core/levels/level_loader.hpp"
 #include "services/ads/placeholder_ads.hpp"
 #include "screens/menus/tutorial_screen.hpp"
-#include "services/backend/recording_level_analytics.hpp"
+#include "support/analytics/analytics_recorder.hpp"
 #include "support/app/app_context_fixture.hpp"
 #include "support/app/tutorial_walkthrough.hpp"
 
@@ -41,6 +41,8 @@ protected:
     // change them.
     void Start(const std::function<void(app::config::GeneralSettingsConfig&)>& configure = {}) {
         app.withPresentation = true;
+        app.Build();
+        analytics = std::make_unique<testing::AnalyticsRecorder>(app.Container());
         app.Start();
         auto remote = app.Container().Resolve<app::config::IRemoteSettingsService>();
         ASSERT_TRUE(Driver().RunUntil(
@@ -58,9 +60,6 @@ protected:
         lifes = app.Container().Resolve<game::field::Lifes>();
         loader = app.Container().Resolve<levels::ILevelLoader>();
         ads = app.Container().Resolve<services::ads::PlaceholderAds>();
-        analytics = std::dynamic_pointer_cast<services::backend::RecordingLevelAnalytics>(
-            app.Container().Resolve<app::ports::analytics::IAnalytics>());
-        ASSERT_NE(analytics, nullptr);
         walk = std::make_unique<testing::TutorialWalkthrough>(app.Presentation()->Scene(), Driver(), *bus);
     }
     void StartClassic() {
@@ -73,7 +72,7 @@ protected:
         std::vector<int> out;
         for (const auto& e : analytics->Events())
             if (e.name == "g_tutorial_step") {
-                out.push_back(e.parameters["step_order"].get<int>());
+                out.push_back(std::stoi(e.parameters["step_order"].get<std::string>()));
                 if (placement) *placement = e.parameters["placement"].get<std::string>();
             }
         return out;
@@ -99,7 +98,7 @@ protected:
     std::shared_ptr<game::field::Lifes> lifes;
     std::shared_ptr<levels::ILevelLoader> loader;
     std::shared_ptr<services::ads::PlaceholderAds> ads;
-    std::shared_ptr<services::backend::RecordingLevelAnalytics> analytics;
+    std::unique_ptr<testing::AnalyticsRecorder> analytics;
     std::unique_ptr<testing::TutorialWalkthrough> walk;
     std::vector<engine::signals::Subscription> subscriptions;
 };
@@ -269,7 +268,7 @@ TEST_F(TutorialFlowTest, AStepSkipReportsTheStepOfTheHandShownLast) {
     bus->Fire(sig::TutorialSignals::SkipTutorialStep{});
     std::vector<int> skipped;
     for (const auto& e : analytics->Events())
-        if (e.name == "g_tutorial_skipped") skipped.push_back(e.parameters["step_order"].get<int>());
+        if (e.name == "g_tutorial_skipped") skipped.push_back(std::stoi(e.parameters["step_order"].get<std::string>()));
     EXPECT_EQ(skipped, std::vector<int>{3});
 }
 

@@ -30,6 +30,7 @@
 #include "foundation/ui_core/i_ui_service.hpp"
 #include "platform/files/data_folder.hpp"
 #include "platform/storage/sqlite_key_value_store.hpp"
+#include "platform/time/shifted_clock.hpp"
 #include "platform/time/system_clock.hpp"
 #include "tessaline_source_dir.hpp"
 
@@ -227,6 +228,22 @@ int RunGame(const GameOptions& options) {
         ContextInstances instances;
         instances.store = store;
         instances.clock = std::make_shared<platform::time::SystemClock>();
+        if (!options.now.empty() || !options.timeZone.empty()) {
+            if (!(options.debugTools || kDebugBuild)) {
+                LogWarning(log, "--now and --time-zone need the debug tools; the system clock is used");
+            } else {
+                const auto zone = options.timeZone.empty() ? platform::time::TimeZone::System()
+                                                           : platform::time::TimeZone::FromName(options.timeZone);
+                auto start = options.now.empty() ? std::optional<platform::time::DateTime>(instances.clock->UtcNow())
+                                                 : platform::time::DateTime::ParseIso(options.now, zone);
+                if (!start) {
+                    LogError(log, "--now {0} is not an ISO 8601 date and time; the system clock is used", options.now);
+                } else {
+                    instances.clock = std::make_shared<platform::time::ShiftedClock>(*start, zone);
+                    LogInformation(log, "The game's clock starts at {0} in {1}", start->ToIsoString(zone), zone.Name());
+                }
+            }
+        }
         instances.notices = std::shared_ptr<engine::loop::ApplicationNotices>(std::shared_ptr<void>(), &loop.Notices());
         try {
             instances.content = std::make_shared<engine::content::ContentSystem>(contentRoot);

@@ -31,6 +31,10 @@ struct GameOptions {
     bool debugTools = false;            // switch the debug tools on in a release build
     std::string screenshot;             // headless: write the last frame to this PNG
     std::string backendUrl;             // non-empty: the backend's server URL instead of the settings' one
+    // Debug tools only: the game's clock starts at this ISO 8601 instant (a reading without offset is local
+    // time in the zone) and runs in this IANA zone.
+    std::string now;
+    std::string timeZone;
     std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
     // Window mode: the platform event source (SDL); null headless.
     std::shared_ptr<engine::loop::IPlatformEventSource> eventSource;

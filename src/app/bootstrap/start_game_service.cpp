@@ -121,17 +121,16 @@ void StartGameService::PreloaderSetup() {
 }
 
 void StartGameService::SendEventAppLogin() {
-    nlohmann::ordered_json params;
     auto root = _deps.Get<IRemoteSettings>()->GetConfig();
     std::shared_ptr<config::AbTest> abTest = root && root->data ? root->data->abTest : nullptr;
     auto account = _deps.Get<ports::backend::IUserService>()->DefaultAccount();
-    params["environment"] = "prod";
-    params["ab_test_id"] = std::to_string(abTest ? abTest->id : 0);
-    params["segmentTitle"] = abTest ? abTest->segmentTitle : std::string();
-    params["user_id"] = account ? account->UserId : 0;
-    params["locale_name"] = _deps.Get<ILanguageStartup>()->GetCurrentLanguage();
+    ports::analytics::AnalyticsParams params{{"environment", std::string("prod")},
+                                             {"ab_test_id", std::to_string(abTest ? abTest->id : 0)},
+                                             {"segmentTitle", abTest ? abTest->segmentTitle : std::string()},
+                                             {"user_id", static_cast<std::int32_t>(account ? account->UserId : 0)},
+                                             {"locale_name", _deps.Get<ILanguageStartup>()->GetCurrentLanguage()}};
     _deps.Get<ports::analytics::AnalyticsServiceWrapper>()->SendEvent(
-        "app_login", params, ports::analytics::Appsflyer | ports::analytics::InHouse);
+        "app_login", std::move(params), ports::analytics::Appsflyer | ports::analytics::InHouse);
     foundation::logging::LogInformation(_logger, "Sent app_login");
     _deps.Get<engine::signals::SignalBus>()->Fire<signals::GameplaySignal::InitializeFinished>();
 }

@@ -7,8 +7,8 @@
 
 namespace tessaline::screens {
 
-using app::ports::analytics::LikePopupAction;
-using app::ports::analytics::RateUsAction;
+using LikePopupAction = app::ports::analytics::LikePopupParams::Action;
+using RateUsAction = app::ports::analytics::RateUsParams::Action;
 
 void RateQuestionDialog::Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService,
                                 std::shared_ptr<app::ports::analytics::IAnalytics> analytics,
@@ -70,23 +70,23 @@ void RateQuestionDialog::RateInStore() {
 
 void LikeTessalineDialog::OnShow() {
     _user->SetIsLikeTessalineShowed(true);
-    _analytics->g_like_popup_show(LevelOrder());
+    _analytics->g_like_popup_show({LevelOrder()});
 }
 
 void LikeTessalineDialog::Confirmed() {
-    _analytics->g_like_popup_action(LevelOrder(), LikePopupAction::Yes, AdsRemoved());
+    _analytics->g_like_popup_action({LevelOrder(), LikePopupAction::Yes, AdsRemoved()});
     Hide(true);
     RateInStore();
 }
 
 void LikeTessalineDialog::Declined() {
-    _analytics->g_like_popup_action(LevelOrder(), LikePopupAction::AskMeLater, AdsRemoved());
+    _analytics->g_like_popup_action({LevelOrder(), LikePopupAction::AskMeLater, AdsRemoved()});
     OnHideScreenAsync().Forget();
 }
 
 // ---- RateUsDialog ------------------------------------------------------------------------------------
 
-void RateUsDialog::OnShow() { _analytics->g_rateus_show(LevelOrder()); }
+void RateUsDialog::OnShow() { _analytics->g_rateus_show({LevelOrder()}); }
 
 void RateUsDialog::Confirmed() {
     RateInStore();
@@ -94,7 +94,7 @@ void RateUsDialog::Confirmed() {
 }
 
 void RateUsDialog::Declined() {
-    _analytics->g_rateus_popup_action(LevelOrder(), RateUsAction::Close, AdsRemoved());
+    _analytics->g_rateus_popup_action({LevelOrder(), RateUsAction::Close, AdsRemoved()});
     OnHideScreenAsync().Forget();
 }
 

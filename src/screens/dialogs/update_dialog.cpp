@@ -33,7 +33,7 @@ void UpdateDialog::OnEnable() {
     if (auto* picture = image.Get()) picture->SetActive(!forced);
     _updateBinding.Bind(updateButton.Get(), *this, [this] { OnUpdateClick(); });
     _closeBinding.Bind(closeButton.Get(), *this, [this] { OnCloseClick(); });
-    _analytics->g_update_show(forced);
+    _analytics->g_update_show({forced});
 }
 
 void UpdateDialog::OnDisable() {
@@ -43,13 +43,13 @@ void UpdateDialog::OnDisable() {
 }
 
 void UpdateDialog::OnUpdateClick() {
-    _analytics->g_update_action(_updatePopupService->UpdatePopupForced(), UpdateAction::button);
+    _analytics->g_update_action({_updatePopupService->UpdatePopupForced(), UpdateAction::button});
     OpenLinkOrTell(_urlOpener, UIService(), kStorePage).Forget();
 }
 
 void UpdateDialog::OnCloseClick() {
     if (_updatePopupService->UpdatePopupForced() || _updatePopupService->Closed()) return;
-    _analytics->g_update_action(false, UpdateAction::cancel);
+    _analytics->g_update_action({false, UpdateAction::cancel});
     _updatePopupService->CloseDialog();
     if (!IsHiding()) Hide(true);
 }

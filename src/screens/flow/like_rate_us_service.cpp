@@ -43,7 +43,8 @@ bool LikeRateUsService::RateUsPopupAvailable() {
 void LikeRateUsService::ShowNativeRateUs() {
     StartReviewFlow();
     _user->SetIsRated(true);
-    _analytics->g_rateus_popup_action(LevelOrder(), app::ports::analytics::RateUsAction::RateUs, AdsRemoved());
+    _analytics->g_rateus_popup_action(
+        {LevelOrder(), app::ports::analytics::RateUsParams::Action::RateUs, AdsRemoved()});
 }
 
 void LikeRateUsService::StartReviewFlow() {

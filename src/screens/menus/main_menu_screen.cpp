@@ -96,6 +96,7 @@ void MainMenuScreen::OnShow() {
     if (auto* play = playGameButton.Get()) play->SetButtonText();
     SetDailyViews();
     SetLogo();
+    StartDailyTutorial();
     SetBestScore();
 
     _playBinding.Bind(playGameButton ? playGameButton->Button() : nullptr, *this, [this] { StartGame(); });
@@ -208,6 +209,18 @@ void MainMenuScreen::SetDailyViews() {
     if (force)
         if (auto* play = playGameButton.Get()) play->GetSceneObject().SetActive(false);
     if (auto* play = playGameButton.Get()) play->SetButtonText();
+}
+
+void MainMenuScreen::StartDailyTutorial() {
+    if (!_deps.Get<app::ports::daily_bonus::IDailyChallengeManager>()->IsDailyTutorialAvailable(
+            app::save::TutorialType::DailyChallengeGreeting))
+        return;
+    // Runs on the services alone: the wait is not tied to the screen.
+    [](std::shared_ptr<app::states::IScreenFlow> flow) -> engine::tasks::Task<void> {
+        co_await engine::tasks::Delay(DailyChallengeTutorialTimeOutValue);
+        flow->ShowScreen<keys::DailyChallengeGreetingTutorial>(false);
+    }(_deps.Get<app::states::IScreenFlow>())
+                                                              .Forget();
 }
 
 void MainMenuScreen::SetLogo() {

@@ -78,6 +78,8 @@ protected:
 
 private:
     void SetDailyViews();
+    // The daily greeting popup, 500 ms after the opening, while it is due.
+    void StartDailyTutorial();
     void SetLogo();
     void SetBestScore();
     void RefreshEvents();

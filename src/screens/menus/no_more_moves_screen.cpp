@@ -23,8 +23,7 @@ namespace tessaline::screens {
 namespace keys = app::content::screen_keys;
 
 using app::ports::ads::InterstitialPlacement;
-using app::ports::analytics::ShuffleAction;
-using app::ports::analytics::ShuffleParams;
+using app::ports::analytics::ShuffleActionParams;
 using app::ports::analytics::StartLevelPlacement;
 
 namespace {
@@ -154,9 +153,10 @@ void NoMoreMovesScreen::EndExit() {
 void NoMoreMovesScreen::OnShuffleButtonCLick() {
     if (!BeginExit()) return;
     auto level = _deps.Get<levels::ILevelLoader>()->LevelInfo();
-    const ShuffleParams params{_deps.Get<app::save::User>()->LevelIndex(), level ? level->id : std::string(),
-                               _deps.Get<levels::ILevelLoader>()->IsGenerated(),
-                               _deps.Get<app::ports::ads::IAdsEventsProvider>()->IsAdsRemoved()};
+    const ShuffleActionParams params{_deps.Get<app::save::User>()->LevelIndex(), level ? level->id : std::string(),
+                                     _deps.Get<levels::ILevelLoader>()->IsGenerated(),
+                                     _deps.Get<app::ports::ads::IAdsEventsProvider>()->IsAdsRemoved(),
+                                     ShuffleActionParams::Action::Shuffle};
     auto analytics = _deps.Get<app::ports::analytics::IAnalytics>();
     if (_deps.Get<app::save::User>()->ShuffleCount() != 0) {
         ShuffleApplied();
@@ -164,7 +164,7 @@ void NoMoreMovesScreen::OnShuffleButtonCLick() {
     } else {
         RewardedShuffleAsync().Forget();
     }
-    analytics->g_shuffle_action(params, ShuffleAction::Shuffle);
+    analytics->g_shuffle_action(params);
 }
 
 engine::tasks::Task<void> NoMoreMovesScreen::RewardedShuffleAsync() {

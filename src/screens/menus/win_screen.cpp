@@ -97,6 +97,9 @@ void WinScreen::OnShow() {
     SetLevelText();
     if (auto* b = newGameButton.Get()) b->SetButtonText();
     if (auto* b = eventNewGameButton.Get()) b->SetButtonText();
+    // The finish-level milestone, with the already advanced level index.
+    if (auto ua = _deps.Get<app::ports::analytics::IUAService>())
+        ua->SendUaFinishLevelAnalyticEvent(_deps.Get<app::save::User>()->LevelIndex());
     SetUpButtonView();
     // Events are off: the plain next-level button, no event view.
     SetupScoreViews();

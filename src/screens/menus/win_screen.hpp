@@ -15,6 +15,7 @@
 #include "app/save/user_fwd.hpp"
 #include "app/ports/ads/ads_service_decorator.hpp"
 #include "app/ports/analytics/i_analytics_by_level_type_service.hpp"
+#include "app/ports/analytics/i_ua_service.hpp"
 #include "app/ports/score/i_score_service.hpp"
 #include "app/states/i_screen_flow.hpp"
 #include "engine/anim/animation_component.hpp"
@@ -48,7 +49,7 @@ public:
                              app::ports::analytics::IAnalyticsByLevelTypeService, app::ports::ads::AdsServiceDecorator,
                              app::config::GeneralSettingsConfigProvider, app::config::PercentStatisticsConfigProvider,
                              app::config::ScoreAndComboConfigProvider, app::ports::score::IScoreService,
-                             app::device::IAudioService>;
+                             app::device::IAudioService, app::ports::analytics::IUAService>;
     void Inject(Dependencies deps);
 
     engine::scene::ObjectPtr<NewGameButton> newGameButton, eventNewGameButton;

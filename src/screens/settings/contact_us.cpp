@@ -199,7 +199,7 @@ void ContactUs::OnDisable() {
 }
 
 void ContactUs::OnContactUsClick() {
-    _analytics->t_support_contact(std::to_string(_user->LevelIndex()));
+    _analytics->t_support_contact({std::to_string(_user->LevelIndex())});
     if (auto* b = background.Get()) b->SetActive(true);
 }
 
@@ -245,7 +245,7 @@ std::string ContactUs::Body(const std::string& sessionId, const std::string& lev
 void ContactUs::OnSendEmailClick() {
     const std::string sessionId = levels::NewRandomUuidText();
     const std::string levelId = LevelId();
-    if (_analytics) _analytics->t_support_send(std::to_string(_user->LevelIndex()), sessionId);
+    if (_analytics) _analytics->t_support_send({std::to_string(_user->LevelIndex()), sessionId});
     auto* topic = snapScrollRect ? snapScrollRect->Selected() : nullptr;
     if (!topic) return;
     const std::string mail = _config->GetConfigInstance().Mail();

@@ -128,8 +128,8 @@ engine::tasks::Task<void> SettingsLanguagePage::SetLanguage(std::string code, st
     if (life.expired()) co_return;
     _store->SetString(app::device::kLocalKey, code);
     _localizationService->SetLanguage().Forget();
-    _analytics->g_settings_locale(_store->GetString(app::device::kLocalKey, ""),
-                                  _store->GetString("DictionaryLocal", ""));
+    _analytics->g_settings_locale(
+        {_store->GetString(app::device::kLocalKey, ""), _store->GetString("DictionaryLocal", "")});
     _signalBus->Fire(GameplaySignal::LanguageToggleChanged{code});
 }
 

@@ -120,7 +120,7 @@ void HapticToggle::Unsubscribe() { _subscription.reset(); }
 
 void HapticToggle::SetStateToggle(bool onClick) {
     ToggleButton::SetStateToggle(onClick);
-    if (onClick) Analytics->s_change_haptic(!IsButtonEnabled(), User->LevelIndex());
+    if (onClick) Analytics->s_change_haptic({!IsButtonEnabled(), User->LevelIndex()});
 }
 
 void HapticToggle::SetButtonEnabledToPrefs(bool isButtonEnable) {

@@ -30,6 +30,7 @@
 #include "game/core/levels/level_loader.hpp"
 #include "screens/flow/force_main_menu_service.hpp"
 #include "screens/flow/like_rate_us_service.hpp"
+#include "app/ports/analytics/i_ua_service.hpp"
 #include "screens/flow/play_timers.hpp"
 #include "screens/flow/player_profile_service.hpp"
 #include "screens/flow/popups_order_service.hpp"
@@ -47,12 +48,13 @@ namespace {
 class GameClocks final : public di::IInitializable, public di::IDisposable {
 public:
     using Dependencies = di::Deps<levels::ILevelLoader, app::save::User, app::states::TickableManager, IScreenFlow,
-                                  app::ports::profile::IPlayerProfileService>;
+                                  app::ports::profile::IPlayerProfileService, app::ports::analytics::IUAService>;
     GameClocks(std::shared_ptr<levels::ILevelLoader> levelLoader, std::shared_ptr<app::save::User> user,
                std::shared_ptr<app::states::TickableManager> tickableManager, std::shared_ptr<IScreenFlow> screens,
-               std::shared_ptr<app::ports::profile::IPlayerProfileService> profile)
+               std::shared_ptr<app::ports::profile::IPlayerProfileService> profile,
+               std::shared_ptr<app::ports::analytics::IUAService> uaService)
         : _timeTracker(std::move(levelLoader), std::move(user), std::move(tickableManager), std::move(screens)),
-          _playtime(std::move(profile), [] {}) {}
+          _playtime(std::move(profile), [uaService] { uaService->SendUaPlaytimeAnalyticEvent(); }) {}
 
     void Initialize() override {
         _timeTracker.Start();

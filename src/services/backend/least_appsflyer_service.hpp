@@ -14,7 +14,10 @@ public:
     using Dependencies = engine::di::Deps<platform::sdk::attribution::AttributionSdk>;
     explicit LeastAppsflyerService(std::shared_ptr<platform::sdk::attribution::AttributionSdk> sdk)
         : _sdk(std::move(sdk)) {}
-    void Init() override { _sdk->Start(); }
+    void Init() override {
+        _sdk->InitSdk("", "", nullptr);
+        _sdk->StartSdk();
+    }
     std::string GetAppsFlyerId() const override { return _sdk->GetAppsFlyerId(); }
 
 private:

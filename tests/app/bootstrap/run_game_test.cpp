@@ -54,7 +54,7 @@ TEST(RunGame, HeadlessRunLogsTheStepsInOrderSendsAppLoginAndEntersTheMainMenu) {
     }
     EXPECT_NE(log.find("MainMenuState entered", at), std::string::npos);
     EXPECT_EQ(log.find(" failed: "), std::string::npos);  // no step or part of the road failed
-    EXPECT_NE(ReadAll(data.Path() / "sdk" / "app_analytics.jsonl").find(R"("name":"app_login")"), std::string::npos);
+    EXPECT_NE(ReadAll(data.Path() / "sdk" / "attribution.jsonl").find(R"("name":"app_login")"), std::string::npos);
 }
 
 // The log file takes every level unless --log-level raises it; the start-up does not claim built-in templates

@@ -25,7 +25,6 @@
 #include "game/core/score/least_score_service.hpp"
 #include "platform/storage/memory_key_value_store.hpp"
 #include "services/ads/placeholder_ads.hpp"
-#include "services/backend/least_analytics_service_wrapper.hpp"
 #include "services/backend/least_user_service.hpp"
 #include "support/engine/engine_driver.hpp"
 
@@ -148,17 +147,14 @@ struct StartFixture {
         c.Bind<app::ports::events::NotificationManager>().To<NoNotifications>().AsSingle();
         c.Bind<app::ports::backend::IUserService>().To<tessaline::services::backend::LeastUserService>().AsSingle();
         c.Bind<ILanguageStartup>().To<StoredLanguage>().AsSingle();
-        c.Bind<platform::sdk::app_analytics::AppAnalyticsSdk>().FromInstance(
-            std::make_shared<platform::sdk::app_analytics::AppAnalyticsSdk>(platform::sdk::SdkPaths{}));
-        struct DiscardInHouse : app::ports::analytics::IInHouseAnalytics {
-            void SendEvent(const std::string&, nlohmann::ordered_json) override {}
-            void ClearEvents() override {}
+        struct DiscardAnalytics : app::ports::analytics::AnalyticsServiceWrapper {
+            void SendEvent(const std::string&, app::ports::analytics::AnalyticsParams) override {}
+            void SendEvent(const std::string&, app::ports::analytics::AnalyticsParams, int) override {}
+            void SetCrashlyticsUserID(const std::string&) override {}
         };
-        c.Bind<app::ports::analytics::IInHouseAnalytics>().FromInstance(
-            std::static_pointer_cast<app::ports::analytics::IInHouseAnalytics>(std::make_shared<DiscardInHouse>()));
-        c.Bind<app::ports::analytics::AnalyticsServiceWrapper>()
-            .To<tessaline::services::backend::LeastAnalyticsServiceWrapper>()
-            .AsSingle();
+        c.Bind<app::ports::analytics::AnalyticsServiceWrapper>().FromInstance(
+            std::static_pointer_cast<app::ports::analytics::AnalyticsServiceWrapper>(
+                std::make_shared<DiscardAnalytics>()));
         const int delay = finishAfterMs;
         c.Bind<InitialSequenceSteps>().FromMethod([delay](di::InjectContext& ctx) {
             return std::make_shared<InitialSequenceSteps>(InitialSequenceSteps{

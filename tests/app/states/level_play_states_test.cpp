@@ -121,6 +121,8 @@ public:
     void SecondChanceShowEvent() override {}
     void SecondChanceActionEvent() override {}
     void RowsAddedEvent() override {}
+    void ShopShowEvent() override {}
+    std::pair<std::string, int> GetAllCategoriesFromLevelForAnalytics(const levels::LevelInfo*) override { return {}; }
     void Initialize() override {}
     engine::tasks::Task<void> CheckEvents() override { co_return; }
     bool HasActiveEvents() const override { return hasEvent; }

@@ -41,18 +41,16 @@ TEST(CompositionRoot, HeadlessStartSendsAppLoginAndReachesTheMenuForAReturningPl
     auto machine = app.Container().Resolve<states::AppStateMachine>();
     ASSERT_TRUE(app.Driver().RunUntil([&] { return machine->IsCurrent<states::MainMenuState>(); }, 900));
 
-    auto lines = app.SdkRecord("app_analytics");
+    // Flags 10: the attribution destination (text values) and the in-house one, not app analytics.
+    for (const auto& line : app.SdkRecord("app_analytics"))
+        EXPECT_NE(nlohmann::json::parse(line).value("name", ""), "app_login") << line;
     int logins = 0;
-    for (const auto& line : lines) {
+    for (const auto& line : app.SdkRecord("attribution")) {
         auto j = nlohmann::json::parse(line);
-        if (j["call"] != "LogEvent" || j["name"] != "app_login") continue;
+        if (j["call"] != "SendEvent" || j["name"] != "app_login") continue;
         ++logins;
-        EXPECT_EQ(j["destinations"], 10);
-        EXPECT_EQ(j["parameter_order"],
-                  nlohmann::json({"environment", "ab_test_id", "segmentTitle", "user_id", "locale_name"}));
-        EXPECT_EQ(j["parameters"]["environment"], "prod");
-        EXPECT_EQ(j["parameters"]["ab_test_id"], "0");
-        EXPECT_EQ(j["parameters"]["user_id"], 0);
+        EXPECT_EQ(j["parameters"], nlohmann::json::parse(R"([["environment","prod"],["ab_test_id","0"],
+            ["segmentTitle",""],["user_id","0"],["locale_name","en"]])"));
     }
     EXPECT_EQ(logins, 1);
     EXPECT_TRUE(app.Screens().IsScreenShown<keys::MainMenuScreen>());

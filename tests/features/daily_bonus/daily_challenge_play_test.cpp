@@ -226,6 +226,12 @@ TEST(DailyChallengeUnfinished, APlayLeftOpenIsSkippedAndReportedAtTheNextMenu) {
     EXPECT_FALSE(g.user->DailyChallengeData().IsUnfinishedPlayDataExists());
     g.manager->UpdateUnfinishedData();
     EXPECT_EQ(g.events.size(), 1u) << "settled once";
+
+    // A day left through the panel or a loss screen is reported there, and not again at the next menu.
+    bus->Fire(app::signals::GameplaySignal::LevelLoaded{g.manager->GetDailyChallengeLevel()});
+    g.manager->SendSkipEvent();
+    g.manager->UpdateUnfinishedData();
+    EXPECT_EQ(g.events.size(), 2u);
 }
 
 TEST(DailyChallengeDates, AStoredDateThatDoesNotReadSwitchesTheFeatureOffAndChangesNothing) {

@@ -21,6 +21,7 @@
 #include "game/presentation/tutorials/tutorial_step.hpp"
 #include "game/presentation/tutorials/tutorial_version3_manager.hpp"
 #include "presentation_fixture.hpp"
+#include "support/analytics/fake_analytics.hpp"
 
 namespace tessaline::game::presentation {
 namespace {
@@ -28,25 +29,7 @@ namespace {
 namespace sig = app::signals;
 namespace an = app::ports::analytics;
 
-class RecordingAnalytics final : public an::IAnalytics {
-public:
-    void g_shuffle_show(const an::ShuffleParams&) override {}
-    void g_shuffle_action(const an::ShuffleParams&, an::ShuffleAction) override {}
-    void s_change_haptic(bool, int) override {}
-    void g_like_popup_show(int) override {}
-    void g_like_popup_action(int, an::LikePopupAction, bool) override {}
-    void g_rateus_show(int) override {}
-    void g_rateus_popup_action(int, an::RateUsAction, bool) override {}
-    void g_update_show(bool) override {}
-    void g_update_action(bool, an::UpdateAction) override {}
-    void g_settings_locale(const std::string&, const std::string&) override {}
-    void d_delete_my_data() override {}
-    void t_support_contact(const std::string&) override {}
-    void t_support_send(const std::string&, const std::string&) override {}
-    void g_tutorial_step(const an::TutorialStepParams& p) override { steps.push_back(p); }
-    void g_tutorial_skipped(const an::TutorialStepParams& p) override { skipped.push_back(p); }
-    std::vector<an::TutorialStepParams> steps, skipped;
-};
+using RecordingAnalytics = tessaline::testing::FakeAnalytics;
 
 class AdsFlag final : public app::ports::ads::IAdsEventsProvider {
 public:

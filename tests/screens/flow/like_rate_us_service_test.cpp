@@ -1,4 +1,5 @@
 #include "app/config/config_providers.hpp"
+#include "support/analytics/fake_analytics.hpp"
 #include "screens/flow/like_rate_us_service.hpp"
 
 #include <gtest/gtest.h>
@@ -18,26 +19,10 @@ namespace {
 namespace an = app::ports::analytics;
 
 // The rate-us answers reported; every other event is dropped.
-class RateUsReports final : public an::IAnalytics {
+class RateUsReports final : public tessaline::testing::FakeAnalytics {
 public:
-    void g_shuffle_show(const an::ShuffleParams&) override {}
-    void g_shuffle_action(const an::ShuffleParams&, an::ShuffleAction) override {}
-    void s_change_haptic(bool, int) override {}
-    void g_like_popup_show(int) override {}
-    void g_like_popup_action(int, an::LikePopupAction, bool) override {}
-    void g_rateus_show(int) override {}
-    void g_rateus_popup_action(int levelOrder, an::RateUsAction action, bool) override {
-        rated.push_back({levelOrder, action});
-    }
-    void g_update_show(bool) override {}
-    void g_update_action(bool, an::UpdateAction) override {}
-    void g_settings_locale(const std::string&, const std::string&) override {}
-    void d_delete_my_data() override {}
-    void t_support_contact(const std::string&) override {}
-    void t_support_send(const std::string&, const std::string&) override {}
-    void g_tutorial_step(const an::TutorialStepParams&) override {}
-    void g_tutorial_skipped(const an::TutorialStepParams&) override {}
-    std::vector<std::pair<int, an::RateUsAction>> rated;
+    void g_rateus_popup_action(const an::RateUsParams& p) override { rated.push_back({p.levelOrder, p.action}); }
+    std::vector<std::pair<int, an::RateUsParams::Action>> rated;
 };
 
 class NoAdsRemoved final : public app::ports::ads::IAdsEventsProvider {
@@ -125,7 +110,7 @@ TEST_F(LikeRateUs, RatingAsksTheStoreForAReviewAndEndsBothPopups) {
         service->ShowNativeRateUs();
         EXPECT_TRUE(user->IsRated());
         ASSERT_FALSE(analytics->rated.empty());
-        EXPECT_EQ(analytics->rated.back(), std::make_pair(3, an::RateUsAction::RateUs));
+        EXPECT_EQ(analytics->rated.back(), std::make_pair(3, an::RateUsParams::Action::RateUs));
         EXPECT_FALSE(service->LikePopUpAvailable());
         EXPECT_FALSE(service->RateUsPopupAvailable());
         std::ifstream in(*store->RecordFile());

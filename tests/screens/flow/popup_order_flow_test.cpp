@@ -467,6 +467,7 @@ protected:
     }
     bool UpdateShown() {
         game.app.Build();
+        game.RecordAnalytics();
         engine::content::ContentSystem::SetCurrent(
             game.app.Container().Resolve<engine::content::ContentSystem>().get());
         game.app.Start();

@@ -53,7 +53,7 @@ TEST(FailScreen, ShowingLeavesAPendingFailThatRestartClearsOnce) {
     ASSERT_TRUE(game.RunUntil([&] {
         return game.IsCurrent<GameplayState>() && game.Loader().HasLevelLoaded() && !game.Shown<keys::FailScreen>();
     }));
-    game.RunFor(300);
+    game.RunFor(700);
     EXPECT_EQ(game.Loader().LevelInfo()->id, levelId);
     EXPECT_EQ(game.Reports("g_fail_level"), 1);
     EXPECT_EQ(game.Reports("g_start_level"), 1);
@@ -138,7 +138,7 @@ TEST(NoMoreMovesScreen, GeneralLayoutReportsAtShowAndRestartsOnce) {
         return game.IsCurrent<GameplayState>() && game.Loader().HasLevelLoaded() &&
                !game.Shown<keys::NoMoreMovesScreen>();
     }));
-    game.RunFor(300);
+    game.RunFor(700);
     EXPECT_EQ(game.Reports("g_fail_level"), 1);
     EXPECT_EQ(game.Reports("g_start_level"), 1);
     EXPECT_FALSE(game.User().FailShowed());

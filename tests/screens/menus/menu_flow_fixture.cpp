@@ -30,8 +30,10 @@ MenuFlow::~MenuFlow() {
 bool MenuFlow::StartToMenu() {
     app.Build();
     if (beforeStart) beforeStart(app.Container());
+    _analytics = std::make_unique<tessaline::testing::AnalyticsRecorder>(app.Container());
     app.onRebuilt = [this] {
         if (beforeStart) beforeStart(app.Container());
+        _analytics = std::make_unique<tessaline::testing::AnalyticsRecorder>(app.Container());
         engine::content::ContentSystem::SetCurrent(app.Container().Resolve<engine::content::ContentSystem>().get());
     };
     app.onRestarted = [this] { _flow = app.Container().Resolve<app::states::IScreenFlow>(); };
@@ -78,7 +80,8 @@ bool MenuFlow::Tap(const std::string& path) {
 bool MenuFlow::EnterLevel() {
     if (!RunUntil([&] { return Tap("MainMenuScreen/Panel/playButton"); })) return false;
     const bool entered = RunUntil([&] { return IsCurrent<app::states::GameplayState>() && Loader().HasLevelLoaded(); });
-    // The level's start is not part of what the callers count.
+    // The level's start (reported after its delay) is not part of what the callers count.
+    RunFor(700);
     Analytics().Clear();
     Ads().requests.clear();
     return entered;

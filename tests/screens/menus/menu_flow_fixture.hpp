@@ -17,14 +17,13 @@
 #include "engine/ui/text.hpp"
 #include "game/core/levels/level_loader.hpp"
 #include "services/ads/placeholder_ads.hpp"
-#include "services/backend/recording_level_analytics.hpp"
+#include "support/analytics/analytics_recorder.hpp"
 #include "support/app/app_context_fixture.hpp"
 
 namespace tessaline::screens::testing {
 
 namespace keys = app::content::screen_keys;
 using services::ads::PlaceholderAds;
-using services::backend::RecordingLevelAnalytics;
 
 class MenuFlow {
 public:
@@ -76,13 +75,20 @@ public:
     app::save::User& User() { return *app.Container().Resolve<app::save::User>(); }
     levels::ILevelLoader& Loader() { return *app.Container().Resolve<levels::ILevelLoader>(); }
     PlaceholderAds& Ads() { return *app.Container().Resolve<PlaceholderAds>(); }
-    RecordingLevelAnalytics& Analytics() { return *app.Container().Resolve<RecordingLevelAnalytics>(); }
+    // The events routed since the context was built (a restart starts a new record).
+    tessaline::testing::AnalyticsRecorder& Analytics() {
+        if (!_analytics) RecordAnalytics();
+        return *_analytics;
+    }
+    // Starts a new record on the built context.
+    void RecordAnalytics() { _analytics = std::make_unique<tessaline::testing::AnalyticsRecorder>(app.Container()); }
     int Reports(const std::string& name) { return Analytics().Count(name); }
     // Writes the current frame (debugging aid).
     void Screenshot(const std::string& path) { app.Presentation()->SaveScreenshot(path); }
 
 private:
     std::shared_ptr<app::states::IScreenFlow> _flow;
+    std::unique_ptr<tessaline::testing::AnalyticsRecorder> _analytics;
 };
 
 }  // namespace tessaline::screens::testing

@@ -20,7 +20,7 @@ TEST(MainMenuScreen, PlayStartsTheCurrentLevelOnceHoweverOftenTapped) {
     ASSERT_TRUE(game.Tap("MainMenuScreen/Panel/playButton"));
     EXPECT_FALSE(game.Tap("MainMenuScreen/Panel/playButton"));
     ASSERT_TRUE(game.RunUntil([&] { return game.IsCurrent<GameplayState>() && game.Loader().HasLevelLoaded(); }));
-    game.RunFor(500);
+    game.RunFor(700);
     EXPECT_FALSE(game.Shown<keys::MainMenuScreen>());
     EXPECT_EQ(game.Reports("g_start_level"), 1);
     EXPECT_EQ(game.Analytics().Events().back().parameters.value("placement", ""), "Main");
@@ -68,7 +68,7 @@ TEST(MainMenuScreen, OpeningSettlesThePendingFail) {
         MenuFlow game(c.save);
         ASSERT_TRUE(game.StartToMenu());
         EXPECT_EQ(game.Reports("g_fail_level"), c.reports);
-        if (c.reports) EXPECT_EQ(game.Analytics().Events().front().parameters.value("placement", ""), c.placement);
+        if (c.reports) EXPECT_EQ(game.Analytics().Last("g_fail_level")->parameters.value("placement", ""), c.placement);
         EXPECT_FALSE(game.User().FailShowed());
         EXPECT_EQ(game.User().FailShowedInfo(), nullptr);
         ASSERT_TRUE(
@@ -93,6 +93,7 @@ TEST(WinScreen, ShowsTheLevelWonAndGoesToTheNextLevelOnce) {
     EXPECT_FALSE(game.Tap("WinScreen/Panel/goToMainMenuButton"));
     ASSERT_TRUE(game.RunUntil([&] { return game.IsCurrent<GameplayState>() && game.Loader().HasLevelLoaded(); }));
     EXPECT_EQ(game.Loader().LevelInfo()->id, game.Loader().GetLevelId(levels::LevelType::Default, 4));
+    game.RunFor(700);
     EXPECT_EQ(game.Reports("g_start_level"), 1);
     EXPECT_EQ(game.Analytics().Events().back().parameters.value("placement", ""), "Win");
     EXPECT_FALSE(game.Shown<keys::WinScreen>());

@@ -70,6 +70,7 @@ TEST(TutorialWinScreen, MovesPastTheTutorialAndStartsTheLevelOnce) {
     EXPECT_FALSE(game.Tap("TutorialWinScreen/Panel/newGameButton"));
     ASSERT_TRUE(
         game.RunUntil([&] { return game.IsCurrent<app::states::GameplayState>() && game.Loader().HasLevelLoaded(); }));
+    game.RunFor(700);
     EXPECT_EQ(game.Reports("g_start_level"), 1);
     EXPECT_FALSE(game.Shown<keys::TutorialWinScreen>());
 }

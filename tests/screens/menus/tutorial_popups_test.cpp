@@ -93,9 +93,9 @@ TEST_F(BonusGreeting, ReportsTheWholeSecondsShownAndHoldsTheFieldMeanwhile) {
     const auto& events = game.Analytics().Events();
     const auto it =
         std::find_if(events.begin(), events.end(), [](const auto& e) { return e.name == "g_tutorial_step"; });
-    EXPECT_EQ(it->parameters.value("sec_count", -1.0f), 2.0f);
+    EXPECT_EQ(it->parameters.value("sec_count", ""), "2");
     EXPECT_EQ(it->parameters.value("placement", std::string()), "Level");
-    EXPECT_EQ(it->parameters.value("step_order", 0), 1);
+    EXPECT_EQ(it->parameters.value("step_order", ""), "1");
     EXPECT_EQ(it->parameters.value("type", std::string()), "BonusLevel");
     EXPECT_TRUE(game.User().IsTutorialPassed(app::save::TutorialType::BonusLevelGreeting));
     EXPECT_FALSE(Field()->IsBlockAfterSelected());

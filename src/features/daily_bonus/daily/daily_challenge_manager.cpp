@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <random>
+#include <utility>
 
 #include "app/config/config_providers.hpp"
 #include "app/save/user.hpp"
@@ -83,6 +84,8 @@ void DailyChallengeManager::Initialize() {
         CopyCountersToUnfinished();
     }));
     _subscriptions.push_back(bus.Subscribe<GS::MenuScreenLoaded>([this] {
+        // The first menu of a run settles a daily level the last run left open (a kill in the middle of it).
+        if (!std::exchange(_menuSeen, true)) UpdateUnfinishedData();
         ResetDictionaries();
         GetLastDayForDailyChallenge();
     }));
@@ -301,7 +304,11 @@ void DailyChallengeManager::UpdateUnfinishedData() {
     Save();
 }
 
-void DailyChallengeManager::SendSkipEvent() { _dailyChallengeAnalytics->SendSkipEvent(_selectedChallengeDate); }
+void DailyChallengeManager::SendSkipEvent() {
+    _dailyChallengeAnalytics->SendSkipEvent(_selectedChallengeDate);
+    // Reported: the next menu has nothing left to settle, so the day is reported once.
+    ResetDailyChallengeUnfinishedData();
+}
 
 bool DailyChallengeManager::LevelIsDailyChallenge() const {
     return _levelInfo && _levelInfo->GetLevelType() == LevelType::DailyChallenge;

@@ -150,6 +150,7 @@ private:
     engine::scene::ObjectPtr<engine::scene::Component> _challengeCalendar;
     bool _skipEventSend = true;
     bool _problemWithDate = false;
+    bool _menuSeen = false;
     std::function<int(int)> _randomIndex;
     std::vector<engine::signals::Subscription> _subscriptions;
 };

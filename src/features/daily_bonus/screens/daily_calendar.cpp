@@ -334,6 +334,11 @@ void DailyChallengeCalendar::OnShow() {
     Refresh();
     _deps.Get<engine::signals::SignalBus>()->Fire(app::signals::DailyChallengeSignals::CalendarDialogLoaded{
         engine::scene::ObjectPtr<engine::scene::Component>(this)});
+    // The calendar tutorial's first step is this opening.
+    if (manager->IsDailyTutorialAvailable(app::save::TutorialType::DailyChallengeMenu)) {
+        manager->GetDailyChallengeAnalytics().SendTutorialStep(1, 0);
+        _deps.Get<app::states::IScreenFlow>()->ShowScreen<keys::DailyChallengeMenuTutorial>(true);
+    }
     if (manager->User().DailyChallengeData().IsTutorialPassed(app::save::TutorialType::DailyChallengeMenu))
         manager->GetDailyChallengeAnalytics().SendCalendarShow();
 }

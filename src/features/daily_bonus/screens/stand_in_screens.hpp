@@ -6,21 +6,6 @@
 
 namespace tessaline::features::daily_bonus {
 
-class DailyChallengeGreetingTutorial final : public screens::StandInDialog {
-public:
-    using Key = app::content::screen_keys::DailyChallengeGreetingTutorial;
-};
-
-class DailyChallengeInLevelTutorial final : public screens::StandInDialog {
-public:
-    using Key = app::content::screen_keys::DailyChallengeInLevelTutorial;
-};
-
-class DailyChallengeMenuTutorial final : public screens::StandInDialog {
-public:
-    using Key = app::content::screen_keys::DailyChallengeMenuTutorial;
-};
-
 class BonusLevelAnnouncementPopUp final : public screens::StandInDialog {
 public:
     using Key = app::content::screen_keys::BonusLevelAnnouncementPopUp;
@@ -38,12 +23,6 @@ public:
 
 }  // namespace tessaline::features::daily_bonus
 
-TESSALINE_TYPE_NAME(tessaline::features::daily_bonus::DailyChallengeGreetingTutorial,
-                    "tessaline.features.daily_bonus.DailyChallengeGreetingTutorial");
-TESSALINE_TYPE_NAME(tessaline::features::daily_bonus::DailyChallengeInLevelTutorial,
-                    "tessaline.features.daily_bonus.DailyChallengeInLevelTutorial");
-TESSALINE_TYPE_NAME(tessaline::features::daily_bonus::DailyChallengeMenuTutorial,
-                    "tessaline.features.daily_bonus.DailyChallengeMenuTutorial");
 TESSALINE_TYPE_NAME(tessaline::features::daily_bonus::BonusLevelAnnouncementPopUp,
                     "tessaline.features.daily_bonus.BonusLevelAnnouncementPopUp");
 TESSALINE_TYPE_NAME(tessaline::features::daily_bonus::BonusLevelWinScreen,

@@ -3,6 +3,7 @@
 #include "app/config/config_providers.hpp"
 #include "app/content/ui_screens.hpp"
 #include "foundation/ui_core/i_ui_service.hpp"
+#include "app/ports/analytics/i_daily_challenge_analytics_source.hpp"
 #include "app/ports/daily_bonus/i_bonus_level_manager.hpp"
 #include "app/ports/daily_bonus/i_daily_challenge_manager.hpp"
 #include "app/ports/levels/i_level_loader.hpp"
@@ -17,6 +18,7 @@
 #include "app/states/app_state_machine.hpp"
 #include "features/daily_bonus/screens/daily_calendar.hpp"
 #include "features/daily_bonus/screens/daily_challenge_ui_module.hpp"
+#include "features/daily_bonus/screens/daily_tutorials.hpp"
 #include "features/daily_bonus/screens/stand_in_screens.hpp"
 #include "engine/scene/component_registry.hpp"
 #include "foundation/utils/di/component_injectors.hpp"
@@ -60,6 +62,28 @@ private:
     std::shared_ptr<levels::ILevelLoader> _loader;
 };
 
+// What the level-type analytics read of the daily attempt.
+class DailyChallengeAnalyticsSource final : public app::ports::analytics::IDailyChallengeAnalyticsSource {
+public:
+    using Dependencies = di::Deps<db::DailyChallengeManager>;
+    explicit DailyChallengeAnalyticsSource(std::shared_ptr<db::DailyChallengeManager> manager)
+        : _manager(std::move(manager)) {}
+    platform::time::DateTime SelectedChallengeDate() const override { return _manager->SelectedChallengeDate(); }
+    app::ports::analytics::DailyChallengeAnalyticsData AnalyticsData() const override {
+        const auto& counters = _manager->AnalyticsData();
+        app::ports::analytics::DailyChallengeAnalyticsData data;
+        data.MistakesDone = counters.MistakesDone;
+        data.BoostersUsed = counters.BoostersUsed;
+        data.BroomBoosterUsing = counters.BroomBoosterUsing;
+        data.SecondChances = counters.SecondChances;
+        data.PlayTime = counters.PlayTime;
+        return data;
+    }
+
+private:
+    std::shared_ptr<db::DailyChallengeManager> _manager;
+};
+
 }  // namespace
 
 void DailyBonusInstaller::InstallBindings(di::Container& c) {
@@ -77,6 +101,7 @@ void DailyBonusInstaller::InstallBindings(di::Container& c) {
         .AsSingle();
     c.Bind<db::BonusLevelManager, di::IInitializable, di::IDisposable>().To<db::BonusLevelManager>().AsSingle();
     c.Bind<app::ports::daily_bonus::IBonusLevelManager>().To<BonusLevelPlay>().AsSingle();
+    c.Bind<app::ports::analytics::IDailyChallengeAnalyticsSource>().To<DailyChallengeAnalyticsSource>().AsSingle();
 
     // The module's gameplay-screen panel.
     foundation::utils::di::RegisterComponent<DailyChallengeUiModule>(

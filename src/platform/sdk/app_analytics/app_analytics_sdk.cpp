@@ -11,12 +11,26 @@ engine::tasks::Task<DependencyStatus> AppAnalyticsSdk::CheckAndFixDependenciesAs
     co_return status == "Available" ? DependencyStatus::Available : DependencyStatus::UnavailableOther;
 }
 
-void AppAnalyticsSdk::LogEvent(const std::string& name, const nlohmann::ordered_json& parameters, int destinations) {
+void AppAnalyticsSdk::LogEvent(const std::string& name, const std::vector<Parameter>& parameters, int destinations) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& p : parameters) {
+        nlohmann::json entry;
+        entry["name"] = p.name;
+        if (const auto* text = std::get_if<std::string>(&p.value)) {
+            entry["type"] = "text";
+            entry["value"] = *text;
+        } else if (const auto* integer = std::get_if<std::int64_t>(&p.value)) {
+            entry["type"] = "int";
+            entry["value"] = *integer;
+        } else {
+            entry["type"] = "double";
+            entry["value"] = std::get<double>(p.value);
+        }
+        list.push_back(std::move(entry));
+    }
     nlohmann::json fields;
     fields["name"] = name;
-    fields["parameters"] = nlohmann::json::parse(parameters.dump());
-    fields["parameter_order"] = nlohmann::json::array();
-    for (auto& [k, v] : parameters.items()) fields["parameter_order"].push_back(k);
+    fields["parameters"] = std::move(list);
     fields["destinations"] = destinations;
     Record("LogEvent", std::move(fields));
 }

@@ -91,7 +91,7 @@ void SdkStandIn::Record(const std::string& call, nlohmann::json fields) const {
     nlohmann::ordered_json line;
     line["call"] = call;
     for (auto& [k, v] : fields.items()) line[k] = v;
-    const std::string text = line.dump() + '\n';
+    const std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n';
 
     std::string reason;
     if (OpenRecord(*file, text.size(), reason)) {

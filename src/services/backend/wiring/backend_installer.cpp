@@ -15,14 +15,17 @@
 #include "services/backend/backend_settings.hpp"
 #include "services/backend/http/http_service_builder.hpp"
 #include "services/backend/bonus_levels_analytics.hpp"
+#include "services/backend/analytics/analytics.hpp"
+#include "services/backend/analytics/analytics_by_level_type_service.hpp"
+#include "services/backend/analytics/analytics_elements.hpp"
+#include "services/backend/analytics/analytics_service.hpp"
+#include "services/backend/analytics/analytics_service_wrapper.hpp"
+#include "services/backend/analytics/ua_service.hpp"
 #include "services/backend/consent/consent_cleaner_service.hpp"
-#include "services/backend/least_analytics_service_wrapper.hpp"
 #include "services/backend/least_appsflyer_service.hpp"
 #include "services/backend/analytics/in_house_analytics_element.hpp"
 #include "services/backend/network_quality/network_quality_service.hpp"
 #include "services/backend/remote_config/remote_segmentation_initialization.hpp"
-#include "services/backend/least_ua_service.hpp"
-#include "services/backend/recording_level_analytics.hpp"
 
 namespace tessaline::services::backend::wiring {
 
@@ -55,11 +58,26 @@ void BackendInstaller::InstallBindings(di::Container& c) {
     c.Bind<contracts::IConsentCleanerService>().To<consent::ConsentCleanerService>().AsSingle();
 
     // Analytics.
-    c.Bind<analytics::AnalyticsServiceWrapper>().To<LeastAnalyticsServiceWrapper>().AsSingle();
-    c.Bind<analytics::IAnalyticsByLevelTypeService, analytics::IAnalytics, RecordingLevelAnalytics>()
-        .To<RecordingLevelAnalytics>()
+    namespace elements = backend::analytics;
+    c.Bind<elements::AnalyticsCoreSettings>().FromInstance(std::make_shared<elements::AnalyticsCoreSettings>());
+    c.Bind<elements::FirebaseAnalyticsElement>().To<elements::FirebaseAnalyticsElement>().AsSingle();
+    c.Bind<elements::AppsflyerAnalyticsElement>().To<elements::AppsflyerAnalyticsElement>().AsSingle();
+    c.Bind<elements::InHouseAnalyticsRouterElement>().To<elements::InHouseAnalyticsRouterElement>().AsSingle();
+    // The destinations in binding order: Firebase, AppsFlyer, in-house.
+    c.Bind<analytics::IAnalyticsService, analytics::IAnalyticsEventInfoInvoker>()
+        .FromMethod([](di::InjectContext& ctx) {
+            auto& k = ctx.container;
+            return std::make_shared<elements::AnalyticsService>(
+                std::vector<std::shared_ptr<elements::IAnalyticsElement>>{
+                    k.Resolve<elements::FirebaseAnalyticsElement>(), k.Resolve<elements::AppsflyerAnalyticsElement>(),
+                    k.Resolve<elements::InHouseAnalyticsRouterElement>()},
+                k.Resolve<elements::AnalyticsCoreSettings>());
+        })
         .AsSingle();
-    c.Bind<analytics::IUAService>().To<LeastUAService>().AsSingle();
+    c.Bind<analytics::AnalyticsServiceWrapper>().To<elements::AnalyticsServiceWrapperImpl>().AsSingle();
+    c.Bind<analytics::IAnalytics>().To<elements::Analytics>().AsSingle();
+    c.Bind<analytics::IAnalyticsByLevelTypeService>().To<elements::AnalyticsByLevelTypeService>().AsSingle();
+    c.Bind<analytics::IUAService, di::IDisposable>().To<elements::UAService>().AsSingle();
     c.Bind<BonusLevelsAnalytics, analytics::IBonusLevelsAnalytics>().To<BonusLevelsAnalytics>().AsSingle();
     c.Bind<analytics::IAppsflyerService>().To<LeastAppsflyerService>().AsSingle();
     c.Bind<InHouseAnalyticsSettings>().FromInstance(
