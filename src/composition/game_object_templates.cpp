@@ -12,6 +12,7 @@
 #include "engine/ui/layout_rebuilder.hpp"
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_manager.hpp"
+#include "foundation/utils/di/template_instantiation.hpp"
 #include "game/core/field/category_chip_phases.hpp"
 #include "game/core/field/field_play.hpp"
 #include "game/core/field/game_play_field_manager.hpp"
@@ -53,6 +54,10 @@ GameObjectTemplates::~GameObjectTemplates() {
 game::GamePlayFieldManager* GameObjectTemplates::Manager() const { return _field ? _field->manager : nullptr; }
 
 void GameObjectTemplates::Instantiate(const std::string& resourcePath) {
+    if (resourcePath == "CustomIAPListener") {
+        BuildFromResource(resourcePath);
+        return;
+    }
     if (resourcePath != "Game") {
         foundation::logging::LogWarning(Log(), "No built-in template {0} in this game; nothing was instantiated",
                                         resourcePath);
@@ -68,6 +73,31 @@ void GameObjectTemplates::Instantiate(const std::string& resourcePath) {
         foundation::logging::LogError(Log(), "The Game object cannot be built: {0}", e.what());
         _field.reset();
         _play = nullptr;
+    }
+}
+
+void GameObjectTemplates::BuildFromResource(const std::string& resourcePath) {
+    auto scene = _container.TryResolve<engine::scene::Scene>();
+    if (!scene) {
+        foundation::logging::LogDebug(Log(), "No scene is bound; {0} is not built", resourcePath);
+        return;
+    }
+    const auto file = _contentRoot / "resources" / (resourcePath + ".json");
+    std::string error;
+    std::shared_ptr<const engine::scene::ObjectTemplate> prototype;
+    try {
+        prototype = engine::scene::ObjectTemplate::LoadFile(file.string(), &error);
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    if (!prototype) {
+        foundation::logging::LogError(Log(), "The template {0} cannot be read: {1}", file.string(), error);
+        return;
+    }
+    try {
+        foundation::utils::di::InstantiateTemplate(_container, *prototype);
+    } catch (const std::exception& e) {
+        foundation::logging::LogError(Log(), "The {0} object cannot be built: {1}", resourcePath, e.what());
     }
 }
 

@@ -20,7 +20,8 @@ namespace tessaline::composition {
 // The built-in templates of the start-up. "Game" builds the play field once into the scene bound in the
 // container (none bound: nothing is built and that is logged), with FieldPlay on the "Game" object, the
 // field, its tiles and the rules injected from the container; the field then follows the level loader through
-// the signal bus. Other resources are only logged. The field's templates are parsed on a worker thread from
+// the signal bus. "CustomIAPListener" (the store's listener) is built from its resource file. Other resources
+// are only logged. The field's templates are parsed on a worker thread from
 // construction on, and its pools fill a few instances a frame after it is built. Main loop only; the
 // container outlives this object.
 class GameObjectTemplates final : public app::ports::startup::IObjectTemplates {
@@ -37,6 +38,8 @@ public:
 
 private:
     void BuildGame();
+    // A built-in object of content/resources/<name>.json in the scene, its components injected.
+    void BuildFromResource(const std::string& resourcePath);
 
     engine::di::Container& _container;
     std::filesystem::path _contentRoot;

@@ -105,6 +105,7 @@ TEST(ShippedScreens, EachScreenIsRegisteredOnceByItsOwnInstaller) {
         {"CollectionsScreen", {events, false}},
         {"CollectionImageScreen", {events, false}},
         {"HintShopDialog", {"tessaline.services.ads.wiring.AdsInstaller", true}},
+        {"ConsentDialog", {"tessaline.services.ads.wiring.AdsInstaller", true}},
     };
     ASSERT_EQ(screens.Slots().size(), expected.size());
     for (const auto& slot : screens.Slots()) {

@@ -105,7 +105,7 @@
 #include "platform/storage/i_key_value_store.hpp"
 #include "platform/time/manual_clock.hpp"
 #include "screens/i_like_rate_us_service.hpp"
-#include "services/ads/ads_event_services.hpp"
+#include "services/ads/purchases/ads_event_services.hpp"
 #include "services/backend/bonus_levels_analytics.hpp"
 #include "support/app/app_context_fixture.hpp"
 

@@ -69,7 +69,8 @@ private:
     X(CollectionsScreen)              \
     X(CollectionImageScreen)          \
     X(ServerErrorDialog)              \
-    X(UnsavedProgressDialog)
+    X(UnsavedProgressDialog)          \
+    X(ConsentDialog)
 
 namespace screen_keys {
 

@@ -827,6 +827,21 @@ void User::ClearData() {
     bonus.ResetLevelIndexData();
 }
 
+bool User::IsTransactionGranted(const std::string& transactionId) const {
+    return std::find(granted_transactions.begin(), granted_transactions.end(), transactionId) !=
+           granted_transactions.end();
+}
+
+void User::AddGrantedTransaction(const std::string& transactionId) {
+    if (IsTransactionGranted(transactionId)) return;
+    granted_transactions.push_back(transactionId);
+    constexpr std::size_t kKept = 500;
+    if (granted_transactions.size() > kKept)
+        granted_transactions.erase(granted_transactions.begin(),
+                                   granted_transactions.end() - static_cast<std::ptrdiff_t>(kKept));
+    Save();
+}
+
 void User::ResetToFresh() {
     std::optional<std::string> haptic = haptic_state;
     current_level_index = 0;
@@ -858,6 +873,7 @@ void User::ResetToFresh() {
     last_played_level_time_spent_tutorial = 0;
     downloaded_bundles.reset();
     level_should_be_reset = false;
+    granted_transactions.clear();
     _cachedLevelIndex = -1;
     _cachedLevelId.clear();
     _lastSeed = 0;

@@ -184,6 +184,9 @@ public:
     bool HapticState();
     void SetHapticState(bool flag);
     bool LevelShouldBeReset() const { return level_should_be_reset; }
+    // Store transactions already granted (the last 500), kept in the same save as their grant.
+    bool IsTransactionGranted(const std::string& transactionId) const;
+    void AddGrantedTransaction(const std::string& transactionId);
     void SetLevelShouldBeResetValue(bool value);
     void SetLevelShouldBeReset(bool flag);
 
@@ -301,6 +304,7 @@ public:
         v("last_played_level_time_spent_tutorial", s.last_played_level_time_spent_tutorial);
         v("downloaded_bundles", s.downloaded_bundles);
         v("level_should_be_reset", s.level_should_be_reset);
+        v("granted_transactions", s.granted_transactions);
     }
 
 private:
@@ -343,6 +347,7 @@ private:
     float last_played_level_time_spent_tutorial = 0;
     std::optional<std::vector<std::string>> downloaded_bundles;
     bool level_should_be_reset = false;
+    std::vector<std::string> granted_transactions;
 
     // Never written.
     bool _dirty = false;

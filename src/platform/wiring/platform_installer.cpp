@@ -27,12 +27,13 @@ void PlatformInstaller::InstallBindings(engine::di::Container& c) {
     c.Bind<storage::IKeyValueStore>().FromInstance(store_);
     c.Bind<time::IClock>().FromInstance(clock_);
     c.Bind<os::IUrlOpener>().FromInstance(std::make_shared<os::UrlOpener>());
-    c.Bind<net::INetworkReachability>().FromInstance(std::make_shared<net::NetworkReachability>());
+    auto reachability = std::make_shared<net::NetworkReachability>();
+    c.Bind<net::INetworkReachability>().FromInstance(reachability);
     BindSdk<sdk::social::SocialSdk>(c, sdkPaths_);
     BindSdk<sdk::app_analytics::AppAnalyticsSdk>(c, sdkPaths_);
     BindSdk<sdk::attribution::AttributionSdk>(c, sdkPaths_);
-    BindSdk<sdk::consent::ConsentSdk>(c, sdkPaths_);
-    BindSdk<sdk::store::StoreSdk>(c, sdkPaths_);
+    c.Bind<sdk::consent::ConsentSdk>().FromInstance(std::make_shared<sdk::consent::ConsentSdk>(sdkPaths_, store_));
+    c.Bind<sdk::store::StoreSdk>().FromInstance(std::make_shared<sdk::store::StoreSdk>(sdkPaths_, reachability));
     c.Bind<sdk::notifications::NotificationsSdk>().FromInstance(
         std::make_shared<sdk::notifications::NotificationsSdk>(sdkPaths_, clock_));
     BindSdk<sdk::haptics::HapticsSdk>(c, sdkPaths_);

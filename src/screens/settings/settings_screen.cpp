@@ -117,10 +117,26 @@ void SettingsAdsPreferencesPage::Deserialize(const nlohmann::json& fields, const
     adsPreferencesDescriptionText = RefComponent<LocalizeStringEvent>(fields, "adsPreferencesDescriptionText", ctx);
 }
 
+namespace {
+void ShowPersonalization(LocalizeStringEvent* label, bool on) {
+    if (label)
+        label->SetEntry(on ? "Ads Personalization Is On" : "Ads Personalization Is Off",
+                        SettingsAdsPreferencesPage::kTable);
+}
+
+// The line again once the fresh value is read.
+engine::tasks::Task<void> RefreshPersonalization(std::shared_ptr<app::ports::ads::AdsIdentifierService> service,
+                                                 engine::scene::ObjectPtr<LocalizeStringEvent> label) {
+    engine::tasks::Task<void> read = service->Initialize({});
+    co_await read;
+    if (auto* shown = label.Get(); shown && shown->GetSceneObject().IsActiveInHierarchy())
+        ShowPersonalization(shown, service->IsEnabled());
+}
+}  // namespace
+
 void SettingsAdsPreferencesPage::OnEnable() {
-    const bool on = _adsIdentifierService->TrackingAllowed;
-    if (auto* label = localizeString.Get())
-        label->SetEntry(on ? "Ads Personalization Is On" : "Ads Personalization Is Off", kTable);
+    ShowPersonalization(localizeString.Get(), _adsIdentifierService->IsEnabled());
+    RefreshPersonalization(_adsIdentifierService, localizeString).Forget();
     if (auto* description = adsPreferencesDescriptionText.Get()) description->SetEntry(AdsPrefsChangeAndroidKey);
     SettingsPage::OnEnable();
 }

@@ -57,8 +57,7 @@ TEST(RunGame, HeadlessRunLogsTheStepsInOrderSendsAppLoginAndEntersTheMainMenu) {
     EXPECT_NE(ReadAll(data.Path() / "sdk" / "attribution.jsonl").find(R"("name":"app_login")"), std::string::npos);
 }
 
-// The log file takes every level unless --log-level raises it; the start-up does not claim built-in templates
-// it did not make.
+// The log file takes every level unless --log-level raises it; the start-up builds the store's listener.
 TEST(RunGame, TheLogFileTakesDebugLinesUnlessTheLevelIsRaised) {
     struct Case {
         std::string logLevel;
@@ -78,10 +77,9 @@ TEST(RunGame, TheLogFileTakesDebugLinesUnlessTheLevelIsRaised) {
         EXPECT_EQ(log.find("Application installing started!") != std::string::npos, c.debugLines) << c.logLevel;
         EXPECT_EQ(log.find("Tessaline starting") != std::string::npos, c.infoLines) << c.logLevel;
         EXPECT_EQ(log.find("Instantiated built-in template CustomIAPListener"), std::string::npos);
-        if (c.infoLines)
-            EXPECT_NE(log.find("No built-in template CustomIAPListener in this game; nothing was instantiated"),
-                      std::string::npos)
-                << c.logLevel;
+        // The store's listener object is built from its resource.
+        EXPECT_EQ(log.find("No built-in template CustomIAPListener"), std::string::npos) << c.logLevel;
+        EXPECT_EQ(log.find("CustomIAPListener object cannot be built"), std::string::npos) << c.logLevel;
     }
 }
 

@@ -123,13 +123,13 @@ void Populate(UserFixture& f, User& user) {
     user.SetupComboMultiplier(3);
 }
 
-TEST(UserDocument, FreshRecordWritesAll29KeysInOrder) {
+TEST(UserDocument, FreshRecordWritesAll30KeysInOrder) {
     UserFixture f;
     auto user = f.MakeUser();
     EXPECT_EQ(f.SaveCount(), 0);  // loading writes nothing
     user->Save();
     ExpectGolden("user_fresh.json", f.store->GetString(kUserKey));
-    EXPECT_EQ(f.Stored().size(), 29u);
+    EXPECT_EQ(f.Stored().size(), 30u);
 }
 
 TEST(UserDocument, PopulatedRecordMatchesGoldenDocument) {

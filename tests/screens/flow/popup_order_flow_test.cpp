@@ -394,7 +394,7 @@ TEST(ScreensInEachLocale, TheNoticesShopAndLossScreensShowTheLocaleTexts) {
         {app::content::ScreenKey::Of<keys::CheckInternetConnectionDialog>(), "Panel/card/title", "No connection",
          "Keine Verbindung"},
         {app::content::ScreenKey::Of<keys::ServerErrorDialog>(), "Panel/card/title", "Server error", "Serverfehler"},
-        {app::content::ScreenKey::Of<keys::HintShopDialog>(), "Panel/title", "Hint shop", "Tipp-Shop"},
+        {app::content::ScreenKey::Of<keys::HintShopDialog>(), "Panel/card/title", "Hint shop", "Tipp-Shop"},
         {app::content::ScreenKey::Of<keys::NoMoreMovesScreen>(), "Panel/card/title", "No more moves", "Keine Züge"},
         {app::content::ScreenKey::Of<keys::FailScreen>(), "Panel/card/title", "Out of lives", "Keine Leben"},
     };
