@@ -35,6 +35,8 @@ namespace keys = app::content::screen_keys;
 using debug::SolverChain;
 
 namespace {
+using app::states::BonusLevelCompleteState;
+using app::states::BonusLevelState;
 using app::states::GameplayState;
 using app::states::LevelCompleteState;
 
@@ -67,7 +69,10 @@ public:
 
     AutoplayLevelResult PlayOne() {
         AutoplayLevelResult r;
-        r.levelNumber = _ctx.user ? _ctx.user->LevelIndex() : 0;
+        // A bonus level accepted from the offer is played where it was entered; it counts by its bonus number.
+        const bool bonus = _ctx.stateMachine->IsCurrent<BonusLevelState>();
+        r.kind = bonus ? "bonus" : "default";
+        r.levelNumber = !_ctx.user ? 0 : bonus ? _ctx.user->BonusLevelData().GetLevelNumber() : _ctx.user->LevelIndex();
         const auto started = std::chrono::steady_clock::now();
         auto finish = [&](std::string result) {
             r.result = std::move(result);
@@ -77,9 +82,9 @@ public:
 
         // From the menu the player's way in: its play button (which reports the level's start).
         const auto menu = app::content::ScreenKey::Of<keys::MainMenuScreen>();
-        if (_ctx.stateMachine->IsCurrent<app::states::MainMenuState>() && _ctx.screens->IsScreenShown(menu))
+        if (!bonus && _ctx.stateMachine->IsCurrent<app::states::MainMenuState>() && _ctx.screens->IsScreenShown(menu))
             TapOnScreen(menu, {"playButton"});
-        if (!_ctx.stateMachine->IsCurrent<GameplayState>()) _ctx.stateMachine->Enter<GameplayState>();
+        if (!bonus && !_ctx.stateMachine->IsCurrent<GameplayState>()) _ctx.stateMachine->Enter<GameplayState>();
         if (!RunUntil([&] { return FieldReady(); }, 600)) {
             if (Quit()) return finish("quit");
             auto level = _ctx.levelLoader->LevelInfo();
@@ -96,7 +101,8 @@ public:
         // Links that were dragged without effect; left out of the next searches until the field changes.
         std::map<std::pair<game::Presenter*, game::Presenter*>, int> failed;
         while (frames < _options.maxFramesPerLevel) {
-            if (_ctx.stateMachine->IsCurrent<LevelCompleteState>()) {
+            if (_ctx.stateMachine->IsCurrent<LevelCompleteState>() ||
+                _ctx.stateMachine->IsCurrent<BonusLevelCompleteState>()) {
                 // A win the store could not keep (read-only, a failed write) is not reported as one.
                 if (_ctx.user) _ctx.user->WritePending();
                 if (_ctx.store && !_ctx.store->Flush()) return finish("unsaved");
@@ -307,8 +313,17 @@ public:
     const std::string& TutorialLine() const { return _tutorialLine; }
 
     // From the win screen to the next level, once the win screen has finished showing (a switch during its
-    // show would leave it over the next level).
+    // show would leave it over the next level). A bonus offer among the popups is accepted: the next level is
+    // then that bonus level. From the bonus win screen its continue button leads to the next default level.
     void NextLevel() {
+        if (_ctx.stateMachine->IsCurrent<BonusLevelCompleteState>()) {
+            const auto win = app::content::ScreenKey::Of<keys::BonusLevelWinScreen>();
+            RunUntil([&] { return _ctx.screens->IsScreenShown(win); }, 60 * 5);
+            Frames(kWinScreenFrames);
+            TapOnScreen(win, {"continueLevelButton"});
+            RunUntil([&] { return _ctx.stateMachine->IsCurrent<GameplayState>(); }, 60 * 5);
+            return;
+        }
         if (!_ctx.stateMachine->IsCurrent<LevelCompleteState>()) return;
         RunUntil([&] { return _ctx.screens->IsScreenShown<keys::WinScreen>(); }, 60 * 5);
         Frames(kWinScreenFrames);
@@ -433,7 +448,7 @@ private:
     engine::scene::SceneObject* ButtonOnScreen(app::content::ScreenKey screen, const std::string& name) {
         for (auto* button : _ctx.scene->FindObjectsOfType<engine::ui::Button>()) {
             auto& o = button->GetSceneObject();
-            if (o.GetName() != name || !button->IsInteractable()) continue;
+            if (o.GetName() != name || !o.IsActiveInHierarchy() || !button->IsInteractable()) continue;
             for (auto* p = o.GetParent(); p; p = p->GetParent())
                 if (p->GetName() == screen.Name()) return &o;
         }
@@ -485,9 +500,8 @@ private:
         return false;
     }
 
-    // The like and rate-us questions that follow a win are declined through the pointer, as a player does;
-    // the next one of the chain shows a few frames after the last closed.
-    // The popups after a win, and the event's popups, each closed through the button a player would use.
+    // The popups after a win, and the event's popups, each closed through the button a player would use. A bonus
+    // offer is accepted instead: the next level is that bonus level.
     bool DismissPopups() {
         using app::content::ScreenKey;
         const std::pair<ScreenKey, const char*> popups[] = {{ScreenKey::Of<keys::LikeTessalineDialog>(), "cancel"},
@@ -497,8 +511,13 @@ private:
                                                             {ScreenKey::Of<keys::RewardScreen>(), "tapButton"},
                                                             {ScreenKey::Of<keys::TutorialEventScreen>(), "tapButton"},
                                                             {ScreenKey::Of<keys::EventScreen>(), "closeButton"}};
+        const auto offer = ScreenKey::Of<keys::BonusLevelAnnouncementPopUp>();
         bool dismissed = false;
         for (int round = 0; round < 6; ++round) {
+            if (_ctx.screens->IsScreenShown(offer)) {
+                AcceptBonusOffer(offer);
+                return true;
+            }
             bool any = false;
             for (const auto& [popup, buttonName] : popups) {
                 if (!_ctx.screens->IsScreenShown(popup)) continue;
@@ -533,6 +552,25 @@ private:
             return true;
         }
         return false;
+    }
+
+    // Presses the offer's play button and watches its rewarded video to the end (the video counts as loaded),
+    // until the bonus level's state is entered.
+    void AcceptBonusOffer(app::content::ScreenKey offer) {
+        Frames(kScreenShowFrames);
+        auto* play = ButtonOnScreen(offer, "playButton");
+        if (!play) return;
+        auto ads = _ctx.ads;
+        const bool wasReady = ads && ads->rewardedReady;
+        if (ads) ads->rewardedReady = true;
+        Click(*play);
+        RunUntil(
+            [&] {
+                CloseRewardedVideo();
+                return _ctx.stateMachine->IsCurrent<BonusLevelState>();
+            },
+            60 * 12);
+        if (ads) ads->rewardedReady = wasReady;
     }
 
     // Clicks the close button of a shown rewarded video once it can be clicked; false when there is none.
@@ -622,9 +660,9 @@ AutoplayContext MakeAutoplayContext(engine::di::Container& container, engine::lo
 }
 
 std::string FormatAutoplayLine(const AutoplayLevelResult& r) {
-    return fmt::format("level {} id={} result={} chains={}{} time={:.2f}s", r.levelNumber, r.id.empty() ? "-" : r.id,
-                       r.result, r.chains, r.sweeps > 0 ? fmt::format(" sweeps={}", r.sweeps) : std::string(),
-                       r.seconds);
+    return fmt::format("level {} id={} kind={} result={} chains={}{} time={:.2f}s", r.levelNumber,
+                       r.id.empty() ? "-" : r.id, r.kind, r.result, r.chains,
+                       r.sweeps > 0 ? fmt::format(" sweeps={}", r.sweeps) : std::string(), r.seconds);
 }
 
 std::vector<AutoplayLevelResult> RunAutoplay(const AutoplayContext& context, const AutoplayOptions& options,

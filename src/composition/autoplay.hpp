@@ -1,10 +1,12 @@
 #pragma once
-// Autoplay: plays default levels with no player through the real pointer path. For each level it enters
-// GameplayState when needed, waits for the field, asks the solver for a chain and drags the scene's pointer
-// over the chain's tiles (press on the first, a move onto each next one, release), until the level is won,
-// lost (fail or no-more-moves screen) or stuck. One line per level, a win once the player save holds it
-// ("unsaved": won, but the save could not be made durable):
-//   "level <n> id=<id> result=<win|unsaved|fail|no_moves|stuck|no_level|quit> chains=<k>[ sweeps=<b>] time=<seconds>s"
+// Autoplay: plays levels with no player through the real pointer path. For each level it enters GameplayState
+// when needed, waits for the field, asks the solver for a chain and drags the scene's pointer over the chain's
+// tiles (press on the first, a move onto each next one, release), until the level is won, lost (fail or
+// no-more-moves screen) or stuck. A bonus offer after a win is accepted (its rewarded video watched): the next
+// level is the bonus quote level, played the same way, and its win screen leads on to the next default level.
+// One line per level, a win once the player save holds it ("unsaved": won, but the save could not be made
+// durable); n is the default level's index, or the bonus level's number:
+//   "level <n> id=<id> kind=<default|bonus> result=<win|unsaved|fail|no_moves|stuck|no_level|quit> chains=<k>[ sweeps=<b>] time=<seconds>s"
 // On a trash level the trash words are swept into the trash can with the broom button once no other chain is
 // left (b counts the sweeps, shown when there were any); when the broom cannot sweep, they are joined by hand.
 // then a summary line. Main thread; runs frames of the given loop itself, and stops once the loop's quit
@@ -64,7 +66,8 @@ struct AutoplayLevelResult {
     std::string result;
     int chains = 0;
     double seconds = 0.0;
-    int sweeps = 0;  // broom sweeps
+    int sweeps = 0;                // broom sweeps
+    std::string kind = "default";  // or "bonus"
 };
 
 // Plays options.levels levels; the results in order. Exit code for the executable: 0 when every level was won

@@ -178,12 +178,13 @@ TEST(Autoplay, StopsAtTheQuitNotice) {
     EXPECT_EQ(RunAutoplay(context, 5, out), 0);
 }
 
-TEST(Autoplay, LineNamesTheLevelResultChainsAndTime) {
+TEST(Autoplay, LineNamesTheLevelItsKindResultChainsAndTime) {
     AutoplayLevelResult r{3, "level-c", "win", 7, 1.234};
-    EXPECT_EQ(FormatAutoplayLine(r), "level 3 id=level-c result=win chains=7 time=1.23s");
+    EXPECT_EQ(FormatAutoplayLine(r), "level 3 id=level-c kind=default result=win chains=7 time=1.23s");
     r.id.clear();
     r.result = "no_level";
-    EXPECT_EQ(FormatAutoplayLine(r), "level 3 id=- result=no_level chains=7 time=1.23s");
+    r.kind = "bonus";
+    EXPECT_EQ(FormatAutoplayLine(r), "level 3 id=- kind=bonus result=no_level chains=7 time=1.23s");
 }
 
 TEST(Autoplay, MissingServicesStopBeforePlaying) {

@@ -5,8 +5,11 @@
 // - both SQLite files pass an integrity check and the player document parses;
 // - the level index never goes back, and every level the run reported as won is counted;
 // - the stored progress is never a finished field, and the record of a generated level in progress is stored;
-// and no launch reported a stuck field or a level that no longer fits its saved tiles. A last launch must win
-// two levels from where the kills left the folder.
+// and no launch reported a stuck field or a level that no longer fits its saved tiles. Bonus quote levels come
+// up between the default ones (the first offer after the first win); some kills aim at a bonus level in play:
+// - the bonus progress never goes back, and every bonus level the run reported as won is counted;
+// - a bonus level left by a kill is passed once by the next launch's main menu (its record cleared).
+// A last launch must win two levels from where the kills left the folder.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -178,9 +181,19 @@ public:
         Pump();
         return true;
     }
+    // Highest bonus level number the run reported as won, or -1.
+    int LastWonBonusLevel() const {
+        static const std::regex line(R"((^|\n)level (\d+) id=\S* kind=bonus result=win)");
+        int last = -1;
+        for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it)
+            last = std::max(last, std::stoi((*it)[2]));
+        return last;
+    }
+    // Any level line: the launch went through the main menu into play.
+    bool PlayedALevel() const { return output.find("\nlevel ") != std::string::npos || output.rfind("level ", 0) == 0; }
     // Highest level number the run reported as won, or -1.
     int LastWonLevel() const {
-        static const std::regex line(R"((^|\n)level (\d+) id=\S* result=win)");
+        static const std::regex line(R"((^|\n)level (\d+) id=\S* kind=default result=win)");
         int last = -1;
         for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it)
             last = std::max(last, std::stoi((*it)[2]));
@@ -196,6 +209,12 @@ private:
     bool _exited = false;
 };
 
+// The bonus part of the player document.
+Json BonusData(const Json& user) {
+    auto bonus = user.find("bonus_level_data");
+    return bonus != user.end() && bonus->is_object() ? *bonus : Json::object();
+}
+
 std::filesystem::path MakeDataFolder() {
     // A killed process loses nothing it wrote to the page cache: the folder may live in memory.
     std::string pattern =
@@ -209,7 +228,11 @@ TEST(GameKillLoop, KillsLoseNoWonLevelNeverMoveTheIndexBackAndLeaveNoFieldThatCa
     ASSERT_FALSE(data.empty());
     {
         platform::storage::SqliteKeyValueStore seed(data / "prefs.sqlite");
-        seed.SetString("user", Json{{"tutorial_finished", true}, {"current_level_index", kFirstLevelIndex}}.dump());
+        // The bonus offer is due after the first win.
+        seed.SetString("user", Json{{"tutorial_finished", true},
+                                    {"current_level_index", kFirstLevelIndex},
+                                    {"bonus_level_data", {{"bonus_level_since_last_bonus", 5}}}}
+                                   .dump());
         ASSERT_TRUE(seed.Flush());
     }
     std::mt19937 rng(20240611);
@@ -223,16 +246,32 @@ TEST(GameKillLoop, KillsLoseNoWonLevelNeverMoveTheIndexBackAndLeaveNoFieldThatCa
     };
     int lastIndex = kFirstLevelIndex;
     int aimedAtTheEnd = 0, endsSeen = 0, secondStarts = 0;
+    int lastBonusProgress = 0, bonusKills = 0, bonusWins = 0;
+    // A bonus level a kill left in play: the bonus progress at the kill.
+    std::optional<int> bonusLeftAt;
     const auto loopStart = Clock::now();
 
     for (int round = 0; round < kKills; ++round) {
         SCOPED_TRACE("kill " + std::to_string(round));
+        // Every fourth round waits for a bonus level in play instead of a random moment: the offer is made due
+        // for the launch's first win.
+        const bool aimAtABonusLevel = round % 4 == 0;
+        if (aimAtABonusLevel) {
+            platform::storage::SqliteKeyValueStore store(data / "prefs.sqlite");
+            Json user = Json::parse(store.GetString("user", "{}"), nullptr, false);
+            ASSERT_TRUE(user.is_object());
+            user["bonus_level_data"]["bonus_level_since_last_bonus"] = 5;
+            store.SetString("user", user.dump());
+            ASSERT_TRUE(store.Flush());
+        }
         Game game(data, 1000);
         ASSERT_TRUE(game.Started());
         const auto launched = Clock::now();
         const bool aimAtTheEnd = round % 2 == 1;
         std::optional<Clock::time_point> killAt;
-        if (!aimAtTheEnd) killAt = launched + seconds(unit(rng) * 1.3 * firstWinSeconds);
+        if (!aimAtTheEnd && !aimAtABonusLevel) killAt = launched + seconds(unit(rng) * 1.3 * firstWinSeconds);
+        if (aimAtABonusLevel) killAt = launched + std::chrono::seconds(30);
+        bool bonusSeen = false;
         std::optional<Clock::time_point> endSeen;
         bool firstWinTimed = false;
         std::unique_ptr<Db> watch;
@@ -241,6 +280,14 @@ TEST(GameKillLoop, KillsLoseNoWonLevelNeverMoveTheIndexBackAndLeaveNoFieldThatCa
         while (game.Pump()) {
             const auto now = Clock::now();
             if (killAt && now >= killAt) break;
+            if (aimAtABonusLevel && !bonusSeen) {
+                if (!watch || !watch->Open()) watch = std::make_unique<Db>(data / "prefs.sqlite");
+                if (auto user = StoredUser(*watch);
+                    user && !BonusData(*user).value("unfinished_bonus_level_id", "").empty()) {
+                    bonusSeen = true;
+                    killAt = now + seconds(unit(rng) * 1.5);
+                }
+            }
             if (aimAtTheEnd && !endSeen) {
                 if (!watch || !watch->Open()) watch = std::make_unique<Db>(data / "prefs.sqlite");
                 if (auto user = StoredUser(*watch)) {
@@ -253,7 +300,10 @@ TEST(GameKillLoop, KillsLoseNoWonLevelNeverMoveTheIndexBackAndLeaveNoFieldThatCa
                     }
                 }
             }
-            if (round % 5 == 2 && !secondTried && now - launched > std::chrono::milliseconds(300)) {
+            // Once the first game holds the folder (it logs its start after taking the lock; a loaded machine
+            // may take long to get there).
+            if (round % 5 == 2 && !secondTried && now - launched > std::chrono::milliseconds(300) &&
+                game.output.find("Tessaline starting") != std::string::npos) {
                 // A second game on the folder during the run says so and quits; the run goes on.
                 secondTried = true;
                 Game second(data, 1);
@@ -297,6 +347,21 @@ TEST(GameKillLoop, KillsLoseNoWonLevelNeverMoveTheIndexBackAndLeaveNoFieldThatCa
         lastIndex = index;
         if (auto inPlay = TilesInPlay(*user)) ASSERT_GT(*inPlay, 0) << "a finished field is stored as progress";
 
+        const Json bonus = BonusData(*user);
+        const int bonusProgress = bonus.value("bonus_level_overall_index", 0);
+        ASSERT_GE(bonusProgress, lastBonusProgress) << "the bonus progress went back";
+        ASSERT_GE(bonusProgress, game.LastWonBonusLevel()) << "a bonus level reported as won is not counted";
+        if (game.LastWonBonusLevel() > 0) ++bonusWins;
+        // The launch after a kill in a bonus level went through the menu: that level was passed.
+        if (bonusLeftAt && game.PlayedALevel()) {
+            EXPECT_GE(bonusProgress, *bonusLeftAt + 1) << "a bonus level left by a kill was not passed";
+            bonusLeftAt.reset();
+        }
+        const bool inBonusLevel = !bonus.value("unfinished_bonus_level_id", "").empty();
+        if (inBonusLevel && !bonusLeftAt) bonusLeftAt = bonusProgress;
+        if (inBonusLevel && bonusSeen) ++bonusKills;
+        lastBonusProgress = bonusProgress;
+
         if (std::filesystem::exists(data / "levels.sqlite")) {
             Db levels(data / "levels.sqlite");
             ASSERT_TRUE(levels.Open());
@@ -309,11 +374,12 @@ TEST(GameKillLoop, KillsLoseNoWonLevelNeverMoveTheIndexBackAndLeaveNoFieldThatCa
         }
     }
     std::printf(
-        "kills: %d (%d aimed at the end of a level, %d level ends timed, %d second starts), levels %d to %d, "
-        "%.1f s\n",
-        kKills, aimedAtTheEnd, endsSeen, secondStarts, kFirstLevelIndex, lastIndex,
-        std::chrono::duration<double>(Clock::now() - loopStart).count());
+        "kills: %d (%d aimed at the end of a level, %d level ends timed, %d second starts, %d in a bonus level), "
+        "levels %d to %d, bonus levels passed %d (%d launches won one), %.1f s\n",
+        kKills, aimedAtTheEnd, endsSeen, secondStarts, bonusKills, kFirstLevelIndex, lastIndex, lastBonusProgress,
+        bonusWins, std::chrono::duration<double>(Clock::now() - loopStart).count());
     EXPECT_GT(secondStarts, 0);
+    EXPECT_GT(bonusKills, 0) << "no kill came in a bonus level";
     EXPECT_GT(lastIndex, kFirstLevelIndex + 2) << "the kills left too little time to play";
 
     // From where the kills left it, the game plays on.

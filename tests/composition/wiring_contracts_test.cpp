@@ -243,7 +243,7 @@ std::vector<Contract> Contracts() {
         C<db::DailyChallengeCluesGenerator>("DailyChallengeCluesGenerator"),
         C<db::DailyChallengeManager>("DailyChallengeManager"),
         C<db::BonusLevelManager>("BonusLevelManager"),
-        C<app::ports::daily_bonus::IBonusLevelManager>("BonusLevelPlay"),
+        C<app::ports::daily_bonus::IBonusLevelManager>("IBonusLevelManager"),
         C<app::ports::daily_bonus::IDailyChallengeManager>("DailyChallengePlay"),
         C<sbe::BonusLevelsAnalytics>("BonusLevelsAnalytics"),
         C<screens::ILikeRateUsService>("LikeRateUsService"),

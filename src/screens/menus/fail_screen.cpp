@@ -90,6 +90,9 @@ void FailScreen::OnShow() {
 
     const LevelType type = TypeOf(_levelInfo);
     const float seconds = _deps.Get<app::states::TickableManager>()->GetElapsedTime();
+    // A lost bonus level is kept in the save and reported at the next main menu.
+    if (type == LevelType::BonusLevel)
+        _deps.Get<app::ports::daily_bonus::IBonusLevelManager>()->BonusLevelsAnalytics().SaveBonusLevelFailedFlag();
     LossScreenSupport::AddAttemptTime(*_deps.Get<app::save::User>(),
                                       *_deps.Get<app::ports::daily_bonus::IDailyChallengeManager>(), type, seconds);
 

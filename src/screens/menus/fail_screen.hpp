@@ -14,6 +14,7 @@
 #include "app/ports/ads/ads_service_decorator.hpp"
 #include "app/ports/analytics/i_analytics_by_level_type_service.hpp"
 #include "app/states/i_screen_flow.hpp"
+#include "app/ports/daily_bonus/i_bonus_level_manager.hpp"
 #include "app/ports/daily_bonus/i_daily_challenge_manager.hpp"
 #include "app/states/tickable_manager.hpp"
 #include "engine/di/injected.hpp"
@@ -51,7 +52,8 @@ public:
                              levels::ILevelLoader, app::states::AppStateMachine, app::states::IScreenFlow,
                              app::ports::analytics::IAnalyticsByLevelTypeService, app::ports::ads::AdsServiceDecorator,
                              app::config::PercentStatisticsConfigProvider, app::states::TickableManager,
-                             app::ports::daily_bonus::IDailyChallengeManager, app::device::IAudioService>;
+                             app::ports::daily_bonus::IDailyChallengeManager,
+                             app::ports::daily_bonus::IBonusLevelManager, app::device::IAudioService>;
     void Inject(Dependencies deps);
 
     engine::scene::ObjectPtr<engine::ui::Button> restartButton, eventRestartButton;

@@ -218,6 +218,8 @@ void MainMenuScreen::StartDailyTutorial() {
     // Runs on the services alone: the wait is not tied to the screen.
     [](std::shared_ptr<app::states::IScreenFlow> flow) -> engine::tasks::Task<void> {
         co_await engine::tasks::Delay(DailyChallengeTutorialTimeOutValue);
+        // Not over a level started meanwhile.
+        if (!flow->IsScreenShown<keys::MainMenuScreen>() || flow->IsScreenShown<keys::GameplayUi>()) co_return;
         flow->ShowScreen<keys::DailyChallengeGreetingTutorial>(false);
     }(_deps.Get<app::states::IScreenFlow>())
                                                               .Forget();

@@ -118,7 +118,7 @@ void NoMoreMovesScreen::OnDestroy() {
     if (!_clear && _deps.Get<levels::ILevelLoader>() && _deps.Get<levels::ILevelLoader>()->HasLevelLoaded()) {
         switch (TypeOf(_deps.Get<levels::ILevelLoader>()->LevelInfo())) {
             case LevelType::BonusLevel:
-                foundation::logging::LogWarning(Log(), "A bonus level left without a choice is not skipped here");
+                _deps.Get<app::ports::daily_bonus::IBonusLevelManager>()->SkipBonusLevel(false);
                 break;
             case LevelType::DailyChallenge:
                 _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>()->SendSkipEvent();
@@ -250,6 +250,8 @@ void NoMoreMovesScreen::OnMainMenuCLick() {
     if (_deps.Get<levels::ILevelLoader>()->HasLevelLoaded()) {
         switch (TypeOf(_deps.Get<levels::ILevelLoader>()->LevelInfo())) {
             case LevelType::BonusLevel:
+                // Reported as skipped and passed; the main menu follows, not the skip screen.
+                _deps.Get<app::ports::daily_bonus::IBonusLevelManager>()->SkipBonusLevel(false);
                 break;
             case LevelType::DailyChallenge:
                 _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>()->SendSkipEvent();

@@ -15,6 +15,7 @@
 #include "app/ports/analytics/i_analytics.hpp"
 #include "app/ports/analytics/i_analytics_by_level_type_service.hpp"
 #include "app/states/i_screen_flow.hpp"
+#include "app/ports/daily_bonus/i_bonus_level_manager.hpp"
 #include "app/ports/daily_bonus/i_daily_challenge_manager.hpp"
 #include "app/states/tickable_manager.hpp"
 #include "engine/di/deps.hpp"
@@ -44,7 +45,8 @@ public:
         app::states::AppStateMachine, app::states::IScreenFlow, app::ports::analytics::IAnalyticsByLevelTypeService,
         app::ports::analytics::IAnalytics, app::ports::ads::AdsServiceDecorator, app::ports::ads::IAdsEventsProvider,
         app::config::PercentStatisticsConfigProvider, app::config::ShuffleConfigProvider, app::states::TickableManager,
-        platform::storage::IKeyValueStore, app::ports::daily_bonus::IDailyChallengeManager>;
+        platform::storage::IKeyValueStore, app::ports::daily_bonus::IDailyChallengeManager,
+        app::ports::daily_bonus::IBonusLevelManager>;
     void Inject(Dependencies deps);
 
     engine::scene::ObjectPtr<engine::ui::Button> mainMenuButton, restartButton, eventRestartButton,

@@ -157,7 +157,12 @@ public:
     bool CheckOnDialogsOpen() const override { return true; }
     bool BonusGameAvailable() override { return false; }
     bool LevelIsBonus() const override { return false; }
+    int NextBonusLevelIndex() override { return 0; }
+    app::ports::daily_bonus::BonusLevelCategories GetNextLevelCategories() override { return {}; }
     void UpdateActiveQuoteIDs(int) override {}
+    const std::vector<int>& ActiveQuoteIDs() const override { return quoteIds; }
+    std::string CollectLevelThemes() const override { return {}; }
+    void SkipBonusLevel(bool) override {}
     void UpdateUnfinishedData() override {}
     engine::scene::ObjectPtr<engine::scene::Component> GamePlayFieldManager() const override { return nullptr; }
     ports::analytics::IBonusLevelsAnalytics& BonusLevelsAnalytics() const override { return bonusAnalytics; }
@@ -194,8 +199,14 @@ public:
     bool startPopupShowed = false;
     std::string bonusId = "bonus-1";
     float playTime = 0.0f;
+    std::vector<int> quoteIds;
     struct : ports::analytics::IBonusLevelsAnalytics {
+        void SendBonusLevelProposalShow(const std::string&) override {}
+        void SendBonusLevelActionEvent(ports::analytics::BonusOfferAction, const std::string&) override {}
+        void SendSkipEvent(int, const std::string&, int, int) override {}
         void SendTutorialEvent(int) override {}
+        void SaveBonusLevelFailedFlag() override {}
+        void SendSavedBonusLevelFailedLevel() override {}
     } mutable bonusAnalytics;
 };
 

@@ -1,6 +1,7 @@
 #include "features/daily_bonus/wiring/daily_bonus_installer.hpp"
 
 #include "app/config/config_providers.hpp"
+#include "app/save/user.hpp"
 #include "app/content/ui_screens.hpp"
 #include "foundation/ui_core/i_ui_service.hpp"
 #include "app/ports/analytics/i_daily_challenge_analytics_source.hpp"
@@ -9,6 +10,7 @@
 #include "app/ports/levels/i_level_loader.hpp"
 #include "engine/di/container.hpp"
 #include "features/daily_bonus/bonus/bonus_level_config.hpp"
+#include "features/daily_bonus/bonus/bonus_level_gameplay_ui.hpp"
 #include "features/daily_bonus/bonus/bonus_level_manager.hpp"
 #include "features/daily_bonus/clues/daily_challenge_clues_generator.hpp"
 #include "game/core/field/i_game_play_service.hpp"
@@ -16,10 +18,10 @@
 #include "features/daily_bonus/daily/daily_challenge_config.hpp"
 #include "features/daily_bonus/daily/daily_challenge_manager.hpp"
 #include "app/states/app_state_machine.hpp"
+#include "features/daily_bonus/screens/bonus_level_screens.hpp"
 #include "features/daily_bonus/screens/daily_calendar.hpp"
 #include "features/daily_bonus/screens/daily_challenge_ui_module.hpp"
 #include "features/daily_bonus/screens/daily_tutorials.hpp"
-#include "features/daily_bonus/screens/stand_in_screens.hpp"
 #include "engine/scene/component_registry.hpp"
 #include "foundation/utils/di/component_injectors.hpp"
 
@@ -29,38 +31,6 @@ namespace di = engine::di;
 namespace db = daily_bonus;
 
 namespace {
-
-// The bonus cadence over the bonus-level manager: finished default levels are counted in the save. The
-// plain manager never offers a bonus level; the next one is still named, so a bonus level can be played
-// when entered, and its quote tiles report their quotes.
-class BonusLevelPlay final : public app::ports::daily_bonus::IBonusLevelManager {
-public:
-    using Dependencies = di::Deps<db::BonusLevelManager, levels::ILevelLoader>;
-    BonusLevelPlay(std::shared_ptr<db::BonusLevelManager> manager, std::shared_ptr<levels::ILevelLoader> loader)
-        : _manager(std::move(manager)), _loader(std::move(loader)) {}
-    void OnDefaultLevelFinished() override { _manager->OnDefaultLevelFinished(); }
-    std::string NextBonusLevelId() override {
-        return _loader->GetLevelId(levels::LevelType::BonusLevel, _manager->NextBonusLevelIndex());
-    }
-    void CompleteBonusLevel(const levels::LevelInfoPtr& levelInfo) override { _manager->CompleteBonusLevel(levelInfo); }
-    bool BonusGameAvailable() override { return _manager->IsFeatureAvailable(); }
-    bool LevelIsBonus() const override {
-        const auto level = _loader->LevelInfo();
-        return level && level->GetLevelType() == levels::LevelType::BonusLevel;
-    }
-    void UpdateActiveQuoteIDs(int quoteId) override { _manager->UpdateActiveQuoteIDs(quoteId); }
-    void UpdateUnfinishedData() override { _manager->UpdateUnfinishedData(); }
-    engine::scene::ObjectPtr<engine::scene::Component> GamePlayFieldManager() const override {
-        return _manager->GamePlayFieldManager();
-    }
-    app::ports::analytics::IBonusLevelsAnalytics& BonusLevelsAnalytics() const override {
-        return _manager->BonusLevelsAnalytics();
-    }
-
-private:
-    std::shared_ptr<db::BonusLevelManager> _manager;
-    std::shared_ptr<levels::ILevelLoader> _loader;
-};
 
 // What the level-type analytics read of the daily attempt.
 class DailyChallengeAnalyticsSource final : public app::ports::analytics::IDailyChallengeAnalyticsSource {
@@ -99,8 +69,20 @@ void DailyBonusInstaller::InstallBindings(di::Container& c) {
            di::IDisposable>()
         .To<db::DailyChallengeManager>()
         .AsSingle();
-    c.Bind<db::BonusLevelManager, di::IInitializable, di::IDisposable>().To<db::BonusLevelManager>().AsSingle();
-    c.Bind<app::ports::daily_bonus::IBonusLevelManager>().To<BonusLevelPlay>().AsSingle();
+    c.Bind<db::BonusLevelManager, app::ports::daily_bonus::IBonusLevelManager, di::IInitializable, di::IDisposable>()
+        .To<db::BonusLevelManager>()
+        .AsSingle();
+
+    // The bonus panel of the gameplay screen and the pieces of the bonus screens.
+    {
+        using foundation::utils::di::RegisterComponent;
+        auto& registry = c.Registry<engine::scene::ComponentRegistry>();
+        auto& injectors = c.Registry<foundation::utils::di::ComponentInjectors>();
+        RegisterComponent<BonusLevelGameplayUi>(registry, injectors, c.CurrentInstaller());
+        RegisterComponent<QuoteCompleteMessage>(registry, injectors, c.CurrentInstaller());
+        RegisterComponent<BonusLevelQuoteIcon>(registry, injectors, c.CurrentInstaller());
+        RegisterComponent<WinScreenQuoteBlock>(registry, injectors, c.CurrentInstaller());
+    }
     c.Bind<app::ports::analytics::IDailyChallengeAnalyticsSource>().To<DailyChallengeAnalyticsSource>().AsSingle();
 
     // The module's gameplay-screen panel.

@@ -1,6 +1,6 @@
 #pragma once
 // DailyBonusInstaller: the daily challenge (config, clue generator, manager) and the bonus levels (config,
-// manager, and the bonus-level port over it).
+// manager behind the bonus-level port, the gameplay screen's bonus panel, the bonus screens).
 #include <filesystem>
 
 #include "engine/di/installer.hpp"

@@ -43,6 +43,8 @@ void HintShopDialog::Deserialize(const nlohmann::json& fields, const engine::sce
 
 void HintShopDialog::OnEnable() {
     UIQuorvelDialog::OnEnable();
+    if (auto levelAnalytics = _deps.Get<app::ports::analytics::IAnalyticsByLevelTypeService>())
+        levelAnalytics->ShopShowEvent();
     _closeBindings.clear();
     for (auto& close : closeButtons) {
         auto binding = std::make_unique<screens::ButtonBinding>();

@@ -17,6 +17,7 @@
 #include "app/content/presentation_configs.hpp"
 #include "app/content/screen_keys.hpp"
 #include "app/ports/ads/i_ads_events_provider.hpp"
+#include "app/ports/analytics/i_analytics_by_level_type_service.hpp"
 #include "engine/core/type_name.hpp"
 #include "engine/di/injected.hpp"
 #include "engine/scene/component.hpp"
@@ -40,7 +41,8 @@ public:
     static constexpr int Delay = 100;  // ms before the network check
 
     using Dependencies = engine::di::Injected<foundation::ui_core::IUiService, engine::signals::SignalBus,
-                                              app::ports::ads::IAdsEventsProvider, platform::net::INetworkReachability>;
+                                              app::ports::ads::IAdsEventsProvider, platform::net::INetworkReachability,
+                                              app::ports::analytics::IAnalyticsByLevelTypeService>;
     void Inject(Dependencies deps);
 
     engine::scene::ObjectPtr<engine::scene::SceneObject> adsEnabled, adsDisabled;

@@ -1,5 +1,7 @@
 #include "services/ads/purchases/iap_manager.hpp"
 
+#include <fmt/format.h>
+
 #include "app/bootstrap/quorvel_splashscreen.hpp"
 #include "app/content/screen_keys.hpp"
 #include "app/save/user.hpp"
@@ -72,17 +74,17 @@ engine::tasks::Task<void> IAPManager::Handle(app::ports::ads::PurchasedProduct p
 
     auto profile = _deps.Get<app::ports::profile::IPlayerProfileService>();
     profile->IncrementOfferBothCount();
+    auto analytics = _deps.Get<app::ports::analytics::IAnalytics>();
     const std::string levelId = ReportedLevelId(pauseStatus);
     if (const ProductGrant* grant = GrantOf(product.id)) {
-        foundation::logging::LogInformation(Log(), "Granting {0} ({1}) at level {2}", product.id, grant->offerType,
-                                            user->LevelIndex());
-        (void)levelId;
+        analytics->g_inapp_buy_hints({user->LevelIndex(), levelId, grant->offerType, profile->OfferBothCount()});
         if (grant->removesAds) _deps.Get<AdsEventServices>()->RemoveAds();
         if (grant->hints > 0) user->ChangeBoosterCount(grant->hints);
     } else {
         foundation::logging::LogWarning(Log(), "Unknown product {0}; nothing granted", product.id);
     }
     user->AddGrantedTransaction(id);
+    analytics->af_purchase({product.isoCurrencyCode, product.id, fmt::format("{}", product.localizedPrice), false, 1});
     bus->Fire<app::signals::GameplaySignal::PurchaseState>();
 
     // The save with the grant is written at the end of this frame; confirmed once it reached the store.

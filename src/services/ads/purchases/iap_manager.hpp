@@ -11,6 +11,7 @@
 
 #include "app/bootstrap/start_game_service.hpp"
 #include "app/ports/ads/i_iap_manager.hpp"
+#include "app/ports/analytics/i_analytics.hpp"
 #include "app/ports/levels/i_level_loader.hpp"
 #include "app/ports/profile/i_player_profile_service.hpp"
 #include "app/save/user_fwd.hpp"
@@ -28,9 +29,9 @@ class IAPManager final : public app::ports::ads::IIAPManager {
 public:
     using Dependencies =
         engine::di::Injected<platform::sdk::store::StoreSdk, engine::signals::SignalBus, app::save::User,
-                             app::ports::profile::IPlayerProfileService, levels::ILevelLoader, AdsEventServices,
-                             platform::storage::IKeyValueStore, app::states::IScreenFlow,
-                             engine::di::Optional<app::bootstrap::SplashHolder>>;
+                             app::ports::analytics::IAnalytics, app::ports::profile::IPlayerProfileService,
+                             levels::ILevelLoader, AdsEventServices, platform::storage::IKeyValueStore,
+                             app::states::IScreenFlow, engine::di::Optional<app::bootstrap::SplashHolder>>;
     explicit IAPManager(Dependencies deps);
     ~IAPManager() override;
 

@@ -79,7 +79,7 @@ void NoAdsButton::ShowNormalLook() {
 }
 
 void NoAdsButton::OnClick() {
-    _deps.Get<app::save::User>();
+    _deps.Get<app::ports::analytics::IAnalytics>()->g_noads_button({_deps.Get<app::save::User>()->LevelIndex()});
     Show(targetGraphics, false);
     Show(buyGraphics, true);
     if (_sequence) return;

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app/ports/ads/i_ads_events_provider.hpp"
+#include "app/ports/analytics/i_analytics.hpp"
 #include "app/save/user_fwd.hpp"
 #include "engine/core/type_name.hpp"
 #include "engine/di/injected.hpp"
@@ -30,9 +31,10 @@ namespace tessaline::services::ads {
 
 class NoAdsButton final : public engine::scene::Component {
 public:
-    using Dependencies = engine::di::Injected<app::save::User, foundation::ui_core::IUiService,
-                                              engine::signals::SignalBus, app::ports::ads::IAdsEventsProvider,
-                                              AdsEventServices, platform::net::INetworkReachability>;
+    using Dependencies =
+        engine::di::Injected<app::save::User, foundation::ui_core::IUiService, engine::signals::SignalBus,
+                             app::ports::ads::IAdsEventsProvider, AdsEventServices, platform::net::INetworkReachability,
+                             app::ports::analytics::IAnalytics>;
     void Inject(Dependencies deps);
     ~NoAdsButton() override;
 
