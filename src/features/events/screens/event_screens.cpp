@@ -419,14 +419,17 @@ engine::tasks::Task<void> StageBar::FillProgressBar(int all, int collected, int 
 
 // ---- EventScreen ----------------------------------------------------------------------------------------
 
-void EventScreen::Inject(std::shared_ptr<foundation::ui_core::IUiService> ui,
-                         std::shared_ptr<app::ports::events::IEventService> events,
-                         std::shared_ptr<app::save::User> user,
-                         std::shared_ptr<app::ports::events::EventResourceLoader> content,
-                         std::shared_ptr<app::states::AppStateMachine> stateMachine,
-                         std::shared_ptr<engine::signals::SignalBus> signalBus,
-                         std::shared_ptr<platform::time::IClock> clock) {
+void EventScreen::Inject(
+    std::shared_ptr<foundation::ui_core::IUiService> ui, std::shared_ptr<app::ports::events::IEventService> events,
+    std::shared_ptr<app::save::User> user, std::shared_ptr<app::ports::events::EventResourceLoader> content,
+    std::shared_ptr<app::states::AppStateMachine> stateMachine, std::shared_ptr<engine::signals::SignalBus> signalBus,
+    std::shared_ptr<platform::time::IClock> clock, std::shared_ptr<app::ports::analytics::IAnalytics> analytics,
+    std::shared_ptr<app::ports::analytics::IAnalyticsByLevelTypeService> levelAnalytics,
+    std::shared_ptr<app::ports::ads::AdsServiceDecorator> ads) {
     UIQuorvelDialog::Inject(std::move(ui));
+    _analytics = std::move(analytics);
+    _levelAnalytics = std::move(levelAnalytics);
+    _ads = std::move(ads);
     _events = std::move(events);
     _user = std::move(user);
     _content = std::move(content);
@@ -520,6 +523,7 @@ engine::tasks::Task<void> EventScreen::Initialize(bool autoShowTutorial, bool af
     const auto token = _cancellation.Token();
     if (_completeView) _completeView->SetActive(info->CompletedAnimationShowed());
     SetEventTitle(_name, info->EventName());
+    if (_analytics) _analytics->g_regular_event_show(EventParams());
     const auto resources = Content();
     if (!resources) {
         ChangeEventScreenState(false);
@@ -576,6 +580,7 @@ engine::tasks::Task<void> EventScreen::CheckFinishedStages(engine::tasks::Cancel
             _picture.SetupStage(i, false);
             co_await engine::tasks::Delay(DelayInMilliseconds * 5, token);
             if (hint && UIService()) {
+                SendAction(app::ports::analytics::RegularEventActionParams::Action::Get);
                 UIService()->ShowScreen<RewardScreen>(RewardScreenPayload{stage.RewardCount()}, false);
                 co_await engine::tasks::Delay(DelayInMilliseconds, token);
                 auto ui = UIService();
@@ -615,16 +620,65 @@ engine::tasks::Task<void> EventScreen::CheckFinishedStages(engine::tasks::Cancel
     _ready = true;
 }
 
-void EventScreen::OnPlay() {
-    if (IsClosing() || IsHiding()) return;
+app::ports::analytics::RegularEventShowParams EventScreen::EventParams() const {
+    app::ports::analytics::RegularEventShowParams p;
     const auto info = _events ? _events->EventInfo() : nullptr;
+    if (!info) return p;
+    const auto stage = _events->GetCurrentStageIndexInfo();
+    p.regularEventName = info->EventId();
+    p.regularEventRewardNumber = stage.Index();
+    p.rewardType = stage.Stage.GetRewardsInString();
+    p.resourceCount = _user ? _user->EventData().CollectedResources() : 0;
+    return p;
+}
+
+void EventScreen::SendAction(app::ports::analytics::RegularEventActionParams::Action action) {
+    if (!_analytics) return;
+    const auto show = EventParams();
+    _analytics->g_regular_event_action(
+        {show.regularEventName, show.regularEventRewardNumber, show.rewardType, show.resourceCount, action});
+}
+
+namespace {
+
+// The play button's road outlives the screen (it hides every screen first): it holds the services only.
+engine::tasks::Task<void> PlayFromEventScreen(
+    bool firstPlayLevel, bool continued, std::shared_ptr<app::ports::ads::AdsServiceDecorator> ads,
+    std::shared_ptr<app::ports::analytics::IAnalyticsByLevelTypeService> levelAnalytics) {
+    // The first level played from the event screen shows no ad.
+    if (!firstPlayLevel && ads)
+        co_await ads->ShowInterstitialAsync(app::ports::ads::InterstitialPlacement::EventStart, false);
+    if (!continued && levelAnalytics)
+        levelAnalytics->StartLevelEvent(app::ports::analytics::StartLevelPlacement::EventScreen);
+}
+
+}  // namespace
+
+void EventScreen::OnPlay() {
+    if (IsClosing() || IsHiding() || _playing) return;
+    _playing = true;
+    const auto info = _events ? _events->EventInfo() : nullptr;
+    // A level with saved attempts or words goes on where it was left.
+    bool continued = false;
+    if (_user && _user->HasLevelProgress()) {
+        const auto progress = _user->LevelProgress();
+        const bool words = progress && progress->WordsData() && !progress->WordsData()->empty();
+        if (progress && (progress->Attempts() > 0 || words)) {
+            continued = true;
+            if (_levelAnalytics) _levelAnalytics->ContinueGame(progress->LevelId().value_or(std::string()));
+        }
+    }
+    SendAction(app::ports::analytics::RegularEventActionParams::Action::Play);
     if (auto ui = UIService()) ui->HideAllScreens(false);
     if (_stateMachine) _stateMachine->Enter<app::states::GameplayState>();
-    if (info && info->FirstPlayLevel() && _user) _user->SetupFirstPlayLevel(*info);
+    const bool firstPlayLevel = info && info->FirstPlayLevel();
+    if (firstPlayLevel && _user) _user->SetupFirstPlayLevel(*info);
+    PlayFromEventScreen(firstPlayLevel, continued, _ads, _levelAnalytics).Forget();
 }
 
 void EventScreen::OnClose() {
     if (IsClosing() || IsHiding()) return;
+    SendAction(app::ports::analytics::RegularEventActionParams::Action::Close);
     if (_signalBus) _signalBus->Fire<ES::CloseEventScreen>();
     OnHideScreenAsync().Forget();
 }

@@ -15,6 +15,9 @@
 
 #include "app/content/event_resources.hpp"
 #include "app/content/screen_keys.hpp"
+#include "app/ports/ads/ads_service_decorator.hpp"
+#include "app/ports/analytics/i_analytics.hpp"
+#include "app/ports/analytics/i_analytics_by_level_type_service.hpp"
 #include "app/ports/events/event_resource_loader.hpp"
 #include "app/ports/events/i_event_service.hpp"
 #include "app/save/user_fwd.hpp"
@@ -189,12 +192,18 @@ public:
     using Dependencies =
         engine::di::Deps<foundation::ui_core::IUiService, app::ports::events::IEventService, app::save::User,
                          app::ports::events::EventResourceLoader, app::states::AppStateMachine,
-                         engine::signals::SignalBus, platform::time::IClock>;
+                         engine::signals::SignalBus, platform::time::IClock,
+                         engine::di::Optional<app::ports::analytics::IAnalytics>,
+                         engine::di::Optional<app::ports::analytics::IAnalyticsByLevelTypeService>,
+                         engine::di::Optional<app::ports::ads::AdsServiceDecorator>>;
     void Inject(std::shared_ptr<foundation::ui_core::IUiService> ui,
                 std::shared_ptr<app::ports::events::IEventService> events, std::shared_ptr<app::save::User> user,
                 std::shared_ptr<app::ports::events::EventResourceLoader> content,
                 std::shared_ptr<app::states::AppStateMachine> stateMachine,
-                std::shared_ptr<engine::signals::SignalBus> signalBus, std::shared_ptr<platform::time::IClock> clock);
+                std::shared_ptr<engine::signals::SignalBus> signalBus, std::shared_ptr<platform::time::IClock> clock,
+                std::shared_ptr<app::ports::analytics::IAnalytics> analytics,
+                std::shared_ptr<app::ports::analytics::IAnalyticsByLevelTypeService> levelAnalytics,
+                std::shared_ptr<app::ports::ads::AdsServiceDecorator> ads);
 
     engine::tasks::Task<void> Initialize(bool autoShowTutorial, bool afterDownload);
     void OnPlay();
@@ -216,7 +225,13 @@ private:
     void ChangeEventScreenState(bool contentAvailable);
     void UpdateTimer();
     std::shared_ptr<app::content::EventResources> Content() const;
+    // The event's id, its current stage (1-based) with that stage's rewards, and the banked total.
+    app::ports::analytics::RegularEventShowParams EventParams() const;
+    void SendAction(app::ports::analytics::RegularEventActionParams::Action action);
 
+    std::shared_ptr<app::ports::analytics::IAnalytics> _analytics;
+    std::shared_ptr<app::ports::analytics::IAnalyticsByLevelTypeService> _levelAnalytics;
+    std::shared_ptr<app::ports::ads::AdsServiceDecorator> _ads;
     std::shared_ptr<app::ports::events::IEventService> _events;
     std::shared_ptr<app::save::User> _user;
     std::shared_ptr<app::ports::events::EventResourceLoader> _content;
@@ -232,6 +247,7 @@ private:
     engine::tasks::CancellationTokenSource _cancellation;
     engine::signals::Subscription _downloaded;
     bool _ready = false;
+    bool _playing = false;
 };
 
 struct CollectionScreenPayload {
