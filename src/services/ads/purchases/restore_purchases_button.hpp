@@ -12,7 +12,6 @@
 #include "engine/di/injected.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/scene/object_ptr.hpp"
-#include "engine/signals/signal_bus.hpp"
 #include "engine/ui/button.hpp"
 #include "platform/sdk/store/store_sdk.hpp"
 #include "screens/controls/button_binding.hpp"
@@ -24,8 +23,7 @@ class RestorePurchasesButton final : public engine::scene::Component {
 public:
     static constexpr int kInputGuardMs = 10000;
 
-    using Dependencies =
-        engine::di::Injected<engine::signals::SignalBus, platform::sdk::store::StoreSdk, AdsEventServices>;
+    using Dependencies = engine::di::Injected<platform::sdk::store::StoreSdk, AdsEventServices>;
     void Inject(Dependencies deps) { _deps = std::move(deps); }
     ~RestorePurchasesButton() override;
 
