@@ -247,6 +247,30 @@ TEST_F(PlayerFlowTest, ALinkThatCannotBeOpenedIsToldInANotice) {
     }
 }
 
+// Rate us, answered yes where no store page opens: the rate-us popup goes and the notice says so.
+TEST_F(PlayerFlowTest, ARateUsLinkThatCannotBeOpenedIsToldInANotice) {
+    ReturningPlayer(3);
+    Start([](engine::di::Container& container) {
+        container.Override<platform::os::IUrlOpener>().FromInstance(
+            std::static_pointer_cast<platform::os::IUrlOpener>(std::make_shared<platform::os::UrlOpener>("false")));
+    });
+    ASSERT_TRUE(Driver().RunUntil([&] { return screens->IsScreenShown<keys::MainMenuScreen>(); }, 900));
+    Driver().RunFor(600);
+    screens->ShowScreen<keys::RateUsDialog>();
+    ASSERT_TRUE(Driver().RunUntil([&] { return screens->IsScreenShown<keys::RateUsDialog>(); }, 300));
+    Driver().RunFor(500);
+    ASSERT_TRUE(Tap("RateUsDialog", "confirm"));
+    ASSERT_TRUE(Driver().RunUntil(
+        [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return screens->IsScreenShown<keys::ServerErrorDialog>();
+        },
+        3000));
+    Driver().RunFor(800);
+    EXPECT_FALSE(screens->IsScreenShown<keys::RateUsDialog>());
+    EXPECT_TRUE(OnTop("ServerErrorDialog", "cancel"));
+}
+
 // A new player's first run: the tutorial, played as the hand shows it, in the language the player chose.
 class FirstRunTest : public PlayerFlowTest {
 protected:
