@@ -15,6 +15,7 @@
 #include "features/daily_bonus/screens/daily_tutorials.hpp"
 #include "support/analytics/analytics_recorder.hpp"
 #include "support/composition/full_game_fixture.hpp"
+#include "support/services/recording_ads_front.hpp"
 
 namespace tessaline::composition {
 namespace {
@@ -272,6 +273,13 @@ TEST_F(DailyTutorialsFlow, TheGreetingTheCalendarTutorialAndTheLevelPopupComeOnc
     ASSERT_TRUE(Driver().RunUntil([&] { return screens->IsScreenShown<keys::DailyChallengeInLevelTutorial>(); }, 300));
     Driver().RunFor(800);
     EXPECT_TRUE(Manager().IsBlockAfterSelected()) << "the field takes no chains under the popup";
+    // The day's start interstitial plays over it first; the player closes it once it can be closed.
+    ASSERT_TRUE(Driver().RunUntil(
+        [&] {
+            app->Ads().CloseWhenClosable();
+            return !app->Ads().Overlay();
+        },
+        60 * 10));
     ASSERT_TRUE(Tap("DailyChallengeInLevelTutorial", "ContinueButton"));
     ASSERT_TRUE(Driver().RunUntil([&] { return !screens->IsScreenShown<keys::DailyChallengeInLevelTutorial>(); }, 120));
     EXPECT_FALSE(Manager().IsBlockAfterSelected());

@@ -408,19 +408,30 @@ TEST_F(EventsFlow, TheEventScreenReportsItsShowingAndItsPlay) {
     Start();
     ASSERT_TRUE(events->HasActiveEvents());
     ClosePopups();
-    user->CompleteEventTutorial();
     user->UpdateAllResources(5);
     auto openScreen = [&]() -> features::events::EventScreen* {
         auto views = Scene().FindObjectsOfType<features::events::EventMenuViews>();
         if (views.size() != 1u) return nullptr;
         views.front()->OnBannerClick();
         if (!Driver().RunUntil([&] { return screens->IsScreenShown<keys::EventScreen>(); }, 300)) return nullptr;
+        // The first visit opens the explainer; its last page waits for a tap.
+        if (Driver().RunUntil([&] { return screens->IsScreenShown<keys::TutorialEventScreen>(); }, 60)) {
+            auto tutorials = Scene().FindObjectsOfType<features::events::TutorialEventScreen>();
+            if (tutorials.size() != 1u) return nullptr;
+            Driver().RunUntil([&] { return tutorials.front()->Page() == 2; }, 300);
+            tutorials.front()->OnTap();
+            Driver().RunUntil([&] { return !screens->IsScreenShown<keys::TutorialEventScreen>(); }, 300);
+        }
         auto found = Scene().FindObjectsOfType<features::events::EventScreen>();
         if (found.empty() || !Driver().RunUntil([&] { return found.front()->Ready(); }, 600)) return nullptr;
         return found.front();
     };
     auto* screen = openScreen();
     ASSERT_NE(screen, nullptr);
+    auto step = analytics->Last("g_tutorial_step");
+    ASSERT_TRUE(step.has_value());
+    EXPECT_EQ(step->Text("type"), "EventWithResource");
+    EXPECT_EQ(step->Text("placement"), "Level");
     auto show = analytics->Last("g_regular_event_show");
     ASSERT_TRUE(show.has_value());
     EXPECT_EQ(show->Text("regular_event_name"), "aquarium_event");

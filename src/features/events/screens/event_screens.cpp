@@ -306,10 +306,14 @@ void RewardScreen::OnTap() {
 
 void TutorialEventScreen::Inject(std::shared_ptr<foundation::ui_core::IUiService> ui,
                                  std::shared_ptr<app::ports::events::IEventService> events,
-                                 std::shared_ptr<app::ports::events::EventResourceLoader> content) {
+                                 std::shared_ptr<app::ports::events::EventResourceLoader> content,
+                                 std::shared_ptr<app::ports::analytics::IAnalytics> analytics,
+                                 std::shared_ptr<app::ports::ads::IAdsEventsProvider> adsEvents) {
     UIScreen::Inject(std::move(ui));
     _events = std::move(events);
     _content = std::move(content);
+    _analytics = std::move(analytics);
+    _adsEvents = std::move(adsEvents);
 }
 
 void TutorialEventScreen::Awake() {
@@ -371,6 +375,11 @@ void TutorialEventScreen::OnTap() {
         return;
     }
     if (IsHiding()) return;
+    if (_analytics) {
+        using Step = app::ports::analytics::TutorialStepParams;
+        _analytics->g_tutorial_step({Step::TutorialStepPlacement::Level, 0, 0.0f,
+                                     _adsEvents && _adsEvents->IsAdsRemoved(), Step::Type::EventWithResource});
+    }
     if (OnTutorialClosed) OnTutorialClosed();
     Hide(true);
 }

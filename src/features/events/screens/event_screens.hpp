@@ -16,6 +16,7 @@
 #include "app/content/event_resources.hpp"
 #include "app/content/screen_keys.hpp"
 #include "app/ports/ads/ads_service_decorator.hpp"
+#include "app/ports/ads/i_ads_events_provider.hpp"
 #include "app/ports/analytics/i_analytics.hpp"
 #include "app/ports/analytics/i_analytics_by_level_type_service.hpp"
 #include "app/ports/events/event_resource_loader.hpp"
@@ -142,10 +143,14 @@ public:
     using Key = app::content::screen_keys::TutorialEventScreen;
     float autoTapDelay = 1;
     using Dependencies = engine::di::Deps<foundation::ui_core::IUiService, app::ports::events::IEventService,
-                                          app::ports::events::EventResourceLoader>;
+                                          app::ports::events::EventResourceLoader,
+                                          engine::di::Optional<app::ports::analytics::IAnalytics>,
+                                          engine::di::Optional<app::ports::ads::IAdsEventsProvider>>;
     void Inject(std::shared_ptr<foundation::ui_core::IUiService> ui,
                 std::shared_ptr<app::ports::events::IEventService> events,
-                std::shared_ptr<app::ports::events::EventResourceLoader> content);
+                std::shared_ptr<app::ports::events::EventResourceLoader> content,
+                std::shared_ptr<app::ports::analytics::IAnalytics> analytics,
+                std::shared_ptr<app::ports::ads::IAdsEventsProvider> adsEvents);
     void OnTap();
     std::function<void()> OnTutorialClosed;
     int Page() const { return _page; }
@@ -159,6 +164,8 @@ private:
     void ShowPage(int page);
     void StartAutoTap();
     std::shared_ptr<app::ports::events::IEventService> _events;
+    std::shared_ptr<app::ports::analytics::IAnalytics> _analytics;
+    std::shared_ptr<app::ports::ads::IAdsEventsProvider> _adsEvents;
     std::shared_ptr<app::ports::events::EventResourceLoader> _content;
     std::vector<engine::scene::SceneObject*> _pages;
     std::vector<engine::ui::Image*> _icons;
