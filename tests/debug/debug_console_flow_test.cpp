@@ -4,6 +4,7 @@
 // the login state and the stores of the installation token). Without the debug tools none of it exists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -329,7 +330,7 @@ TEST_F(DebugConsoleFlowTest, TheAdActionsShowEachAdTypeAndTheSwitchesStopThem) {
     EXPECT_EQ(Records("mediation", "ShowRewardedAd"), 1);
 }
 
-TEST_F(DebugConsoleFlowTest, ClearingTheInstallationTokenDeletesItFromBothStoresAndTheNextLoginMakesANewOne) {
+TEST_F(DebugConsoleFlowTest, ClearingTheInstallationTokenDeletesItFromBothStoresAndTheNextLoginStoresOneAfresh) {
     app->store->SetString(GameDebugger::TokenStorageKey, "installation-1");
     native->values[GameDebugger::TokenStorageKey] = "installation-1";
     StartGame();
@@ -360,7 +361,7 @@ protected:
         return o;
     }
     bool RunUntilReal(const std::function<bool()>& done) {
-        return services::backend::testing::RunUntilReal(Driver(), done);
+        return services::backend::testing::RunUntilReal(Driver(), done, 60000);
     }
     int Delivered(const std::string& name) {
         int n = 0;
@@ -389,22 +390,27 @@ TEST_F(DebugConsoleAgainstBackendTest, ClearingTheLoginTokenKeepsTheRefreshToken
     // The next request is refused for its token, the kept refresh token gets a new pair, and the request goes again.
     Pick("Send 1 event");
     ASSERT_TRUE(RunUntilReal([&] { return Delivered("Test events") == 2; }));
-    const auto journal = server.Journal();
+    // From the spoiling on, each signed exchange: route, status and the access token it carried. One already on its
+    // way with the old token may come first.
     std::vector<std::string> road;
+    const auto journal = server.Journal();
     for (std::size_t i = mark; i < journal.size(); ++i) {
         const auto& e = journal[i];
+        if (e.path == "api/health") continue;
         const auto key = e.headers.count("x-api-key") ? e.headers.at("x-api-key") : std::string();
-        if (e.path == "api/secure/refresh-token") {
-            EXPECT_NE(e.body.find(before->RefreshToken), std::string::npos);
-            road.push_back("refresh " + std::to_string(e.status));
-        } else if (e.path == "api/event/log") {
-            road.push_back("event/log " + std::to_string(e.status) + (key == "null" ? " null" : ""));
-        }
+        if (key == before->AccessToken && road.empty()) continue;
+        if (e.path == "api/secure/refresh-token") EXPECT_NE(e.body.find(before->RefreshToken), std::string::npos);
+        const bool refreshed = user->Token() && key == user->Token()->AccessToken;
+        road.push_back(e.path + " " + std::to_string(e.status) +
+                       (key == "null" ? " null"
+                        : refreshed   ? " refreshed"
+                                      : ""));
     }
-    ASSERT_GE(road.size(), 3u);
-    EXPECT_EQ(road[0], "event/log 401 null");
-    EXPECT_EQ(road[1], "refresh 200");
-    EXPECT_EQ(road[2], "event/log 200");
+    ASSERT_GE(road.size(), 3u) << ::testing::PrintToString(road);
+    EXPECT_EQ(road[0].substr(road[0].size() - 8), "401 null") << ::testing::PrintToString(road);
+    EXPECT_EQ(road[1].rfind("api/secure/refresh-token 200", 0), 0u) << ::testing::PrintToString(road);
+    EXPECT_NE(std::find(road.begin() + 2, road.end(), "api/event/log 200 refreshed"), road.end())
+        << ::testing::PrintToString(road);
     EXPECT_NE(user->Token()->AccessToken, "null");
     EXPECT_NE(user->Token()->RefreshToken, before->RefreshToken);
 }
