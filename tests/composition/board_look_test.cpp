@@ -303,7 +303,7 @@ TEST_F(BoardLookTest, TheMeterItsChipsTheScorePopupAndTheBroomNoteStayOnScreenAt
     }
 }
 
-TEST_F(BoardLookTest, AHeldChainShowsOneMultiplierReadableTilesAndItsLineAboveThem) {
+TEST_F(BoardLookTest, AHeldChainShowsOneMultiplierReadableTilesAndItsLineUnderThem) {
     auto chain = CorrectChain(3);
     ASSERT_EQ(chain.size(), 3u);
     auto pointer = Hold(chain);
@@ -319,18 +319,19 @@ TEST_F(BoardLookTest, AHeldChainShowsOneMultiplierReadableTilesAndItsLineAboveTh
         ASSERT_EQ(t->CurrentState, game::WordState::Selected) << t->Word;
         EXPECT_GE(Contrast(t->text->color, t->backgroundImage->color), 4.5f) << t->Word;
     }
-    // The line is drawn after (above) every tile of the field.
+    // The line is drawn before (under) every tile of the field, so it never crosses a word.
     const auto drawn = Drawn();
-    long lastTile = -1, firstLine = -1;
+    long firstTile = -1, firstLine = -1;
     for (size_t i = 0; i < drawn.size(); ++i) {
         const auto& o = drawn[i].graphic->GetSceneObject();
-        if (o.GetComponentInParent<game::Presenter>()) lastTile = static_cast<long>(i);
+        if (o.GetComponentInParent<game::Presenter>() && firstTile < 0) firstTile = static_cast<long>(i);
         if (auto* l = dynamic_cast<const engine::ui::LineRenderer*>(drawn[i].graphic);
             l && l->GetPositionCount() >= 2 && firstLine < 0)
             firstLine = static_cast<long>(i);
     }
     ASSERT_GE(firstLine, 0);
-    EXPECT_GT(firstLine, lastTile);
+    ASSERT_GE(firstTile, 0);
+    EXPECT_LT(firstLine, firstTile);
     // It runs through the tiles' centres, one after the other: never a tab between their edges.
     const auto* line = dynamic_cast<const engine::ui::LineRenderer*>(drawn[static_cast<size_t>(firstLine)].graphic);
     ASSERT_GE(line->GetPositionCount(), 2);

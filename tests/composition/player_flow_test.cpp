@@ -150,41 +150,53 @@ TEST_F(PlayerFlowTest, AShownHintOutlivesTapsOfTheBroomAndOfTheHintsVideoFace) {
     EXPECT_TRUE(pair[1]->GroupState);
 }
 
-// From the last chain to the win screen, hint and broom stay off on the cleared board.
+// From the last chain to the win screen, hint and broom stay off on the cleared board; with no hints left the
+// hint's video offer is greyed out.
 TEST_F(PlayerFlowTest, TheBoostersStayOffFromTheLastChainToTheWinScreen) {
-    ReturningPlayer(2);
-    StartToMenu();
-    EnterLevelAndScreen();
-    user->ChangeBoosterCount(3 - user->GetBoosterCount());
-    auto completed = Record<G::LevelCompleted>();
-    for (int turn = 0; turn < 120 && completed->empty(); ++turn) {
-        auto next = CorrectChain(4);
-        if (next.empty()) {
-            ASSERT_GT(Manager().WordsPlus(), 0);
-            PlusClick();
-            continue;
+    for (const int hints : {3, 0}) {
+        SCOPED_TRACE("hints " + std::to_string(hints));
+        ReleaseHandles();
+        app = std::make_unique<testing::AppContextFixture>();
+        ReturningPlayer(2);
+        StartToMenu();
+        EnterLevelAndScreen();
+        user->ChangeBoosterCount(hints - user->GetBoosterCount());
+        auto completed = Record<G::LevelCompleted>();
+        for (int turn = 0; turn < 120 && completed->empty(); ++turn) {
+            auto next = CorrectChain(4);
+            if (next.empty()) {
+                ASSERT_GT(Manager().WordsPlus(), 0);
+                PlusClick();
+                continue;
+            }
+            testing::DragOverTiles(Scene(), Driver(), next);
+            if (!completed->empty()) break;
+            Settle();
         }
-        testing::DragOverTiles(Scene(), Driver(), next);
-        if (!completed->empty()) break;
-        Settle();
+        ASSERT_EQ(completed->size(), 1u);
+        ASSERT_EQ(user->GetBoosterCount(), hints);
+        const engine::scene::ObjectPtr<game::presentation::BoosterButton> buttons[] = {
+            Find<game::presentation::HintBoosterButton>(), Find<game::presentation::BroomBoosterButton>()};
+        for (const auto& b : buttons) ASSERT_TRUE(b && b->defaultState && b->videoState && b->disableVideoState);
+        // What re-enables the boosters after a turn comes on the cleared board too: the end of the released
+        // chain, the plus button's no-more-groups hint going.
+        bus->Fire(sig::BoosterSignal::BoosterChangedState{true});
+        bus->Fire<sig::BoosterSignal::NoMoreGroupsHintHide>();
+        std::string lit;
+        ASSERT_TRUE(Driver().RunUntil(
+            [&] {
+                for (const auto& b : buttons) {
+                    if (!b || !b->IsActiveAndEnabled()) continue;
+                    const bool offer =
+                        b->videoState->IsActiveInHierarchy() && !b->disableVideoState->IsActiveInHierarchy();
+                    if (b->defaultState->IsActiveInHierarchy() || offer) lit = b->GetSceneObject().GetName();
+                }
+                return machine->IsCurrent<app::states::LevelCompleteState>() &&
+                       screens->IsScreenShown<keys::WinScreen>();
+            },
+            900));
+        EXPECT_EQ(lit, "");
     }
-    ASSERT_EQ(completed->size(), 1u);
-    const engine::scene::ObjectPtr<game::presentation::BoosterButton> buttons[] = {
-        Find<game::presentation::HintBoosterButton>(), Find<game::presentation::BroomBoosterButton>()};
-    for (const auto& b : buttons) ASSERT_TRUE(b && b->defaultState);
-    // What re-enables the boosters after a turn comes on the cleared board too: the end of the released chain,
-    // the plus button's no-more-groups hint going.
-    bus->Fire(sig::BoosterSignal::BoosterChangedState{true});
-    bus->Fire<sig::BoosterSignal::NoMoreGroupsHintHide>();
-    bool lit = false;
-    ASSERT_TRUE(Driver().RunUntil(
-        [&] {
-            for (const auto& b : buttons)
-                lit = lit || (b && b->IsActiveAndEnabled() && b->defaultState->IsActiveInHierarchy());
-            return machine->IsCurrent<app::states::LevelCompleteState>() && screens->IsScreenShown<keys::WinScreen>();
-        },
-        900));
-    EXPECT_FALSE(lit);
 }
 
 // A link the desktop cannot open (no browser) tells the player so in the notice, in the chosen language.
@@ -370,7 +382,7 @@ TEST_F(FirstRunTest, ThePlusButtonOfTheFirstLevelsAfterTheTutorialHasNoTutorialL
 }
 
 // Delete my data, confirmed and counted down, restarts the game as a fresh install: the restarted game plays
-// its first-time tutorial from the player's taps.
+// its first-time tutorial from the player's taps and closes as the window is closed.
 TEST_F(FirstRunTest, AfterDeleteMyDataTheRestartedGameTakesTheTaps) {
     ReturningPlayer(4);
     StartToMenu();
@@ -396,6 +408,12 @@ TEST_F(FirstRunTest, AfterDeleteMyDataTheRestartedGameTakesTheTaps) {
     ASSERT_TRUE(walk->WaitForStep());
     ASSERT_TRUE(walk->FollowOnce());
     EXPECT_GE(walk->stepsCompleted, 1);
+
+    // The window's close reaches the restarted game: its save is made durable as it quits.
+    const int flushes = app->store->FlushCount();
+    Driver().Quit();
+    EXPECT_TRUE(Driver().Notices().IsQuitDelivered());
+    EXPECT_GT(app->store->FlushCount(), flushes);
 }
 
 }  // namespace

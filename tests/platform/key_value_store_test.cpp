@@ -257,6 +257,81 @@ TEST(SqliteKeyValueStore, AWriteThatFailedIsWrittenByTheNextFlush) {
     EXPECT_FALSE(reopened.HasKey("kept"));
 }
 
+// A long text (a kept copy of a damaged save) stays in the file at open; what is done to its key still holds.
+TEST(SqliteKeyValueStore, LongTextsStayInTheFileUntilAskedForAndChangesToThemHold) {
+    const std::string longText(SqliteKeyValueStore::kDeferredTextBytes + 1, 'x');
+    const std::string shortText(SqliteKeyValueStore::kDeferredTextBytes, 'y');
+    struct Case {
+        const char* name;
+        std::function<void(SqliteKeyValueStore&)> change;
+        std::optional<std::string> text;  // under "copy" once reopened
+        std::optional<int> number;
+    };
+    const Case cases[] = {
+        {"untouched", [](SqliteKeyValueStore&) {}, longText, {}},
+        {"replaced", [](SqliteKeyValueStore& s) { s.SetString("copy", "new"); }, "new", {}},
+        {"replaced by a number", [](SqliteKeyValueStore& s) { s.SetInt("copy", 4); }, {}, 4},
+        {"deleted", [](SqliteKeyValueStore& s) { s.DeleteKey("copy"); }, {}, {}},
+        {"all deleted", [](SqliteKeyValueStore& s) { s.DeleteAll(); }, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const auto path = folder / "prefs.sqlite";
+        {
+            SqliteKeyValueStore store(path);
+            store.SetString("copy", longText);
+            store.SetString("user", shortText);
+            ASSERT_TRUE(store.Flush());
+        }
+        {
+            SqliteKeyValueStore store(path);
+            EXPECT_FALSE(store.IsLoaded("copy"));
+            EXPECT_TRUE(store.IsLoaded("user"));
+            EXPECT_TRUE(store.HasKey("copy"));
+            EXPECT_EQ(store.GetString("copy"), longText);
+            EXPECT_TRUE(store.HoldsString("copy", longText));
+            EXPECT_FALSE(store.HoldsString("copy", shortText));
+            c.change(store);
+            ASSERT_TRUE(store.Flush());
+        }
+        SqliteKeyValueStore reopened(path);
+        EXPECT_EQ(reopened.HasKey("copy"), c.text || c.number);
+        if (c.text) EXPECT_EQ(reopened.GetString("copy"), *c.text);
+        if (c.number) EXPECT_EQ(reopened.GetInt("copy"), *c.number);
+    }
+}
+
+TEST(SqliteKeyValueStore, ARewriteAfterAFailedWriteKeepsTheTextsLeftInTheFile) {
+    TempFolder folder;
+    const auto path = folder / "prefs.sqlite";
+    const std::string longText(SqliteKeyValueStore::kDeferredTextBytes * 2, 'k');
+    {
+        SqliteKeyValueStore store(path);
+        store.SetString("copy", longText);
+        store.SetInt("kept", 1);
+        ASSERT_TRUE(store.Flush());
+    }
+    SqliteKeyValueStore store(path);
+    ASSERT_FALSE(store.IsLoaded("copy"));
+    store.SetInt("level", 1);
+    store.WaitForWrites();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store.SetInt("level", 9);  // times out on the lock: the next flush rewrites the table
+    store.DeleteKey("kept");
+    store.WaitForWrites();
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(store.Flush());
+
+    SqliteKeyValueStore reopened(path);
+    EXPECT_EQ(reopened.GetInt("level"), 9);
+    EXPECT_FALSE(reopened.HasKey("kept"));
+    EXPECT_EQ(reopened.GetString("copy"), longText);
+}
+
 TEST(SqliteKeyValueStore, FilesAreOwnerOnlyWhateverTheUmask) {
     TempFolder folder;
     const auto path = folder / "prefs.sqlite";

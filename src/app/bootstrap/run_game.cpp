@@ -136,6 +136,208 @@ StopSignals::~StopSignals() {
 
 int StopSignals::Received() { return g_stopSignal; }
 
+namespace {
+
+using foundation::logging::ILogger;
+
+long long MillisecondsSince(std::chrono::steady_clock::time_point start) {
+    return static_cast<long long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+}
+
+// The game's clock: the system's, or with the debug tools one started at --now in --time-zone.
+std::shared_ptr<platform::time::IClock> GameClock(const GameOptions& options, const std::shared_ptr<ILogger>& log) {
+    using namespace foundation::logging;
+    auto system = std::make_shared<platform::time::SystemClock>();
+    if (options.now.empty() && options.timeZone.empty()) return system;
+    if (!(options.debugTools || kDebugBuild)) {
+        LogWarning(log, "--now and --time-zone need the debug tools; the system clock is used");
+        return system;
+    }
+    const auto zone = options.timeZone.empty() ? platform::time::TimeZone::System()
+                                               : platform::time::TimeZone::FromName(options.timeZone);
+    auto start = options.now.empty() ? std::optional<platform::time::DateTime>(system->UtcNow())
+                                     : platform::time::DateTime::ParseIso(options.now, zone);
+    if (!start) {
+        LogError(log, "--now {0} is not an ISO 8601 date and time; the system clock is used", options.now);
+        return system;
+    }
+    LogInformation(log, "The game's clock starts at {0} in {1}", start->ToIsoString(zone), zone.Name());
+    return std::make_shared<platform::time::ShiftedClock>(*start, zone);
+}
+
+// The content system of the content folder; an unusable catalog gives one without content, whose loads then fail
+// with a logged error, and the game still starts.
+std::shared_ptr<engine::content::ContentSystem> LoadContent(const std::filesystem::path& contentRoot,
+                                                            const std::shared_ptr<ILogger>& log) {
+    try {
+        return std::make_shared<engine::content::ContentSystem>(contentRoot);
+    } catch (const std::exception& e) {
+        foundation::logging::LogError(log, "Content catalog unusable ({0}); starting without content", e.what());
+        return std::make_shared<engine::content::ContentSystem>(contentRoot, engine::content::ContentCatalog{});
+    }
+}
+
+// One start of the game over the run's loop and store: its presentation, its application context and its frames.
+// A restart request ends the pass and the run begins the next one.
+class GamePass {
+public:
+    GamePass(const GameOptions& options, engine::loop::FrameLoop& loop, std::shared_ptr<ILogger> log,
+             const std::filesystem::path& contentRoot)
+        : _options(options), _loop(loop), _log(std::move(log)), _presentation(loop, contentRoot) {}
+
+    // Window mode: false when no window could be opened.
+    bool OpenWindow() {
+        if (_options.headless) return true;
+        auto sdlEvents = std::dynamic_pointer_cast<engine::loop::SdlEventSource>(_options.eventSource);
+        if (!sdlEvents || !_presentation.OpenWindow(*sdlEvents)) return false;
+        // The bare window's cost, the floor under the start-up figure below.
+        if (_options.stats)
+            std::printf("Window and renderer open: %lld ms after process start\n",
+                        MillisecondsSince(_options.processStart));
+        return true;
+    }
+
+    std::optional<PresentationInstances> Instances() const { return _presentation.Instances(); }
+
+    // Builds and starts the application context; false (logged) when it did not start.
+    bool Start(ContextInstances instances) {
+        try {
+            if (!_options.context) throw engine::InvalidOperationException("no application context factory");
+            _context = _options.context(std::move(instances));
+            _tick = _loop.AddPhaseHandler(engine::loop::Phase::Update, [this] { _context->Tick(); });
+            _context->Start();
+            _machine = _context->Container().Resolve<states::AppStateMachine>();
+            return true;
+        } catch (const std::exception& e) {
+            foundation::logging::LogCritical(_log, "The application context did not start: {0}", e.what());
+            return false;
+        }
+    }
+
+    // The frames of the pass (the driver's, or until quit, --frames or a restart request); the exit code.
+    int Run(AppRestart& restart) {
+        WatchStartUp();
+        int exitCode = 0;
+        engine::loop::FrameStats frameStats;
+        engine::signals::Subscription levelStarts;
+        std::optional<ScreenFirstFrames> screenFirstFrames;
+        if (_options.stats) {
+            frameStats.Attach(_loop);
+            screenFirstFrames.emplace(_loop, frameStats,
+                                      _context->Container().TryResolve<foundation::ui_core::ICommonUIService>());
+            levelStarts = Signals().Subscribe<signals::GameplaySignal::LevelLoaded>(
+                [&frameStats] { frameStats.MarkFrame("level start"); });
+        }
+        // A driver runs frames one by one: in a window they keep the frame rate all the same, once the start-up is
+        // done.
+        _loop.SetHoldFrameRate(false);
+        if (_options.driver) {
+            try {
+                exitCode = _options.driver(_context->Container(), _loop, _presentation.Scene());
+            } catch (const std::exception& e) {
+                foundation::logging::LogCritical(_log, "The run failed: {0}", e.what());
+                exitCode = 1;
+            }
+        } else {
+            if (!_options.headless) _loop.SetTargetFrameRate(60);
+            while (!_loop.Notices().IsQuitDelivered() && !restart.IsRestartRequested()) {
+                if (_options.frames > 0 && _loop.GetTime().frameCount() >= _options.frames) break;
+                _loop.RunFrame();
+            }
+        }
+        _startUpEnd.Unsubscribe();
+        if (_options.stats) {
+            levelStarts.Unsubscribe();
+            screenFirstFrames.reset();
+            frameStats.Detach();
+            PrintFrameStats(frameStats, _context->Container().TryResolve<save::UserSaveSchedule>().get());
+        }
+        return exitCode;
+    }
+
+    // The last frame as a PNG (--screenshot); false when it could not be written.
+    bool SaveScreenshot() {
+        if (!_presentation.SaveScreenshot(_options.screenshot)) return false;
+        foundation::logging::LogInformation(_log, "Screenshot written to {0}", _options.screenshot);
+        return true;
+    }
+
+    // Ends the pending waits while the services they resume into are still alive, then takes the pass down.
+    void End(bool restarting) {
+        if (restarting)
+            _loop.Scheduler().CancelAll();
+        else
+            _loop.Scheduler().Shutdown();
+        _presentation.Stop();
+        _tick = {};
+        _watch = {};
+        if (_context) _context->Dispose();
+        _context.reset();
+    }
+
+private:
+    engine::signals::SignalBus& Signals() { return *_context->Container().Resolve<engine::signals::SignalBus>(); }
+
+    // In a window, the start-up's frames are neither held for the display nor each drawn: its steps run one after
+    // another over frames (their loads finish on workers), so a held frame would only wait, and the window is drawn
+    // at the display's rate meanwhile. Frames are held, and each drawn, from the main menu (or soon after the end
+    // of the steps) on; timed waits and fades keep real time either way. --stats prints when the menu came.
+    void WatchStartUp() {
+        _startUpEnd = Signals().Subscribe<signals::GameplaySignal::InitializeFinished>(
+            [this] { _startUpDoneFrame = _loop.GetTime().frameCount(); });
+        if (!_options.headless) _presentation.SetMinimumDrawInterval(std::chrono::nanoseconds(1000000000LL / 60));
+        _watch = _loop.AddPhaseHandler(engine::loop::Phase::DeferredDestruction, [this] {
+            HoldOnceStarted();
+            if (_menuReported || !_machine->IsCurrent<states::MainMenuState>()) return;
+            _menuReported = true;
+            if (_options.stats)
+                std::printf("MainMenuState entered: %lld ms after process start, frame %lld\n",
+                            MillisecondsSince(_options.processStart),
+                            static_cast<long long>(_loop.GetTime().frameCount()));
+        });
+    }
+
+    void HoldOnceStarted() {
+        if (_options.headless || _loop.HoldsFrameRate()) return;
+        // The menu comes a few frames after the steps end; a first launch shows the tutorial instead.
+        constexpr std::int64_t kFramesAfterTheSteps = 10;
+        const bool stepsLongDone =
+            _startUpDoneFrame >= 0 && _loop.GetTime().frameCount() >= _startUpDoneFrame + kFramesAfterTheSteps;
+        if (!stepsLongDone && !_machine->IsCurrent<states::MainMenuState>()) return;
+        _loop.SetHoldFrameRate(true);
+        _presentation.SetMinimumDrawInterval(std::chrono::nanoseconds(0));
+    }
+
+    const GameOptions& _options;
+    engine::loop::FrameLoop& _loop;
+    std::shared_ptr<ILogger> _log;
+    wiring::Presentation _presentation;
+    std::unique_ptr<IApplicationContext> _context;
+    std::shared_ptr<states::AppStateMachine> _machine;
+    engine::loop::PhaseHandle _tick;
+    engine::loop::PhaseHandle _watch;
+    engine::signals::Subscription _startUpEnd;
+    bool _menuReported = false;
+    std::int64_t _startUpDoneFrame = -1;
+};
+
+// The frame loop of the run: a manual clock headless, real time in a window; a stop signal quits it as the window's
+// close does.
+std::unique_ptr<engine::loop::FrameLoop> MakeFrameLoop(const GameOptions& options) {
+    std::unique_ptr<engine::loop::IFrameClock> clock;
+    if (options.headless)
+        clock = std::make_unique<engine::loop::ManualFrameClock>();
+    else
+        clock = std::make_unique<engine::loop::RealFrameClock>();
+    auto loop = std::make_unique<engine::loop::FrameLoop>(std::move(clock));
+    foundation::logging::LogManager::AttachToQuitNotice(loop->Notices());
+    if (options.eventSource) loop->SetEventSource(options.eventSource);
+    return loop;
+}
+
+}  // namespace
+
 int RunGame(const GameOptions& options) {
     using namespace foundation::logging;
     // First of all, so that a request during the start is kept (and nothing is read or written before it).
@@ -174,14 +376,8 @@ int RunGame(const GameOptions& options) {
                    folderLock.Reason());
     folder->SweepStaleTemporaries();
 
-    std::unique_ptr<engine::loop::IFrameClock> clock;
-    if (options.headless)
-        clock = std::make_unique<engine::loop::ManualFrameClock>();
-    else
-        clock = std::make_unique<engine::loop::RealFrameClock>();
-    engine::loop::FrameLoop loop(std::move(clock));
-    LogManager::AttachToQuitNotice(loop.Notices());
-    if (options.eventSource) loop.SetEventSource(options.eventSource);
+    auto loopOwner = MakeFrameLoop(options);
+    engine::loop::FrameLoop& loop = *loopOwner;
     auto stopWatch = loop.AddPhaseHandler(engine::loop::Phase::PlatformEvents, [&loop, &log] {
         if (StopSignals::Received() == 0 || loop.Notices().IsQuitRequested()) return;
         LogInformation(log, "Signal {0} received; quitting", static_cast<int>(StopSignals::Received()));
@@ -206,53 +402,19 @@ int RunGame(const GameOptions& options) {
     auto restart = std::make_shared<AppRestart>();
 
     int exitCode = 0;
-    // One pass per start of the game; a restart request ends the pass and begins the next over the same store.
     for (bool again = true; again;) {
-        again = false;
-        wiring::Presentation presentation(loop, contentRoot);
-        if (!options.headless) {
-            auto sdlEvents = std::dynamic_pointer_cast<engine::loop::SdlEventSource>(options.eventSource);
-            if (!sdlEvents || !presentation.OpenWindow(*sdlEvents)) {
-                LogError(log, "No window could be opened; run with --headless");
-                LogManager::Close();
-                return 1;
-            }
-            // The bare window's cost, the floor under the start-up figure below.
-            if (options.stats)
-                std::printf("Window and renderer open: %lld ms after process start\n",
-                            static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                       std::chrono::steady_clock::now() - options.processStart)
-                                                       .count()));
+        GamePass pass(options, loop, log, contentRoot);
+        if (!pass.OpenWindow()) {
+            LogError(log, "No window could be opened; run with --headless");
+            LogManager::Close();
+            return 1;
         }
 
         ContextInstances instances;
         instances.store = store;
-        instances.clock = std::make_shared<platform::time::SystemClock>();
-        if (!options.now.empty() || !options.timeZone.empty()) {
-            if (!(options.debugTools || kDebugBuild)) {
-                LogWarning(log, "--now and --time-zone need the debug tools; the system clock is used");
-            } else {
-                const auto zone = options.timeZone.empty() ? platform::time::TimeZone::System()
-                                                           : platform::time::TimeZone::FromName(options.timeZone);
-                auto start = options.now.empty() ? std::optional<platform::time::DateTime>(instances.clock->UtcNow())
-                                                 : platform::time::DateTime::ParseIso(options.now, zone);
-                if (!start) {
-                    LogError(log, "--now {0} is not an ISO 8601 date and time; the system clock is used", options.now);
-                } else {
-                    instances.clock = std::make_shared<platform::time::ShiftedClock>(*start, zone);
-                    LogInformation(log, "The game's clock starts at {0} in {1}", start->ToIsoString(zone), zone.Name());
-                }
-            }
-        }
+        instances.clock = GameClock(options, log);
         instances.notices = std::shared_ptr<engine::loop::ApplicationNotices>(std::shared_ptr<void>(), &loop.Notices());
-        try {
-            instances.content = std::make_shared<engine::content::ContentSystem>(contentRoot);
-        } catch (const std::exception& e) {
-            // Everything that loads content then fails its load with a logged error; the game still starts.
-            LogError(log, "Content catalog unusable ({0}); starting without content", e.what());
-            instances.content =
-                std::make_shared<engine::content::ContentSystem>(contentRoot, engine::content::ContentCatalog{});
-        }
+        instances.content = LoadContent(contentRoot, log);
         engine::content::ContentSystem::SetCurrent(instances.content.get());
         // Headless frames take no real time: each waits for the content reads in flight as long as a frame
         // of a 60 fps window would, so loads end after as many frames as a player would see.
@@ -264,119 +426,25 @@ int RunGame(const GameOptions& options) {
         instances.sdkPaths.settingsDir = contentRoot / "platform";
         instances.dataDir = folder->Root();
         instances.contentRoot = contentRoot;
-        instances.presentation = presentation.Instances();
+        instances.presentation = pass.Instances();
         instances.headless = options.headless;
         instances.debugTools = options.debugTools || kDebugBuild;
         instances.restart = restart;
         if (!options.backendUrl.empty()) instances.backendUrl = options.backendUrl;
 
-        std::unique_ptr<IApplicationContext> context;
-        engine::loop::PhaseHandle tick;
-        std::shared_ptr<states::AppStateMachine> machine;
-        bool menuReported = false;
-        std::int64_t startUpDoneFrame = -1;
-        engine::loop::PhaseHandle watch;
-        try {
-            if (!options.context) throw engine::InvalidOperationException("no application context factory");
-            context = options.context(std::move(instances));
-            tick = loop.AddPhaseHandler(engine::loop::Phase::Update, [&context] { context->Tick(); });
-            context->Start();
-            machine = context->Container().Resolve<states::AppStateMachine>();
-        } catch (const std::exception& e) {
-            LogCritical(log, "The application context did not start: {0}", e.what());
+        again = false;
+        if (!pass.Start(std::move(instances))) {
             exitCode = 1;
-        }
-        if (exitCode == 0) {
-            // In a window, the start-up's frames are neither held for the display nor each drawn: its steps run
-            // one after another over frames (their loads finish on workers), so a held frame would only wait,
-            // and the window is drawn at the display's rate meanwhile. Frames are held, and each drawn, from the
-            // main menu (or soon after the end of the steps) on; timed waits and fades keep real time either way.
-            engine::signals::Subscription startUpEnd = context->Container()
-                                                           .Resolve<engine::signals::SignalBus>()
-                                                           ->Subscribe<signals::GameplaySignal::InitializeFinished>(
-                                                               [&] { startUpDoneFrame = loop.GetTime().frameCount(); });
-            auto holdOnceStarted = [&] {
-                if (options.headless || loop.HoldsFrameRate()) return;
-                // The menu comes a few frames after the steps end; a first launch shows the tutorial instead.
-                constexpr std::int64_t kFramesAfterTheSteps = 10;
-                const bool stepsLongDone =
-                    startUpDoneFrame >= 0 && loop.GetTime().frameCount() >= startUpDoneFrame + kFramesAfterTheSteps;
-                if (!stepsLongDone && !machine->IsCurrent<states::MainMenuState>()) return;
-                loop.SetHoldFrameRate(true);
-                presentation.SetMinimumDrawInterval(std::chrono::nanoseconds(0));
-            };
-            if (!options.headless) presentation.SetMinimumDrawInterval(std::chrono::nanoseconds(1000000000LL / 60));
-            watch = loop.AddPhaseHandler(engine::loop::Phase::DeferredDestruction, [&] {
-                holdOnceStarted();
-                if (menuReported || !machine->IsCurrent<states::MainMenuState>()) return;
-                menuReported = true;
-                if (options.stats) {
-                    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                        std::chrono::steady_clock::now() - options.processStart)
-                                        .count();
-                    std::printf("MainMenuState entered: %lld ms after process start, frame %lld\n",
-                                static_cast<long long>(ms), static_cast<long long>(loop.GetTime().frameCount()));
-                }
-            });
-            engine::loop::FrameStats frameStats;
-            engine::signals::Subscription levelStarts;
-            std::optional<ScreenFirstFrames> screenFirstFrames;
-            if (options.stats) {
-                frameStats.Attach(loop);
-                screenFirstFrames.emplace(loop, frameStats,
-                                          context->Container().TryResolve<foundation::ui_core::ICommonUIService>());
-                levelStarts = context->Container()
-                                  .Resolve<engine::signals::SignalBus>()
-                                  ->Subscribe<signals::GameplaySignal::LevelLoaded>(
-                                      [&frameStats] { frameStats.MarkFrame("level start"); });
-            }
-            if (options.driver) {
-                // A driver runs frames one by one: in a window they keep the frame rate all the same, once the
-                // start-up is done.
-                loop.SetHoldFrameRate(false);
-                try {
-                    exitCode = options.driver(context->Container(), loop, presentation.Scene());
-                } catch (const std::exception& e) {
-                    LogCritical(log, "The run failed: {0}", e.what());
-                    exitCode = 1;
-                }
-            } else {
-                // The frames, until quit, --frames, or a restart request.
-                loop.SetHoldFrameRate(false);
-                if (!options.headless) loop.SetTargetFrameRate(60);
-                while (!loop.Notices().IsQuitDelivered() && !restart->IsRestartRequested()) {
-                    if (options.frames > 0 && loop.GetTime().frameCount() >= options.frames) break;
-                    loop.RunFrame();
-                }
-            }
-            startUpEnd.Unsubscribe();
-            if (options.stats) {
-                levelStarts.Unsubscribe();
-                screenFirstFrames.reset();
-                frameStats.Detach();
-                PrintFrameStats(frameStats, context->Container().TryResolve<save::UserSaveSchedule>().get());
-            }
+        } else {
+            exitCode = pass.Run(*restart);
             again = restart->IsRestartRequested() && !loop.Notices().IsQuitDelivered();
-            if (!again && !options.screenshot.empty()) {
-                if (presentation.SaveScreenshot(options.screenshot))
-                    LogInformation(log, "Screenshot written to {0}", options.screenshot);
-                else
-                    exitCode = 1;
-            }
+            if (!again && !options.screenshot.empty() && !pass.SaveScreenshot()) exitCode = 1;
         }
-        // End the pending waits while the services they resume into are still alive.
         if (again) {
             LogInformation(log, "Restarting the game");
             restart->Clear();
-            loop.Scheduler().CancelAll();
-        } else {
-            loop.Scheduler().Shutdown();
         }
-        presentation.Stop();
-        tick = {};
-        watch = {};
-        if (context) context->Dispose();
-        context.reset();
+        pass.End(again);
         store->Flush();
         engine::content::ContentSystem::SetCurrent(nullptr);
     }

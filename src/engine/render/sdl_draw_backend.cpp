@@ -67,6 +67,7 @@ SdlDrawBackend::~SdlDrawBackend() {
 
 void SdlDrawBackend::Draw(const DrawList& list) {
     ++frame_;
+    drewStandIns_ = false;
     pixels_ = PixelTarget();
     SetClip(nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -278,6 +279,7 @@ SdlDrawBackend::TextTexture SdlDrawBackend::TextLineTexture(const std::string& t
             it != text_.end() && (it->second.texture || it->second.coverage)) {
             it->second.lastUsed = frame_;
             TextTexture t = it->second;
+            drewStandIns_ = true;
             const float k = static_cast<float>(px) / static_cast<float>(seen.renderedPx);
             t.w = static_cast<int>(std::lround(t.w * k));
             t.h = static_cast<int>(std::lround(t.h * k));

@@ -36,6 +36,9 @@ public:
 
     void SetSpriteResolver(SpriteResolver resolver) { resolver_ = std::move(resolver); }
     void Draw(const DrawList& list);
+    // True when the last Draw showed a line from a rendering of another size, scaled (its size was still
+    // changing): the same list drawn again renders it at its size.
+    bool DrewStandIns() const { return drewStandIns_; }
 
 private:
     struct TextTexture {
@@ -99,6 +102,7 @@ private:
     std::unordered_map<int, std::vector<std::uint8_t>> corners_;
     std::unordered_map<int, std::vector<std::uint8_t>> cornerAlphas_;  // by radius << 8 | alpha
     unsigned frame_ = 0;
+    bool drewStandIns_ = false;
     bool software_ = false;  // SDL's own software renderer
     SDL_Surface* softwareTarget_ = nullptr;
     SDL_Surface* pixels_ = nullptr;  // this frame's target when the direct path applies

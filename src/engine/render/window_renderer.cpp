@@ -126,7 +126,9 @@ bool WindowRenderer::Render(scene::Scene& scene) {
     backend_->Draw(next_);
     SDL_RenderPresent(renderer_);
     std::swap(next_, last_);
-    lastValid_ = true;
+    // A frame with scaled stand-ins for text is drawn once more, so text that stopped changing size ends up
+    // rendered at its size.
+    lastValid_ = !backend_->DrewStandIns();
     drawnWidth_ = w;
     drawnHeight_ = h;
     return true;

@@ -133,7 +133,8 @@ void BoosterButton::SetState(bool state) {
     ResetAllStates();
     if (n == 0) {
         fields::SetActive(videoState, true);
-        fields::SetActive(disableVideoState, _noMoreGroups);
+        // A cleared level greys the video offer out as well.
+        fields::SetActive(disableVideoState, _noMoreGroups || _levelCleared);
         UpdateText(countForReward, "+" + std::to_string(CountForReward));
         return;
     }

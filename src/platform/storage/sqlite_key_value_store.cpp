@@ -63,11 +63,22 @@ int QuickCheck(sqlite3* db, std::string& result) {
     });
 }
 
+// The rows into values; with a deferred set, texts longer than deferAbove go there by key instead.
 template <class Values>
-int LoadRows(sqlite3* db, Values& values, int& skipped) {
+int LoadRows(sqlite3* db, Values& values, int& skipped, std::set<std::string, std::less<>>* deferred = nullptr,
+             std::size_t deferAbove = 0) {
     using Value = typename Values::mapped_type;
     skipped = 0;
-    return Run(db, "SELECT key, type, value FROM kv", [&](sqlite3_stmt* s) {
+    // Long texts are not read when deferred (SQLite reads a value's length without its bytes).
+    const char* sql = deferred ? "SELECT key, type, CASE WHEN type = 3 AND length(CAST(value AS BLOB)) > ?1 THEN NULL "
+                                 "ELSE value END, length(CAST(value AS BLOB)) FROM kv"
+                               : "SELECT key, type, value, 0 FROM kv";
+    sqlite3_stmt* stmt = nullptr;
+    int code = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (code != SQLITE_OK) return code;
+    if (deferred) sqlite3_bind_int64(stmt, 1, static_cast<sqlite3_int64>(deferAbove));
+    while ((code = sqlite3_step(stmt)) == SQLITE_ROW) {
+        sqlite3_stmt* s = stmt;
         const auto* k = static_cast<const char*>(sqlite3_column_blob(s, 0));
         std::string key(k ? k : "", static_cast<std::size_t>(sqlite3_column_bytes(s, 0)));
         switch (sqlite3_column_int(s, 1)) {
@@ -78,6 +89,10 @@ int LoadRows(sqlite3* db, Values& values, int& skipped) {
                 values.insert_or_assign(std::move(key), Value(float(sqlite3_column_double(s, 2))));
                 break;
             case kTypeString: {
+                if (deferred && static_cast<std::size_t>(sqlite3_column_int64(s, 3)) > deferAbove) {
+                    deferred->insert(std::move(key));
+                    break;
+                }
                 const auto* v = static_cast<const char*>(sqlite3_column_blob(s, 2));
                 values.insert_or_assign(
                     std::move(key),
@@ -87,7 +102,9 @@ int LoadRows(sqlite3* db, Values& values, int& skipped) {
             default:
                 ++skipped;
         }
-    });
+    }
+    sqlite3_finalize(stmt);
+    return code == SQLITE_DONE ? SQLITE_OK : code;
 }
 
 bool HasKvTable(sqlite3* db, int& rc) {
@@ -114,11 +131,13 @@ SqliteKeyValueStore::SqliteKeyValueStore(std::filesystem::path path) : _path(std
     }
     if (result == OpenResult::Ok) {
         _fileValues = _values;
+        _fileDeferred = _deferred;
         StartWriter();
         return;
     }
     Close();
     _values.clear();
+    _deferred.clear();
     // An unreadable file is left as it is; only one that cannot be written is read.
     if (result == OpenResult::Unavailable && LoadReadOnly()) {
         _loadedReadOnly = true;
@@ -230,12 +249,16 @@ void SqliteKeyValueStore::WriterLoop() {
 void SqliteKeyValueStore::WriteBatch(std::vector<Op>& batch) {
     if (batch.empty()) return;
     for (Op& op : batch) {
-        if (op.kind == Op::Kind::Set)
+        if (op.kind == Op::Kind::Set) {
             _fileValues.insert_or_assign(op.key, op.value);
-        else if (op.kind == Op::Kind::Delete) {
+            _fileDeferred.erase(op.key);
+        } else if (op.kind == Op::Kind::Delete) {
             if (auto it = _fileValues.find(op.key); it != _fileValues.end()) _fileValues.erase(it);
-        } else
+            _fileDeferred.erase(op.key);
+        } else {
             _fileValues.clear();
+            _fileDeferred.clear();
+        }
     }
     // A file that missed a change is written whole, so that it never holds a later change without an earlier one.
     if (_dirty) {
@@ -306,6 +329,7 @@ int SqliteKeyValueStore::Exec(const char* sql) { return sqlite3_exec(_db, sql, n
 
 SqliteKeyValueStore::OpenResult SqliteKeyValueStore::TryOpen() {
     _values.clear();
+    _deferred.clear();
     struct stat st {};
     if (::lstat(_path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         spdlog::warn("Key-value store {} is not a regular file", _path.string());
@@ -359,7 +383,8 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::TryOpen() {
     if (rc != SQLITE_OK) return classify(rc, "create table", true);
 
     int skipped = 0;
-    if ((rc = LoadRows(_db, _values, skipped)) != SQLITE_OK) return classify(rc, "load", true);
+    if ((rc = LoadRows(_db, _values, skipped, &_deferred, kDeferredTextBytes)) != SQLITE_OK)
+        return classify(rc, "load", true);
     if (skipped > 0) spdlog::warn("Key-value store {}: skipped {} entries of unknown type", _path.string(), skipped);
 
     const char* upsert =
@@ -485,7 +510,40 @@ bool SqliteKeyValueStore::Remove(std::string_view key) {
     return false;
 }
 
-bool SqliteKeyValueStore::HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
+bool SqliteKeyValueStore::HasKey(std::string_view key) const {
+    return _values.find(key) != _values.end() || _deferred.find(key) != _deferred.end();
+}
+
+std::optional<std::string> SqliteKeyValueStore::ReadDeferred(std::string_view key) const {
+    // A connection of its own: the writer owns the store's. The text has not changed since the open (a change
+    // would have taken it out of the deferred set), and a rewrite keeps its row.
+    sqlite3* db = nullptr;
+    std::optional<std::string> text;
+    int rc = sqlite3_open_v2(_path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 1000);
+        rc = sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?1 AND type = 3", -1, &stmt, nullptr);
+    }
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW) {
+            const auto* v = static_cast<const char*>(sqlite3_column_blob(stmt, 0));
+            text.emplace(v ? v : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
+        }
+    }
+    if (!text)
+        spdlog::error("Key-value store {}: the stored text of {} could not be read: {}", _path.string(), key,
+                      rc == SQLITE_DONE ? "no such row" : (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+    if (stmt) sqlite3_finalize(stmt);
+    if (db) sqlite3_close_v2(db);
+    return text;
+}
+
+void SqliteKeyValueStore::Undefer(std::string_view key) {
+    if (auto it = _deferred.find(key); it != _deferred.end()) _deferred.erase(it);
+}
 
 std::int32_t SqliteKeyValueStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
     auto it = _values.find(key);
@@ -503,29 +561,40 @@ float SqliteKeyValueStore::GetFloat(std::string_view key, float defaultValue) co
 
 std::string SqliteKeyValueStore::GetString(std::string_view key, std::string_view defaultValue) const {
     auto it = _values.find(key);
-    if (it == _values.end()) return std::string(defaultValue);
+    if (it == _values.end()) {
+        if (_deferred.find(key) != _deferred.end())
+            if (auto text = ReadDeferred(key)) return std::move(*text);
+        return std::string(defaultValue);
+    }
     const auto* v = std::get_if<std::string>(&it->second);
     return v ? *v : std::string(defaultValue);
 }
 
 bool SqliteKeyValueStore::HoldsString(std::string_view key, std::string_view value) const {
     auto it = _values.find(key);
-    if (it == _values.end()) return false;
+    if (it == _values.end()) {
+        if (_deferred.find(key) == _deferred.end() || value.size() <= kDeferredTextBytes) return false;
+        auto text = ReadDeferred(key);
+        return text && *text == value;
+    }
     const auto* v = std::get_if<std::string>(&it->second);
     return v && *v == value;
 }
 
 void SqliteKeyValueStore::SetInt(std::string_view key, std::int32_t value) {
+    Undefer(key);
     auto [it, _] = _values.insert_or_assign(std::string(key), Value(value));
     Enqueue(Op{Op::Kind::Set, std::string(key), it->second, nullptr});
 }
 
 void SqliteKeyValueStore::SetFloat(std::string_view key, float value) {
+    Undefer(key);
     auto [it, _] = _values.insert_or_assign(std::string(key), Value(value));
     Enqueue(Op{Op::Kind::Set, std::string(key), it->second, nullptr});
 }
 
 void SqliteKeyValueStore::SetString(std::string_view key, std::string_view value) {
+    Undefer(key);
     Op op{Op::Kind::Set, std::string(key), Value(std::string(value)), nullptr};
     // The cached text keeps its buffer (no allocation once it has grown); the writer gets its own copy.
     if (auto it = _values.find(key); it != _values.end() && std::holds_alternative<std::string>(it->second))
@@ -536,6 +605,7 @@ void SqliteKeyValueStore::SetString(std::string_view key, std::string_view value
 }
 
 void SqliteKeyValueStore::DeleteKey(std::string_view key) {
+    Undefer(key);
     auto it = _values.find(key);
     if (it != _values.end()) _values.erase(it);
     Enqueue(Op{Op::Kind::Delete, std::string(key), Value(), nullptr});
@@ -543,6 +613,7 @@ void SqliteKeyValueStore::DeleteKey(std::string_view key) {
 
 void SqliteKeyValueStore::DeleteAll() {
     _values.clear();
+    _deferred.clear();
     Enqueue(Op{Op::Kind::DeleteAll, {}, Value(), nullptr});
 }
 
@@ -554,9 +625,29 @@ bool SqliteKeyValueStore::Rewrite() {
         ReportFailure("flush", rc);
         return false;
     }
-    int rc = sqlite3_step(_deleteAll);
-    sqlite3_reset(_deleteAll);
-    bool ok = rc == SQLITE_DONE;
+    bool ok = true;
+    int rc = SQLITE_DONE;
+    if (_fileDeferred.empty()) {
+        rc = sqlite3_step(_deleteAll);
+        sqlite3_reset(_deleteAll);
+    } else {
+        // The deferred texts are not in memory: their rows stay, every other row goes.
+        std::vector<std::string> gone;
+        rc = Run(_db, "SELECT key FROM kv", [&](sqlite3_stmt* row) {
+            const auto* k = static_cast<const char*>(sqlite3_column_blob(row, 0));
+            std::string key(k ? k : "", static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
+            if (!_fileDeferred.contains(key)) gone.push_back(std::move(key));
+        });
+        rc = rc == SQLITE_OK ? SQLITE_DONE : rc;
+        for (const auto& key : gone) {
+            if (rc != SQLITE_DONE) break;
+            sqlite3_bind_text(_delete, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            rc = sqlite3_step(_delete);
+            sqlite3_reset(_delete);
+            sqlite3_clear_bindings(_delete);
+        }
+    }
+    ok = rc == SQLITE_DONE;
     if (!ok) ReportFailure("flush", rc);
     for (const auto& [key, value] : _fileValues) {
         if (!ok) break;

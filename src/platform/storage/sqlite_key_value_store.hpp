@@ -3,7 +3,9 @@
 //
 // - The file is created owner-only (0600); SQLite gives its -wal and -shm files the same mode. An existing
 //   file with a looser mode is tightened at open.
-// - Values are cached in memory; reads never touch the file. Sets, deletes and delete-alls change the cache
+// - Values are cached in memory; reads never touch the file, except for texts longer than kDeferredTextBytes
+//   found at open (kept copies of damaged saves, for one): they stay in the file until a read asks for one
+//   (a short read-only connection of its own; not cached) or a change replaces or deletes them. Sets, deletes and delete-alls change the cache
 //   and return; the store's writer thread takes them to the file in the order they were made, the ones
 //   waiting together as one committed transaction (synchronous=NORMAL: no fsync). A change survives a killed
 //   process once it is committed: WaitForWrites() waits for that. Flush() and FlushInBackground() checkpoint
@@ -70,7 +72,12 @@ public:
     bool IsReadOnly() const override { return _db == nullptr; }
     bool IsFailingToSave() const override { return IsReadOnly() || _failing.load(std::memory_order_relaxed); }
 
+    // Texts longer than this are left in the file at open and read when asked for.
+    static constexpr std::size_t kDeferredTextBytes = 64 * 1024;
+
     const std::filesystem::path& Path() const { return _path; }
+    // Whether the key's value is held in memory (false for a deferred text and a missing key).
+    bool IsLoaded(std::string_view key) const { return _values.find(key) != _values.end(); }
     // False when the store runs in memory only (see above).
     bool IsPersistent() const { return _db != nullptr; }
     // True when the values were read from a file that cannot be written (see above).
@@ -110,6 +117,10 @@ private:
     bool Remove(std::string_view key);
     int Exec(const char* sql);
     bool Rewrite();
+    // A deferred text read from the file; none when the read failed (logged).
+    std::optional<std::string> ReadDeferred(std::string_view key) const;
+    // Main thread: the key's value no longer comes from the file.
+    void Undefer(std::string_view key);
     void ReportFailure(const char* what, int code);
 
     std::filesystem::path _path;
@@ -118,6 +129,7 @@ private:
     sqlite3_stmt* _delete = nullptr;
     sqlite3_stmt* _deleteAll = nullptr;
     std::map<std::string, Value, std::less<>> _values;  // main thread
+    std::set<std::string, std::less<>> _deferred;       // main thread: texts left in the file at open
     bool _loadedReadOnly = false;
     std::optional<std::filesystem::path> _movedAside;
 
@@ -135,6 +147,7 @@ private:
 
     // Writer thread only (after the open).
     std::map<std::string, Value, std::less<>> _fileValues;  // what the file holds once every op is written
+    std::set<std::string, std::less<>> _fileDeferred;       // the deferred texts the file still holds
     bool _dirty = false;                // the file misses a change (a write failed): the next flush rewrites it
     std::atomic<bool> _failing{false};  // a write or flush failed since the last good flush (set by the writer)
     std::set<int> _reportedFailures;    // primary result codes logged since the last good flush

@@ -9,6 +9,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/layout_rebuilder.hpp"
+#include "engine/ui/text.hpp"
 
 namespace tessaline::engine::render {
 namespace {
@@ -66,6 +67,24 @@ TEST_F(WindowRendererTest, RedrawsOnlyAChangedFrameOrAnInvalidatedWindow) {
     EXPECT_TRUE(WindowRenderer::NeedsRedraw(exposed));
     EXPECT_TRUE(WindowRenderer::NeedsRedraw(reset));
     EXPECT_FALSE(WindowRenderer::NeedsRedraw(moved));
+}
+
+// A line shown at a new size right after another size (a page title that reads as the row label just hidden)
+// is first drawn from the old rendering, scaled; the unchanged frame is drawn once more with the line rendered
+// at its size, and only then left as it is.
+TEST_F(WindowRendererTest, TextDrawnFromAScaledRenderingIsDrawnAgainAtItsSize) {
+    auto& o = scene.CreateObject("Title", &image->GetSceneObject());
+    o.GetTransform().SetSizeDelta({400, 120});
+    auto& text = o.AddComponent<ui::Text>();
+    text.SetText("Language");
+    text.SetFontSize(40);
+    ui::LayoutRebuilder::Run(scene);
+    ASSERT_TRUE(window.Render(scene));
+    EXPECT_FALSE(window.Render(scene));
+    text.SetFontSize(72);
+    EXPECT_TRUE(window.Render(scene));
+    EXPECT_TRUE(window.Render(scene));  // the same list, now at its size
+    EXPECT_FALSE(window.Render(scene));
 }
 
 }  // namespace

@@ -139,8 +139,8 @@ TEST(InHouseFiles, CorruptTornStrayAndOversizeLines) {
     EXPECT_TRUE(fs::exists(folder.path / "notes.txt"));
 }
 
-// The pipeline.
-class Pipeline : public ::testing::Test {
+// The pipeline, its loop on a thread of its own and (useMultiThread off) on the main loop.
+class Pipeline : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(server.Start());
@@ -151,6 +151,7 @@ protected:
     std::shared_ptr<analytics::InHouseAnalyticsElement> Element() {
         auto settings = std::make_shared<InHouseAnalyticsSettings>();
         settings->eventSystemUpdatePeriod = 5;
+        settings->useMultiThread = GetParam();
         auto element = std::make_shared<analytics::InHouseAnalyticsElement>(
             user, requests, nullptr, builder, settings,
             std::make_shared<analytics::InHouseAnalyticsStorage>(analytics::InHouseAnalyticsStorage{folder.path}));
@@ -204,7 +205,7 @@ protected:
     std::shared_ptr<auth::AuthorizedHttpRequestService> requests;
 };
 
-TEST_F(Pipeline, OfflineEventsAreOnDiskAndALaterRunDeliversThemOnce) {
+TEST_P(Pipeline, OfflineEventsAreOnDiskAndALaterRunDeliversThemOnce) {
     {
         auto element = Element();
         element->SendEvent("before_init", nlohmann::ordered_json::object());
@@ -233,7 +234,7 @@ TEST_F(Pipeline, OfflineEventsAreOnDiskAndALaterRunDeliversThemOnce) {
     element->Dispose();
 }
 
-TEST_F(Pipeline, FailedSendsKeepEventsAndRefusedBatchesAreDropped) {
+TEST_P(Pipeline, FailedSendsKeepEventsAndRefusedBatchesAreDropped) {
     LogIn();
     auto element = Element();
     element->Initialize({"af", 1});
@@ -252,7 +253,7 @@ TEST_F(Pipeline, FailedSendsKeepEventsAndRefusedBatchesAreDropped) {
     element->Dispose();
 }
 
-TEST_F(Pipeline, TokenExpiryMidStreamIsRefreshedAndTheBatchDeliveredOnce) {
+TEST_P(Pipeline, TokenExpiryMidStreamIsRefreshedAndTheBatchDeliveredOnce) {
     LogIn();
     auto element = Element();
     element->Initialize({"af", 1});
@@ -267,7 +268,7 @@ TEST_F(Pipeline, TokenExpiryMidStreamIsRefreshedAndTheBatchDeliveredOnce) {
     element->Dispose();
 }
 
-TEST_F(Pipeline, BackgroundAndDisposeWriteWhatIsHeld) {
+TEST_P(Pipeline, BackgroundAndDisposeWriteWhatIsHeld) {
     LogIn();
     auto element = Element();
     element->Initialize({"af", 1});
@@ -278,7 +279,7 @@ TEST_F(Pipeline, BackgroundAndDisposeWriteWhatIsHeld) {
     EXPECT_EQ(LinesOnDisk(), 10u);
 }
 
-TEST_F(Pipeline, ClearEventsDeletesTheQueue) {
+TEST_P(Pipeline, ClearEventsDeletesTheQueue) {
     auto element = Element();
     element->Initialize({"af", 1});
     for (int i = 0; i < 3; ++i) element->SendEvent("x", nlohmann::ordered_json::object());
@@ -288,6 +289,9 @@ TEST_F(Pipeline, ClearEventsDeletesTheQueue) {
     element->Dispose();
     EXPECT_EQ(LinesOnDisk(), 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Loop, Pipeline, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "OwnThread" : "MainLoop"; });
 
 }  // namespace
 }  // namespace tessaline::services::backend

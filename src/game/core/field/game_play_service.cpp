@@ -13,7 +13,6 @@
 #include "engine/scene/rect_transform.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/ui/camera.hpp"
-#include "game/core/field/link_grid.hpp"
 #include "game/core/field/row.hpp"
 #include "game/core/words/presenter.hpp"
 
@@ -39,20 +38,6 @@ bool IsTrash(const std::string& category) {
 }
 bool ActiveRow(const Row* r) { return r && r->GetSceneObject().IsActiveInHierarchy() && r->IsEnabled(); }
 
-// Bounds of a hit shape, or false when the shape has no cheap bound (always probed).
-bool ShapeBounds(const Collider2D* c, float out[4]) {
-    if (auto* cap = dynamic_cast<const engine::physics2d::CapsuleCollider2D*>(c)) {
-        Vector2 a, b;
-        float r = 0;
-        cap->GetWorldShape(a, b, r);
-        out[0] = std::min(a.x, b.x) - r;
-        out[1] = std::min(a.y, b.y) - r;
-        out[2] = std::max(a.x, b.x) + r;
-        out[3] = std::max(a.y, b.y) + r;
-        return true;
-    }
-    return false;
-}
 }  // namespace
 
 GamePlayService::GamePlayService(GamePlayServiceContext context) : _context(std::move(context)) {
@@ -328,179 +313,20 @@ void GamePlayService::FindAllMatchingWords(const std::vector<Presenter*>& tiles,
     }
     _allMatchingWords = MatchingWordsMap();
     _pairStats = {};
-    // Every enabled hit shape with its owner tile and bounds, once per search.
-    struct Shape {
-        Collider2D* collider;
-        Presenter* owner;
-        bool capsule;
-        Vector2 a, b;  // capsule core, world
-        float r;
-        float bounds[4];
-    };
-    std::vector<Shape> shapes;
-    for (Collider2D* c : _scene->Extension<engine::physics2d::ColliderRegistry>().colliders) {
-        if (!c || c->IsDestroyed()) continue;
-        Presenter* owner = c->GetSceneObject().GetComponentInParent<Presenter>();
-        if (!owner) continue;
-        Shape s{c, owner, false, {}, {}, 0, {0, 0, 0, 0}};
-        if (auto* cap = dynamic_cast<engine::physics2d::CapsuleCollider2D*>(c)) {
-            s.capsule = true;
-            cap->GetWorldShape(s.a, s.b, s.r);
-            ShapeBounds(c, s.bounds);
-        }
-        shapes.push_back(s);
-    }
-    std::unordered_map<Presenter*, std::vector<Vector3>> anchors;
-    auto anchorsOf = [&](Presenter* p) -> const std::vector<Vector3>& {
+    QuickPairSearch search(_scene->Extension<engine::physics2d::ColliderRegistry>().colliders, Radius, SamplesOnLine,
+                           _pairShapes);
+    const bool keepAnswers = search.KeepsAnswers();
+    if (!keepAnswers) _pairAnswers.clear();
+
+    std::unordered_map<Presenter*, QuickPairSearch::Anchors> anchors;
+    auto anchorsOf = [&](Presenter* p) -> const QuickPairSearch::Anchors& {
         auto it = anchors.find(p);
         if (it == anchors.end()) {
-            std::vector<Vector3> positions;
+            QuickPairSearch::Anchors positions;
             for (const auto& point : p->Points()) positions.push_back(point.position);
             it = anchors.emplace(p, std::move(positions)).first;
         }
         return it->second;
-    };
-    namespace g = engine::physics2d::geometry;
-    constexpr float slack = 1e-3f;
-    // Whether a capsule can have a probe of the link p-q within reach (false: certainly not).
-    auto mayReach = [&](Vector2 p, Vector2 q, Vector2 a, Vector2 b, float r) {
-        return g::SegmentDistance(p, q, a, b) <= r + Radius + slack;
-    };
-    // Capsules in a grid by their bounds grown by the probe's reach: a link meets only the capsules of the
-    // cells it crosses. Other shapes have no cheap bound and are probed for every link.
-    std::vector<size_t> unbounded, gridded;
-    std::vector<LinkGrid::Box> boxes;
-    std::vector<PairShape> capsules;
-    for (size_t i = 0; i < shapes.size(); ++i) {
-        const Shape& s = shapes[i];
-        if (!s.capsule) {
-            unbounded.push_back(i);
-            continue;
-        }
-        const float grow = Radius + slack;
-        boxes.push_back({s.bounds[0] - grow, s.bounds[1] - grow, s.bounds[2] + grow, s.bounds[3] + grow});
-        gridded.push_back(i);
-        capsules.push_back({s.collider, s.owner, s.a, s.b, s.r});
-    }
-    LinkGrid grid;
-    grid.Build(std::move(boxes));
-
-    // The capsules that differ from the last search (each version, old and new); the kept answers hold
-    // only while no shape without a bound takes part.
-    const bool keepAnswers = unbounded.empty();
-    auto byCollider = [](const PairShape& x, const PairShape& y) {
-        return std::less<Collider2D*>()(x.collider, y.collider);
-    };
-    std::sort(capsules.begin(), capsules.end(), byCollider);
-    std::vector<PairShape> changed;
-    if (!keepAnswers) {
-        _pairAnswers.clear();
-    } else {
-        std::set_symmetric_difference(capsules.begin(), capsules.end(), _pairShapes.begin(), _pairShapes.end(),
-                                      std::back_inserter(changed), [](const PairShape& x, const PairShape& y) {
-                                          if (x.collider != y.collider)
-                                              return std::less<Collider2D*>()(x.collider, y.collider);
-                                          return std::tie(x.owner, x.a.x, x.a.y, x.b.x, x.b.y, x.r) <
-                                                 std::tie(y.owner, y.a.x, y.a.y, y.b.x, y.b.y, y.r);
-                                      });
-    }
-    auto isChanged = [&](Collider2D* c) {
-        for (const auto& s : changed)
-            if (s.collider == c) return true;
-        return false;
-    };
-
-    Collider2D* blocker = nullptr;
-    // The shape that blocked the previous link: the links of a pair run side by side, so it is tried first.
-    size_t lastBlocker = shapes.size();
-    auto linkIsClean = [&](Vector3 p, Vector3 q, Presenter* a, Presenter* b) {
-        // Every point of the link is within half a probe spacing of a probe: a capsule whose core comes nearer
-        // than its reach less that (and a margin far above float rounding) has a probe within reach for sure.
-        // Squared, so that a link costs no square root: (length / (2 (n - 1)))^2.
-        const Vector2 along = (q - p).XY();
-        const float halfSpacing2 = along.Dot(along) * (0.25f / float((SamplesOnLine - 1) * (SamplesOnLine - 1)));
-        // False when the shape has a probe of the link within reach.
-        auto clear = [&](size_t shape) {
-            const Shape& s = shapes[shape];
-            if (s.owner == a || s.owner == b) return true;
-            if (s.capsule) {
-                const float reach = s.r + Radius;
-                const float d = g::SegmentDistance(p.XY(), q.XY(), s.a, s.b);
-                if (!(d <= reach + slack)) return true;
-                const float room = reach - 1e-4f * (1.f + reach) - d;
-                const bool surely = room > 0 && halfSpacing2 < room * room;
-                if (!surely && !g::AnySampleNearSegment(p.XY(), q.XY(), SamplesOnLine, s.a, s.b, reach)) return true;
-            } else {
-                const Vector3 d = q - p;
-                bool hit = false;
-                for (int i = 0; i < SamplesOnLine && !hit; ++i)
-                    hit =
-                        s.collider->OverlapCircle((p + d * (static_cast<float>(i) / (SamplesOnLine - 1))).XY(), Radius);
-                if (!hit) return true;
-            }
-            blocker = s.collider;
-            lastBlocker = shape;
-            return false;
-        };
-        blocker = nullptr;
-        if (lastBlocker < shapes.size() && !clear(lastBlocker)) return false;
-        for (size_t shape : unbounded)
-            if (!clear(shape)) return false;
-        return grid.ForEachNear(p.XY(), q.XY(), [&](size_t k) { return clear(gridded[k]); });
-    };
-
-    // Whether the capsule blocks every link of a-b for sure: the anchors of a lie strictly on one side of the
-    // line through its core and those of b on the other, and all of them project onto the core's span, so each
-    // link crosses the core itself; a probe then lies within half a probe spacing of the crossing, and the
-    // longest link's half spacing (bounded by the anchors' box) is within the capsule's reach with a margin far
-    // above float rounding.
-    auto liesAcrossEveryLink = [&](const Shape& s, Presenter* a, Presenter* b, const std::vector<Vector3>& pa,
-                                   const std::vector<Vector3>& pb) {
-        if (!s.capsule || s.owner == a || s.owner == b || pa.empty() || pb.empty()) return false;
-        const Vector2 e = s.b - s.a;
-        const float len2 = e.Dot(e);
-        if (!(len2 > 0)) return false;
-        const float len = std::sqrt(len2);
-        const float sideMargin = 1e-4f * (1.f + len);
-        const float spanMargin = 1e-4f;
-        float minX = pa[0].x, maxX = pa[0].x, minY = pa[0].y, maxY = pa[0].y;
-        // +1 or -1 when every point is on that side with the margin, else 0.
-        auto side = [&](const std::vector<Vector3>& points) {
-            int sign = 0;
-            for (const auto& point : points) {
-                const Vector2 v = point.XY() - s.a;
-                const float c = g::Cross(e, v);
-                const int here = c > sideMargin * len ? 1 : (c < -sideMargin * len ? -1 : 0);
-                if (here == 0 || (sign != 0 && here != sign)) return 0;
-                sign = here;
-                const float t = v.Dot(e) / len2;
-                if (!(t > spanMargin && t < 1.f - spanMargin)) return 0;
-                minX = std::min(minX, point.x), maxX = std::max(maxX, point.x);
-                minY = std::min(minY, point.y), maxY = std::max(maxY, point.y);
-            }
-            return sign;
-        };
-        const int sa = side(pa);
-        if (sa == 0 || side(pb) != -sa) return false;
-        const float longest = std::sqrt((maxX - minX) * (maxX - minX) + (maxY - minY) * (maxY - minY));
-        const float reach = s.r + Radius;
-        return longest / (2.f * (SamplesOnLine - 1)) + 1e-4f * (1.f + reach) < reach;
-    };
-
-    // Whether the kept answer of a-b still holds.
-    auto stillHolds = [&](const PairAnswer& answer, Presenter* a, Presenter* b, const std::vector<Vector3>& pa,
-                          const std::vector<Vector3>& pb) {
-        if (answer.anchorsA != pa || answer.anchorsB != pb) return false;
-        if (!answer.clean) {
-            for (Collider2D* c : answer.blockers)
-                if (isChanged(c)) return false;
-            return true;
-        }
-        const size_t nb = pb.size();
-        const Vector2 p = pa[answer.cleanLink / nb].XY(), q = pb[answer.cleanLink % nb].XY();
-        for (const auto& s : changed)
-            if (s.owner != a && s.owner != b && mayReach(p, q, s.a, s.b, s.r)) return false;
-        return true;
     };
 
     decltype(_pairAnswers) answers;
@@ -516,31 +342,12 @@ void GamePlayService::FindAllMatchingWords(const std::vector<Presenter*>& tiles,
                 const auto pair = std::make_pair(a, b);
                 PairAnswer answer;
                 auto kept = _pairAnswers.find(pair);
-                if (keepAnswers && kept != _pairAnswers.end() && stillHolds(kept->second, a, b, pa, pb)) {
+                if (keepAnswers && kept != _pairAnswers.end() && search.StillHolds(kept->second, a, b, pa, pb)) {
                     answer = std::move(kept->second);
                     ++_pairStats.kept;
                 } else {
                     _pairStats.searched.push_back(pair);
-                    answer.anchorsA = pa;
-                    answer.anchorsB = pb;
-                    const size_t links = pa.size() * pb.size();
-                    for (size_t x = 0; x < pa.size() && !answer.clean; ++x)
-                        for (size_t y = 0; y < pb.size(); ++y) {
-                            // Once a capsule blocks one link, it may lie across all of them.
-                            if (answer.blockers.size() == 1 && lastBlocker < shapes.size() &&
-                                liesAcrossEveryLink(shapes[lastBlocker], a, b, pa, pb)) {
-                                answer.blockers.assign(links, shapes[lastBlocker].collider);
-                                x = pa.size();
-                                break;
-                            }
-                            if (linkIsClean(pa[x], pb[y], a, b)) {
-                                answer.clean = true;
-                                answer.cleanLink = x * pb.size() + y;
-                                answer.blockers.clear();
-                                break;
-                            }
-                            answer.blockers.push_back(blocker);
-                        }
+                    answer = search.Search(a, b, pa, pb);
                 }
                 const bool clean = answer.clean;
                 if (keepAnswers) answers.insert_or_assign(pair, std::move(answer));
@@ -548,7 +355,7 @@ void GamePlayService::FindAllMatchingWords(const std::vector<Presenter*>& tiles,
             }
     }
     _pairAnswers = std::move(answers);
-    _pairShapes = keepAnswers ? std::move(capsules) : std::vector<PairShape>();
+    _pairShapes = keepAnswers ? search.TakeCapsules() : std::vector<PairShape>();
 }
 
 app::save::OrderedMap<std::vector<Presenter*>> GamePlayService::FindAllMatchingWords(

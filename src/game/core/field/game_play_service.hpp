@@ -30,6 +30,7 @@
 #include "engine/signals/subscription.hpp"
 #include "game/core/field/all_distance_between_words.hpp"
 #include "game/core/field/i_game_play_service.hpp"
+#include "game/core/field/quick_pair_search.hpp"
 
 namespace tessaline::engine::scene {
 class Scene;
@@ -141,19 +142,6 @@ private:
     engine::signals::Subscription _skipTutorial;
 
     // The pair answers kept between quick searches (see above).
-    struct PairShape {
-        engine::physics2d::Collider2D* collider;
-        Presenter* owner;
-        engine::scene::Vector2 a, b;  // capsule core, world
-        float r;
-        bool operator==(const PairShape&) const = default;
-    };
-    struct PairAnswer {
-        std::vector<engine::scene::Vector3> anchorsA, anchorsB;
-        bool clean = false;
-        size_t cleanLink = 0;                                  // index a * anchorsB + b, when clean
-        std::vector<engine::physics2d::Collider2D*> blockers;  // per link, when blocked
-    };
     struct PresenterPairHash {
         size_t operator()(const std::pair<Presenter*, Presenter*>& p) const noexcept {
             return std::hash<Presenter*>()(p.first) * 31u ^ std::hash<Presenter*>()(p.second);

@@ -11,6 +11,7 @@
 
 #include "engine/core/application.hpp"
 #include "engine/tasks/main_thread.hpp"
+#include "engine/tasks/scheduler.hpp"
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_manager.hpp"
 #include "platform/os/device_info.hpp"
@@ -169,10 +170,11 @@ struct InHouseAnalyticsElement::State {
     // Sends one batch through the main loop; nullopt when stopping before the answer came.
     std::optional<be::HttpResponse<std::string>> Send(const std::vector<EventInfo>& batch);
 
-    void TrySendEvents() {
-        const BatchesSource source = GetBatch();
-        if (source == BatchesSource::Empty) return;
-        std::optional<be::HttpResponse<std::string>> answer = Send(sendingEvents);
+    // The batch to send next (in sendingEvents) and where it came from.
+    BatchesSource BeginSend() { return GetBatch(); }
+
+    // What the answer to the batch from source means for it; none: no answer (kept for a later pass).
+    void FinishSend(BatchesSource source, const std::optional<be::HttpResponse<std::string>>& answer) {
         if (!answer) {
             CacheBatches();
             return;
@@ -195,7 +197,8 @@ struct InHouseAnalyticsElement::State {
         CacheBatches();
     }
 
-    void Pass() {
+    // The pass up to the send: true when a batch is to be sent (logged in, in the foreground).
+    bool PrepareSend() {
         if (clearRequested.exchange(false)) {
             PoolEventInfo pool;
             while (queue.try_dequeue(pool)) {
@@ -206,13 +209,18 @@ struct InHouseAnalyticsElement::State {
         if (!background) {
             const bool authorized = user->IsAuthorized();
             FetchEventsFromQueue(authorized);
-            if (authorized)
-                TrySendEvents();
-            else
-                CacheBatches();  // nothing is sent meanwhile: on disk, so a killed process keeps them
+            if (authorized) return true;
+            CacheBatches();  // nothing is sent meanwhile: on disk, so a killed process keeps them
         } else if (needCache.exchange(false)) {
             CacheBufferAndPool();
         }
+        return false;
+    }
+
+    void Pass() {
+        if (!PrepareSend()) return;
+        const BatchesSource source = BeginSend();
+        if (source != BatchesSource::Empty) FinishSend(source, Send(sendingEvents));
     }
 
     void Loop() {
@@ -260,6 +268,43 @@ tasks::Task<void> SendOnMain(std::shared_ptr<InHouseAnalyticsElement::State> s, 
         answer = be::HttpResponse<std::string>(std::nullopt, be::ErrorType::Unknown, e.what(), "");
     }
     promise->set_value(std::move(answer));
+}
+
+// The answer to one batch, sent from the main loop.
+tasks::Task<be::HttpResponse<std::string>> RequestOnMain(std::shared_ptr<InHouseAnalyticsElement::State> s,
+                                                         nlohmann::ordered_json events) {
+    auto promise = std::make_shared<std::promise<be::HttpResponse<std::string>>>();
+    auto answer = promise->get_future();
+    co_await SendOnMain(s, std::move(events), promise);
+    co_return answer.get();
+}
+
+// useMultiThread off: the loop's passes on the main loop, one every eventSystemUpdatePeriod of real time. It
+// alone touches the loop's state until Dispose stops it; a pass resumed after that leaves the state alone. Between
+// passes it holds the state weakly, so a disposed element's state does not wait for the next frame to go.
+tasks::Task<void> RunOnMainLoop(std::weak_ptr<InHouseAnalyticsElement::State> weak, tasks::CancellationToken token) {
+    while (!token.IsCancellationRequested()) {
+        int period = 1;
+        {
+            auto s = weak.lock();
+            if (!s || s->stopping) co_return;
+            try {
+                if (s->PrepareSend()) {
+                    const BatchesSource source = s->BeginSend();
+                    if (source != BatchesSource::Empty) {
+                        auto answer = co_await RequestOnMain(s, s->RequestEvents(s->sendingEvents));
+                        if (s->stopping) co_return;
+                        s->FinishSend(source, answer);
+                    }
+                }
+            } catch (const std::exception& e) {
+                LogError(s->errors, "{0} Updating events failed with exception {1}", kTag, e.what());
+            }
+            if (s->stopping) co_return;
+            period = std::max(1, s->settings->eventSystemUpdatePeriod);
+        }
+        co_await tasks::Delay(period, token, tasks::DelayType::Realtime);
+    }
 }
 
 }  // namespace
@@ -310,7 +355,7 @@ InHouseAnalyticsElement::InHouseAnalyticsElement(
 InHouseAnalyticsElement::~InHouseAnalyticsElement() { Dispose(); }
 
 void InHouseAnalyticsElement::Initialize(app::ports::analytics::BaseParams baseParams) {
-    if (_thread.joinable() || _state->stopping) return;
+    if (_thread.joinable() || _onMainLoop || _state->stopping) return;
     if (_listeners) {
         _listeners->AddListener(this, foundation::app_events::ListenerPriorityLevel::High);
         _registered = true;
@@ -323,8 +368,11 @@ void InHouseAnalyticsElement::Initialize(app::ports::analytics::BaseParams baseP
     s.sessionId = baseParams.SessionId;
     if (s.files) s.files->Initialize();
     auto state = _state;
-    // The loop always runs on a thread of its own (useMultiThread off is not built: its sends go through the
-    // main loop either way).
+    if (!s.settings->useMultiThread) {
+        _onMainLoop = true;
+        RunOnMainLoop(state, _mainLoopStop.Token()).Forget();
+        return;
+    }
     _thread = std::thread([state] { state->Loop(); });
 }
 
@@ -360,7 +408,7 @@ tasks::Task<void> InHouseAnalyticsElement::OnFocus(bool isFocus, tasks::Cancella
 void InHouseAnalyticsElement::ClearEvents() {
     _state->clearRequested = true;
     _state->wake.notify_all();
-    if (!_thread.joinable() && _state->files) {
+    if (!_thread.joinable() && !_onMainLoop && _state->files) {
         _state->files->Initialize();
         _state->files->Clear();
     }
@@ -371,9 +419,19 @@ void InHouseAnalyticsElement::Dispose() {
         _listeners->RemoveListener(this);
         _registered = false;
     }
-    _state->stopping = true;
+    const bool wasStopping = _state->stopping.exchange(true);
     _state->wake.notify_all();
     if (_thread.joinable()) _thread.join();
+    if (_onMainLoop && !wasStopping) {
+        // The main-loop passes stop here; what they held goes to the files as the thread's end does.
+        _mainLoopStop.Cancel();
+        LogInformation(_state->logger, "{0} UpdatingEvents stopped work. Start saving batch events", kTag);
+        try {
+            _state->CacheBufferAndPool();
+        } catch (const std::exception& e) {
+            LogError(_state->errors, "{0} Saving the events at the end failed: {1}", kTag, e.what());
+        }
+    }
 }
 
 }  // namespace tessaline::services::backend::analytics

@@ -11,6 +11,8 @@
 //
 // The signed request service and its builder are main-thread services: the loop hands each send to the main loop
 // and waits for its answer there (bounded), so no frame waits on it. The user session is read from the thread.
+// With useMultiThread off the passes run on the main loop instead (a coroutine awaiting each send and a real-time
+// wait between passes); Dispose stops them and writes what they held.
 #include <atomic>
 #include <filesystem>
 #include <memory>
@@ -26,6 +28,7 @@
 #include "app/ports/backend/i_user_service.hpp"
 #include "engine/di/deps.hpp"
 #include "engine/di/disposable.hpp"
+#include "engine/tasks/cancellation.hpp"
 #include "foundation/app_events/i_application_events_listener.hpp"
 #include "foundation/app_events/i_application_events_listener_collector.hpp"
 #include "services/backend/analytics/in_house_file_provider.hpp"
@@ -74,6 +77,8 @@ private:
     std::shared_ptr<State> _state;
     std::shared_ptr<foundation::app_events::IApplicationEventsListenerCollector> _listeners;
     std::thread _thread;
+    bool _onMainLoop = false;  // useMultiThread off: the passes run on the main loop
+    engine::tasks::CancellationTokenSource _mainLoopStop;
     bool _registered = false;
 };
 
