@@ -26,14 +26,15 @@ void DebugConsoleOpener::Initialize() {
     if (!root || _button) return;
     auto& button = root->GetScene().CreateObject(kButtonName, root);
     auto& rect = button.GetTransform();
-    rect.SetAnchors({1, 0}, {1, 0});
-    rect.SetPivot({1, 0});
-    rect.SetSizeDelta({128, 64});
-    rect.SetAnchoredPosition({-16, 16});
+    // In the bottom-left corner, beside the level auto-tester's button and below the menu's hint line.
+    rect.SetAnchors({0, 0}, {0, 0});
+    rect.SetPivot({0, 0});
+    rect.SetSizeDelta({84, 56});
+    rect.SetAnchoredPosition({92, 16});
     auto& layer = button.AddComponent<engine::ui::Canvas>();
     layer.overrideSorting = true;
     layer.sortingOrder = kSortingOrder;
-    AddButton(button, "Debug", Hex("#8088A066"), Hex("#E2E5EE"), 28).onClick.AddListener([this] { Open(); });
+    AddButton(button, "Debug", Hex("#8088A066"), Hex("#E2E5EE"), 22).onClick.AddListener([this] { Open(); });
     _button = &button;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// DebugConsoleOpener: the testers' way into the debug console, a small "Debug" button in the bottom-right corner of
-// the UI root on a layer of its own, above every screen and the banner strip, below the full-screen ads. Without a
-// UI root (a composition without a window) there is no button and Open answers false. Bound only with the debug
-// tools on. Main thread.
+// DebugConsoleOpener: the testers' way into the debug console, a small "Debug" button in the bottom-left corner of
+// the UI root, on a layer of its own above every screen and the banner strip, below the full-screen ads.
+// Without a UI root (a composition without a window) there is no button and Open answers false. Bound only with the
+// debug tools on. Main thread.
 #include <memory>
 
 #include "engine/di/deps.hpp"
