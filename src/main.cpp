@@ -3,9 +3,11 @@
 #include <chrono>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/bootstrap/run_game.hpp"
+#include "composition/autoplay.hpp"
 #include "composition/drivers.hpp"
 #include "composition/field_screenshot_driver.hpp"
 #include "composition/project_context.hpp"
@@ -50,13 +52,24 @@ int main(int argc, char** argv) {
     int levels = 1;
     cli.add_flag("--autoplay", autoplay, "Play levels with no player and print a line per level");
     cli.add_option("--levels", levels, "Autoplay: how many levels")->check(CLI::PositiveNumber);
+    std::string daily;
+    cli.add_option("--daily", daily,
+                   "Autoplay, debug tools: play this day (YYYY-MM-DD) of the daily challenge through the calendar");
     int level = -1;
     cli.add_option("--level", level, "Debug, with --screenshot: lay out the field of this level index")
         ->check(CLI::NonNegativeNumber);
     CLI11_PARSE(cli, argc, argv);
 
     options.context = composition::ProjectContext::Create;
-    if (autoplay) options.driver = composition::AutoplayDriver(levels, std::cout, options.frames);
+    std::optional<platform::time::DateTime> dailyDate;
+    if (!daily.empty()) {
+        dailyDate = composition::ParseDailyDate(daily);
+        if (!dailyDate || !autoplay) {
+            std::cerr << (dailyDate ? "--daily needs --autoplay\n" : "--daily takes a date as YYYY-MM-DD\n");
+            return 2;
+        }
+    }
+    if (autoplay) options.driver = composition::AutoplayDriver(levels, std::cout, options.frames, dailyDate);
     if (level >= 0) options.driver = composition::FieldScreenshotDriver(level, options.contentRoot);
 
     if (!options.headless) options.eventSource = std::make_shared<engine::loop::SdlEventSource>();

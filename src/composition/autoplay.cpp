@@ -27,6 +27,8 @@
 #include "game/core/words/presenter.hpp"
 #include "features/events/views/event_tutorial_view.hpp"
 #include "game/presentation/booster_button.hpp"
+#include "features/daily_bonus/screens/daily_calendar.hpp"
+#include "features/daily_bonus/screens/daily_tutorials.hpp"
 
 namespace tessaline::composition {
 
@@ -81,8 +83,14 @@ public:
 
         // From the menu the player's way in: its play button (which reports the level's start).
         const auto menu = app::content::ScreenKey::Of<keys::MainMenuScreen>();
-        if (!bonus && _ctx.stateMachine->IsCurrent<app::states::MainMenuState>() && _ctx.screens->IsScreenShown(menu))
+        if (!bonus && _ctx.stateMachine->IsCurrent<app::states::MainMenuState>() && _ctx.screens->IsScreenShown(menu)) {
+            // The daily challenge's greeting comes up over the menu a moment after it shows: closed first.
+            Frames(kScreenShowFrames);
+            if (const auto greeting = app::content::ScreenKey::Of<keys::DailyChallengeGreetingTutorial>();
+                _ctx.screens->IsScreenShown(greeting))
+                CloseThroughContinue(greeting, 1);
             TapOnScreen(menu, {"playButton"});
+        }
         if (!bonus && !_ctx.stateMachine->IsCurrent<GameplayState>()) _ctx.stateMachine->Enter<GameplayState>();
         if (!RunUntil([&] { return FieldReady(); }, 600)) {
             if (Quit()) return finish("quit");
@@ -92,6 +100,129 @@ public:
         }
         r.id = _ctx.levelLoader->LevelInfo()->id;
 
+        return finish(PlayField(r));
+    }
+
+    // One day of the daily challenge as a player plays it: the main menu's daily entry opens the calendar (its
+    // greeting and its tutorial closed through their buttons), the month is stepped to the day's, the day's cell
+    // and then the start button are tapped (a rewarded start's video watched), and the level is played as any
+    // other, with the clue panel following it. "locked": the menu has no daily entry; "unavailable": the
+    // calendar cannot start that day (outside the window, after today, or completed).
+    AutoplayLevelResult PlayDaily(const platform::time::DateTime& date) {
+        namespace db = features::daily_bonus;
+        AutoplayLevelResult r;
+        r.kind = "daily";
+        r.levelNumber = _ctx.user ? _ctx.user->DailyChallengeData().GetLevelNumber(date) : 0;
+        const auto started = std::chrono::steady_clock::now();
+        auto finish = [&](std::string result) {
+            r.result = std::move(result);
+            r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            return r;
+        };
+        if (!ToMainMenu()) return finish(Quit() ? "quit" : "stuck");
+        // The feature's greeting comes shortly after the menu shows.
+        Frames(kScreenShowFrames);
+        if (const auto greeting = app::content::ScreenKey::Of<keys::DailyChallengeGreetingTutorial>();
+            _ctx.screens->IsScreenShown(greeting))
+            CloseThroughContinue(greeting, 1);
+        // The popups over the menu (a running event's greeting) are closed as a player closes them.
+        DismissPopups();
+        // The entry takes taps once the menu is uncovered again.
+        engine::scene::SceneObject* entry = nullptr;
+        RunUntil(
+            [&] {
+                for (auto* button : _ctx.scene->FindObjectsOfType<db::DailyChallengeButton>()) {
+                    auto* target = button->GetSceneObject().GetComponent<engine::ui::Button>();
+                    if (target && target->IsInteractable()) entry = &button->GetSceneObject();
+                }
+                return entry != nullptr;
+            },
+            kScreenShowFrames);
+        if (!entry) return finish("locked");
+        Click(*entry);
+        const auto calendarKey = app::content::ScreenKey::Of<keys::DailyChallengeCalendar>();
+        if (!RunUntil([&] { return _ctx.screens->IsScreenShown(calendarKey); }, 60 * 5))
+            return finish(Quit() ? "quit" : "stuck");
+        Frames(kScreenShowFrames);
+        if (const auto tutorial = app::content::ScreenKey::Of<keys::DailyChallengeMenuTutorial>();
+            _ctx.screens->IsScreenShown(tutorial))
+            CloseThroughContinue(tutorial, db::DailyChallengeMenuTutorial::StepCount);
+        auto* calendar = _ctx.scene->FindObjectOfType<db::DailyChallengeCalendar>();
+        if (!calendar) return finish("unavailable");
+        // Month by month to the day's, through the arrows.
+        const auto month = [](const platform::time::DateTime& d) { return d.Year() * 12 + d.Month(); };
+        for (int step = 0; step < 24 && month(calendar->GetTargetDateTime()) != month(date); ++step) {
+            const bool back = month(calendar->GetTargetDateTime()) > month(date);
+            auto* arrow = ButtonOnScreen(calendarKey, back ? "PrevButton" : "NextButton");
+            if (!arrow) break;
+            Click(*arrow);
+        }
+        if (month(calendar->GetTargetDateTime()) != month(date)) return finish("unavailable");
+        auto& cell = calendar->Cells()[static_cast<std::size_t>(date.Day() - 1)];
+        auto* cellButton = cell.Object() ? cell.Object()->GetComponent<engine::ui::Button>() : nullptr;
+        if (cellButton && cellButton->IsInteractable() && cell.Object()->IsActiveInHierarchy()) Click(*cell.Object());
+        if (calendar->GetTargetDateTime() != date ||
+            calendar->StartButtonState() != db::DailyChallengeCalendar::CalendarButtonState::Enabled)
+            return finish("unavailable");
+        auto* start = ButtonOnScreen(calendarKey, "StartDailyButton");
+        if (!start) start = ButtonOnScreen(calendarKey, "StartDailyRewardButton");
+        if (!start) return finish("unavailable");
+        Click(*start);
+        RunUntil(
+            [&] {
+                CloseRewardedVideo();
+                return _ctx.stateMachine->IsCurrent<app::states::DailyChallengeState>() && FieldReady();
+            },
+            60 * 20);
+        if (!FieldReady() || !_ctx.stateMachine->IsCurrent<app::states::DailyChallengeState>()) {
+            if (Quit()) return finish("quit");
+            auto level = _ctx.levelLoader->LevelInfo();
+            r.id = level ? level->id : std::string();
+            return finish(level ? "stuck" : "no_level");
+        }
+        r.id = _ctx.levelLoader->LevelInfo()->id;
+        if (_ctx.user) r.levelNumber = _ctx.user->DailyChallengeData().GetLevelNumber(date);
+        return finish(PlayField(r));
+    }
+
+    // Presses the dialog's continue button until it closes (a page per press), at most maxPresses times.
+    void CloseThroughContinue(app::content::ScreenKey dialog, int maxPresses) {
+        for (int press = 0; press < maxPresses && _ctx.screens->IsScreenShown(dialog); ++press) {
+            Frames(kScreenShowFrames);
+            auto* button = ButtonOnScreen(dialog, "ContinueButton");
+            if (!button) return;
+            Click(*button);
+        }
+        RunUntil([&] { return !_ctx.screens->IsScreenShown(dialog); }, 60 * 5);
+        Frames(kScreenShowFrames);
+    }
+
+    // After a won day: the replay on the small calendar, then the win screen's continue to the main menu.
+    void LeaveDaily() {
+        if (!_ctx.stateMachine->IsCurrent<app::states::DailyChallengeCompleteState>()) return;
+        const auto win = app::content::ScreenKey::Of<keys::DailyChallengeWinScreen>();
+        RunUntil([&] { return _ctx.screens->IsScreenShown(win); }, 60 * 10);
+        TapOnScreen(win, {"ContinueButton"});
+        RunUntil([&] { return _ctx.stateMachine->IsCurrent<app::states::MainMenuState>(); }, 60 * 10);
+    }
+
+    // The main menu shown, entered from a level when the start-up handed over there; false when it never shows.
+    bool ToMainMenu() {
+        const auto menu = app::content::ScreenKey::Of<keys::MainMenuScreen>();
+        if (!_ctx.stateMachine->IsCurrent<app::states::MainMenuState>()) {
+            _ctx.screens->HideAllScreens(false);
+            _ctx.stateMachine->Enter<app::states::MainMenuState>();
+        }
+        return RunUntil(
+            [&] {
+                return _ctx.stateMachine->IsCurrent<app::states::MainMenuState>() &&
+                       _ctx.screens->IsScreenShown(menu) && !_ctx.screens->IsScreenShown<keys::LoadingScreen>();
+            },
+            60 * 20);
+    }
+
+    // Plays the loaded level until it is won, lost or stuck; the result word of its line.
+    std::string PlayField(AutoplayLevelResult& r) {
         int frames = 0;
         int idleFrames = 0;
         int plusPresses = 0;
@@ -101,13 +232,14 @@ public:
         std::map<std::pair<game::Presenter*, game::Presenter*>, int> failed;
         while (frames < _options.maxFramesPerLevel) {
             if (_ctx.stateMachine->IsCurrent<LevelCompleteState>() ||
-                _ctx.stateMachine->IsCurrent<BonusLevelCompleteState>()) {
+                _ctx.stateMachine->IsCurrent<BonusLevelCompleteState>() ||
+                _ctx.stateMachine->IsCurrent<app::states::DailyChallengeCompleteState>()) {
                 // A win the store could not keep (read-only, a failed write) is not reported as one.
                 if (_ctx.user) _ctx.user->WritePending();
-                if (_ctx.store && !_ctx.store->Flush()) return finish("unsaved");
-                return finish("win");
+                if (_ctx.store && !_ctx.store->Flush()) return "unsaved";
+                return "win";
             }
-            if (Quit()) return finish("quit");
+            if (Quit()) return "quit";
             // The notice that progress cannot be saved is closed as a player closes it.
             if (const auto notice = app::content::ScreenKey::Of<keys::UnsavedProgressDialog>();
                 _ctx.screens->IsScreenShown(notice)) {
@@ -121,7 +253,7 @@ public:
             if (_ctx.screens->IsScreenShown<keys::FailScreen>()) {
                 if (++retries > kMaxRetries ||
                     !TapOnScreen(app::content::ScreenKey::Of<keys::FailScreen>(), {"restartButton"}))
-                    return finish("fail");
+                    return "fail";
                 failed.clear();
                 continue;
             }
@@ -129,7 +261,7 @@ public:
                 if (++retries > kMaxRetries ||
                     !TapOnScreen(app::content::ScreenKey::Of<keys::NoMoreMovesScreen>(),
                                  {"shuffleButton", "restartOnShuffleButton", "restartButton"}))
-                    return finish("no_moves");
+                    return "no_moves";
                 failed.clear();
                 continue;
             }
@@ -143,8 +275,29 @@ public:
                 if (_ctx.screens->IsScreenShown(garbage) && PressUntilClosed(garbage, "continueButton", 3))
                     closed = true;
                 if (_ctx.screens->IsScreenShown(bonus) && TapOnScreen(bonus, {"closeButton"})) closed = true;
+                const auto dailyLevel = app::content::ScreenKey::Of<keys::DailyChallengeInLevelTutorial>();
+                if (_ctx.screens->IsScreenShown(dailyLevel) && PressUntilClosed(dailyLevel, "ContinueButton", 1))
+                    closed = true;
+                if (const auto greeting = app::content::ScreenKey::Of<keys::DailyChallengeGreetingTutorial>();
+                    _ctx.screens->IsScreenShown(greeting)) {
+                    CloseThroughContinue(greeting, 1);
+                    closed = true;
+                }
                 if (CloseEventTutorial() || DismissPopups()) closed = true;
-                if (closed) continue;
+                // A bonus offer that came up late (after the win's ad) and was accepted here: what is played
+                // now is that bonus level.
+                if (r.kind == "default" && _ctx.stateMachine->IsCurrent<BonusLevelState>()) {
+                    r.kind = "bonus";
+                    r.levelNumber = _ctx.user ? _ctx.user->BonusLevelData().GetLevelNumber() : 0;
+                    r.id.clear();
+                    failed.clear();
+                }
+                if (r.id.empty() && FieldReady()) r.id = _ctx.levelLoader->LevelInfo()->id;
+                // Counted, so that a notice that does not close ends the level instead of the run going round.
+                if (closed) {
+                    frames += kScreenShowFrames;
+                    continue;
+                }
             }
 
             auto* field = Field();
@@ -212,11 +365,11 @@ public:
                     foundation::logging::LogWarning(Log(),
                                                     "Autoplay stuck: field {0}, setup {1}, turn {2}, plus presses {3}",
                                                     field != nullptr, SetupRunning(), TurnRunning(), plusPresses);
-                    return finish("stuck");
+                    return "stuck";
                 }
             }
         }
-        return finish("stuck");
+        return "stuck";
     }
 
     // Waits for the start-up to hand over (the main menu, or the tutorial screen of a new player); a new
@@ -326,6 +479,14 @@ public:
         if (!_ctx.stateMachine->IsCurrent<LevelCompleteState>()) return;
         RunUntil([&] { return _ctx.screens->IsScreenShown<keys::WinScreen>(); }, 60 * 5);
         Frames(kWinScreenFrames);
+        // The win's interstitial is watched to its end first: the popups after the win come once it closed.
+        RunUntil(
+            [&] {
+                CloseRewardedVideo();
+                return !AdShown();
+            },
+            60 * 12);
+        Frames(kScreenShowFrames);
         DismissPopups();
         // The player's way on: the win screen's next-level button (which reports the level's start).
         const auto win = app::content::ScreenKey::Of<keys::WinScreen>();
@@ -563,6 +724,8 @@ private:
             60 * 12);
     }
 
+    bool AdShown() const { return _ctx.ads && _ctx.ads->AdScreen(); }
+
     // Clicks the close button of a shown ad once it can be clicked (a rewarded video is watched to its end);
     // false when there is none.
     bool CloseRewardedVideo() {
@@ -690,6 +853,17 @@ std::vector<AutoplayLevelResult> RunAutoplay(const AutoplayContext& context, con
         written();
         out << session.TutorialLine() << '\n' << std::flush;
     }
+    if (options.daily) {
+        auto r = session.PlayDaily(*options.daily);
+        written();
+        out << FormatAutoplayLine(r) << '\n' << std::flush;
+        results.push_back(r);
+        if (r.result == "win") session.LeaveDaily();
+        out << fmt::format("autoplay: {} of 1 daily levels won{}\n", r.result == "win" ? 1 : 0,
+                           session.Quit() ? " (stopped by quit)" : "")
+            << std::flush;
+        return results;
+    }
     for (int i = 0; i < options.levels; ++i) {
         auto r = session.PlayOne();
         written();
@@ -706,16 +880,33 @@ std::vector<AutoplayLevelResult> RunAutoplay(const AutoplayContext& context, con
     return results;
 }
 
-int RunAutoplay(const AutoplayContext& context, int levels, std::ostream& out) {
-    AutoplayOptions options;
-    options.levels = levels;
-    auto results = RunAutoplay(context, options, out);
+int AutoplayExitCode(const AutoplayContext& context, const AutoplayOptions& options,
+                     const std::vector<AutoplayLevelResult>& results) {
     // Quitting (the window's close, a termination signal) is a normal end of the run.
     if (context.loop && context.loop->Notices().IsQuitDelivered()) return 0;
-    if (static_cast<int>(results.size()) != levels) return 1;
+    if (static_cast<int>(results.size()) != (options.daily ? 1 : options.levels)) return 1;
     for (const auto& r : results)
         if (r.result != "win") return 1;
     return 0;
+}
+
+int RunAutoplay(const AutoplayContext& context, int levels, std::ostream& out) {
+    AutoplayOptions options;
+    options.levels = levels;
+    return AutoplayExitCode(context, options, RunAutoplay(context, options, out));
+}
+
+std::optional<platform::time::DateTime> ParseDailyDate(std::string_view text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+    int parts[3] = {0, 0, 0};
+    const std::size_t begins[3] = {0, 5, 8}, lengths[3] = {4, 2, 2};
+    for (int i = 0; i < 3; ++i)
+        for (std::size_t k = begins[i]; k < begins[i] + lengths[i]; ++k) {
+            if (text[k] < '0' || text[k] > '9') return std::nullopt;
+            parts[i] = parts[i] * 10 + (text[k] - '0');
+        }
+    return platform::time::DateTime::TryCreate(parts[0], parts[1], parts[2], 0, 0, 0, 0,
+                                               platform::time::DateTimeKind::Unspecified);
 }
 
 }  // namespace tessaline::composition

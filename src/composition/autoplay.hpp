@@ -5,8 +5,11 @@
 // no-more-moves screen) or stuck. A bonus offer after a win is accepted (its rewarded video watched): the next
 // level is the bonus quote level, played the same way, and its win screen leads on to the next default level.
 // One line per level, a win once the player save holds it ("unsaved": won, but the save could not be made
-// durable); n is the default level's index, or the bonus level's number:
-//   "level <n> id=<id> kind=<default|bonus> result=<win|unsaved|fail|no_moves|stuck|no_level|quit> chains=<k>[ sweeps=<b>] time=<seconds>s"
+// durable); n is the default level's index, the bonus level's number, or the daily day's level number:
+//   "level <n> id=<id> kind=<default|bonus|daily> result=<win|unsaved|fail|no_moves|stuck|no_level|quit> chains=<k>[ sweeps=<b>] time=<seconds>s"
+// With a daily day asked for, that one day is played from the main menu's daily entry through the calendar
+// instead (its results also "locked": no daily entry, "unavailable": the calendar cannot start that day), and
+// its win screen leads back to the main menu.
 // On a trash level the trash words are swept into the trash can with the broom button once no other chain is
 // left (b counts the sweeps, shown when there were any); when the broom cannot sweep, they are joined by hand.
 // then a summary line. Main thread; runs frames of the given loop itself, and stops once the loop's quit
@@ -14,7 +17,9 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/ports/levels/i_level_loader.hpp"
@@ -28,6 +33,7 @@
 #include "game/core/field/i_game_play_field_handler.hpp"
 #include "game/core/field/i_game_play_service.hpp"
 #include "platform/storage/i_key_value_store.hpp"
+#include "platform/time/date_time.hpp"
 #include "services/ads/mediation/ad_screen_host.hpp"
 
 namespace tessaline::composition {
@@ -58,6 +64,8 @@ struct AutoplayOptions {
     int maxFramesPerLevel = 60 * 600;  // frames before a level counts as stuck
     int framesPerPointerStep = 2;
     int maxChainLength = 2;  // tiles per dragged chain
+    // A day of the daily challenge to play instead of the default levels (reached through the calendar).
+    std::optional<platform::time::DateTime> daily;
 };
 
 struct AutoplayLevelResult {
@@ -75,6 +83,11 @@ struct AutoplayLevelResult {
 std::vector<AutoplayLevelResult> RunAutoplay(const AutoplayContext& context, const AutoplayOptions& options,
                                              std::ostream& out);
 int RunAutoplay(const AutoplayContext& context, int levels, std::ostream& out);
+// 0 when every level asked for was won, or the run was quit.
+int AutoplayExitCode(const AutoplayContext& context, const AutoplayOptions& options,
+                     const std::vector<AutoplayLevelResult>& results);
+// "YYYY-MM-DD" as a date; none when the text is not one.
+std::optional<platform::time::DateTime> ParseDailyDate(std::string_view text);
 
 std::string FormatAutoplayLine(const AutoplayLevelResult& result);
 

@@ -28,36 +28,6 @@ protected:
     void Configure(engine::di::Container& c) override { analytics = std::make_unique<testing::AnalyticsRecorder>(c); }
     void Release() override { analytics.reset(); }
 
-    bool PlayToWin() {
-        auto completed = Record<G::LevelCompleted>();
-        for (int turn = 0; turn < 120 && completed->empty(); ++turn) {
-            auto next = CorrectChain(4);
-            if (!next.empty())
-                Drag(next);
-            else if (Manager().WordsPlus() > 0)
-                PlusClick();
-            else
-                return false;
-        }
-        return !completed->empty();
-    }
-    bool Tap(const std::string& screen, const std::string& button) {
-        for (auto* b : Scene().FindObjectsOfType<engine::ui::Button>()) {
-            auto& o = b->GetSceneObject();
-            if (o.GetName() != button || !o.IsActiveInHierarchy() || !b->IsInteractable()) continue;
-            bool under = false;
-            for (auto* p = o.GetParent(); p && !under; p = p->GetParent()) under = p->GetName() == screen;
-            if (!under) continue;
-            engine::input::ScriptedPointer pointer(engine::input::PointerInput::For(Scene()));
-            const auto at = engine::ui::GetScreenCenter(o);
-            pointer.Press(at);
-            Driver().RunFrames(1);
-            pointer.Release(at);
-            Driver().RunFrames(1);
-            return true;
-        }
-        return false;
-    }
     bool LevelReady() {
         return Driver().RunUntil(
             [&] {

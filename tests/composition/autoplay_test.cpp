@@ -10,6 +10,8 @@
 #include "app/states/level_play_states.hpp"
 #include "app/states/menu_states.hpp"
 #include "composition/autoplay.hpp"
+#include "composition/drivers.hpp"
+#include "platform/time/manual_clock.hpp"
 #include "support/services/recording_ads_front.hpp"
 #include "support/app/app_context_fixture.hpp"
 
@@ -176,6 +178,113 @@ TEST(Autoplay, StopsAtTheQuitNotice) {
     EXPECT_EQ(results[1].result, "quit");
     EXPECT_NE(out.str().find("autoplay: 1 of 5 levels won (stopped by quit)"), std::string::npos) << out.str();
     EXPECT_EQ(RunAutoplay(context, 5, out), 0);
+}
+
+// A folder where the daily challenge is open: level 8, the window of February 2026 (to March 3), the clock on
+// March 2; tutorials as given.
+void DailyFolder(platform::storage::MemoryKeyValueStore& store, const std::string& tutorials) {
+    store.SetString("user", R"({"tutorial_finished": true, "current_level_index": 8,
+        "daily_challenge_data": {"daily_challenge_data_list": {},
+          "daily_challenge_start_date_time": "02/01/2026 10:00:00",
+          "daily_challenge_start_date": "02/01/2026 00:00:00", "daily_challenge_end_date": "03/03/2026 00:00:00",
+          "daily_challenge_tutorials": )" +
+                                tutorials + R"(, "daily_challenge_force_today": false,
+          "daily_challenge_force_today_date": "02/01/2026 00:00:00"}})");
+}
+
+void AtMarch2(testing::AppContextFixture& app) {
+    auto clock =
+        std::dynamic_pointer_cast<platform::time::ManualClock>(app.Container().Resolve<platform::time::IClock>());
+    ASSERT_NE(clock, nullptr);
+    clock->SetNow(platform::time::DateTime(2026, 3, 2, 10, 0, 0, platform::time::DateTimeKind::Utc));
+}
+
+// A past day of the previous month, reached with the calendar's arrow, is played from the main menu with its
+// clue panel and won; its greeting and tutorials on the way are closed through their buttons; the win screen
+// leads back to the menu, and the calendar then shows the day completed.
+TEST(Autoplay, PlaysTheDailyDayAskedForThroughTheCalendarAndWinsIt) {
+    testing::AppContextFixture app;
+    DailyFolder(*app.store, "[]");
+    app.withPresentation = true;
+    app.Build();
+    AtMarch2(app);
+    app.Start();
+    auto context = MakeAutoplayContext(app.Container(), app.Driver().Loop(), app.Presentation()->Scene());
+    AutoplayOptions options;
+    options.daily = ParseDailyDate("2026-02-10");
+    ASSERT_TRUE(options.daily);
+    std::ostringstream out;
+    const auto results = RunAutoplay(context, options, out);
+    ASSERT_EQ(results.size(), 1u) << out.str();
+    EXPECT_EQ(results[0].result, "win") << out.str();
+    EXPECT_EQ(results[0].kind, "daily");
+    EXPECT_EQ(results[0].levelNumber, 1) << "the first day record";
+    EXPECT_NE(out.str().find("level 1 id=" + results[0].id + " kind=daily result=win"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("autoplay: 1 of 1 daily levels won"), std::string::npos) << out.str();
+    EXPECT_EQ(AutoplayExitCode(context, options, results), 0);
+
+    auto user = app.Container().Resolve<app::save::User>();
+    const auto& data = user->DailyChallengeData();
+    EXPECT_EQ(data.GetChallengeState(platform::time::DateTime(2026, 2, 10), platform::time::DateTime(2026, 3, 2)),
+              app::save::DayChallengeState::Completed);
+    for (auto tutorial : {app::save::TutorialType::DailyChallengeGreeting, app::save::TutorialType::DailyChallengeMenu,
+                          app::save::TutorialType::DailyChallengeLevel})
+        EXPECT_TRUE(data.IsTutorialPassed(tutorial)) << static_cast<int>(tutorial);
+    EXPECT_TRUE(context.stateMachine->IsCurrent<app::states::MainMenuState>());
+    EXPECT_EQ(user->LevelIndex(), 8) << "a daily win leaves the default level as it was";
+    app.Driver().RunFor(1500);
+}
+
+// What the autoplay reports when the day cannot be played: the daily not open yet on the folder, a day after
+// today, a day already completed; and --daily without the debug tools plays nothing.
+TEST(Autoplay, ADailyDayThatCannotBePlayedIsReportedAndNothingIsPlayed) {
+    struct Case {
+        const char* name;
+        bool dailyOpen;
+        const char* day;
+        bool debugTools;
+        const char* result;  // none: nothing is played
+    };
+    const Case cases[] = {
+        {"a player before the daily opens", false, "2026-03-01", true, "locked"},
+        {"after today", true, "2026-03-03", true, "unavailable"},
+        {"completed already", true, "2026-02-10", true, "unavailable"},
+        {"without the debug tools", true, "2026-03-01", false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::AppContextFixture app;
+        if (c.dailyOpen)
+            DailyFolder(*app.store, "[0, 1, 2]");
+        else
+            app.store->SetString("user", R"({"tutorial_finished": true, "current_level_index": 2})");
+        app.withPresentation = true;
+        app.debugTools = c.debugTools;
+        app.Build();
+        AtMarch2(app);
+        app.Start();
+        if (std::string(c.name) == "completed already")
+            app.Container().Resolve<app::save::User>()->DailyChallengeData().UpdateChallengeData(
+                "a-daily-level", platform::time::DateTime(2026, 2, 10), app::save::DayChallengeState::Completed);
+        std::ostringstream out;
+        const int code = AutoplayDriver(1, out, 0, ParseDailyDate(c.day))(app.Container(), app.Driver().Loop(),
+                                                                          app.Presentation()->Scene());
+        EXPECT_EQ(code, 1) << out.str();
+        if (c.result)
+            EXPECT_NE(out.str().find(std::string("kind=daily result=") + c.result), std::string::npos) << out.str();
+        else
+            EXPECT_NE(out.str().find("--daily needs the debug tools"), std::string::npos) << out.str();
+        auto loader = app.Container().Resolve<levels::ILevelLoader>();
+        EXPECT_FALSE(loader->HasLevelLoaded() &&
+                     loader->LevelInfo()->GetLevelType() == levels::LevelType::DailyChallenge);
+        app.Driver().RunFor(1500);
+    }
+}
+
+TEST(Autoplay, ReadsTheDailyDateOnlyAsYearMonthDay) {
+    EXPECT_EQ(ParseDailyDate("2026-02-28"), platform::time::DateTime(2026, 2, 28));
+    for (const char* text : {"2026-02-30", "2026-2-28", "26-02-28", "2026/02/28", "2026-02-28T00:00", "", "abcd-ef-gh"})
+        EXPECT_FALSE(ParseDailyDate(text).has_value()) << text;
 }
 
 TEST(Autoplay, LineNamesTheLevelItsKindResultChainsAndTime) {

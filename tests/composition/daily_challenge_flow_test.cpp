@@ -1,15 +1,21 @@
 // The daily challenge through the running game's screens: the main menu's daily entry opens the calendar on
 // today, the start button plays that day with its free clue on the clue panel, a won day shows the win screen and
-// is completed in the calendar; the panel's close button leaves the day skipped; a game killed in the middle of a
-// daily level settles that day as skipped at the next start.
+// is completed in the calendar; the panel's close button leaves the day skipped; a lost day restarts or, left on
+// the fail screen, is reported at the next start; a game killed in the middle of a daily level settles that day as
+// skipped at the next start; the three daily tutorials come once each. What each step reports reaches the
+// analytics destinations.
 #include <gtest/gtest.h>
 
+#include "app/config/config_providers.hpp"
 #include "app/content/screen_keys.hpp"
 #include "app/states/menu_states.hpp"
 #include "features/daily_bonus/daily/daily_challenge_manager.hpp"
 #include "features/daily_bonus/screens/daily_calendar.hpp"
 #include "features/daily_bonus/screens/daily_challenge_ui_module.hpp"
+#include "features/daily_bonus/screens/daily_tutorials.hpp"
+#include "support/analytics/analytics_recorder.hpp"
 #include "support/composition/full_game_fixture.hpp"
+#include "support/services/recording_ads_front.hpp"
 
 namespace tessaline::composition {
 namespace {
@@ -21,16 +27,33 @@ using platform::time::DateTime;
 
 class DailyChallengeFlow : public testing::FullGameFixture {
 protected:
-    // Level 8, the daily activated on the 1st of the fixture clock's month (January 2026), tutorials seen.
+    // Level 8, the daily activated on the 1st of the fixture clock's month (January 2026), tutorials as given.
     void SetUp() override {
         app->store->SetString("user", R"({"tutorial_finished": true, "current_level_index": 8,
             "daily_challenge_data": {"daily_challenge_data_list": {},
               "daily_challenge_start_date_time": "01/01/2026 10:00:00",
               "daily_challenge_start_date": "01/01/2026 00:00:00", "daily_challenge_end_date": "01/31/2026 00:00:00",
-              "daily_challenge_tutorials": [0, 1, 2], "daily_challenge_force_today": false,
+              "daily_challenge_tutorials": )" +
+                                          std::string(TutorialsSeen()) + R"(, "daily_challenge_force_today": false,
               "daily_challenge_force_today_date": "01/01/2026 00:00:00"}})");
         Start();
     }
+    virtual const char* TutorialsSeen() const { return "[0, 1, 2]"; }
+    void Configure(engine::di::Container& c) override { analytics = std::make_unique<testing::AnalyticsRecorder>(c); }
+    void Release() override { analytics.reset(); }
+    testing::AnalyticsRecorder::Event Last(const std::string& name) {
+        auto e = analytics->Last(name);
+        EXPECT_TRUE(e.has_value()) << name;
+        return e.value_or(testing::AnalyticsRecorder::Event{});
+    }
+    void LoseAllLives() {
+        while (lifes->Count().Value() > 0) {
+            auto pair = WrongPair();
+            ASSERT_EQ(pair.size(), 2u);
+            Drag(pair);
+        }
+    }
+    std::unique_ptr<testing::AnalyticsRecorder> analytics;
     std::shared_ptr<db::DailyChallengeManager> Daily() { return app->Container().Resolve<db::DailyChallengeManager>(); }
     db::DailyChallengeCalendar* OpenCalendar() {
         auto* button = Scene().FindObjectOfType<db::DailyChallengeButton>();
@@ -49,12 +72,23 @@ protected:
 };
 
 TEST_F(DailyChallengeFlow, TodayIsPlayedWithItsClueWonAndCompletedInTheCalendar) {
+    app->Container().Resolve<app::config::ScoreAndComboConfigProvider>()->GetConfigInstance().enable = true;
     auto* calendar = OpenCalendar();
     ASSERT_NE(calendar, nullptr);
     EXPECT_EQ(calendar->GetTargetDateTime(), DateTime(2026, 1, 1));
     EXPECT_EQ(calendar->StartButtonState(), db::DailyChallengeCalendar::CalendarButtonState::Enabled);
+    auto shown = Last("g_calendar_show");
+    EXPECT_EQ(shown.Text("level_order"), "0") << "no day record yet";
+    EXPECT_EQ(shown.Text("ads_removed"), "False");
     PlayTheSelectedDay(*calendar);
     ASSERT_EQ(loader->LevelInfo()->GetLevelType(), levels::LevelType::DailyChallenge);
+    EXPECT_EQ(Last("g_calendar_action").Text("action_done"), "play");
+    Driver().RunFor(700);
+    auto start = Last("g_start_level");
+    EXPECT_EQ(start.Text("placement"), "Calendar");
+    EXPECT_EQ(start.Text("daily_level"), "True");
+    EXPECT_EQ(start.Text("level_order"), "1");
+    EXPECT_EQ(start.Text("level_id"), loader->LevelInfo()->Id());
 
     auto daily = Daily();
     ASSERT_EQ(daily->ActiveClues()->size(), 1u) << "one free clue";
@@ -78,10 +112,27 @@ TEST_F(DailyChallengeFlow, TodayIsPlayedWithItsClueWonAndCompletedInTheCalendar)
     }
     ASSERT_TRUE(Driver().RunUntil([&] { return screens->IsScreenShown<keys::DailyChallengeWinScreen>(); }, 900));
     EXPECT_EQ(daily->GetChallengeState(DateTime(2026, 1, 1)), DayChallengeState::Completed);
+    auto finish = Last("g_finish_level");
+    EXPECT_EQ(finish.Text("daily_level"), "True");
+    EXPECT_EQ(finish.Text("level_order"), "1");
+    EXPECT_EQ(analytics->Count("g_skip_level"), 0) << "a won day is no skip";
     EXPECT_FALSE(user->DailyChallengeData().IsUnfinishedPlayDataExists());
 
-    machine->Enter<app::states::MainMenuState>();
+    // The win screen: confetti, the day over the completion text, the score table, and continue to the menu.
+    Driver().RunFor(500);
+    auto* win = Scene().FindObjectOfType<db::DailyChallengeWinScreen>();
+    ASSERT_NE(win, nullptr);
+    ASSERT_NE(win->levelText.Get(), nullptr);
+    EXPECT_EQ(win->levelText->GetText(), "January 1\n Daily challenge is complete!");
+    ASSERT_NE(win->confetti.Get(), nullptr);
+    EXPECT_TRUE(win->confetti->IsActiveInHierarchy());
+    EXPECT_FALSE(win->winSfx.Id().empty());
+    ASSERT_NE(win->scoreView.Get(), nullptr);
+    EXPECT_TRUE(win->scoreView->GetSceneObject().IsActiveSelf()) << "the score feature is on";
+    EXPECT_EQ(win->OpeningClip(), "dailyChallengeWinScoreShow");
+    ASSERT_TRUE(Tap("DailyChallengeWinScreen", "ContinueButton"));
     ASSERT_TRUE(Driver().RunUntil([&] { return screens->IsScreenShown<keys::MainMenuScreen>(); }, 900));
+    EXPECT_TRUE(machine->IsCurrent<app::states::MainMenuState>());
     Driver().RunFor(800);
     calendar = OpenCalendar();
     ASSERT_NE(calendar, nullptr);
@@ -102,6 +153,59 @@ TEST_F(DailyChallengeFlow, ThePanelsCloseButtonLeavesTheDaySkippedAndShowsTheSki
     auto* skip = Scene().FindObjectOfType<db::DailyChallengeSkipScreen>();
     ASSERT_NE(skip, nullptr);
     EXPECT_EQ(skip->Description(), "1 January \nDaily Challenge skipped!");
+    ASSERT_EQ(analytics->Count("g_skip_level"), 1);
+    auto skipped = Last("g_skip_level");
+    EXPECT_EQ(skipped.Text("level_order"), "1");
+    EXPECT_EQ(skipped.Text("daily_level"), "True");
+    EXPECT_EQ(skipped.Text("level_id"), Daily()->ActualLevelId());
+}
+
+// A day lost on its last life: the fail screen's restart plays the same day again, with its free clue; a game
+// closed on the fail screen reports the lost day at the next start and leaves it skipped and playable.
+TEST_F(DailyChallengeFlow, ALostDayRestartsOrIsReportedAtTheNextStart) {
+    auto* calendar = OpenCalendar();
+    ASSERT_NE(calendar, nullptr);
+    PlayTheSelectedDay(*calendar);
+    const std::string id = loader->LevelInfo()->Id();
+    LoseAllLives();
+    ASSERT_TRUE(Driver().RunUntil([&] { return screens->IsScreenShown<keys::FailScreen>(); }, 300));
+    Driver().RunFor(1000);
+    EXPECT_EQ(Daily()->GetChallengeState(DateTime(2026, 1, 1)), DayChallengeState::Skipped);
+    EXPECT_EQ(Last("g_second_chance_show").Text("level_order"), "1");
+
+    analytics->Clear();
+    ASSERT_TRUE(Tap("FailScreen", "restartButton"));
+    ASSERT_TRUE(Driver().RunUntil(
+        [&] { return machine->IsCurrent<app::states::DailyChallengeState>() && loader->HasLevelLoaded(); }, 900));
+    WaitForField();
+    Driver().RunFor(700);
+    EXPECT_EQ(loader->LevelInfo()->Id(), id) << "the same day again";
+    EXPECT_EQ(Daily()->SelectedChallengeDate(), DateTime(2026, 1, 1));
+    EXPECT_EQ(Daily()->ActiveClues()->size(), 1u) << "its free clue again";
+    EXPECT_GT(lifes->Count().Value(), 0);
+    auto fail = Last("g_fail_level");
+    EXPECT_EQ(fail.Text("placement"), "NoLives");
+    EXPECT_EQ(fail.Text("daily_level"), "True");
+    EXPECT_EQ(fail.Text("level_order"), "1");
+    EXPECT_EQ(Last("g_start_level").Text("placement"), "NoLives");
+    EXPECT_EQ(Last("g_start_level").Text("daily_level"), "True");
+
+    // Lost again, and the game closes on the fail screen.
+    LoseAllLives();
+    ASSERT_TRUE(Driver().RunUntil([&] { return screens->IsScreenShown<keys::FailScreen>(); }, 300));
+    Driver().RunFor(1000);
+    user->WritePending();
+    Restart();
+    Driver().RunFor(800);
+    auto reported = Last("g_fail_level");
+    EXPECT_EQ(reported.Text("daily_level"), "True");
+    EXPECT_EQ(reported.Text("level_id"), id);
+    EXPECT_FALSE(user->DailyChallengeData().IsUnfinishedPlayDataExists());
+    calendar = OpenCalendar();
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(calendar->Cells()[0].GetDayState(), DayChallengeState::Skipped);
+    EXPECT_EQ(calendar->StartButtonState(), db::DailyChallengeCalendar::CalendarButtonState::Enabled)
+        << "a skipped day can be played again";
 }
 
 TEST_F(DailyChallengeFlow, ADailyLevelKilledInTheMiddleIsSettledAsSkippedAtTheNextStart) {
@@ -115,6 +219,94 @@ TEST_F(DailyChallengeFlow, ADailyLevelKilledInTheMiddleIsSettledAsSkippedAtTheNe
     EXPECT_EQ(user->DailyChallengeData().GetChallengeState(DateTime(2026, 1, 1), DateTime(2026, 1, 1)),
               DayChallengeState::Skipped);
     EXPECT_NE(Scene().FindObjectOfType<db::DailyChallengeButton>(), nullptr);
+}
+
+// A player who never saw the daily: the greeting on the menu, the calendar's tutorial and the first daily level's
+// popup each come once, through their continue buttons, and report their steps; the next opening and the next
+// daily level show none of them.
+class DailyTutorialsFlow : public DailyChallengeFlow {
+protected:
+    const char* TutorialsSeen() const override { return "[]"; }
+};
+
+TEST_F(DailyTutorialsFlow, TheGreetingTheCalendarTutorialAndTheLevelPopupComeOnceEach) {
+    using app::save::TutorialType;
+    const auto& data = user->DailyChallengeData();
+    ASSERT_TRUE(Driver().RunUntil([&] { return screens->IsScreenShown<keys::DailyChallengeGreetingTutorial>(); }, 120));
+    Driver().RunFor(800);
+    EXPECT_TRUE(data.IsTutorialPassed(TutorialType::DailyChallengeGreeting));
+    EXPECT_EQ(Last("g_daily_announce_popup_show").Text("level_order"), "8");
+    auto* greeting = Scene().FindObjectOfType<db::DailyChallengeGreetingTutorial>();
+    ASSERT_NE(greeting, nullptr);
+    EXPECT_EQ(greeting->TitleText(), "January 2026");
+    ASSERT_TRUE(Tap("DailyChallengeGreetingTutorial", "ContinueButton"));
+    ASSERT_TRUE(
+        Driver().RunUntil([&] { return !screens->IsScreenShown<keys::DailyChallengeGreetingTutorial>(); }, 120));
+    EXPECT_EQ(Last("g_daily_announce_popup_action").Text("action"), "close");
+    // The running event's greeting popup comes over the menu too; the player closes it.
+    if (screens->IsScreenShown<keys::EventStartScreen>()) {
+        ASSERT_TRUE(Tap("EventStartScreen", "closeButton"));
+        ASSERT_TRUE(Driver().RunUntil([&] { return !screens->IsScreenShown<keys::EventStartScreen>(); }, 120));
+    }
+
+    // The calendar's tutorial: its opening is step 1, then a page per step; no calendar show meanwhile.
+    auto* calendar = OpenCalendar();
+    ASSERT_NE(calendar, nullptr);
+    ASSERT_TRUE(Driver().RunUntil([&] { return screens->IsScreenShown<keys::DailyChallengeMenuTutorial>(); }, 120));
+    Driver().RunFor(800);
+    EXPECT_EQ(analytics->Count("g_calendar_show"), 0);
+    for (int page = 0; page < db::DailyChallengeMenuTutorial::StepCount; ++page) {
+        SCOPED_TRACE(page);
+        ASSERT_TRUE(Tap("DailyChallengeMenuTutorial", "ContinueButton"));
+        Driver().RunFor(300);
+    }
+    ASSERT_TRUE(Driver().RunUntil([&] { return !screens->IsScreenShown<keys::DailyChallengeMenuTutorial>(); }, 120));
+    std::vector<std::string> steps;
+    for (const auto& e : analytics->All("g_daily_tutorial_step")) steps.push_back(e.Text("step_order"));
+    EXPECT_EQ(steps, (std::vector<std::string>{"1", "2", "3", "4"}));
+    EXPECT_TRUE(data.IsTutorialPassed(TutorialType::DailyChallengeMenu));
+
+    // The first daily level holds its field until the popup's continue.
+    ASSERT_TRUE(Tap("DailyChallengeCalendar", "StartDailyButton"));
+    ASSERT_TRUE(Driver().RunUntil([&] { return screens->IsScreenShown<keys::GameplayUi>(); }, 900));
+    WaitForField();
+    ASSERT_TRUE(Driver().RunUntil([&] { return screens->IsScreenShown<keys::DailyChallengeInLevelTutorial>(); }, 300));
+    Driver().RunFor(800);
+    EXPECT_TRUE(Manager().IsBlockAfterSelected()) << "the field takes no chains under the popup";
+    // The day's start interstitial plays over it first; the player closes it once it can be closed.
+    ASSERT_TRUE(Driver().RunUntil(
+        [&] {
+            app->Ads().CloseWhenClosable();
+            return !app->Ads().Overlay();
+        },
+        60 * 10));
+    ASSERT_TRUE(Tap("DailyChallengeInLevelTutorial", "ContinueButton"));
+    ASSERT_TRUE(Driver().RunUntil([&] { return !screens->IsScreenShown<keys::DailyChallengeInLevelTutorial>(); }, 120));
+    EXPECT_FALSE(Manager().IsBlockAfterSelected());
+    EXPECT_TRUE(data.IsTutorialPassed(TutorialType::DailyChallengeLevel));
+
+    // Once each: back on the menu, the calendar opens without its tutorial and the next daily level without its
+    // popup.
+    auto* panel = Scene().FindObjectOfType<db::DailyChallengeUiModule>();
+    ASSERT_NE(panel, nullptr);
+    panel->OnCloseButtonClick();
+    ASSERT_TRUE(Driver().RunUntil([&] { return screens->IsScreenShown<keys::DailyChallengeSkipScreen>(); }, 900));
+    Driver().RunFor(800);
+    ASSERT_TRUE(Tap("DailyChallengeSkipScreen", "ContinueButton"));
+    ASSERT_TRUE(Driver().RunUntil([&] { return screens->IsScreenShown<keys::MainMenuScreen>(); }, 900));
+    Driver().RunFor(1000);
+    EXPECT_FALSE(screens->IsScreenShown<keys::DailyChallengeGreetingTutorial>());
+    analytics->Clear();
+    calendar = OpenCalendar();
+    ASSERT_NE(calendar, nullptr);
+    Driver().RunFor(500);
+    EXPECT_FALSE(screens->IsScreenShown<keys::DailyChallengeMenuTutorial>());
+    EXPECT_EQ(analytics->Count("g_calendar_show"), 1);
+    EXPECT_EQ(analytics->Count("g_daily_tutorial_step"), 0);
+    PlayTheSelectedDay(*calendar);
+    Driver().RunFor(1500);
+    EXPECT_FALSE(screens->IsScreenShown<keys::DailyChallengeInLevelTutorial>());
+    EXPECT_FALSE(Manager().IsBlockAfterSelected());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // schedules them again on its way out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ports/events/i_event_service.hpp"
 #include "platform/time/manual_clock.hpp"
 #include "support/composition/full_game_fixture.hpp"
 
@@ -111,6 +113,35 @@ TEST_F(NotificationsFlowTest, TheNextStartClearsTheRemindersShownMeanwhile) {
         if (line["call"] == "CancelAllDisplayedNotifications") shown = line["ids"];
     EXPECT_EQ(shown, nlohmann::json::array({ids[0], ids[1]}));
     EXPECT_TRUE(Held().empty());
+}
+
+// The shipped calendar event that begins after the default one is announced with its own texts, on its first
+// day and once more the next, between 12:00 and 15:00.
+TEST_F(NotificationsFlowTest, ACalendarEventAfterTheDefaultOneIsAnnouncedWithItsOwnTexts) {
+    now = DateTime(2027, 2, 20, 10, 0, 0, DateTimeKind::Local);
+    ReturningPlayer(7);
+    Start();
+    auto events = app->Container().Resolve<app::ports::events::IEventService>();
+    ASSERT_TRUE(Driver().RunUntil([&] { return events->HasActiveEvents(); }, 300));
+    ASSERT_EQ(events->GetEventName(), "aquarium_event");
+    EnterLevel();
+    Driver().RunFrames(3);
+
+    const std::vector<std::string> titles = {"The On Stage event has begun!", "The curtain is rising"};
+    const std::vector<std::string> texts = {"Collect stars on every level and unlock new stickers.",
+                                            "A new event is waiting for you. Take your seat and play!"};
+    std::vector<std::string> days;
+    for (const auto& n : Held()) {
+        const auto title = n["title"].get<std::string>();
+        if (std::find(titles.begin(), titles.end(), title) == titles.end()) continue;
+        EXPECT_NE(std::find(texts.begin(), texts.end(), n["text"].get<std::string>()), texts.end()) << n["text"];
+        const auto time = n["fire_time"].get<std::string>();
+        days.push_back(time.substr(0, 10));
+        const int hour = std::stoi(time.substr(11, 2));
+        EXPECT_GE(hour, 12) << time;
+        EXPECT_LE(hour, 15) << time;
+    }
+    EXPECT_EQ(days, (std::vector<std::string>{"2027-03-01", "2027-03-02"}));
 }
 
 }  // namespace

@@ -207,7 +207,7 @@ TEST_F(PlayerFlowTest, ALinkThatCannotBeOpenedIsToldInANotice) {
         const char* title;
     };
     const Case cases[] = {{"en", "privacyPolicyButton", "Link not opened"},
-                          {"de", "termsOfUseButton", "Link nicht geöffnet"}};
+                          {"de", "termsOfUseButton", "Nicht geöffnet"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
         ReleaseHandles();
@@ -233,15 +233,42 @@ TEST_F(PlayerFlowTest, ALinkThatCannotBeOpenedIsToldInANotice) {
             },
             3000));
         Driver().RunFor(500);
-        std::string title;
+        engine::ui::Text* title = nullptr;
         for (auto* text : Scene().FindObjectsOfType<engine::ui::Text>())
             if (text->GetSceneObject().GetName() == "title" && Under(&text->GetSceneObject(), "ServerErrorDialog"))
-                title = text->GetText();
-        EXPECT_EQ(title, c.title);
+                title = text;
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->GetText(), c.title);
+        // One line, clear of the icon below it.
+        EXPECT_EQ(title->GetLines().size(), 1u);
         EXPECT_TRUE(OnTop("ServerErrorDialog", "cancel"));
         ASSERT_TRUE(Tap("ServerErrorDialog", "cancel"));
         EXPECT_TRUE(Driver().RunUntil([&] { return !screens->IsScreenShown<keys::ServerErrorDialog>(); }, 300));
     }
+}
+
+// Rate us, answered yes where no store page opens: the rate-us popup goes and the notice says so.
+TEST_F(PlayerFlowTest, ARateUsLinkThatCannotBeOpenedIsToldInANotice) {
+    ReturningPlayer(3);
+    Start([](engine::di::Container& container) {
+        container.Override<platform::os::IUrlOpener>().FromInstance(
+            std::static_pointer_cast<platform::os::IUrlOpener>(std::make_shared<platform::os::UrlOpener>("false")));
+    });
+    ASSERT_TRUE(Driver().RunUntil([&] { return screens->IsScreenShown<keys::MainMenuScreen>(); }, 900));
+    Driver().RunFor(600);
+    screens->ShowScreen<keys::RateUsDialog>();
+    ASSERT_TRUE(Driver().RunUntil([&] { return screens->IsScreenShown<keys::RateUsDialog>(); }, 300));
+    Driver().RunFor(500);
+    ASSERT_TRUE(Tap("RateUsDialog", "confirm"));
+    ASSERT_TRUE(Driver().RunUntil(
+        [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return screens->IsScreenShown<keys::ServerErrorDialog>();
+        },
+        3000));
+    Driver().RunFor(800);
+    EXPECT_FALSE(screens->IsScreenShown<keys::RateUsDialog>());
+    EXPECT_TRUE(OnTop("ServerErrorDialog", "cancel"));
 }
 
 // A new player's first run: the tutorial, played as the hand shows it, in the language the player chose.
@@ -335,14 +362,14 @@ TEST_F(FirstRunTest, EachStepTextNamesItsTilesAsTheyRead) {
     }
 }
 
-// The first level after the tutorial, in the same run, shows the plus button as a plus button with batches.
+// Levels 1 to 3 after the tutorial, in the same run, show the plus button as a plus button with batches.
 TEST_F(FirstRunTest, ThePlusButtonOfTheFirstLevelsAfterTheTutorialHasNoTutorialLook) {
     StartTutorial("en", false);
     ASSERT_TRUE(walk->PlayUntil([&] { return machine->IsCurrent<app::states::TutorialCompletedState>(); }));
     ASSERT_TRUE(Driver().RunUntil([&] { return screens->IsScreenShown<keys::TutorialWinScreen>(); }, 300));
     Driver().RunFor(1000);
     ASSERT_TRUE(walk->TapAnyButtonUnder("TutorialWinScreen"));
-    for (int level = 1; level <= 2; ++level) {
+    for (int level = 1; level <= 3; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
         WaitForField();
         ASSERT_EQ(loader->LevelInfo(), loader->GetLevel(level));
@@ -357,7 +384,7 @@ TEST_F(FirstRunTest, ThePlusButtonOfTheFirstLevelsAfterTheTutorialHasNoTutorialL
             EXPECT_TRUE(view->enableState && view->enableState->IsActiveInHierarchy());
             EXPECT_FALSE(view->disableState && view->disableState->IsActiveInHierarchy());
         }
-        if (level == 2) break;
+        if (level == 3) break;
         auto completed = Record<G::LevelCompleted>();
         for (int turn = 0; turn < 120 && completed->empty(); ++turn) {
             auto next = CorrectChain(4);

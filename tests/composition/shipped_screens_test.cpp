@@ -29,7 +29,6 @@ TEST(ShippedScreens, EveryScreenOfTheTableOpensInTheRunningGame) {
     ui->HideAllScreens(false);
     app.Driver().RunFrames(2);
 
-    int standIns = 0;
     for (const auto& entry : app.Container().Resolve<app::content::UIScreens>()->Table()) {
         SCOPED_TRACE(entry.screen.name);
         auto show = ui->ShowScreenByTypeAsync(entry.screen, false, {});
@@ -42,7 +41,6 @@ TEST(ShippedScreens, EveryScreenOfTheTableOpensInTheRunningGame) {
         EXPECT_FLOAT_EQ(screen->GetAlpha(), 1.f);
         if (dynamic_cast<screens::StandInScreen<foundation::ui_core::UIScreen>*>(screen) ||
             dynamic_cast<screens::StandInDialog*>(screen)) {
-            ++standIns;
             // A stand-in shows its title.
             auto* title = object.Find("Panel/title");
             ASSERT_NE(title, nullptr);
@@ -52,7 +50,6 @@ TEST(ShippedScreens, EveryScreenOfTheTableOpensInTheRunningGame) {
         ui->HideAllScreens(false);
         app.Driver().RunFrames(2);
     }
-    EXPECT_GT(standIns, 0);
     app.Driver().RunFrames(60);
 }
 

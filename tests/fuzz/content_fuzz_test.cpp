@@ -48,6 +48,8 @@
 #include "platform/files/file_io.hpp"
 #include "platform/storage/memory_key_value_store.hpp"
 #include "platform/storage/sqlite_record_table.hpp"
+#include "services/backend/analytics/analytics_service.hpp"
+#include "services/backend/attribution/appsflyer_module_settings.hpp"
 #include "tessaline_source_dir.hpp"
 
 namespace tessaline::fuzz {
@@ -366,6 +368,8 @@ TEST(ContentFuzz, ConfigAssets) {
         {"event_scenes_atlas.json", Asset<ac::SpriteAtlas>()},
         {"daily_challenge_config.json", Asset<db::DailyChallengeConfig>()},
         {"bonus_level_config.json", Asset<db::BonusLevelConfig>()},
+        {"analytics_core_settings.json", Asset<services::backend::analytics::AnalyticsCoreSettings>()},
+        {"appsflyer_module_settings.json", Asset<services::backend::attribution::AppsflyerModuleSettings>()},
         {"default_remote_configs.json",
          [](const std::string& text) {
              std::string error;

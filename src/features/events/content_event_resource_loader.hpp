@@ -49,6 +49,7 @@ public:
     bool ResourcesInCache(const std::string& eventId) const override;
     void FinishEvent(const std::string& eventId, const std::string& resourcesID) override;
     bool TryGetBannerImage(const std::string& eventName, std::string& banner) const override;
+    const app::content::SpriteAtlas* BannerAtlas() const override { return _eventsSharedResourcesAtlas.get(); }
     app::ports::events::ImagesCollections GetImagesCollections() const override;
     engine::tasks::Task<void> RemovedAllResources() override;
     void Dispose() override;

@@ -242,7 +242,8 @@ void HintBoosterButton::OnBoosterClick() {
     if (GetBoosterCount() >= 1) {
         SignalBus->Fire<BoosterSignal::BoosterApplied>();
         if (!LoadingStarted) SetState(false);
-        fields::SetActive(disableState, true);
+        // The last hint spent leaves the video offer alone: the disabled look's badge would show the old count.
+        if (GetBoosterCount() >= 1) fields::SetActive(disableState, true);
         fields::SetActive(defaultState, false);
         return;
     }

@@ -39,7 +39,8 @@ void PauseDialog::Inject(std::shared_ptr<foundation::ui_core::IUiService> uiServ
                          std::shared_ptr<app::ports::daily_bonus::IDailyChallengeManager> dailyChallengeManager,
                          std::shared_ptr<app::device::IHapticService> hapticService,
                          std::shared_ptr<app::device::IAudioService> audioService,
-                         std::shared_ptr<DebugTools> debugTools) {
+                         std::shared_ptr<DebugTools> debugTools,
+                         std::shared_ptr<app::ports::events::IEventService> events) {
     UIQuorvelDialog::Inject(std::move(uiService));
     _user = std::move(user);
     _signalBus = std::move(signalBus);
@@ -55,6 +56,7 @@ void PauseDialog::Inject(std::shared_ptr<foundation::ui_core::IUiService> uiServ
     _hapticService = std::move(hapticService);
     _audioService = std::move(audioService);
     _debugTools = std::move(debugTools);
+    _events = std::move(events);
 }
 
 void PauseDialog::Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) {
@@ -203,8 +205,15 @@ void PauseDialog::WinCheat() {
     auto level = _levelLoader->LevelInfo();
     _tickableManager->ResetElapsedTime();
     if (!IsHiding()) Hide(false);
-    // Events are not part of this build: the win screen gets no event info.
-    user->SetWinScreenEventInfo(nullptr);
+    // The win screen gets the running event's numbers, as a won level leaves them.
+    std::shared_ptr<app::save::WinScreenEventInfo> info;
+    if (_events && _events->HasActiveEvents()) {
+        const auto& data = _events->EventData();
+        info = std::make_shared<app::save::WinScreenEventInfo>(_events->EventInfo(), data.CollectedResources(),
+                                                               data.CollectedResourcesAllLevel(),
+                                                               _events->UnusedResources());
+    }
+    user->SetWinScreenEventInfo(std::move(info));
     signalBus->Fire(GameplaySignal::LevelCompleted{level});
 }
 

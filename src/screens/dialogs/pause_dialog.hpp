@@ -19,6 +19,7 @@
 #include "app/ports/analytics/i_analytics_by_level_type_service.hpp"
 #include "app/states/i_screen_flow.hpp"
 #include "app/ports/daily_bonus/i_daily_challenge_manager.hpp"
+#include "app/ports/events/i_event_service.hpp"
 #include "app/states/tickable_manager.hpp"
 #include "engine/di/deps.hpp"
 #include "engine/scene/object_ptr.hpp"
@@ -50,7 +51,7 @@ public:
                          app::states::TickableManager, app::ports::analytics::IAnalyticsByLevelTypeService,
                          app::ports::analytics::IAnalytics, app::states::IScreenFlow, app::config::HapticConfigProvider,
                          app::ports::daily_bonus::IDailyChallengeManager, app::device::IHapticService,
-                         app::device::IAudioService, DebugTools>;
+                         app::device::IAudioService, DebugTools, app::ports::events::IEventService>;
     void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService, std::shared_ptr<app::save::User> user,
                 std::shared_ptr<engine::signals::SignalBus> signalBus,
                 std::shared_ptr<levels::ILevelLoader> levelLoader,
@@ -63,7 +64,8 @@ public:
                 std::shared_ptr<app::config::HapticConfigProvider> hapticConfigProvider,
                 std::shared_ptr<app::ports::daily_bonus::IDailyChallengeManager> dailyChallengeManager,
                 std::shared_ptr<app::device::IHapticService> hapticService,
-                std::shared_ptr<app::device::IAudioService> audioService, std::shared_ptr<DebugTools> debugTools);
+                std::shared_ptr<app::device::IAudioService> audioService, std::shared_ptr<DebugTools> debugTools,
+                std::shared_ptr<app::ports::events::IEventService> events);
 
     engine::scene::ObjectPtr<engine::ui::Button> restartButton, goToMainMenuButton, goToSettingButton, closeButton;
     engine::scene::ObjectPtr<SoundToggle> soundToggle;
@@ -115,6 +117,7 @@ private:
     std::shared_ptr<app::device::IHapticService> _hapticService;
     std::shared_ptr<app::device::IAudioService> _audioService;
     std::shared_ptr<DebugTools> _debugTools;
+    std::shared_ptr<app::ports::events::IEventService> _events;
 
     ButtonBinding _restartBinding, _mainMenuBinding, _settingsBinding, _closeBinding;
     bool _exiting = false;

@@ -151,7 +151,11 @@ void FailScreen::PlayWinSfx() {
 }
 
 void FailScreen::Restart() {
-    // Events are off: no warning bubble comes first.
+    // On a default level the event's warning comes first.
+    if (TypeOf(_levelInfo) == LevelType::Default &&
+        _eventWarning.TryShow(_deps.Get<app::ports::events::IEventService>().get(),
+                              _deps.Get<app::ports::events::EventResourceLoader>().get(), eventBubbleView.Get()))
+        return;
     OnEventRestartButtonClick();
 }
 

@@ -13,6 +13,8 @@
 #include "app/save/user_fwd.hpp"
 #include "app/ports/ads/ads_service_decorator.hpp"
 #include "app/ports/analytics/i_analytics_by_level_type_service.hpp"
+#include "app/ports/events/event_resource_loader.hpp"
+#include "app/ports/events/i_event_service.hpp"
 #include "app/states/i_screen_flow.hpp"
 #include "app/ports/daily_bonus/i_bonus_level_manager.hpp"
 #include "app/ports/daily_bonus/i_daily_challenge_manager.hpp"
@@ -25,6 +27,7 @@
 #include "foundation/ui_core/ui_screen.hpp"
 #include "platform/storage/i_key_value_store.hpp"
 #include "screens/controls/button_binding.hpp"
+#include "screens/menus/event_warning.hpp"
 
 namespace tessaline::game::field {
 class Lifes;
@@ -53,7 +56,8 @@ public:
                              app::ports::analytics::IAnalyticsByLevelTypeService, app::ports::ads::AdsServiceDecorator,
                              app::config::PercentStatisticsConfigProvider, app::states::TickableManager,
                              app::ports::daily_bonus::IDailyChallengeManager,
-                             app::ports::daily_bonus::IBonusLevelManager, app::device::IAudioService>;
+                             app::ports::daily_bonus::IBonusLevelManager, app::device::IAudioService,
+                             app::ports::events::IEventService, app::ports::events::EventResourceLoader>;
     void Inject(Dependencies deps);
 
     engine::scene::ObjectPtr<engine::ui::Button> restartButton, eventRestartButton;
@@ -86,6 +90,7 @@ private:
     bool _getMoreLives = false;
     bool _failShowedDailyLevel = false;
     bool _restarting = false;
+    EventWarning _eventWarning;
 };
 
 // The second-chance button of the fail screen: one life for the rewarded video "getMoreLives". It takes no

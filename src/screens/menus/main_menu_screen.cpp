@@ -207,7 +207,13 @@ void MainMenuScreen::SetDailyViews() {
     SetActive(dailyCompletedView, completed);
     SetActive(dailyDisabled, disabled);
     if (force)
-        if (auto* play = playGameButton.Get()) play->GetSceneObject().SetActive(false);
+        if (auto* play = playGameButton.Get()) {
+            auto& object = play->GetSceneObject();
+            object.SetActive(false);
+            // Its drop shadow goes with it.
+            if (auto* parent = object.GetParent())
+                if (auto* shadow = parent->Find(object.GetName() + "Shadow")) shadow->SetActive(false);
+        }
     if (auto* play = playGameButton.Get()) play->SetButtonText();
 }
 

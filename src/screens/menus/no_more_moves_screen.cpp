@@ -199,10 +199,19 @@ void NoMoreMovesScreen::ShuffleApplied() {
     if (type == LevelType::Default) user->SetFailShowed(false);
 }
 
-void NoMoreMovesScreen::OnRestartClick() { OnEventRestartButtonClick(); }
+void NoMoreMovesScreen::OnRestartClick() {
+    if (TypeOf(_deps.Get<levels::ILevelLoader>()->LevelInfo()) != LevelType::Default) {
+        OnEventRestartButtonClick();
+        return;
+    }
+    OnShuffleRestartClick();
+}
 
 void NoMoreMovesScreen::OnShuffleRestartClick() {
-    // Events are off: no warning bubble comes first.
+    // The event's warning comes first.
+    if (_eventWarning.TryShow(_deps.Get<app::ports::events::IEventService>().get(),
+                              _deps.Get<app::ports::events::EventResourceLoader>().get(), eventBubbleView.Get()))
+        return;
     OnEventRestartButtonClick();
 }
 

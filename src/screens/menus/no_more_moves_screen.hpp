@@ -14,6 +14,8 @@
 #include "app/ports/ads/i_ads_events_provider.hpp"
 #include "app/ports/analytics/i_analytics.hpp"
 #include "app/ports/analytics/i_analytics_by_level_type_service.hpp"
+#include "app/ports/events/event_resource_loader.hpp"
+#include "app/ports/events/i_event_service.hpp"
 #include "app/states/i_screen_flow.hpp"
 #include "app/ports/daily_bonus/i_bonus_level_manager.hpp"
 #include "app/ports/daily_bonus/i_daily_challenge_manager.hpp"
@@ -27,6 +29,7 @@
 #include "foundation/ui_core/ui_screen.hpp"
 #include "platform/storage/i_key_value_store.hpp"
 #include "screens/controls/button_binding.hpp"
+#include "screens/menus/event_warning.hpp"
 
 namespace tessaline::app::states {
 class AppStateMachine;
@@ -46,7 +49,8 @@ public:
         app::ports::analytics::IAnalytics, app::ports::ads::AdsServiceDecorator, app::ports::ads::IAdsEventsProvider,
         app::config::PercentStatisticsConfigProvider, app::config::ShuffleConfigProvider, app::states::TickableManager,
         platform::storage::IKeyValueStore, app::ports::daily_bonus::IDailyChallengeManager,
-        app::ports::daily_bonus::IBonusLevelManager>;
+        app::ports::daily_bonus::IBonusLevelManager, app::ports::events::IEventService,
+        app::ports::events::EventResourceLoader>;
     void Inject(Dependencies deps);
 
     engine::scene::ObjectPtr<engine::ui::Button> mainMenuButton, restartButton, eventRestartButton,
@@ -83,6 +87,7 @@ private:
     ButtonBinding _menuBinding, _restartBinding, _eventRestartBinding, _shuffleRestartBinding, _shuffleBinding;
     bool _clear = false;
     bool _exiting = false;
+    EventWarning _eventWarning;
 };
 
 // The two looks of the shuffle button: the free look with the stock count while shuffles are held, the

@@ -5,6 +5,7 @@
 #include "app/states/app_state_machine.hpp"
 #include "app/states/level_play_states.hpp"
 #include "app/states/menu_states.hpp"
+#include "engine/core/exceptions.hpp"
 #include "engine/localization/localization_settings.hpp"
 #include "engine/scene/until_destroyed.hpp"
 #include "engine/tasks/scheduler.hpp"
@@ -101,7 +102,11 @@ void WinScreen::OnShow() {
     if (auto ua = _deps.Get<app::ports::analytics::IUAService>())
         ua->SendUaFinishLevelAnalyticEvent(_deps.Get<app::save::User>()->LevelIndex());
     SetUpButtonView();
-    // Events are off: the plain next-level button, no event view.
+    SetUpEventView();
+    // Bound once the event view is set up: the collect button takes its parts when first shown.
+    _eventNextBinding.Bind(eventNewGameButton ? eventNewGameButton->Button() : nullptr, *this,
+                           [this] { OnEventNewGameButtonClick(); });
+    _multiplierBinding.Bind(multiplierEventButton.Get(), *this, [this] { OnMultiplierEventButtonClick(); });
     SetupScoreViews();
     const bool eventViewOn = eventWinView && eventWinView->IsActiveInHierarchy();
     if (auto* clips = animation.Get())
@@ -109,7 +114,8 @@ void WinScreen::OnShow() {
                                 eventViewOn));
     _deps.Get<app::save::User>()->ClearLevelProgress();
     _deps.Get<levels::ILevelLoader>()->UnloadLevel();
-    SetActive(stagePoint, false);
+    auto events = _deps.Get<app::ports::events::IEventService>();
+    SetActive(stagePoint, events && events->HasFinishedStages());
 
     if (auto* settings = engine::localization::LocalizationSettings::Instance()) {
         _localeChanged = settings->SubscribeSelectedLocaleChanged([this](const auto&) {
@@ -125,6 +131,8 @@ void WinScreen::OnShow() {
 void WinScreen::OnHide() {
     _nextBinding.Unbind();
     _menuBinding.Unbind();
+    _eventNextBinding.Unbind();
+    _multiplierBinding.Unbind();
     if (_cancellation) _cancellation->Cancel();
     _cancellation.reset();
     _localeChanged.reset();
@@ -160,9 +168,43 @@ void WinScreen::SetupScoreViews() {
             table->GetSceneObject().SetActive(false);
         }
     }
-    // Events are off: the first table, never the event one.
+    // The first table, or the last beside the event view.
     if (enabled && !scoreViews.empty())
-        if (auto* first = scoreViews.front().Get()) first->GetSceneObject().SetActive(true);
+        if (auto* shown = (EventFlag() ? scoreViews.back() : scoreViews.front()).Get())
+            shown->GetSceneObject().SetActive(true);
+}
+
+bool WinScreen::EventFlag() const {
+    auto events = _deps.Get<app::ports::events::IEventService>();
+    if (!events || !events->Enable()) return false;
+    const auto& info = _deps.Get<app::save::User>()->EventData().WinScreenEvent();
+    return info && info->GetEventInfo() && info->GetEventInfo()->StartPopupShowed() &&
+           info->CollectedResourcesOnLevel() != 0;
+}
+
+app::ports::events::IEventWinView* WinScreen::EventWinView() const {
+    auto* view = eventWinView.Get();
+    return view ? view->GetComponent<app::ports::events::IEventWinView>() : nullptr;
+}
+
+void WinScreen::SetUpEventView() {
+    auto events = _deps.Get<app::ports::events::IEventService>();
+    auto content = _deps.Get<app::ports::events::EventResourceLoader>();
+    if (!events || !events->Enable()) return;
+    const auto& info = _deps.Get<app::save::User>()->EventData().WinScreenEvent();
+    std::shared_ptr<app::content::EventResources> resources;
+    if (EventFlag() && content) {
+        const auto& loaded = content->CurrentEventsResources();
+        if (auto it = loaded.find(info->GetEventInfo()->EventId()); it != loaded.end()) resources = it->second;
+    }
+    auto* view = EventWinView();
+    const bool on = resources && view;
+    // The collect and multiplier buttons belong to the event view.
+    SetActive(newGameButton ? &newGameButton->GetSceneObject() : nullptr, !on);
+    SetActive(eventWinView, on);
+    SetActive(eventNewGameButton ? &eventNewGameButton->GetSceneObject() : nullptr, on);
+    SetActive(multiplierEventButton ? &multiplierEventButton->GetSceneObject() : nullptr, on);
+    if (on) view->Initialize(*resources, *info);
 }
 
 void WinScreen::SetUpButtonView() {
@@ -187,6 +229,59 @@ void WinScreen::PlayNextLevel() {
               _deps.Get<app::save::User>(), _deps.Get<app::ports::ads::AdsServiceDecorator>(),
               _deps.Get<app::ports::analytics::IAnalyticsByLevelTypeService>())
         .Forget();
+}
+
+void WinScreen::OnEventNewGameButtonClick() {
+    if (_exiting || _multiplying) return;
+    CollectAndContinue().Forget();
+}
+
+engine::tasks::Task<void> WinScreen::CollectAndContinue() {
+    const engine::scene::ObjectPtr<WinScreen> self(this);
+    if (!BeginExit()) co_return;
+    SetActive(eventGiftEffect, true);
+    if (auto* view = EventWinView())
+        view->CollectAnimation(_deps.Get<app::save::User>()->EventData().CollectedResourcesAllLevel(), false);
+    if (auto* b = eventNewGameButton ? eventNewGameButton->Button() : nullptr) b->SetInteractable(false);
+    if (auto* b = multiplierEventButton.Get()) b->SetInteractable(false);
+    // Hiding the screen cancels the wait, and nothing follows.
+    const auto shown = _cancellation ? _cancellation->Token() : engine::tasks::CancellationToken{};
+    co_await engine::scene::UntilDestroyed(*this, engine::tasks::Delay(AnimationDelay, DestroyToken()));
+    if (!self || shown.IsCancellationRequested()) co_return;
+    _exiting = false;
+    PlayNextLevel();
+}
+
+void WinScreen::OnMultiplierEventButtonClick() {
+    if (_exiting || _multiplying) return;
+    _multiplying = true;
+    if (auto* b = multiplierEventButton.Get()) b->SetInteractable(false);
+    MultiplyEventResources().Forget();
+}
+
+engine::tasks::Task<void> WinScreen::MultiplyEventResources() {
+    const engine::scene::ObjectPtr<WinScreen> self(this);
+    auto ads = _deps.Get<app::ports::ads::AdsServiceDecorator>();
+    const bool rewarded =
+        co_await engine::scene::UntilDestroyed(*this, ads->ShowRewardedVideoAsync(RewardDescription, true));
+    if (!self) co_return;
+    _multiplying = false;
+    if (!rewarded) {
+        if (auto* b = multiplierEventButton.Get()) b->SetInteractable(true);
+        ads->ShowNoInternetConnectionPopupForRewardCheck();
+        co_return;
+    }
+    SetActive(multiplierEventButton ? &multiplierEventButton->GetSceneObject() : nullptr, false);
+    SetActive(eventNewGameButton ? &eventNewGameButton->GetSceneObject() : nullptr, false);
+    SetActive(newGameButton ? &newGameButton->GetSceneObject() : nullptr, true);
+    auto events = _deps.Get<app::ports::events::IEventService>();
+    auto user = _deps.Get<app::save::User>();
+    const int m = events->GetMultiplierValue();
+    user->UpdateResourcesOnLevel(m - user->EventData().CollectedResourcesAllLevel());
+    events->TryCollectResourcesForStage(true);
+    if (auto* view = EventWinView()) view->CollectAnimation(m, true);
+    if (auto* point = stagePoint.Get(); point && !point->IsActiveSelf()) point->SetActive(events->HasFinishedStages());
+    if (auto* view = EventWinView()) view->UpdateResourceCountText(m);
 }
 
 void WinScreen::GoToMainMenu() {

@@ -16,6 +16,9 @@
 #include "app/ports/ads/ads_service_decorator.hpp"
 #include "app/ports/analytics/i_analytics_by_level_type_service.hpp"
 #include "app/ports/analytics/i_ua_service.hpp"
+#include "app/ports/events/event_resource_loader.hpp"
+#include "app/ports/events/event_views.hpp"
+#include "app/ports/events/i_event_service.hpp"
 #include "app/ports/score/i_score_service.hpp"
 #include "app/states/i_screen_flow.hpp"
 #include "engine/anim/animation_component.hpp"
@@ -49,7 +52,8 @@ public:
                              app::ports::analytics::IAnalyticsByLevelTypeService, app::ports::ads::AdsServiceDecorator,
                              app::config::GeneralSettingsConfigProvider, app::config::PercentStatisticsConfigProvider,
                              app::config::ScoreAndComboConfigProvider, app::ports::score::IScoreService,
-                             app::device::IAudioService, app::ports::analytics::IUAService>;
+                             app::device::IAudioService, app::ports::analytics::IUAService,
+                             app::ports::events::IEventService, app::ports::events::EventResourceLoader>;
     void Inject(Dependencies deps);
 
     engine::scene::ObjectPtr<NewGameButton> newGameButton, eventNewGameButton;
@@ -64,6 +68,11 @@ public:
 
     void PlayNextLevel();
     void GoToMainMenu();
+    // The event view's ways: collect and go on, or multiply the level's items for a rewarded video.
+    void OnEventNewGameButtonClick();
+    void OnMultiplierEventButtonClick();
+    // The event view found on `eventWinView`, or null.
+    app::ports::events::IEventWinView* EventWinView() const;
     // Makes the next-level and main-menu buttons interactable (for the authored animation).
     void SetUpButtonView();
     // The opening clip for the score feature and the event view.
@@ -81,6 +90,11 @@ private:
     void KeepLevelTextKey();
     void SetLevelText();
     void SetupScoreViews();
+    void SetUpEventView();
+    // The level collected items of a running event whose start popup was shown.
+    bool EventFlag() const;
+    engine::tasks::Task<void> CollectAndContinue();
+    engine::tasks::Task<void> MultiplyEventResources();
     // Takes both exit buttons out of play; false when an exit has already begun.
     bool BeginExit();
 
@@ -88,7 +102,8 @@ private:
 
     std::optional<engine::tasks::CancellationTokenSource> _cancellation;
     std::optional<engine::signals::Subscription> _localeChanged;
-    ButtonBinding _nextBinding, _menuBinding;
+    ButtonBinding _nextBinding, _menuBinding, _eventNextBinding, _multiplierBinding;
+    bool _multiplying = false;
     std::string _levelTextTemplate;
     bool _exiting = false;
 };

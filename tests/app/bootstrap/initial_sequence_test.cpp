@@ -10,7 +10,6 @@
 #include "app/bootstrap/initialization_state.hpp"
 #include "app/bootstrap/processor_states.hpp"
 #include "engine/tasks/scheduler.hpp"
-#include "services/backend/least_appsflyer_service.hpp"
 #include "services/backend/least_login_watchdog.hpp"
 #include "support/engine/engine_driver.hpp"
 
@@ -167,6 +166,12 @@ public:
     void Initialize() override {}
 };
 
+class FakeAppsflyer : public app::ports::analytics::IAppsflyerService {
+public:
+    void Init() override {}
+    std::string GetAppsFlyerId() const override { return "1700000000000-1234567"; }
+};
+
 class FakeRemote : public IRemoteSettingsInitialization {
 public:
     int answerAfterMs = 0;
@@ -215,8 +220,7 @@ struct BackgroundFixture {
 
     BackgroundFixture() {
         login->authorised = &user->authorised;
-        auto appsflyer = std::make_shared<tessaline::services::backend::LeastAppsflyerService>(
-            std::make_shared<platform::sdk::attribution::AttributionSdk>(platform::sdk::SdkPaths{}));
+        auto appsflyer = std::make_shared<FakeAppsflyer>();
         auto loginState = std::make_shared<LoginState>(login, watchdog, std::make_shared<FakeSessions>(), appsflyer);
         fetch = std::make_shared<RemoteConfigFetchState>(user, remote, provider,
                                                          std::make_shared<HttpServiceProvider>(quality));

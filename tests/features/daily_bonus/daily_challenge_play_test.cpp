@@ -10,6 +10,7 @@
 #include "engine/signals/signal_bus.hpp"
 #include "features/daily_bonus/daily/daily_challenge_manager.hpp"
 #include "platform/time/manual_clock.hpp"
+#include "support/analytics/analytics_recorder.hpp"
 #include "support/app/app_context_fixture.hpp"
 
 namespace tessaline::features::daily_bonus {
@@ -23,7 +24,7 @@ struct DailyGame {
     std::shared_ptr<DailyChallengeManager> manager;
     std::shared_ptr<platform::time::ManualClock> clock;
     std::shared_ptr<app::save::User> user;
-    std::vector<DailyAnalyticsEvent> events;
+    std::unique_ptr<tessaline::testing::AnalyticsRecorder> analytics;
 
     DailyGame() {
         game.Start();
@@ -37,7 +38,7 @@ struct DailyGame {
         s.localization = "en, de";
         s.start_after_level = 5;
         s.level_order = "";
-        manager->GetDailyChallengeAnalytics().SetSink([this](const DailyAnalyticsEvent& e) { events.push_back(e); });
+        analytics = std::make_unique<tessaline::testing::AnalyticsRecorder>(game.Container());
     }
     app::config::DailySettingsConfig& Settings() {
         return game.Container().Resolve<app::config::DailySettingsConfigProvider>()->GetConfigInstance();
@@ -212,26 +213,27 @@ TEST(DailyChallengeUnfinished, APlayLeftOpenIsSkippedAndReportedAtTheNextMenu) {
 
     g.manager->UpdateUnfinishedData();
     EXPECT_EQ(g.manager->GetChallengeState(DateTime(2026, 9, 20)), DayChallengeState::Skipped);
-    ASSERT_EQ(g.events.size(), 1u);
-    const auto& e = g.events[0];
-    EXPECT_EQ(e.name, "g_skip_level");
+    ASSERT_EQ(g.analytics->Count("g_skip_level"), 1);
+    const auto e = *g.analytics->Last("g_skip_level");
     std::vector<std::string> keys;
-    for (const auto& [k, v] : e.parameters) keys.push_back(k);
+    for (const auto& [k, v] : e.parameters.items()) keys.push_back(k);
     EXPECT_EQ(keys, (std::vector<std::string>{"level_order", "level_id", "hint_use", "sec_count", "mistakes_done",
                                               "ads_removed", "daily_level", "bonus_level", "bonus_level_theme",
                                               "shuffle_use", "undo_use"}));
-    EXPECT_EQ(std::get<int>(e.parameters[0].second), 3) << "the third day record";
-    EXPECT_EQ(std::get<int>(e.parameters[2].second), 2);
-    EXPECT_EQ(std::get<int>(e.parameters[4].second), 1);
+    EXPECT_EQ(e.Text("level_order"), "3") << "the third day record";
+    EXPECT_EQ(e.Text("hint_use"), "2");
+    EXPECT_EQ(e.Text("mistakes_done"), "1");
+    EXPECT_EQ(e.Text("daily_level"), "True");
+    EXPECT_EQ(e.Text("bonus_level"), "False");
     EXPECT_FALSE(g.user->DailyChallengeData().IsUnfinishedPlayDataExists());
     g.manager->UpdateUnfinishedData();
-    EXPECT_EQ(g.events.size(), 1u) << "settled once";
+    EXPECT_EQ(g.analytics->Count("g_skip_level"), 1) << "settled once";
 
     // A day left through the panel or a loss screen is reported there, and not again at the next menu.
     bus->Fire(app::signals::GameplaySignal::LevelLoaded{g.manager->GetDailyChallengeLevel()});
     g.manager->SendSkipEvent();
     g.manager->UpdateUnfinishedData();
-    EXPECT_EQ(g.events.size(), 2u);
+    EXPECT_EQ(g.analytics->Count("g_skip_level"), 2);
 }
 
 TEST(DailyChallengeDates, AStoredDateThatDoesNotReadSwitchesTheFeatureOffAndChangesNothing) {

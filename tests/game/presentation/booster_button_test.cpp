@@ -122,14 +122,27 @@ TEST_F(BoosterButtonTest, LookFollowsTheCountTheAskedStateAndTheNoMoreGroupsFlag
     }
 }
 
+// The field takes the hint from the count as it applies it: with hints left the disabled look shows their
+// count; the last one spent leaves the video offer, with no badge of the old count under it.
 TEST_F(BoosterButtonTest, HintClickWithAHintOwnedAppliesItOnceAndShowsTheDisabledLook) {
-    SetHints(1);
-    auto& b = Make<HintBoosterButton>();
-    b.SetState(true);
-    auto& applied = Record<BoosterSignal::BoosterApplied>();
-    b.button->onClick.Invoke();
-    EXPECT_EQ(applied.size(), 1u);
-    EXPECT_EQ(Looks(b), std::vector<std::string>{"disabled"});
+    struct Case {
+        int hints;
+        std::vector<std::string> looks;
+    };
+    const Case cases[] = {{2, {"disabled"}}, {1, {"video"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hints);
+        SetHints(c.hints);
+        auto& b = Make<HintBoosterButton>();
+        b.SetState(true);
+        auto& applied = Record<BoosterSignal::BoosterApplied>();
+        auto take = bus->Subscribe<BoosterSignal::BoosterApplied>([this] { user->ChangeBoosterCount(-1); });
+        b.button->onClick.Invoke();
+        EXPECT_EQ(applied.size(), 1u);
+        EXPECT_EQ(Looks(b), c.looks);
+        applied.clear();
+        b.GetSceneObject().SetActive(false);
+    }
 }
 
 TEST_F(BoosterButtonTest, NoAdFor7SecondsOfGameTimeOpensTheConnectionDialogThenTheFillRateWait) {

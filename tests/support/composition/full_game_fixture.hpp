@@ -19,13 +19,17 @@
 #include <vector>
 
 #include "app/content/screen_keys.hpp"
+#include "app/signals/gameplay_signals.hpp"
 #include "app/save/user.hpp"
 #include "app/states/app_state_machine.hpp"
 #include "app/states/i_screen_flow.hpp"
 #include "app/states/level_play_states.hpp"
 #include "app/states/menu_states.hpp"
 #include "composition/game_object_templates.hpp"
+#include "engine/input/pointer_input.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/layout_rebuilder.hpp"
+#include "engine/ui/screen_point.hpp"
 #include "game/core/field/field_play.hpp"
 #include "game/core/field/field_progress.hpp"
 #include "game/core/field/game_play_field_manager.hpp"
@@ -156,6 +160,39 @@ protected:
     }
     void PlusClick() {
         testing::PlusClick(*bus, Manager(), *user, [this] { Settle(); });
+    }
+    // Plays the loaded level until the field reports the win; false when it could not.
+    bool PlayToWin() {
+        auto completed = Record<app::signals::GameplaySignal::LevelCompleted>();
+        for (int turn = 0; turn < 120 && completed->empty(); ++turn) {
+            auto next = CorrectChain(4);
+            if (!next.empty())
+                Drag(next);
+            else if (Manager().WordsPlus() > 0)
+                PlusClick();
+            else
+                return false;
+        }
+        return !completed->empty();
+    }
+    // Taps the shown, interactable button of that name under the screen (or object) of that name; false when
+    // there is none.
+    bool Tap(const std::string& screen, const std::string& button) {
+        for (auto* b : Scene().FindObjectsOfType<engine::ui::Button>()) {
+            auto& o = b->GetSceneObject();
+            if (o.GetName() != button || !o.IsActiveInHierarchy() || !b->IsInteractable()) continue;
+            bool under = false;
+            for (auto* p = o.GetParent(); p && !under; p = p->GetParent()) under = p->GetName() == screen;
+            if (!under) continue;
+            engine::input::ScriptedPointer pointer(engine::input::PointerInput::For(Scene()));
+            const auto at = engine::ui::GetScreenCenter(o);
+            pointer.Press(at);
+            Driver().RunFrames(1);
+            pointer.Release(at);
+            Driver().RunFrames(1);
+            return true;
+        }
+        return false;
     }
     std::vector<app::save::WordInfo> Tiles() {
         std::vector<app::save::WordInfo> out;

@@ -43,6 +43,8 @@ public:
     virtual void FinishEvent(const std::string& eventId, const std::string& resourcesID) = 0;
     // The sprite "<eventName> Banner" of the built-in banner atlas.
     virtual bool TryGetBannerImage(const std::string& eventName, std::string& banner) const = 0;
+    // The built-in banner atlas (with the looks of its sprites), or null before it loaded.
+    virtual const content::SpriteAtlas* BannerAtlas() const { return nullptr; }
     // Every key of EventsImagesCollectionsKeys, in order, each with its finished events.
     virtual ImagesCollections GetImagesCollections() const = 0;
     // Releases and removes all downloaded event content (delete-my-data).

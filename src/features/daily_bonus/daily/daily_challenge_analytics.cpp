@@ -1,56 +1,33 @@
 #include "features/daily_bonus/daily/daily_challenge_analytics.hpp"
 
-#include <fmt/format.h>
-
 #include "app/ports/ads/i_ads_events_provider.hpp"
+#include "app/ports/analytics/i_analytics.hpp"
 #include "app/save/user.hpp"
-#include "foundation/logging/log_extensions.hpp"
-#include "foundation/logging/log_manager.hpp"
 
 namespace tessaline::features::daily_bonus {
 
-namespace {
-auto Log() { return foundation::logging::LogManager::GetLogger("DailyChallengeAnalytics"); }
+namespace an = app::ports::analytics;
 
-std::string ValueText(const DailyAnalyticsEvent::Value& value) {
-    if (const int* n = std::get_if<int>(&value)) return std::to_string(*n);
-    if (const bool* b = std::get_if<bool>(&value)) return *b ? "True" : "False";
-    return std::get<std::string>(value);
-}
-}  // namespace
-
-DailyChallengeAnalytics::DailyChallengeAnalytics(std::shared_ptr<app::save::User> user,
+DailyChallengeAnalytics::DailyChallengeAnalytics(std::shared_ptr<an::IAnalytics> analytics,
+                                                 std::shared_ptr<app::save::User> user,
                                                  std::shared_ptr<app::ports::ads::IAdsEventsProvider> adsEvents,
                                                  std::function<std::string()> currentLevelId,
                                                  std::function<int()> playTime)
-    : _user(std::move(user)),
+    : _analytics(std::move(analytics)),
+      _user(std::move(user)),
       _adsEvents(std::move(adsEvents)),
       _currentLevelId(std::move(currentLevelId)),
       _playTime(std::move(playTime)) {}
 
 bool DailyChallengeAnalytics::AdsRemoved() const { return _adsEvents && _adsEvents->IsAdsRemoved(); }
 
-void DailyChallengeAnalytics::Send(DailyAnalyticsEvent event) {
-    if (_sink) {
-        _sink(event);
-        return;
-    }
-    std::string text;
-    for (const auto& [key, value] : event.parameters) text += fmt::format(" {}={}", key, ValueText(value));
-    foundation::logging::LogDebug(Log(), "{0}{1}", event.name, text);
-}
-
 void DailyChallengeAnalytics::SendCalendarShow() {
-    Send({"g_calendar_show",
-          {{"level_order", static_cast<int>(_user->DailyChallengeData().DaysData().Size())},
-           {"ads_removed", AdsRemoved()}}});
+    _analytics->g_calendar_show({static_cast<int>(_user->DailyChallengeData().DaysData().Size()), AdsRemoved()});
 }
 
 void DailyChallengeAnalytics::SendCalendarAction(const std::string& action) {
-    Send({"g_calendar_action",
-          {{"level_order", static_cast<int>(_user->DailyChallengeData().DaysData().Size())},
-           {"action_done", action},
-           {"ads_removed", AdsRemoved()}}});
+    _analytics->g_calendar_action(
+        {static_cast<int>(_user->DailyChallengeData().DaysData().Size()), action, AdsRemoved()});
 }
 
 void DailyChallengeAnalytics::SendSkipEvent(const platform::time::DateTime& selectedDate) {
@@ -68,18 +45,18 @@ void DailyChallengeAnalytics::SendSkipEvent(const platform::time::DateTime& date
 void DailyChallengeAnalytics::SkipEvent(int levelOrder, const std::string& levelId, int boostersUsed,
                                         int mistakesDone) {
     auto* last = _user->DailyChallengeData().GetLastSave();
-    Send({"g_skip_level",
-          {{"level_order", levelOrder},
-           {"level_id", levelId},
-           {"hint_use", boostersUsed},
-           {"sec_count", _playTime ? _playTime() : 0},
-           {"mistakes_done", mistakesDone},
-           {"ads_removed", AdsRemoved()},
-           {"daily_level", true},
-           {"bonus_level", false},
-           {"bonus_level_theme", std::string()},
-           {"shuffle_use", last ? last->ShuffleUsed() : 0},
-           {"undo_use", last ? last->UndoUsed() : 0}}});
+    an::SkipLevelParams params;
+    params.levelOrder = levelOrder;
+    params.levelId = levelId;
+    params.hintsUse = boostersUsed;
+    params.secCount = _playTime ? _playTime() : 0;
+    params.mistakes = mistakesDone;
+    params.adsRemoved = AdsRemoved();
+    params.dailyLevel = true;
+    params.bonusLevel = false;
+    params.shuffleBoosterUse = last ? last->ShuffleUsed() : 0;
+    params.undoBoosterUse = last ? last->UndoUsed() : 0;
+    _analytics->g_skip_level(params);
 }
 
 int DailyChallengeAnalytics::TutorialLevelOrder() const {
@@ -87,20 +64,17 @@ int DailyChallengeAnalytics::TutorialLevelOrder() const {
 }
 
 void DailyChallengeAnalytics::SendAnnouncePopupShow() {
-    Send({"g_daily_announce_popup_show", {{"level_order", TutorialLevelOrder()}, {"ads_removed", AdsRemoved()}}});
+    _analytics->g_daily_announce_popup_show({TutorialLevelOrder(), AdsRemoved()});
 }
 
 void DailyChallengeAnalytics::SendAnnouncePopupAction(const std::string& action) {
-    Send({"g_daily_announce_popup_action",
-          {{"level_order", TutorialLevelOrder()}, {"ads_removed", AdsRemoved()}, {"action", action}}});
+    _analytics->g_daily_announce_popup_action({TutorialLevelOrder(), AdsRemoved(), action});
 }
 
 void DailyChallengeAnalytics::SendTutorialStep(int stepOrder, float seconds) {
-    Send({"g_daily_tutorial_step",
-          {{"level_order", TutorialLevelOrder()},
-           {"step_order", stepOrder},
-           {"sec_count", static_cast<int>(seconds)},
-           {"ads_removed", AdsRemoved()}}});
+    // Whole seconds, truncated toward zero.
+    _analytics->g_daily_tutorial_step(
+        {TutorialLevelOrder(), stepOrder, static_cast<float>(static_cast<int>(seconds)), AdsRemoved()});
 }
 
 }  // namespace tessaline::features::daily_bonus

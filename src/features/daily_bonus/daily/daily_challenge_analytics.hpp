@@ -1,19 +1,19 @@
 #pragma once
-// The daily challenge's analytics: the per-attempt counters and the calendar, skip and tutorial events. The
-// events go to the sink (the game's analytics facade); each is one name with its parameters in order.
+// The daily challenge's analytics: the per-attempt counters and the calendar, skip and tutorial events, sent
+// through the game's analytics facade.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-#include <utility>
-#include <variant>
-#include <vector>
 
 #include "app/save/user_fwd.hpp"
 #include "platform/time/date_time.hpp"
 
 namespace tessaline::app::ports::ads {
 class IAdsEventsProvider;
+}
+namespace tessaline::app::ports::analytics {
+class IAnalytics;
 }
 
 namespace tessaline::features::daily_bonus {
@@ -34,22 +34,13 @@ struct DailyChallengeAnalyticsData {
     void SetUpPlayTime(float seconds) { PlayTime = static_cast<int>(seconds); }
 };
 
-struct DailyAnalyticsEvent {
-    using Value = std::variant<int, bool, std::string>;
-    std::string name;
-    std::vector<std::pair<std::string, Value>> parameters;
-};
-
 class DailyChallengeAnalytics {
 public:
-    using Sink = std::function<void(const DailyAnalyticsEvent&)>;
     // currentLevelId and playTime read the manager's current level and counters at send time.
-    DailyChallengeAnalytics(std::shared_ptr<app::save::User> user,
+    DailyChallengeAnalytics(std::shared_ptr<app::ports::analytics::IAnalytics> analytics,
+                            std::shared_ptr<app::save::User> user,
                             std::shared_ptr<app::ports::ads::IAdsEventsProvider> adsEvents,
                             std::function<std::string()> currentLevelId, std::function<int()> playTime);
-
-    // Without a sink set the events are written to the log.
-    void SetSink(Sink sink) { _sink = std::move(sink); }
 
     // "g_calendar_show" / "g_calendar_action" ("play" or "close"): level_order = number of day records.
     void SendCalendarShow();
@@ -69,14 +60,13 @@ public:
     int TutorialLevelOrder() const;
 
 private:
-    void Send(DailyAnalyticsEvent event);
     bool AdsRemoved() const;
 
+    std::shared_ptr<app::ports::analytics::IAnalytics> _analytics;
     std::shared_ptr<app::save::User> _user;
     std::shared_ptr<app::ports::ads::IAdsEventsProvider> _adsEvents;
     std::function<std::string()> _currentLevelId;
     std::function<int()> _playTime;
-    Sink _sink;
 };
 
 }  // namespace tessaline::features::daily_bonus

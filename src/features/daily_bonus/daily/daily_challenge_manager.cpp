@@ -32,7 +32,8 @@ bool Taken(const game::Presenter& tile) { return tile.IsDisabled || tile.GroupSt
 
 DailyChallengeManager::DailyChallengeManager(Dependencies deps) : _deps(std::move(deps)) {
     _dailyChallengeAnalytics = std::make_unique<DailyChallengeAnalytics>(
-        _deps.Get<app::save::User>(), _deps.Get<app::ports::ads::IAdsEventsProvider>(),
+        _deps.Get<app::ports::analytics::IAnalytics>(), _deps.Get<app::save::User>(),
+        _deps.Get<app::ports::ads::IAdsEventsProvider>(),
         [this] { return _levelInfo ? _levelInfo->Id() : std::string(); }, [this] { return _analyticsData.PlayTime; });
     _randomIndex = [](int count) {
         static std::mt19937 random{std::random_device{}()};

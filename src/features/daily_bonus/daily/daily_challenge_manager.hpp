@@ -15,6 +15,7 @@
 #include "app/content/level_database.hpp"
 #include "app/ports/ads/ads_service_decorator.hpp"
 #include "app/ports/ads/i_ads_events_provider.hpp"
+#include "app/ports/analytics/i_analytics.hpp"
 #include "app/ports/daily_bonus/i_daily_challenge_manager.hpp"
 #include "app/save/json_record.hpp"
 #include "app/save/user_fwd.hpp"
@@ -60,7 +61,7 @@ public:
                              app::config::DailySettingsConfigProvider, app::ports::ads::AdsServiceDecorator,
                              configs::SOLevels, app::ports::ads::IAdsEventsProvider, platform::time::IClock,
                              platform::storage::IKeyValueStore, engine::localization::LocalizationSettings,
-                             DailyChallengeCluesGenerator>;
+                             DailyChallengeCluesGenerator, app::ports::analytics::IAnalytics>;
     explicit DailyChallengeManager(Dependencies deps);
     ~DailyChallengeManager() override;
 

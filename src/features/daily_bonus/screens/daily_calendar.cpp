@@ -20,6 +20,7 @@
 #include "features/daily_bonus/screens/daily_texts.hpp"
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_manager.hpp"
+#include "screens/controls/template_refs.hpp"
 #include "screens/controls/ui_build.hpp"
 
 namespace tessaline::features::daily_bonus {
@@ -461,9 +462,11 @@ void DailyChallengeCalendar::StartDailyChallenge() {
         !rewarded &&
         (tutorialPassed ||
          _deps.Get<app::config::DailySettingsConfigProvider>()->GetConfigInstance().FirstDailyInterstitialEnable());
+    auto levelAnalytics = _deps.Get<app::ports::analytics::IAnalyticsByLevelTypeService>();
     manager->SetSelectedDate(TargetDateTime);
     _deps.Get<app::states::IScreenFlow>()->HideAllScreens(false);
     _deps.Get<app::states::AppStateMachine>()->Enter<app::states::DailyChallengeState>();
+    levelAnalytics->StartLevelEvent(app::ports::analytics::StartLevelPlacement::Calendar);
     if (tutorialPassed) manager->GetDailyChallengeAnalytics().SendCalendarAction(PlayAction);
     if (interstitial) {
         [](std::shared_ptr<app::ports::ads::AdsServiceDecorator> a) -> engine::tasks::Task<void> {
@@ -583,14 +586,83 @@ std::string DailyChallengeSkipScreen::DescriptionText() const {
 }
 Color DailyChallengeSkipScreen::Accent() const { return Color(0.75f, 0.36f, 0.3f, 1); }
 
-std::string DailyChallengeWinScreen::DescriptionText() const {
+// ---- win screen
+
+void DailyChallengeWinScreen::Inject(Dependencies deps) {
+    _deps = std::move(deps);
+    UIScreen::Inject(_deps.Get<foundation::ui_core::IUiService>());
+}
+
+void DailyChallengeWinScreen::Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) {
+    UIScreen::Deserialize(fields, ctx);
+    using screens::RefComponent;
+    using screens::RefObject;
+    continueButton = RefComponent<engine::ui::Button>(fields, "continueButton", ctx);
+    levelText = RefComponent<engine::ui::Text>(fields, "levelText", ctx);
+    scoreView = RefComponent<game::presentation::ScoreView>(fields, "scoreView", ctx);
+    confetti = RefObject(fields, "confetti", ctx);
+    animation = RefComponent<engine::anim::AnimationComponent>(fields, "animation", ctx);
+    if (auto it = fields.find("winSfx"); it != fields.end()) winSfx = app::device::AudioClipReference::FromJson(*it);
+}
+
+std::string DailyChallengeWinScreen::FormatLevelText() const {
     const auto& date = _deps.Get<DailyChallengeManager>()->SelectedChallengeDate();
     const std::string month = daily_texts::MonthName(date.Month());
     std::string text = daily_texts::CurrentLanguageIsRussian() ? fmt::format("{0} {1}", date.Day(), month)
                                                                : fmt::format("{0} {1}", month, date.Day());
     return text + "\n " + clue_text::Lookup(DailyChallengeTitleTranslationID);
 }
-Color DailyChallengeWinScreen::Accent() const { return Color(0.3f, 0.62f, 0.35f, 1); }
+
+void DailyChallengeWinScreen::PlayWinSfx() {
+    if (!winSfx.Id().empty()) _deps.Get<app::device::IAudioService>()->PlaySfx(winSfx);
+}
+
+void DailyChallengeWinScreen::Awake() {
+    UIScreen::Awake();
+    // Filled before the fade-in shows them (OnShow runs after the fade).
+    FillViews();
+}
+
+bool DailyChallengeWinScreen::FillViews() {
+    screens::SetActive(confetti, true);
+    if (auto* label = levelText.Get()) label->SetText(FormatLevelText());
+    const bool scoreOn = _deps.Get<app::config::ScoreAndComboConfigProvider>()->GetConfigInstance().Enable();
+    if (auto* table = scoreView.Get()) {
+        if (scoreOn) table->Initialize(_deps.Get<app::ports::score::IScoreService>());
+        table->GetSceneObject().SetActive(scoreOn);
+    }
+    return scoreOn;
+}
+
+void DailyChallengeWinScreen::OnShow() {
+    _leaving = false;
+    const bool scoreOn = FillViews();
+    PlayWinSfx();
+    _continueBinding.Bind(continueButton.Get(), *this, [this] {
+        if (_leaving) return;
+        _leaving = true;
+        GoToMainMenu().Forget();
+    });
+    _openingClip = scoreOn ? ScoreShowClip : ShowClip;
+    if (auto* clips = animation.Get()) clips->Play(_openingClip);
+}
+
+void DailyChallengeWinScreen::OnHide() { _continueBinding.Unbind(); }
+
+engine::tasks::Task<void> DailyChallengeWinScreen::GoToMainMenu() {
+    // Runs on the services alone: the screen goes while it waits.
+    auto manager = _deps.Get<DailyChallengeManager>();
+    auto ads = _deps.Get<app::ports::ads::AdsServiceDecorator>();
+    auto flow = _deps.Get<app::states::IScreenFlow>();
+    auto machine = _deps.Get<app::states::AppStateMachine>();
+    {
+        auto shown = ads->ShowInterstitialAsync(app::ports::ads::InterstitialPlacement::ResultMainDaily,
+                                                manager->ActualLevelId(), manager->ActualLevelIndex() + 1);
+        (void)co_await std::move(shown);
+    }
+    flow->HideAllScreens(false);
+    machine->Enter<app::states::MainMenuState>();
+}
 
 // ---- main-menu button
 

@@ -13,8 +13,13 @@
 #include <vector>
 
 #include "app/config/config_providers_fwd.hpp"
+#include "app/device/audio_service.hpp"
+#include "app/ports/score/i_score_service.hpp"
+#include "engine/anim/animation_component.hpp"
+#include "game/presentation/score_table_views.hpp"
 #include "app/content/screen_keys.hpp"
 #include "app/ports/ads/ads_service_decorator.hpp"
+#include "app/ports/analytics/i_analytics_by_level_type_service.hpp"
 #include "app/save/daily_challenge_data.hpp"
 #include "app/save/user_fwd.hpp"
 #include "app/states/i_screen_flow.hpp"
@@ -110,7 +115,8 @@ public:
     using Dependencies = engine::di::Injected<foundation::ui_core::IUiService, DailyChallengeManager, app::save::User,
                                               app::ports::ads::AdsServiceDecorator, app::states::AppStateMachine,
                                               app::config::DailySettingsConfigProvider, engine::signals::SignalBus,
-                                              app::states::IScreenFlow, platform::storage::IKeyValueStore>;
+                                              app::states::IScreenFlow, platform::storage::IKeyValueStore,
+                                              app::ports::analytics::IAnalyticsByLevelTypeService>;
     void Inject(Dependencies deps);
     void Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) override;
 
@@ -238,15 +244,50 @@ protected:
     engine::scene::Color Accent() const override;
 };
 
-class DailyChallengeWinScreen final : public DailyChallengeResultScreen {
+// The screen after a won daily level: confetti and the win sound, the day's date over the fixed completion text,
+// the score table when the score feature is on, and a continue button that may show an interstitial before the
+// main menu.
+class DailyChallengeWinScreen final : public foundation::ui_core::UIScreen {
 public:
     using Key = app::content::screen_keys::DailyChallengeWinScreen;
     static constexpr const char* DailyChallengeTitleTranslationID = "Daily challenge is complete!";
+    static constexpr const char* ShowClip = "dailyChallengeShow";
+    static constexpr const char* ScoreShowClip = "dailyChallengeWinScoreShow";
+    using Dependencies =
+        engine::di::Injected<foundation::ui_core::IUiService, DailyChallengeManager,
+                             app::ports::ads::AdsServiceDecorator, app::states::AppStateMachine,
+                             app::states::IScreenFlow, app::device::IAudioService, app::ports::score::IScoreService,
+                             app::config::ScoreAndComboConfigProvider>;
+    void Inject(Dependencies deps);
+    void Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) override;
+
+    engine::scene::ObjectPtr<engine::ui::Button> continueButton;
+    engine::scene::ObjectPtr<engine::ui::Text> levelText;
+    engine::scene::ObjectPtr<game::presentation::ScoreView> scoreView;
+    engine::scene::ObjectPtr<engine::scene::SceneObject> confetti;
+    engine::scene::ObjectPtr<engine::anim::AnimationComponent> animation;
+    app::device::AudioClipReference winSfx;
+
+    // The date (the day first in Russian) over the completion text.
+    std::string FormatLevelText() const;
+    void PlayWinSfx();
+    // The clip that opened the screen; empty before it showed.
+    const std::string& OpeningClip() const { return _openingClip; }
 
 protected:
-    std::string DescriptionText() const override;
-    bool UnloadsLevel() const override { return false; }
-    engine::scene::Color Accent() const override;
+    void Awake() override;
+    void OnShow() override;
+    void OnHide() override;
+
+private:
+    // The confetti, the text and the score table; true when the score feature is on.
+    bool FillViews();
+    engine::tasks::Task<void> GoToMainMenu();
+
+    Dependencies _deps;
+    screens::ButtonBinding _continueBinding;
+    std::string _openingClip;
+    bool _leaving = false;
 };
 
 // The daily entry of the main menu: opens the calendar unless it is shown already.

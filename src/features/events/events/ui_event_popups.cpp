@@ -1,7 +1,7 @@
 #include "features/events/events/ui_event_popups.hpp"
 
 #include "app/content/screen_keys.hpp"
-#include "features/events/screens/stand_in_screens.hpp"
+#include "features/events/screens/event_screens.hpp"
 
 namespace tessaline::features::events {
 
@@ -28,13 +28,15 @@ bool UiEventPopups::IsShown(EventPopupScreen screen) const {
 void UiEventPopups::HideEventScreen() { _flow->HideScreen<keys::EventScreen>(true); }
 
 engine::tasks::Task<void> UiEventPopups::ShowStart(std::string eventName, std::string banner) {
-    (void)eventName, (void)banner;
-    co_await _flow->ShowScreenAsync<keys::EventStartScreen>(false);
+    if (!_ui) co_return;
+    auto* screen = co_await _ui->ShowScreenAsync<EventStartScreen>(false);
+    if (screen) screen->Initialize(eventName, banner, _user, _stateMachine.lock());
 }
 
 engine::tasks::Task<void> UiEventPopups::ShowFinished(std::string banner, int rewardCount, bool eventFailed) {
-    (void)banner, (void)rewardCount, (void)eventFailed;
-    co_await _flow->ShowScreenAsync<keys::EventFinishedScreen>(false);
+    if (!_ui) co_return;
+    auto* screen = co_await _ui->ShowScreenAsync<EventFinishedScreen>(false);
+    if (screen) screen->Initialize(banner, rewardCount, _user, eventFailed);
 }
 
 engine::tasks::Task<void> UiEventPopups::ShowEventScreen() {

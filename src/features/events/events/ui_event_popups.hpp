@@ -13,10 +13,11 @@ namespace tessaline::features::events {
 class UiEventPopups final : public IEventPopups {
 public:
     // The screen service exists only with a UI root.
-    using Dependencies =
-        engine::di::Deps<engine::di::Optional<foundation::ui_core::IUiService>, app::states::IScreenFlow>;
-    UiEventPopups(std::shared_ptr<foundation::ui_core::IUiService> ui, std::shared_ptr<app::states::IScreenFlow> flow)
-        : _ui(std::move(ui)), _flow(std::move(flow)) {}
+    using Dependencies = engine::di::Deps<engine::di::Optional<foundation::ui_core::IUiService>,
+                                          app::states::IScreenFlow, app::save::User, app::states::AppStateMachine>;
+    UiEventPopups(std::shared_ptr<foundation::ui_core::IUiService> ui, std::shared_ptr<app::states::IScreenFlow> flow,
+                  std::shared_ptr<app::save::User> user, std::shared_ptr<app::states::AppStateMachine> stateMachine)
+        : _ui(std::move(ui)), _flow(std::move(flow)), _user(std::move(user)), _stateMachine(std::move(stateMachine)) {}
 
     bool IsShown(EventPopupScreen screen) const override;
     void HideEventScreen() override;
@@ -27,6 +28,9 @@ public:
 private:
     std::shared_ptr<foundation::ui_core::IUiService> _ui;
     std::shared_ptr<app::states::IScreenFlow> _flow;
+    std::shared_ptr<app::save::User> _user;
+    // Weak: the state machine's states hold the event service, which holds this.
+    std::weak_ptr<app::states::AppStateMachine> _stateMachine;
 };
 
 }  // namespace tessaline::features::events

@@ -26,6 +26,15 @@ void ApplySpriteLook(engine::ui::Image* image, engine::ui::Text* glyph, const ap
     glyph->GetSceneObject().SetActive(look && !look->glyph.empty());
     if (!look) return;
     glyph->SetText(look->glyph);
+    if (image) {
+        // A longer symbol gets a smaller size so that it stays on its shape.
+        std::size_t chars = 0;
+        for (unsigned char ch : look->glyph) chars += (ch & 0xC0) != 0x80 ? 1 : 0;
+        const auto size = image->GetSceneObject().GetTransform().GetRect();
+        glyph->SetFontSize(std::max(
+            std::min(size.height * 0.5f, size.width * 1.5f / static_cast<float>(std::max<std::size_t>(chars, 1))),
+            10.f));
+    }
     engine::scene::Color color = engine::scene::Color::White();
     if (!look->glyphColor.empty()) engine::scene::ParseColor(nlohmann::json(look->glyphColor), color);
     glyph->color = color;

@@ -21,7 +21,9 @@
 #include "features/events/notifications/android_notification_service.hpp"
 #include "features/events/notifications/notification_manager.hpp"
 #include "features/events/notifications/notification_settings.hpp"
-#include "features/events/screens/stand_in_screens.hpp"
+#include "features/events/screens/event_screens.hpp"
+#include "features/events/views/event_menu_views.hpp"
+#include "features/events/views/event_result_views.hpp"
 #include "features/events/views/event_tutorial_view.hpp"
 #include "foundation/utils/di/component_injectors.hpp"
 #include "app/ports/events/i_resources_distributor.hpp"
@@ -90,6 +92,15 @@ void EventsInstaller::InstallBindings(di::Container& c) {
     foundation::utils::di::RegisterComponent<EventTutorialView>(c.Registry<engine::scene::ComponentRegistry>(),
                                                                 c.Registry<foundation::utils::di::ComponentInjectors>(),
                                                                 c.CurrentInstaller());
+    foundation::utils::di::RegisterComponent<EventMenuViews>(c.Registry<engine::scene::ComponentRegistry>(),
+                                                             c.Registry<foundation::utils::di::ComponentInjectors>(),
+                                                             c.CurrentInstaller());
+    foundation::utils::di::RegisterComponent<EventBubbleView>(c.Registry<engine::scene::ComponentRegistry>(),
+                                                              c.Registry<foundation::utils::di::ComponentInjectors>(),
+                                                              c.CurrentInstaller());
+    foundation::utils::di::RegisterComponent<EventWinView>(c.Registry<engine::scene::ComponentRegistry>(),
+                                                           c.Registry<foundation::utils::di::ComponentInjectors>(),
+                                                           c.CurrentInstaller());
 
     // The module's screens.
     using app::content::UIScreens;

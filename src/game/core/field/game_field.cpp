@@ -37,12 +37,21 @@ void BaseGameField::Deserialize(const nlohmann::json& f, const engine::scene::Te
 
 void BaseGameField::FitRows(int rowCount, float rowHeight) {
     if (!layout || !rowsParent || rowCount <= 0) return;
+    _fittedRows = rowCount;
+    _fittedRowHeight = rowHeight;
+    _fittedHeight = rowsParent->GetRect().height;
     const float n = static_cast<float>(rowCount);
     const float block = n * rowHeight + (n - 1) * layout->spacing;
-    const float top = std::max(0.f, (rowsParent->GetRect().height - block) * 0.5f);
+    const float top = std::max(0.f, (_fittedHeight - block) * 0.5f);
     if (layout->padding.top == top) return;
     layout->padding.top = top;
     rowsParent->MarkDirty();
+    rowsParent->GetSceneObject().GetScene().MarkLayoutDirty(rowsParent->GetSceneObject());
+}
+
+void BaseGameField::Update() {
+    if (_fittedRows > 0 && rowsParent && rowsParent->GetRect().height != _fittedHeight)
+        FitRows(_fittedRows, _fittedRowHeight);
 }
 
 void GameFieldHandler::Deserialize(const nlohmann::json& f, const engine::scene::TemplateContext& ctx) {

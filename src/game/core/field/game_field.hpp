@@ -43,6 +43,15 @@ public:
     void FitRows(int rowCount, float rowHeight) override;
 
     void Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) override;
+
+protected:
+    // A rows area that changed height since the fit (a banner shown or hidden) is fitted again.
+    void Update() override;
+
+private:
+    int _fittedRows = 0;
+    float _fittedRowHeight = 0;
+    float _fittedHeight = 0;
 };
 
 class GameFieldHandler : public engine::scene::Component {

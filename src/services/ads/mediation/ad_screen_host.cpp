@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/exceptions.hpp"
+#include "engine/scene/scene.hpp"
 #include "engine/tasks/scheduler.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/graphic.hpp"
@@ -157,6 +158,9 @@ void AdScreenHost::ShowBanner(const std::string& unitId, platform::sdk::mediatio
     // The strip takes no taps: what lies under it (the field's plus button) stays usable.
     for (auto* graphic : strip.GetComponentsInChildren<engine::ui::Graphic>(true)) graphic->raycastTarget = false;
     _banner = &strip;
+    _bannerAtTop = top;
+    // At once, so that a field set up in this frame is laid out with the strip's room.
+    KeepBannerRoom();
 }
 
 void AdScreenHost::HideBanner() {
@@ -166,28 +170,56 @@ void AdScreenHost::HideBanner() {
 }
 
 void AdScreenHost::Tick() {
-    if (!_banner) return;
+    if (_banner) KeepBannerRoom();
+}
+
+void AdScreenHost::KeepBannerRoom() {
     auto* root = Root();
     if (!root) return;
-    for (const auto& child : root->ChildrenView()) {
-        auto* o = child.get();
-        if (!o || o->IsDestroyed() || o == _banner.Get() || o == _screen.Get() || o == _debugger.Get()) continue;
-        auto& rect = o->GetTransform();
-        // Only screens stretched over the whole root, not raised yet.
-        if (rect.GetAnchorMin().y != 0.0f || rect.GetAnchorMax().y != 1.0f || rect.GetOffsetMin().y != 0.0f) continue;
-        bool raised = false;
-        for (const auto& r : _raised) raised = raised || r.Get() == o;
-        if (raised) continue;
-        rect.SetOffsets({rect.GetOffsetMin().x, kBannerHeight}, rect.GetOffsetMax());
-        _raised.emplace_back(o);
+    const float edge = _bannerAtTop ? 1.0f : 0.0f;
+    const float shift = _bannerAtTop ? -kBannerHeight : kBannerHeight;
+    // On every screen canvas (the UI root's screens, the play field): what is stretched over it ends at the strip,
+    // what is anchored to the strip's edge moves off it.
+    // Also a canvas switched off for now (the field's until a level loads): it is laid out with the room.
+    for (const auto& top : root->GetScene().HiddenRoot().ChildrenView()) {
+        if (!top || top->IsDestroyed() || !top->GetComponent<engine::ui::Canvas>()) continue;
+        for (const auto& child : top->ChildrenView()) {
+            auto* o = child.get();
+            if (!o || o->IsDestroyed() || o == _banner.Get() || o == _screen.Get() || o == _debugger.Get()) continue;
+            bool raised = false;
+            for (const auto& r : _raised) raised = raised || r.object.Get() == o;
+            if (raised) continue;
+            auto& rect = o->GetTransform();
+            const float low = rect.GetAnchorMin().y, high = rect.GetAnchorMax().y;
+            if (low == 0.0f && high == 1.0f) {
+                auto min = rect.GetOffsetMin(), max = rect.GetOffsetMax();
+                float& side = _bannerAtTop ? max.y : min.y;
+                if (side != 0.0f) continue;
+                side = shift;
+                rect.SetOffsets(min, max);
+                _raised.push_back(Raised{o, true});
+            } else if (low == edge && high == edge) {
+                const auto at = rect.GetAnchoredPosition();
+                rect.SetAnchoredPosition({at.x, at.y + shift});
+                _raised.push_back(Raised{o, false});
+            }
+        }
     }
 }
 
 void AdScreenHost::ReleaseBannerRoom() {
+    const float shift = _bannerAtTop ? -kBannerHeight : kBannerHeight;
     for (auto& r : _raised)
-        if (auto* o = r.Get()) {
+        if (auto* o = r.object.Get()) {
             auto& rect = o->GetTransform();
-            rect.SetOffsets({rect.GetOffsetMin().x, 0.0f}, rect.GetOffsetMax());
+            if (r.stretched) {
+                auto min = rect.GetOffsetMin(), max = rect.GetOffsetMax();
+                (_bannerAtTop ? max.y : min.y) = 0.0f;
+                rect.SetOffsets(min, max);
+            } else {
+                const auto at = rect.GetAnchoredPosition();
+                rect.SetAnchoredPosition({at.x, at.y - shift});
+            }
         }
     _raised.clear();
 }

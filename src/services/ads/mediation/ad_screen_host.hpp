@@ -40,7 +40,8 @@ public:
     ~AdScreenHost() override;
     // Hands itself to the SDK.
     void Initialize() override { _sdk->SetScreenHost(weak_from_this()); }
-    // While the banner shows, the screens stretched over the root end above it.
+    // While the banner shows, what lies on a root canvas (the UI root's screens, the play field) keeps off its
+    // strip, also what is made later.
     void Tick() override;
 
     bool PresentFullScreen(const Request& request, std::function<void()> watched,
@@ -59,6 +60,7 @@ private:
     engine::tasks::Task<void> Countdown(engine::scene::ObjectPtr<engine::scene::SceneObject> screen, int closeAfterMs,
                                         bool rewarded);
     void Close(bool earlyClose);
+    void KeepBannerRoom();
     void ReleaseBannerRoom();
 
     std::shared_ptr<foundation::ui_core::IUiService> _uiService;
@@ -69,8 +71,13 @@ private:
     std::function<void()> _watched;
     std::function<void(bool)> _closed;
     bool _timeOver = false;
-    // The screens raised above the banner strip.
-    std::vector<engine::scene::ObjectPtr<engine::scene::SceneObject>> _raised;
+    bool _bannerAtTop = false;
+    // What made room for the banner strip: shrunk (stretched over its canvas) or moved (anchored to the edge).
+    struct Raised {
+        engine::scene::ObjectPtr<engine::scene::SceneObject> object;
+        bool stretched = false;
+    };
+    std::vector<Raised> _raised;
 };
 
 }  // namespace tessaline::services::ads::mediation

@@ -106,9 +106,35 @@ AnalyticsByLevelTypeService::LevelFacts AnalyticsByLevelTypeService::FactsOf(Lev
 template <class P>
 void AnalyticsByLevelTypeService::FillCommon(P& p) {
     p.adsRemoved = _adsEventsProvider->IsAdsRemoved();
-    p.regularEvent = _eventService->HasActiveEvents();
-    p.regularEventName = _eventService->GetEventName();
-    p.broomAmount = _user->GetBroomBoosterCount();
+    if constexpr (requires { p.regularEvent; }) {
+        p.regularEvent = _eventService->HasActiveEvents();
+        p.regularEventName = _eventService->GetEventName();
+    }
+    if constexpr (requires { p.broomAmount; }) p.broomAmount = _user->GetBroomBoosterCount();
+}
+
+template <class P>
+std::optional<AnalyticsByLevelTypeService::LevelReport> AnalyticsByLevelTypeService::BeginLevelReport(
+    P& p, std::string_view warning, const std::function<void(const levels::LevelInfo&)>& beforeFacts) {
+    auto level = _levelLoader->LevelInfo();
+    if (!level) {
+        foundation::logging::LogWarning(Log(), warning);
+        return std::nullopt;
+    }
+    if (beforeFacts) beforeFacts(*level);
+    LevelReport report{level, FactsOf(level->levelType, level.get())};
+    const auto& facts = report.facts;
+    p.levelOrder = facts.levelOrder;
+    p.levelId = level->Id();
+    p.randomLevel = level->IsGenerated();
+    if constexpr (requires { p.seedId; }) p.seedId = facts.seedId;
+    if constexpr (requires { p.dailyLevel; }) {
+        p.dailyLevel = facts.dailyLevel;
+        p.bonusLevel = facts.bonusLevel;
+        p.bonusLevelTheme = facts.bonusLevelTheme;
+    }
+    FillCommon(p);
+    return report;
 }
 
 std::pair<std::string, int> AnalyticsByLevelTypeService::GetAllCategoriesFromLevelForAnalytics(
@@ -151,88 +177,47 @@ void AnalyticsByLevelTypeService::ShopShowEvent() {
 }
 
 void AnalyticsByLevelTypeService::SecondChanceShowEvent() {
-    auto level = _levelLoader->LevelInfo();
-    if (!level) {
-        foundation::logging::LogWarning(Log(), "g_second_chance_show without a loaded level is not sent");
-        return;
-    }
-    const auto facts = FactsOf(level->levelType, level.get());
     ports::SecondChanceShowParams p;
-    p.levelOrder = facts.levelOrder;
-    p.levelId = level->Id();
-    p.randomLevel = level->IsGenerated();
-    p.adsRemoved = _adsEventsProvider->IsAdsRemoved();
+    if (!BeginLevelReport(p, "g_second_chance_show without a loaded level is not sent")) return;
     _analytics->g_second_chance_show(p);
 }
 
 void AnalyticsByLevelTypeService::SecondChanceActionEvent() {
-    auto level = _levelLoader->LevelInfo();
-    if (!level) {
-        foundation::logging::LogWarning(Log(), "g_second_chance_action without a loaded level is not sent");
-        return;
-    }
-    const auto facts = FactsOf(level->levelType, level.get());
     ports::SecondChanceActionParams p;
+    if (!BeginLevelReport(p, "g_second_chance_action without a loaded level is not sent")) return;
     p.action = ports::SecondChanceActionParams::Action::NoLives;
-    p.levelOrder = facts.levelOrder;
-    p.levelId = level->Id();
-    p.randomLevel = level->IsGenerated();
-    p.adsRemoved = _adsEventsProvider->IsAdsRemoved();
-    p.dailyLevel = facts.dailyLevel;
-    p.bonusLevel = facts.bonusLevel;
-    p.bonusLevelTheme = facts.bonusLevelTheme;
     _analytics->g_second_chance_action(p);
 }
 
 void AnalyticsByLevelTypeService::RowsAddedEvent() {
-    auto level = _levelLoader->LevelInfo();
-    if (!level) {
-        foundation::logging::LogWarning(Log(), "g_rows_added without a loaded level is not sent");
-        return;
-    }
-    const auto facts = FactsOf(level->levelType, level.get());
     ports::RowsAddedParams p;
-    p.levelOrder = facts.levelOrder;
-    p.levelId = level->Id();
-    p.randomLevel = level->IsGenerated();
-    p.adsRemoved = _adsEventsProvider->IsAdsRemoved();
-    p.dailyLevel = facts.dailyLevel;
-    p.bonusLevel = facts.bonusLevel;
-    p.bonusLevelTheme = facts.bonusLevelTheme;
+    if (!BeginLevelReport(p, "g_rows_added without a loaded level is not sent")) return;
     _analytics->g_rows_added(p);
 }
 
 void AnalyticsByLevelTypeService::FinishLevelEvent() {
-    auto level = _levelLoader->LevelInfo();
-    if (!level) {
-        foundation::logging::LogWarning(Log(), "g_finish_level without a loaded level is not sent");
-        return;
-    }
-    const auto [categories, wordsCount] = GetAllCategoriesFromLevelForAnalytics(level.get());
-    if (level->levelType == LevelType::Default) {
-        _user->SetLastPlayedLevelTimeSpent(_user->LastPlayedLevelTimeSpent() + _tickableManager->GetElapsedTime());
-    } else if (level->levelType == LevelType::BonusLevel) {
-        auto& bonus = _user->BonusLevelData();
-        bonus.SetLastPlayedLevelTimeSpent(bonus.LastPlayedLevelTimeSpent() + _tickableManager->GetElapsedTime());
-    }
-    const auto facts = FactsOf(level->levelType, level.get());
     ports::FinishLevelParams p;
-    p.levelOrder = facts.levelOrder;
-    p.levelId = level->Id();
-    p.seedId = facts.seedId;
+    // The level's time so far is banked before its facts are taken.
+    auto bankTime = [this](const levels::LevelInfo& level) {
+        if (level.levelType == LevelType::Default) {
+            _user->SetLastPlayedLevelTimeSpent(_user->LastPlayedLevelTimeSpent() + _tickableManager->GetElapsedTime());
+        } else if (level.levelType == LevelType::BonusLevel) {
+            auto& bonus = _user->BonusLevelData();
+            bonus.SetLastPlayedLevelTimeSpent(bonus.LastPlayedLevelTimeSpent() + _tickableManager->GetElapsedTime());
+        }
+    };
+    const auto report = BeginLevelReport(p, "g_finish_level without a loaded level is not sent", bankTime);
+    if (!report) return;
+    const auto& facts = report->facts;
+    const auto [categories, wordsCount] = GetAllCategoriesFromLevelForAnalytics(report->level.get());
     p.hintsUse = facts.hintsUsed;
     p.secCount = facts.secondsSpent;
     p.mistakes = facts.mistakes;
     p.secondChance = facts.secondChances;
-    p.randomLevel = level->IsGenerated();
     p.wordsCount = wordsCount;
     p.wordsGroups = categories;
-    p.dailyLevel = facts.dailyLevel;
     p.shuffleBoosterUse = facts.shufflesUsed;
-    p.bonusLevel = facts.bonusLevel;
-    p.bonusLevelTheme = facts.bonusLevelTheme;
     p.broomUse = facts.broomsUsed;
-    FillCommon(p);
     p.pointsEarned = _scoreService->ScoreValue();
     p.comboMultiplier = _scoreService->ComboMultiplier();
     p.bestScore = _scoreService->ScoreData().AllTimeScore();
@@ -249,22 +234,9 @@ engine::tasks::Task<void> AnalyticsByLevelTypeService::StartLevelEventAsync(
     co_await engine::tasks::Delay(StartLevelDelayMs);
     if (!*alive) co_return;
     try {
-        auto level = _levelLoader->LevelInfo();
-        if (!level) {
-            foundation::logging::LogWarning(Log(), "g_start_level: no level is loaded any more; not sent");
-            co_return;
-        }
-        const auto facts = FactsOf(level->levelType, level.get());
         ports::StartLevelParams p;
+        if (!BeginLevelReport(p, "g_start_level: no level is loaded any more; not sent")) co_return;
         p.placement = placement;
-        p.levelOrder = facts.levelOrder;
-        p.levelId = level->Id();
-        p.seedId = facts.seedId;
-        p.randomLevel = level->IsGenerated();
-        p.dailyLevel = facts.dailyLevel;
-        p.bonusLevel = facts.bonusLevel;
-        p.bonusLevelTheme = facts.bonusLevelTheme;
-        FillCommon(p);
         _analytics->g_start_level(p);
     } catch (const std::exception& e) {
         foundation::logging::LogError(Log(), "g_start_level failed: {0}", e.what());

@@ -1,8 +1,11 @@
 #pragma once
 // The level-lifecycle events with the facts of the level being played, per level type: the default level's
 // progress in the player save, the daily level's attempt counters and day record, the bonus level's save data.
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "app/ports/ads/i_ads_events_provider.hpp"
@@ -64,10 +67,23 @@ public:
     };
 
 private:
+    // The loaded level of a report and its facts.
+    struct LevelReport {
+        levels::LevelInfoPtr level;
+        LevelFacts facts;
+    };
+
     LevelFacts FactsOf(levels::LevelType type, const levels::LevelInfo* level);
+    // The preamble of a report on the loaded level: without one, logs `warning` and answers none; otherwise runs
+    // `beforeFacts` on the level, takes its facts, and fills the report's level fields (order, id, generated,
+    // seed, daily and bonus flags, theme) and its common fields, each one the report has.
+    template <class P>
+    std::optional<LevelReport> BeginLevelReport(P& params, std::string_view warning,
+                                                const std::function<void(const levels::LevelInfo&)>& beforeFacts = {});
     int DailyLevelOrder(const platform::time::DateTime& date);
     int DailySeconds(const platform::time::DateTime& date);
     int DailyShuffles();
+    // The fields many reports share (ads removed, the live event, the broom stock), each one the report has.
     template <class P>
     void FillCommon(P& params);
     engine::tasks::Task<void> StartLevelEventAsync(app::ports::analytics::StartLevelParams::Placement placement);

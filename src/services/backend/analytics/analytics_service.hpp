@@ -14,11 +14,19 @@
 
 namespace tessaline::services::backend::analytics {
 
+// The router's settings asset (content/config/analytics_core_settings.json).
 struct AnalyticsCoreSettings {
+    using JsonRecordTag = void;
     // Stored, never read: the module logger stays silent whatever it holds.
     bool isVerboseLoggingEnabled = false;
     bool invokedEventInfo = false;
     bool Verbose() const { return false; }
+
+    template <class S, class V>
+    static void Fields(S& s, V&& v) {
+        v("isVerboseLoggingEnabled", s.isVerboseLoggingEnabled);
+        v("invokedEventInfo", s.invokedEventInfo);
+    }
 };
 
 class AnalyticsCoreLogger : public foundation::logging::ModuleLogger<AnalyticsCoreSettings> {

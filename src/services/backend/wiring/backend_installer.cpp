@@ -13,6 +13,7 @@
 #include "services/backend/auth/login_watchdog.hpp"
 #include "services/backend/auth/user_service.hpp"
 #include "services/backend/backend_settings.hpp"
+#include "services/backend/module_settings.hpp"
 #include "services/backend/http/http_service_builder.hpp"
 #include "services/backend/bonus_levels_analytics.hpp"
 #include "services/backend/analytics/analytics.hpp"
@@ -21,8 +22,8 @@
 #include "services/backend/analytics/analytics_service.hpp"
 #include "services/backend/analytics/analytics_service_wrapper.hpp"
 #include "services/backend/analytics/ua_service.hpp"
+#include "services/backend/attribution/appsflyer_service.hpp"
 #include "services/backend/consent/consent_cleaner_service.hpp"
-#include "services/backend/least_appsflyer_service.hpp"
 #include "services/backend/analytics/in_house_analytics_element.hpp"
 #include "services/backend/network_quality/network_quality_service.hpp"
 #include "services/backend/remote_config/remote_segmentation_initialization.hpp"
@@ -30,6 +31,27 @@
 namespace tessaline::services::backend::wiring {
 
 namespace di = engine::di;
+
+std::filesystem::path BackendInstaller::ConfigFile(const char* name) const {
+    return _instances.contentRoot.empty() ? std::filesystem::path() : _instances.contentRoot / "config" / name;
+}
+
+void BackendInstaller::InstallAttribution(di::Container& c) {
+    namespace at = backend::attribution;
+    auto settings = LoadModuleSettings<at::AppsflyerModuleSettings>(ConfigFile("appsflyer_module_settings.json"));
+    c.Bind<at::AppsflyerModuleSettings>().FromInstance(settings);
+    if (settings->isEnableDeeplink)
+        c.Bind<at::IAppsflyerProcessor, at::IDeeplinkListener, at::AppsflyerDeeplinkProcessor, di::IDisposable>()
+            .To<at::AppsflyerDeeplinkProcessor>()
+            .AsSingle();
+    else
+        c.Bind<at::IAppsflyerProcessor>().To<at::AppsflyerCommonProcessor>().AsSingle();
+    c.Bind<at::AppsflyerLogger>().To<at::AppsflyerLogger>().AsSingle();
+    c.Bind<app::ports::analytics::IAppsflyerService, at::AppsflyerService>().To<at::AppsflyerService>().AsSingle();
+    c.Bind<at::IAppsFlyerConversionNotifier, at::AppsFlyerConversionListener>()
+        .To<at::AppsFlyerConversionListener>()
+        .AsSingle();
+}
 
 void BackendInstaller::InstallBindings(di::Container& c) {
     namespace analytics = app::ports::analytics;
@@ -59,7 +81,8 @@ void BackendInstaller::InstallBindings(di::Container& c) {
 
     // Analytics.
     namespace elements = backend::analytics;
-    c.Bind<elements::AnalyticsCoreSettings>().FromInstance(std::make_shared<elements::AnalyticsCoreSettings>());
+    c.Bind<elements::AnalyticsCoreSettings>().FromInstance(
+        LoadModuleSettings<elements::AnalyticsCoreSettings>(ConfigFile("analytics_core_settings.json")));
     c.Bind<elements::FirebaseAnalyticsElement>().To<elements::FirebaseAnalyticsElement>().AsSingle();
     c.Bind<elements::AppsflyerAnalyticsElement>().To<elements::AppsflyerAnalyticsElement>().AsSingle();
     c.Bind<elements::InHouseAnalyticsRouterElement>().To<elements::InHouseAnalyticsRouterElement>().AsSingle();
@@ -79,7 +102,7 @@ void BackendInstaller::InstallBindings(di::Container& c) {
     c.Bind<analytics::IAnalyticsByLevelTypeService>().To<elements::AnalyticsByLevelTypeService>().AsSingle();
     c.Bind<analytics::IUAService, di::IDisposable>().To<elements::UAService>().AsSingle();
     c.Bind<BonusLevelsAnalytics, analytics::IBonusLevelsAnalytics>().To<BonusLevelsAnalytics>().AsSingle();
-    c.Bind<analytics::IAppsflyerService>().To<LeastAppsflyerService>().AsSingle();
+    InstallAttribution(c);
     c.Bind<InHouseAnalyticsSettings>().FromInstance(
         std::make_shared<InHouseAnalyticsSettings>(settings->inHouseAnalytics));
     c.Bind<backend::analytics::InHouseAnalyticsStorage>().FromInstance(
