@@ -43,7 +43,12 @@ function(tessaline_test_dir name dir)
   add_executable(${target} ${srcs})
   target_link_libraries(${target} PRIVATE tessaline_test_support GTest::gtest_main)
   target_compile_definitions(${target} PRIVATE TESSALINE_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  # The whole-game programs start the game binary again and again (the kill loop): slow under the sanitizers.
+  set(timeout 300)
+  if(name STREQUAL "composition")
+    set(timeout 900)
+  endif()
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${timeout})
 endfunction()
 
 function(tessaline_layer_tests layer)

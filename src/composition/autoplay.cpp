@@ -284,6 +284,15 @@ public:
                     closed = true;
                 }
                 if (CloseEventTutorial() || DismissPopups()) closed = true;
+                // A bonus offer that came up late (after the win's ad) and was accepted here: what is played
+                // now is that bonus level.
+                if (r.kind == "default" && _ctx.stateMachine->IsCurrent<BonusLevelState>()) {
+                    r.kind = "bonus";
+                    r.levelNumber = _ctx.user ? _ctx.user->BonusLevelData().GetLevelNumber() : 0;
+                    r.id.clear();
+                    failed.clear();
+                }
+                if (r.id.empty() && FieldReady()) r.id = _ctx.levelLoader->LevelInfo()->id;
                 // Counted, so that a notice that does not close ends the level instead of the run going round.
                 if (closed) {
                     frames += kScreenShowFrames;
@@ -470,6 +479,14 @@ public:
         if (!_ctx.stateMachine->IsCurrent<LevelCompleteState>()) return;
         RunUntil([&] { return _ctx.screens->IsScreenShown<keys::WinScreen>(); }, 60 * 5);
         Frames(kWinScreenFrames);
+        // The win's interstitial is watched to its end first: the popups after the win come once it closed.
+        RunUntil(
+            [&] {
+                CloseRewardedVideo();
+                return !AdShown();
+            },
+            60 * 12);
+        Frames(kScreenShowFrames);
         DismissPopups();
         // The player's way on: the win screen's next-level button (which reports the level's start).
         const auto win = app::content::ScreenKey::Of<keys::WinScreen>();
@@ -706,6 +723,8 @@ private:
             },
             60 * 12);
     }
+
+    bool AdShown() const { return _ctx.ads && _ctx.ads->AdScreen(); }
 
     // Clicks the close button of a shown ad once it can be clicked (a rewarded video is watched to its end);
     // false when there is none.

@@ -87,6 +87,11 @@ public:
         co_return true;
     }
     void ShowNoInternetConnectionPopupForRewardCheck() override {}
+    engine::tasks::Task<bool> ShowInterstitialAsync(std::string) override { co_return true; }
+    void SetAdvertisingSelectionConfig(const app::ports::ads::AdsElementsCompareConfig&) override {}
+    void DebugDisableInterstitial() override {}
+    void DebugDisableRewarded() override {}
+    void DebugDisableBanner() override {}
 
     std::vector<app::ports::ads::InterstitialPlacement> interstitials;
     std::vector<std::pair<std::string, bool>> rewarded;
@@ -164,6 +169,8 @@ protected:
     // A returning player past the default event's start level, in a level of the running event.
     void InEventLevel(const std::function<void(engine::di::Container&)>& configure = {}) {
         ReturningPlayer(6);
+        // The granting front stands in for the recording one.
+        app->recordAdAsks = !grantingAds;
         Start(configure);
         ASSERT_TRUE(events->HasActiveEvents());
         auto content = app->Container().Resolve<app::ports::events::EventResourceLoader>();
@@ -304,6 +311,8 @@ TEST_F(EventsFlow, ARestartThatDropsTheLevelsItemsIsWarnedOfFirst) {
         ASSERT_TRUE(Tap(c.screen, "eventRestartButton"));
         ASSERT_TRUE(Driver().RunUntil(
             [&] {
+                // The restart's interstitial is closed once it can be.
+                if (app->recordAdAsks) app->Ads().CloseWhenClosable();
                 return loader->HasLevelLoaded() && screens->IsScreenShown<keys::GameplayUi>() &&
                        !screens->IsScreenShown<keys::FailScreen>() &&
                        !screens->IsScreenShown<keys::NoMoreMovesScreen>() && !Manager().IsSetupRunning();
@@ -404,6 +413,7 @@ TEST_F(EventsFlow, ThePausesWinCheatShowsTheWinScreensEventView) {
 // placement EventScreen, and the first level played from it clears the event's first-play mark.
 TEST_F(EventsFlow, TheEventScreenReportsItsShowingAndItsPlay) {
     grantingAds = true;
+    app->recordAdAsks = false;
     ReturningPlayer(6);
     Start();
     ASSERT_TRUE(events->HasActiveEvents());
@@ -553,7 +563,11 @@ TEST_F(EventsFlow, TheEventsScreensInBothLanguages) {
         shot("fail_bubble");
         ASSERT_TRUE(Tap("FailScreen", "eventRestartButton"));
         ASSERT_TRUE(Driver().RunUntil(
-            [&] { return loader->HasLevelLoaded() && screens->IsScreenShown<keys::GameplayUi>(); }, 900));
+            [&] {
+                if (app->recordAdAsks) app->Ads().CloseWhenClosable();
+                return loader->HasLevelLoaded() && screens->IsScreenShown<keys::GameplayUi>();
+            },
+            900));
         ClosePopups();
         ASSERT_TRUE(PlayToWin());
         ASSERT_TRUE(Driver().RunUntil([&] { return screens->IsScreenShown<keys::WinScreen>(); }, 600));

@@ -343,7 +343,7 @@ TEST(GameKillLoop, KillsLoseNoWonLevelNeverMoveTheIndexBackAndLeaveNoFieldThatCa
         ASSERT_TRUE(user) << "the player document is missing or does not parse";
         const int index = user->value("current_level_index", -1);
         ASSERT_GE(index, lastIndex) << "the level index went back";
-        ASSERT_GT(index, game.LastWonLevel()) << "a level reported as won is not counted";
+        ASSERT_GT(index, game.LastWonLevel()) << "a level reported as won is not counted\n" << game.output;
         lastIndex = index;
         if (auto inPlay = TilesInPlay(*user)) ASSERT_GT(*inPlay, 0) << "a finished field is stored as progress";
 

@@ -51,8 +51,7 @@ public:
                          app::states::TickableManager, app::ports::analytics::IAnalyticsByLevelTypeService,
                          app::ports::analytics::IAnalytics, app::states::IScreenFlow, app::config::HapticConfigProvider,
                          app::ports::daily_bonus::IDailyChallengeManager, app::device::IHapticService,
-                         app::device::IAudioService, DebugTools,
-                         engine::di::Optional<app::ports::events::IEventService>>;
+                         app::device::IAudioService, DebugTools, app::ports::events::IEventService>;
     void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService, std::shared_ptr<app::save::User> user,
                 std::shared_ptr<engine::signals::SignalBus> signalBus,
                 std::shared_ptr<levels::ILevelLoader> levelLoader,

@@ -57,8 +57,7 @@ public:
                              app::config::PercentStatisticsConfigProvider, app::states::TickableManager,
                              app::ports::daily_bonus::IDailyChallengeManager,
                              app::ports::daily_bonus::IBonusLevelManager, app::device::IAudioService,
-                             engine::di::Optional<app::ports::events::IEventService>,
-                             engine::di::Optional<app::ports::events::EventResourceLoader>>;
+                             app::ports::events::IEventService, app::ports::events::EventResourceLoader>;
     void Inject(Dependencies deps);
 
     engine::scene::ObjectPtr<engine::ui::Button> restartButton, eventRestartButton;

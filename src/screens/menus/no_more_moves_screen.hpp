@@ -49,8 +49,8 @@ public:
         app::ports::analytics::IAnalytics, app::ports::ads::AdsServiceDecorator, app::ports::ads::IAdsEventsProvider,
         app::config::PercentStatisticsConfigProvider, app::config::ShuffleConfigProvider, app::states::TickableManager,
         platform::storage::IKeyValueStore, app::ports::daily_bonus::IDailyChallengeManager,
-        app::ports::daily_bonus::IBonusLevelManager, engine::di::Optional<app::ports::events::IEventService>,
-        engine::di::Optional<app::ports::events::EventResourceLoader>>;
+        app::ports::daily_bonus::IBonusLevelManager, app::ports::events::IEventService,
+        app::ports::events::EventResourceLoader>;
     void Inject(Dependencies deps);
 
     engine::scene::ObjectPtr<engine::ui::Button> mainMenuButton, restartButton, eventRestartButton,

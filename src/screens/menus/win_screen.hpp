@@ -53,8 +53,7 @@ public:
                              app::config::GeneralSettingsConfigProvider, app::config::PercentStatisticsConfigProvider,
                              app::config::ScoreAndComboConfigProvider, app::ports::score::IScoreService,
                              app::device::IAudioService, app::ports::analytics::IUAService,
-                             engine::di::Optional<app::ports::events::IEventService>,
-                             engine::di::Optional<app::ports::events::EventResourceLoader>>;
+                             app::ports::events::IEventService, app::ports::events::EventResourceLoader>;
     void Inject(Dependencies deps);
 
     engine::scene::ObjectPtr<NewGameButton> newGameButton, eventNewGameButton;

@@ -148,7 +148,7 @@ public:
                              app::ports::score::IScoreService, app::config::ScoreAndComboConfigProvider,
                              app::states::IScreenFlow, engine::scene::ComponentRegistry,
                              // The audio device may be missing: the screen is silent then.
-                             engine::di::Optional<app::device::IAudioService>>;
+                             app::device::IAudioService>;
     void Inject(Dependencies deps);
 
     engine::scene::ObjectPtr<engine::ui::Button> mainMenuButton, continueLevelButton;

@@ -143,9 +143,8 @@ public:
     using Key = app::content::screen_keys::TutorialEventScreen;
     float autoTapDelay = 1;
     using Dependencies = engine::di::Deps<foundation::ui_core::IUiService, app::ports::events::IEventService,
-                                          app::ports::events::EventResourceLoader,
-                                          engine::di::Optional<app::ports::analytics::IAnalytics>,
-                                          engine::di::Optional<app::ports::ads::IAdsEventsProvider>>;
+                                          app::ports::events::EventResourceLoader, app::ports::analytics::IAnalytics,
+                                          app::ports::ads::IAdsEventsProvider>;
     void Inject(std::shared_ptr<foundation::ui_core::IUiService> ui,
                 std::shared_ptr<app::ports::events::IEventService> events,
                 std::shared_ptr<app::ports::events::EventResourceLoader> content,
@@ -199,10 +198,8 @@ public:
     using Dependencies =
         engine::di::Deps<foundation::ui_core::IUiService, app::ports::events::IEventService, app::save::User,
                          app::ports::events::EventResourceLoader, app::states::AppStateMachine,
-                         engine::signals::SignalBus, platform::time::IClock,
-                         engine::di::Optional<app::ports::analytics::IAnalytics>,
-                         engine::di::Optional<app::ports::analytics::IAnalyticsByLevelTypeService>,
-                         engine::di::Optional<app::ports::ads::AdsServiceDecorator>>;
+                         engine::signals::SignalBus, platform::time::IClock, app::ports::analytics::IAnalytics,
+                         app::ports::analytics::IAnalyticsByLevelTypeService, app::ports::ads::AdsServiceDecorator>;
     void Inject(std::shared_ptr<foundation::ui_core::IUiService> ui,
                 std::shared_ptr<app::ports::events::IEventService> events, std::shared_ptr<app::save::User> user,
                 std::shared_ptr<app::ports::events::EventResourceLoader> content,
