@@ -13,6 +13,7 @@
 #include "app/signals/gameplay_signals.hpp"
 #include "engine/input/event_system.hpp"
 #include "support/services/recording_ads_front.hpp"
+#include "services/ads/mediation/ad_screen_host.hpp"
 #include "services/ads/purchases/hint_shop_dialog.hpp"
 #include "services/ads/purchases/iap_products.hpp"
 #include "services/ads/purchases/no_ads_button.hpp"
@@ -271,6 +272,26 @@ TEST_F(PurchasesFlowTest, NoAdsRemovesTheButtonAndTheInterstitialsAtOnceAndAfter
     OpenShop();
     EXPECT_EQ(Object("adsTile", "HintShopDialog"), nullptr);
     EXPECT_NE(Object("adsDisabled", "HintShopDialog"), nullptr);
+}
+
+// The real banner: bought away at once, and not shown again after a restart.
+TEST_F(PurchasesFlowTest, NoAdsTakesTheBannerAwayAtOnceAndAfterARestart) {
+    // Past the banner's start level.
+    ReturningPlayer(4);
+    Start();
+    auto host = app->Container().Resolve<mediation::AdScreenHost>();
+    ASSERT_TRUE(Driver().RunUntil([&] { return host->BannerStrip() != nullptr; }, 60 * 5));
+
+    Tap("noAdsButton", "MainMenuScreen");
+    ASSERT_TRUE(Driver().RunUntil([&] { return AdsRemoved(); }, 300));
+    Driver().RunFrames(2);
+    EXPECT_EQ(host->BannerStrip(), nullptr);
+
+    host.reset();
+    RestartKeepingFiles();
+    host = app->Container().Resolve<mediation::AdScreenHost>();
+    EXPECT_FALSE(Driver().RunUntil([&] { return host->BannerStrip() != nullptr; }, 60 * 5));
+    host.reset();
 }
 
 TEST_F(PurchasesFlowTest, APurchaseCutByAKillIsGrantedOnceAtTheNextStart) {
