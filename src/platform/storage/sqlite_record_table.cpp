@@ -72,8 +72,7 @@ void SqliteRecordTable::Failed(const char* what, sqlite3* db) const {
 }
 
 bool SqliteRecordTable::OpenWriter() {
-    if (sqlite3_open_v2(_path.c_str(), &_writeDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_open_v2(_path.c_str(), &_writeDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         Failed("writer open", _writeDb);
     } else {
         sqlite3_extended_result_codes(_writeDb, 1);
@@ -159,7 +158,8 @@ void SqliteRecordTable::Reconcile() {
     for (Job& job : failed)
         for (auto& [id, body] : job.records) {
             auto it = _pending.find(id);
-            if (it == _pending.end() || it->second.ticket <= job.ticket) _unwritten.insert_or_assign(id, std::move(body));
+            if (it == _pending.end() || it->second.ticket <= job.ticket)
+                _unwritten.insert_or_assign(id, std::move(body));
         }
     for (auto it = _pending.begin(); it != _pending.end();)
         it = it->second.ticket <= done ? _pending.erase(it) : std::next(it);

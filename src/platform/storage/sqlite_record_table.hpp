@@ -98,7 +98,7 @@ private:
     std::map<std::string, Pending, std::less<>> _pending;  // calling thread: queued, not yet seen written
     std::mutex _mutex;
     std::condition_variable _wake;
-    std::deque<Job> _jobs;  // under _mutex
+    std::deque<Job> _jobs;     // under _mutex
     std::vector<Job> _failed;  // under _mutex: jobs the file did not take
     bool _stop = false;        // under _mutex
     std::thread _writer;

@@ -36,7 +36,8 @@ class LevelStore : public ILevelStore {
 public:
     static constexpr const char* kFileName = "levels.sqlite";
 
-    explicit LevelStore(std::filesystem::path dataFolder, std::shared_ptr<platform::storage::WriteOrder> order = nullptr);
+    explicit LevelStore(std::filesystem::path dataFolder,
+                        std::shared_ptr<platform::storage::WriteOrder> order = nullptr);
     ~LevelStore() override;
     static std::shared_ptr<LevelStore> InMemory() { return std::make_shared<LevelStore>(std::filesystem::path{}); }
 
