@@ -10,12 +10,14 @@
 #include "engine/loop/frame_loop.hpp"
 #include "engine/scene/json_fields.hpp"
 #include "engine/scene/rect_transform.hpp"
+#include "engine/scene/scene.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/until_destroyed.hpp"
 #include "engine/tasks/scheduler.hpp"
 #include "features/daily_bonus/clues/clue_text.hpp"
 #include "features/daily_bonus/daily/daily_challenge_manager.hpp"
 #include "features/daily_bonus/screens/daily_texts.hpp"
+#include "game/core/field/game_field.hpp"
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_manager.hpp"
 #include "screens/controls/ui_build.hpp"
@@ -34,6 +36,11 @@ void SetActive(engine::scene::SceneObject* object, bool on) {
 template <class C>
 void SetActive(C* component, bool on) {
     if (component) component->GetSceneObject().SetActive(on);
+}
+// The daily field layouts keep their top under the panel (none: back to their own top).
+void CoverDailyFields(engine::scene::Scene& scene, engine::scene::SceneObject* panel) {
+    for (auto* field : scene.FindObjectsOfType<game::BaseGameField>(true))
+        if (field->LevelType() == levels::LevelType::DailyChallenge) field->SetTopCover(panel);
 }
 }  // namespace
 
@@ -162,6 +169,7 @@ void DailyChallengeUiModule::Initialize() {
 
 void DailyChallengeUiModule::Show() {
     GetSceneObject().SetActive(true);
+    CoverDailyFields(GetSceneObject().GetScene(), &GetSceneObject());
     auto manager = _deps.Get<DailyChallengeManager>();
     manager->SkipChallengeOnDestroy();
     const std::string title = clue_text::UpperCase(clue_text::Lookup(DailyChallengeTitle));
@@ -187,6 +195,7 @@ void DailyChallengeUiModule::Dispose(bool levelCompleted) {
         }
     }
     GetSceneObject().SetActive(false);
+    CoverDailyFields(GetSceneObject().GetScene(), nullptr);
     if (manager) manager->SetSkipEventState(true);
 }
 
