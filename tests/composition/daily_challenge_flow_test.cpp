@@ -117,8 +117,7 @@ TEST_F(DailyChallengeFlow, TodayIsPlayedWithItsClueWonAndCompletedInTheCalendar)
     auto* panel = Scene().FindObjectOfType<db::DailyChallengeUiModule>();
     ASSERT_NE(panel, nullptr);
     ASSERT_NE(panel->clueText, nullptr);
-    EXPECT_EQ(panel->clueText->GetText(),
-              db::DailyChallengeUiModule::WithoutTags(daily->ActiveClues()->front()->ClueText));
+    EXPECT_EQ(panel->clueText->GetText(), daily->ActiveClues()->front()->ClueText);
     EXPECT_EQ(panel->cluesAmountText->GetText(), "Clues 1/2");
     EXPECT_EQ(daily->GetChallengeState(DateTime(2026, 1, 1)), DayChallengeState::Skipped)
         << "leaving the level in any way leaves the day skipped";
@@ -237,8 +236,7 @@ TEST_F(DailyChallengeFlow, AVideoWatchedToItsEndBuysOneMoreClueAndOneLeftEarlyNo
     Driver().RunFor(300);
     EXPECT_FALSE(panel->GetMoreState()) << "the new clue is shown";
     EXPECT_EQ(panel->SelectedClueIndex(), 1);
-    EXPECT_EQ(panel->clueText->GetText(),
-              db::DailyChallengeUiModule::WithoutTags(daily->ActiveClues()->back()->ClueText));
+    EXPECT_EQ(panel->clueText->GetText(), daily->ActiveClues()->back()->ClueText);
     EXPECT_EQ(panel->cluesAmountText->GetText(), "Clues 2/3");
     EXPECT_TRUE(machine->IsCurrent<app::states::DailyChallengeState>()) << "still in the level";
 }
@@ -417,7 +415,10 @@ TEST_F(DailyTutorialsFlow, TheGreetingTheCalendarTutorialAndTheLevelPopupComeOnc
     auto* start = calendar->GetSceneObject().Find("Panel")->Find("StartDailyButton");
     ASSERT_NE(start, nullptr);
     EXPECT_TRUE(lifted(start));
-    EXPECT_LT((engine::ui::GetScreenCenter(*finger) - engine::ui::GetScreenCenter(*start)).Length(), 1.0f);
+    const auto tip = engine::ui::GetScreenCenter(*finger);
+    const auto button = OnScreen(*start);
+    EXPECT_TRUE(tip.x > button.xMin() && tip.x < button.xMax() && tip.y > button.yMin() && tip.y < button.yMax())
+        << "the finger points at the start button";
     EXPECT_FALSE(Tap("DailyChallengeCalendar", "CloseButton"));
     std::vector<std::string> steps;
     for (const auto& e : analytics->All("g_daily_tutorial_step")) steps.push_back(e.Text("step_order"));

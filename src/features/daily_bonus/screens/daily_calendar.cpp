@@ -476,8 +476,10 @@ void DailyChallengeCalendar::SoloStartButton(std::function<void()> onClick) {
 std::optional<engine::scene::Vector2> DailyChallengeCalendar::StartButtonPoint() const {
     for (auto* b : {_startDailyButton, _startDailyRewardButton})
         if (b && b->GetSceneObject().IsActiveInHierarchy()) {
+            // Right of the label, which the hand would cover.
             const auto& t = b->GetSceneObject().GetTransform();
-            return t.TransformPoint(t.GetRect().center());
+            const auto r = t.GetRect();
+            return t.TransformPoint({r.xMin() + r.width * 0.78f, r.center().y});
         }
     return std::nullopt;
 }

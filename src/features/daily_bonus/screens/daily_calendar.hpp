@@ -187,7 +187,8 @@ public:
     // interactable, the start button over the shade, `onClick` run after the start's own binding.
     void HighlightReward(bool on);
     void SoloStartButton(std::function<void()> onClick);
-    // The shown start button's centre (world); none when no start button shows.
+    // Where the finger points on the shown start button (world), right of its label; none when no start button
+    // shows.
     std::optional<engine::scene::Vector2> StartButtonPoint() const;
     // Where the reward bubble starts (world): under the trophy.
     engine::scene::Vector2 RewardPoint() const;

@@ -121,6 +121,7 @@ void DailyChallengeUiModule::Build() {
     cluesView = &clues;
     clueText = &ub::AddText(ub::Stretched(clues, "ClueText"), "", 38, clueDefaultColor);
     clueText->SetWrap(true);
+    clueText->SetRichText(true);
 
     auto& tick = ub::Placed(root, "DoneTick", {1, 0.5f}, {-138, 44}, {48, 48});
     ub::AddImage(tick, clueFinishedColor, 24);
@@ -203,20 +204,6 @@ std::string DailyChallengeUiModule::FormatAmountText(int selectedAmount, int tot
     return fmt::format("{0} {1}/{2}", _localizedCluesText, selectedAmount, totalAmount);
 }
 
-std::string DailyChallengeUiModule::WithoutTags(const std::string& text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size();) {
-        if (text.compare(i, 3, "<b>") == 0) {
-            i += 3;
-        } else if (text.compare(i, 4, "</b>") == 0) {
-            i += 4;
-        } else {
-            out += text[i++];
-        }
-    }
-    return out;
-}
-
 void DailyChallengeUiModule::OnCluesUpdated() { UpdateClues(); }
 
 void DailyChallengeUiModule::UpdateClues() {
@@ -257,7 +244,7 @@ void DailyChallengeUiModule::SelectClue(const std::shared_ptr<sig::DailyChalleng
     _selectedClueIndex = std::clamp(index, 0, std::max(0, count - 1));
     HideGetMoreButton();
     SetActive(clearTheFieldView, true);
-    if (clueText) clueText->SetText(WithoutTags(_selectedClue->ClueText));
+    if (clueText) clueText->SetText(_selectedClue->ClueText);
     if (cluesAmountText) cluesAmountText->SetText(FormatAmountText(_selectedClueIndex + 1, count + 1));
     if (!animate) {
         SetActive(doneTick, !_selectedClue->Active());

@@ -13,6 +13,8 @@
 #include "engine/tween/tweener.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/canvas_group.hpp"
+#include "foundation/logging/log_extensions.hpp"
+#include "foundation/logging/log_manager.hpp"
 #include "game/core/field/i_game_play_field_handler.hpp"
 #include "screens/controls/ui_build.hpp"
 
@@ -92,7 +94,7 @@ void DailyChallengeGreetingTutorial::OnContinue() {
 
 namespace {
 constexpr Color kShade(0.05f, 0.07f, 0.11f, 0.66f);
-constexpr float kBubbleWidth = 600, kBubbleHeight = 250, kTail = 34;
+constexpr float kBubbleWidth = 600, kBubbleHeight = 280, kTail = 34;
 
 // Taps pass through an object that only shows.
 void NoTaps(engine::scene::SceneObject& o) {
@@ -109,7 +111,7 @@ engine::scene::SceneObject& BuildBubble(engine::scene::SceneObject& parent, cons
     ub::AddImage(ub::Stretched(bubble, "Body"), Color(1, 1, 1, 1), 36);
     ub::AddText(ub::Placed(bubble, "Title", {0.5f, 1}, {0, -50}, {kBubbleWidth - 60, 64}), clue_text::Lookup(title), 44,
                 ub::Hex("#3C8DDE"), true);
-    auto& body = ub::AddText(ub::Placed(bubble, "Text", {0.5f, 0.5f}, {0, -34}, {kBubbleWidth - 60, 140}),
+    auto& body = ub::AddText(ub::Placed(bubble, "Text", {0.5f, 0.5f}, {0, -36}, {kBubbleWidth - 60, 180}),
                              clue_text::Lookup(text), 34, ub::Hex("#212B3D"));
     body.SetWrap(true);
     bubble.GetTransform().SetPivot({tailAt, 1});
@@ -375,6 +377,12 @@ void DailyChallengeMenuTutorial::OnShow() {
                    tickable.get());
     thirdStep->StepTimePassed = 0;
     forthStep->StepTimePassed = 0;
+    // Only the calendar opens it; opened alone it waits to be hidden, nothing recorded.
+    if (!tutorial->Calendar()) {
+        foundation::logging::LogError(foundation::logging::LogManager::GetLogger("DailyChallengeMenuTutorial"),
+                                      "The calendar tutorial opened without a calendar; it is not started");
+        return;
+    }
     tutorial->StartTutorial([this] {
         // Passing the calendar tutorial records the greeting too when it is missing.
         _deps.Get<app::save::User>()->CompleteDailyChallengeTutorial(TutorialType::DailyChallengeMenu);
