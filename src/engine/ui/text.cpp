@@ -105,6 +105,7 @@ void Text::Draw(render::DrawList& list, const DrawContext& ctx) const {
     cmd.fontSize = fontSize_;
     cmd.lineHeight = lh;
     cmd.bold = bold_;
+    cmd.textAlign = col * 0.5f;
     cmd.source = GetSceneObject().GetPath();
     for (auto& l : lines) {
         const float w = fc.MeasureWidth(l, fontSize_, bold_);
