@@ -79,6 +79,10 @@ bool LevelStore::Put(const LevelInfoPtr& record) {
 
 std::int64_t LevelStore::Count() const { return _table ? _table->Count() : static_cast<std::int64_t>(_memory.size()); }
 
+void LevelStore::WaitForWrites() {
+    if (_table) _table->WaitForWrites();
+}
+
 bool LevelStore::IsPersistent() const { return _table && _table->IsPersistent(); }
 
 }  // namespace tessaline::levels

@@ -47,6 +47,8 @@ public:
 
     // Number of stored records.
     std::int64_t Count() const;
+    // Waits until the records put so far are in the file (or kept in memory, having failed).
+    void WaitForWrites();
     // False when the records live in memory only (no folder, or the file cannot be used).
     bool IsPersistent() const;
 

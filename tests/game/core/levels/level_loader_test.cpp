@@ -58,6 +58,7 @@ struct AppRun {
     std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
     std::shared_ptr<platform::storage::MemoryKeyValueStore> store =
         std::make_shared<platform::storage::MemoryKeyValueStore>();
+    std::shared_ptr<LevelStore> levelStore;
     std::shared_ptr<LevelGenerator> generator;
     std::shared_ptr<LevelLoader> loader;
 
@@ -70,7 +71,7 @@ struct AppRun {
                                 *configs::SOLevels::LoadFile(test::ShippedContent() / "levels" / "levels.json"));
         generator = std::make_shared<LevelGenerator>(generatorSettings.value_or(s.generator),
                                                      std::make_shared<PatternGenerator>(s.patterns), levels, s.words,
-                                                     s.quotes, std::make_shared<LevelStore>(data));
+                                                     s.quotes, levelStore = std::make_shared<LevelStore>(data));
         loader = std::make_shared<LevelLoader>(levels, recorder, generator, recorder, settings, store);
         if (before) before(*this);
         loader->Initialize(user);
@@ -188,6 +189,7 @@ TEST(LevelLoader, ALevelFileOfAnEarlierVersionMovesIntoTheStoreOnce) {
         auto level = run.loader->GetLevel(index);
         ASSERT_NE(level, nullptr);
         EXPECT_EQ(*level, generated) << "restart " << restart;
+        run.levelStore->WaitForWrites();
         EXPECT_EQ(LevelStore(data.Path()).Count(), static_cast<std::int64_t>(run.Authored()) + 1);
     }
 }
@@ -215,6 +217,7 @@ TEST(LevelLoader, TheRecordOfTheLevelInProgressIsKeptAsStored) {
 
     AppRun withoutTiles(data.Path());
     EXPECT_EQ(*withoutTiles.loader->GetLevel(3), *withoutTiles.levels->defaultLevels[3]);
+    withoutTiles.levelStore->WaitForWrites();
     EXPECT_EQ(LevelStore(data.Path()).Count(), 1) << "a start writes nothing";
 }
 
@@ -224,6 +227,7 @@ TEST(LevelLoader, ACorruptLevelFileFallsBackToTheAuthoredLevels) {
     AppRun run(data.Path());
     EXPECT_TRUE(std::filesystem::exists(data.Path() / "Levels.json.bad"));
     EXPECT_FALSE(std::filesystem::exists(data.Path() / "Levels.json"));
+    run.levelStore->WaitForWrites();
     EXPECT_EQ(LevelStore(data.Path()).Count(), 0);
     EXPECT_EQ(run.loader->GetLevel(5), run.levels->defaultLevels[5]);
 }
@@ -236,11 +240,9 @@ TEST(LevelLoader, AStoredRecordThatCannotBeUsedIsMadeAgain) {
         platform::storage::SqliteRecordTable table(data.Path() / LevelStore::kFileName);
         ASSERT_TRUE(table.Put(id, "{not json"));
     }
-    LevelInfoPtr level;
-    {
-        AppRun run(data.Path());
-        level = run.loader->GetLevel(index);
-    }  // the run's store has written its records
+    AppRun run(data.Path());
+    auto level = run.loader->GetLevel(index);
+    run.levelStore->WaitForWrites();
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->id, id);
     EXPECT_FALSE(CheckLevelPlayable(*level).has_value());
@@ -302,6 +304,7 @@ TEST(LevelLoader, AFailedGenerationNeverReachesTheField) {
     EXPECT_EQ(level->id, GeneratedLevelId(index));
     EXPECT_TRUE(level->isGenerated);
     EXPECT_FALSE(CheckLevelPlayable(*level).has_value());
+    run.levelStore->WaitForWrites();
     auto stored = LevelStore(data.Path()).Find(level->id);
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(*stored, *level) << "the stand-in is stored, so a restart resumes against it";
