@@ -33,6 +33,7 @@ const std::string kScreens = "tessaline.screens.wiring.ScreensInstaller";
 const std::string kDaily = "tessaline.features.daily_bonus.wiring.DailyBonusInstaller";
 const std::string kEvents = "tessaline.features.events.wiring.EventsInstaller";
 const std::string kAds = "tessaline.services.ads.wiring.AdsInstaller";
+const std::string kDebug = "tessaline.debug.wiring.DebugInstaller";
 
 // The installer expected for a dotted type name: the one of the longest matching namespace prefix.
 std::string Owner(const std::vector<std::pair<std::string, std::string>>& owners, const std::string& name) {
@@ -63,6 +64,7 @@ TEST(Registries, EachComponentIsRegisteredByTheInstallerOfItsLayerOrModule) {
         {"tessaline.features.daily_bonus.", kDaily},
         {"tessaline.features.events.", kEvents},
         {"tessaline.services.ads.", kAds},
+        {"tessaline.debug.", kDebug},
     };
     const auto& registry = app.Container().Registry<engine::scene::ComponentRegistry>();
     std::map<std::string, int> perInstaller;
@@ -72,7 +74,7 @@ TEST(Registries, EachComponentIsRegisteredByTheInstallerOfItsLayerOrModule) {
         ++perInstaller[r.installer];
     }
     for (const auto& installer :
-         {kEngine, kFoundation, kApp, kGameCore, kPresentation, kScreens, kDaily, kEvents, kAds})
+         {kEngine, kFoundation, kApp, kGameCore, kPresentation, kScreens, kDaily, kEvents, kAds, kDebug})
         EXPECT_GT(perInstaller[installer], 0) << installer;
     // The screens are among them, under the installers that registered them.
     for (const auto& slot : app.Container().Registry<app::content::UIScreens>().Slots()) {

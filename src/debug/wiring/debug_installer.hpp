@@ -1,6 +1,7 @@
 #pragma once
-// DebugInstaller: the debug tools in the running game (the game debugger, disposed at shutdown) and the
-// switch that says whether they are on (DebugTools).
+// DebugInstaller: the switch that says whether the debug tools are on (DebugTools) and, only when they are, the
+// testers' console (its actions, GameDebugger, created at start and disposed at shutdown, the console screen and
+// the corner button that opens it).
 #include "engine/di/installer.hpp"
 
 namespace tessaline::debug::wiring {

@@ -66,6 +66,13 @@ std::vector<SceneObject*> EventSystem::RaycastAll(scene::Scene& scene, Vector2 p
 }
 
 void EventSystem::Process(scene::Scene& scene, const PointerInput& input) {
+    if (!enabled_) {
+        if (pressed_) {
+            eligibleForClick_ = false;
+            Up(scene, data_.position);
+        }
+        return;
+    }
     for (const auto& e : input.GetFrameEvents()) {
         switch (e.kind) {
             case RawPointerEvent::Kind::Down:

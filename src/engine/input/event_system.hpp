@@ -29,6 +29,10 @@ public:
 
     float dragThreshold = 10.f;
 
+    // While off, the frame's pointer events are dropped; turning it off ends a press in progress without a click.
+    void SetEnabled(bool enabled) { enabled_ = enabled; }
+    bool IsEnabled() const { return enabled_; }
+
     void Process(scene::Scene& scene, const PointerInput& input);
     // Topmost pointer target under a screen point (nullptr: nothing).
     static scene::SceneObject* RaycastTopmost(scene::Scene& scene, scene::Vector2 screenPoint);
@@ -46,6 +50,7 @@ private:
     PointerEventData data_;
     scene::ObjectPtr<scene::SceneObject> press_, click_, drag_;
     bool pressed_ = false, eligibleForClick_ = false, pressOverUi_ = false;
+    bool enabled_ = true;
 };
 
 }  // namespace tessaline::engine::input

@@ -141,8 +141,11 @@ TEST(CompositionRoot, ShutdownDisposesOnlyLifecycleBindings) {
     auto subscription = bus->Subscribe<signals::BoosterSignal::BoosterAmountChanged>([&] { ++boosterChanges; });
     user->ChangeBoosterCount(1);
     ASSERT_EQ(boosterChanges, 1);
+    // The debugger's event series waits between its sends; its disposal ends the wait.
+    auto series = debugger->SendAnalyticsEventWithQuickDelay();
     app.Context().Dispose();
-    EXPECT_TRUE(debugger->disposed);
+    app.Driver().RunFrames(1);
+    EXPECT_TRUE(series.IsCompleted());
     // The disposed player save no longer fires its signals.
     user->ChangeBoosterCount(1);
     EXPECT_EQ(boosterChanges, 1);

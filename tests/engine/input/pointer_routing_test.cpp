@@ -231,5 +231,21 @@ TEST_F(PointerRouting, DestroyedButtonDuringPressGetsNoClick) {
     EXPECT_EQ(clicks, 0);
 }
 
+TEST_F(PointerRouting, SwitchedOffInputDropsTapsAndEndsAPressWithoutAClick) {
+    int clicks = 0;
+    ButtonAt("b", nullptr, {0, 0}, clicks);
+    auto& events = EventSystem::For(scene);
+    pointer.Press({270, 480});
+    Frame();
+    events.SetEnabled(false);
+    pointer.Release({270, 480});
+    Frame();
+    Tap({270, 480});
+    EXPECT_EQ(clicks, 0);
+    events.SetEnabled(true);
+    Tap({270, 480});
+    EXPECT_EQ(clicks, 1);
+}
+
 }  // namespace
 }  // namespace tessaline::engine::input

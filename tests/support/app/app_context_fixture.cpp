@@ -62,8 +62,7 @@ void AppContextFixture::Build() {
     instances.headless = true;
     instances.debugTools = debugTools;
     instances.restart = restart;
-    // No backend: a loopback port nothing listens on, whatever runs on the shipped address.
-    instances.backendUrl = "http://127.0.0.1:9";
+    instances.backendUrl = backendUrl;
     _context = std::make_unique<composition::ProjectContext>(std::move(instances));
     if (recordAdAsks) RecordingAdsFront::Install(_context->Container());
 }

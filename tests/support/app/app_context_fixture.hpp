@@ -76,6 +76,8 @@ public:
     bool withPresentation = false;
     // The debug tools' switch of the context: on, in every build type, unless a test sets it before Build.
     bool debugTools = true;
+    // The backend's server URL: by default a loopback port nothing listens on, whatever runs on the shipped address.
+    std::string backendUrl = "http://127.0.0.1:9";
     app::wiring::Presentation* Presentation() { return _presentation.get(); }
     // True: the ads front is wrapped by a RecordingAdsFront (resolve it by that class) that keeps what it was asked.
     bool recordAdAsks = true;

@@ -72,22 +72,36 @@ protected:
     // The process ends at this moment: the store keeps what it held, and the next start sees it and the stand-ins'
     // files of the data folder.
     void KillAndStart(const std::function<void(engine::di::Container&)>& configure = {}) {
-        auto kept = std::make_shared<platform::storage::MemoryKeyValueStore>(*app->store);
+        StartOver(std::make_shared<platform::storage::MemoryKeyValueStore>(*app->store), configure);
+    }
+    // A new start over the same store and stand-in files.
+    void RestartKeepingFiles() {
+        app->store->WaitForWrites();
+        KillAndStart();
+    }
+    // The same store account on another device: the stand-ins' files carried over, the game's data those of a
+    // returning player at level 2 who bought nothing there.
+    void StartOnANewDevice() {
+        app->store->WaitForWrites();
+        StartOver(nullptr, {});
+    }
+
+    // Ends the process and starts over `kept` (null: a fresh save), with the stand-ins' files carried over.
+    void StartOver(std::shared_ptr<platform::storage::MemoryKeyValueStore> kept,
+                   const std::function<void(engine::di::Container&)>& configure) {
         const auto sdk = std::filesystem::temp_directory_path() / ("tessaline-kill-" + std::to_string(::getpid()));
         std::filesystem::remove_all(sdk);
         std::filesystem::copy(app->data.Path() / "sdk", sdk, std::filesystem::copy_options::recursive);
         ReleaseHandles();
         app.reset();
         app = std::make_unique<AppContextFixture>();
-        app->store = kept;
+        if (kept)
+            app->store = kept;
+        else
+            ReturningPlayer(2);
         std::filesystem::copy(sdk, app->data.Path() / "sdk", std::filesystem::copy_options::recursive);
         std::filesystem::remove_all(sdk);
         Start(configure);
-    }
-    // A new start over the same store and stand-in files.
-    void RestartKeepingFiles() {
-        app->store->WaitForWrites();
-        KillAndStart();
     }
 
     // With TESSALINE_SCREENSHOT_DIR set, the frame as <dir>/<name>.png.

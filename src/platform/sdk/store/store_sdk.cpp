@@ -262,18 +262,19 @@ void StoreSdk::ConfirmPendingPurchase(const std::string& transactionId) {
     SaveState();
 }
 
-void StoreSdk::RestoreTransactions(std::function<void(bool, std::string)> done) {
+void StoreSdk::RestoreTransactions(RestoreAnswer done) {
     Record("RestoreTransactions");
     std::vector<StoreTransaction> owned;
     for (const auto& kept : kept_)
         if (kept.confirmed) owned.push_back(kept.transaction);
-    After(purchaseDelayMs, [this, owned, done = std::move(done)] {
-        for (auto transaction : owned) {
+    After(purchaseDelayMs, [this, owned, done = std::move(done)]() mutable {
+        for (auto& transaction : owned) {
             for (const auto& product : catalogue)
                 if (product.id == transaction.product.id) transaction.product = product;
             Deliver(transaction);
         }
-        if (done) done(true, "");
+        Record("TransactionsRestored", {{"count", owned.size()}});
+        if (done) done(true, "", std::move(owned));
     }).Forget();
 }
 

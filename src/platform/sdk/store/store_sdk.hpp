@@ -75,8 +75,10 @@ public:
     virtual void Purchase(const std::string& productId);
     // The game granted the transaction: it is not delivered again.
     virtual void ConfirmPendingPurchase(const std::string& transactionId);
-    // Delivers every owned non-consumable product again, then answers (success, error text).
-    virtual void RestoreTransactions(std::function<void(bool success, std::string error)> done);
+    // Delivers every owned non-consumable product again, then answers (success, error text, the transactions
+    // restored).
+    using RestoreAnswer = std::function<void(bool success, std::string error, std::vector<StoreTransaction> restored)>;
+    virtual void RestoreTransactions(RestoreAnswer done);
 
     // The review flow in its two steps, each answering an error code (0 = none) through its callback, at
     // once. A launch needs the review info of a successful request.

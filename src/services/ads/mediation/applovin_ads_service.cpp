@@ -48,8 +48,19 @@ void ApplovinAdsService::InternalInit() {
 }
 
 void ApplovinAdsService::UpdateConsentStatus() {
-    // Filled in with the consent service's form status once it offers one.
-    (void)_consentService;
+    using app::ports::ads::ConsentFormStatus;
+    // Where consent is required and was not given (the form dismissed or its refresh cut by the time limit, which
+    // leaves the status unknown), the SDK starts with consent refused rather than with none.
+    switch (_consentService->ConsentFormStatus()) {
+        case ConsentFormStatus::NotRequired:
+        case ConsentFormStatus::Obtained:
+            _sdk->SetHasUserConsent(_consentService->IsAdsAllowed());
+            break;
+        case ConsentFormStatus::Required:
+        case ConsentFormStatus::Unknown:
+            _sdk->SetHasUserConsent(false);
+            break;
+    }
 }
 
 std::vector<std::string> ApplovinAdsService::CollectUnitIds() {

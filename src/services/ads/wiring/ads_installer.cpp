@@ -18,6 +18,7 @@
 #include "services/ads/purchases/iap_button.hpp"
 #include "services/ads/purchases/iap_manager.hpp"
 #include "services/ads/purchases/no_ads_button.hpp"
+#include "services/ads/purchases/restore_purchases_button.hpp"
 #include "foundation/utils/di/component_injectors.hpp"
 #include "services/ads/wiring/ads_core_bindings.hpp"
 
@@ -62,6 +63,7 @@ void AdsInstaller::InstallBindings(di::Container& c) {
     RegisterComponent<IAPButton>(registry, injectors, c.CurrentInstaller());
     RegisterComponent<NoAdsButton>(registry, injectors, c.CurrentInstaller());
     RegisterComponent<ui::NoAdsButton>(registry, injectors, c.CurrentInstaller());
+    RegisterComponent<RestorePurchasesButton>(registry, injectors, c.CurrentInstaller());
     RegisterComponent<IAPProductView>(registry, injectors, c.CurrentInstaller());
     RegisterComponent<ProductPackView>(registry, injectors, c.CurrentInstaller());
 }
