@@ -150,5 +150,23 @@ TEST_F(FloorAgainstBackend, FloorsAreFetchedSignedAndAppliedAndBadAnswersKeepThe
     EXPECT_EQ(d.store->GetInt("Applovin_Dynamic_ImpressionNumber"), 7);
 }
 
+TEST_F(FloorAgainstBackend, ImpressionZeroIsSentAsOneAndAnEmptyFloorIsASuccess) {
+    EngineDriver driver;
+    ASSERT_TRUE(LogIn(driver));
+    server.SetAdFloor("");
+    auto answer =
+        AwaitReal(driver, api->RequestFloor(0.0125, "Google AdMob", "rewarded", "initial", 0, 3, "dyn-reward", {}));
+    EXPECT_TRUE(answer.IsSuccess);
+    EXPECT_EQ(answer.AdFloor, "");
+    EXPECT_EQ(answer.RequestId, "r-1");
+    const auto sent = server.JournalOf("api/ads/floor");
+    ASSERT_EQ(sent.size(), 1u);
+    const auto data = RequestData(sent[0]);
+    EXPECT_EQ(data["revenue"], "0.0125");
+    EXPECT_EQ(data["impressionNumber"], 1);
+    EXPECT_EQ(data["impressionTry"], 3);
+    EXPECT_EQ(data["advertisementType"], "rewarded");
+}
+
 }  // namespace
 }  // namespace tessaline::services::ads::floors
