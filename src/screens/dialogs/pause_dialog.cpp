@@ -207,7 +207,7 @@ void PauseDialog::WinCheat() {
     if (!IsHiding()) Hide(false);
     // The win screen gets the running event's numbers, as a won level leaves them.
     std::shared_ptr<app::save::WinScreenEventInfo> info;
-    if (_events && _events->HasActiveEvents()) {
+    if (_events->HasActiveEvents()) {
         const auto& data = _events->EventData();
         info = std::make_shared<app::save::WinScreenEventInfo>(_events->EventInfo(), data.CollectedResources(),
                                                                data.CollectedResourcesAllLevel(),

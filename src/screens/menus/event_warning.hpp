@@ -12,19 +12,19 @@ namespace tessaline::screens {
 class EventWarning {
 public:
     // True when the bubble was shown and the restart waits; false when the restart goes on.
-    bool TryShow(const app::ports::events::IEventService* events,
-                 const app::ports::events::EventResourceLoader* content, engine::scene::SceneObject* bubble) {
+    bool TryShow(const app::ports::events::IEventService& events,
+                 const app::ports::events::EventResourceLoader& content, engine::scene::SceneObject* bubble) {
         if (_skip && (!bubble || !bubble->IsActiveSelf())) _skip = false;
-        if (_skip || !events || !content || !bubble || !events->HasActiveEvents()) return false;
-        const auto info = events->EventInfo();
-        if (!info || events->EventData().CollectedResourcesAllLevel() == 0) return false;
-        const auto& loaded = content->CurrentEventsResources();
+        if (_skip || !bubble || !events.HasActiveEvents()) return false;
+        const auto info = events.EventInfo();
+        if (!info || events.EventData().CollectedResourcesAllLevel() == 0) return false;
+        const auto& loaded = content.CurrentEventsResources();
         const auto it = loaded.find(info->EventId());
         if (it == loaded.end() || !it->second) return false;
         // Shown first: the view makes its parts when first enabled.
         bubble->SetActive(true);
         if (auto* view = bubble->GetComponent<app::ports::events::IEventBubbleView>())
-            view->Initialize(*events, *it->second);
+            view->Initialize(events, *it->second);
         _skip = true;
         return true;
     }

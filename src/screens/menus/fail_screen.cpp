@@ -130,9 +130,7 @@ void FailScreen::OnDestroy() {
         _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>()->SendSkipEvent();
         _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>()->ClearLastSave();
     }
-    if (!_getMoreLives && _deps.Get<app::save::User>() && _deps.Get<app::save::User>()->FailShowed() &&
-        _deps.Get<levels::ILevelLoader>())
-        _deps.Get<levels::ILevelLoader>()->UnloadLevel();
+    if (!_getMoreLives && _deps.Get<app::save::User>()->FailShowed()) _deps.Get<levels::ILevelLoader>()->UnloadLevel();
     UIScreen::OnDestroy();
 }
 
@@ -153,8 +151,8 @@ void FailScreen::PlayWinSfx() {
 void FailScreen::Restart() {
     // On a default level the event's warning comes first.
     if (TypeOf(_levelInfo) == LevelType::Default &&
-        _eventWarning.TryShow(_deps.Get<app::ports::events::IEventService>().get(),
-                              _deps.Get<app::ports::events::EventResourceLoader>().get(), eventBubbleView.Get()))
+        _eventWarning.TryShow(*_deps.Get<app::ports::events::IEventService>(),
+                              *_deps.Get<app::ports::events::EventResourceLoader>(), eventBubbleView.Get()))
         return;
     OnEventRestartButtonClick();
 }
@@ -250,7 +248,7 @@ void GetMoreLivesButton::SetBusy(bool busy) {
 }
 
 void GetMoreLivesButton::OnClick() {
-    if (_busy || !_deps.Get<app::save::User>()) return;
+    if (_busy) return;
     SetBusy(true);
     OnClickAsync().Forget();
 }

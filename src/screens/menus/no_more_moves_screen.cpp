@@ -115,7 +115,7 @@ void NoMoreMovesScreen::UnbindButtons() {
 }
 
 void NoMoreMovesScreen::OnDestroy() {
-    if (!_clear && _deps.Get<levels::ILevelLoader>() && _deps.Get<levels::ILevelLoader>()->HasLevelLoaded()) {
+    if (!_clear && _deps.Get<levels::ILevelLoader>()->HasLevelLoaded()) {
         switch (TypeOf(_deps.Get<levels::ILevelLoader>()->LevelInfo())) {
             case LevelType::BonusLevel:
                 _deps.Get<app::ports::daily_bonus::IBonusLevelManager>()->SkipBonusLevel(false);
@@ -209,8 +209,8 @@ void NoMoreMovesScreen::OnRestartClick() {
 
 void NoMoreMovesScreen::OnShuffleRestartClick() {
     // The event's warning comes first.
-    if (_eventWarning.TryShow(_deps.Get<app::ports::events::IEventService>().get(),
-                              _deps.Get<app::ports::events::EventResourceLoader>().get(), eventBubbleView.Get()))
+    if (_eventWarning.TryShow(*_deps.Get<app::ports::events::IEventService>(),
+                              *_deps.Get<app::ports::events::EventResourceLoader>(), eventBubbleView.Get()))
         return;
     OnEventRestartButtonClick();
 }

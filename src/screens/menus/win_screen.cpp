@@ -77,12 +77,10 @@ void WinScreen::Awake() {
     UIScreen::Awake();
     // The labels and the score tables are filled before the fade-in shows them (OnShow runs after the fade).
     KeepLevelTextKey();
-    if (!_deps.Get<app::save::User>()) return;
     SetLevelText();
     if (auto* b = newGameButton.Get()) b->SetButtonTextNow();
     if (auto* b = eventNewGameButton.Get()) b->SetButtonTextNow();
-    if (_deps.Get<app::config::ScoreAndComboConfigProvider>() && _deps.Get<app::ports::score::IScoreService>())
-        SetupScoreViews();
+    SetupScoreViews();
 }
 
 void WinScreen::OnShow() {
@@ -99,8 +97,8 @@ void WinScreen::OnShow() {
     if (auto* b = newGameButton.Get()) b->SetButtonText();
     if (auto* b = eventNewGameButton.Get()) b->SetButtonText();
     // The finish-level milestone, with the already advanced level index.
-    if (auto ua = _deps.Get<app::ports::analytics::IUAService>())
-        ua->SendUaFinishLevelAnalyticEvent(_deps.Get<app::save::User>()->LevelIndex());
+    _deps.Get<app::ports::analytics::IUAService>()->SendUaFinishLevelAnalyticEvent(
+        _deps.Get<app::save::User>()->LevelIndex());
     SetUpButtonView();
     SetUpEventView();
     // Bound once the event view is set up: the collect button takes its parts when first shown.
@@ -114,8 +112,7 @@ void WinScreen::OnShow() {
                                 eventViewOn));
     _deps.Get<app::save::User>()->ClearLevelProgress();
     _deps.Get<levels::ILevelLoader>()->UnloadLevel();
-    auto events = _deps.Get<app::ports::events::IEventService>();
-    SetActive(stagePoint, events && events->HasFinishedStages());
+    SetActive(stagePoint, _deps.Get<app::ports::events::IEventService>()->HasFinishedStages());
 
     if (auto* settings = engine::localization::LocalizationSettings::Instance()) {
         _localeChanged = settings->SubscribeSelectedLocaleChanged([this](const auto&) {
@@ -175,8 +172,7 @@ void WinScreen::SetupScoreViews() {
 }
 
 bool WinScreen::EventFlag() const {
-    auto events = _deps.Get<app::ports::events::IEventService>();
-    if (!events || !events->Enable()) return false;
+    if (!_deps.Get<app::ports::events::IEventService>()->Enable()) return false;
     const auto& info = _deps.Get<app::save::User>()->EventData().WinScreenEvent();
     return info && info->GetEventInfo() && info->GetEventInfo()->StartPopupShowed() &&
            info->CollectedResourcesOnLevel() != 0;
@@ -190,10 +186,10 @@ app::ports::events::IEventWinView* WinScreen::EventWinView() const {
 void WinScreen::SetUpEventView() {
     auto events = _deps.Get<app::ports::events::IEventService>();
     auto content = _deps.Get<app::ports::events::EventResourceLoader>();
-    if (!events || !events->Enable()) return;
+    if (!events->Enable()) return;
     const auto& info = _deps.Get<app::save::User>()->EventData().WinScreenEvent();
     std::shared_ptr<app::content::EventResources> resources;
-    if (EventFlag() && content) {
+    if (EventFlag()) {
         const auto& loaded = content->CurrentEventsResources();
         if (auto it = loaded.find(info->GetEventInfo()->EventId()); it != loaded.end()) resources = it->second;
     }

@@ -133,7 +133,6 @@ void BonusLevelAnnouncementPopUp::Deserialize(const nlohmann::json& fields, cons
 
 void BonusLevelAnnouncementPopUp::OnEnable() {
     UIQuorvelDialog::OnEnable();
-    if (!_deps.Get<app::save::User>()) return;  // not injected
     _exiting = false;
     _deps.Get<app::save::User>()->ResetLastTimeBonusLevels();
     _closeBinding.Bind(closeButton.Get(), *this, [this] { OnCloseButton(); });

@@ -194,7 +194,7 @@ void EventStartScreen::Initialize(const std::string& eventName, const std::strin
     if (_user && _stateMachine && _stateMachine->IsCurrent<app::states::MainMenuState>())
         _user->SetWinScreenEventInfo(nullptr);
     SetEventTitle(_title, eventName);
-    ApplySpriteLook(*_icon, _content ? _content->BannerAtlas() : nullptr, banner);
+    ApplySpriteLook(*_icon, _content->BannerAtlas(), banner);
     SetEventTitle(_description, eventName, Description);
     if (_user && !_user->EventData().TutorialHandShowed()) {
         _hand->SetActive(true);
@@ -250,15 +250,14 @@ void EventFinishedScreen::OnDisable() {
 
 void EventFinishedScreen::Initialize(const std::string& banner, int rewardCount, std::shared_ptr<app::save::User>,
                                      bool eventFailed) {
-    ApplySpriteLook(*_icon, _content ? _content->BannerAtlas() : nullptr, banner);
+    ApplySpriteLook(*_icon, _content->BannerAtlas(), banner);
     _rewardCount = rewardCount;
     _descriptionObject->SetActive(eventFailed);
 }
 
 void EventFinishedScreen::OnOk() {
     if (IsClosing() || IsHiding()) return;
-    if (_rewardCount != 0 && UIService())
-        UIService()->ShowScreen<RewardScreen>(RewardScreenPayload{_rewardCount}, false);
+    if (_rewardCount != 0) UIService()->ShowScreen<RewardScreen>(RewardScreenPayload{_rewardCount}, false);
     OnHideScreenAsync().Forget();
 }
 
@@ -339,11 +338,10 @@ void TutorialEventScreen::OnEnable() {
     UIScreen::OnEnable();
     _tapBinding.Bind(_tap, *this, [this] { OnTap(); });
     ShowPage(0);
-    if (_events && _content)
-        if (const auto info = _events->EventInfo())
-            if (auto resources = LoadedContent(*_content, info->EventId()))
-                for (auto* icon : _icons)
-                    ApplySpriteLook(*icon, resources->EventResourcesAtlas().get(), resources->LevelResource());
+    if (const auto info = _events->EventInfo())
+        if (auto resources = LoadedContent(*_content, info->EventId()))
+            for (auto* icon : _icons)
+                ApplySpriteLook(*icon, resources->EventResourcesAtlas().get(), resources->LevelResource());
     StartAutoTap();
 }
 
@@ -375,11 +373,9 @@ void TutorialEventScreen::OnTap() {
         return;
     }
     if (IsHiding()) return;
-    if (_analytics) {
-        using Step = app::ports::analytics::TutorialStepParams;
-        _analytics->g_tutorial_step({Step::TutorialStepPlacement::Level, 0, 0.0f,
-                                     _adsEvents && _adsEvents->IsAdsRemoved(), Step::Type::EventWithResource});
-    }
+    using Step = app::ports::analytics::TutorialStepParams;
+    _analytics->g_tutorial_step(
+        {Step::TutorialStepPlacement::Level, 0, 0.0f, _adsEvents->IsAdsRemoved(), Step::Type::EventWithResource});
     if (OnTutorialClosed) OnTutorialClosed();
     Hide(true);
 }
@@ -478,13 +474,12 @@ void EventScreen::OnEnable() {
     _infoBinding.Bind(_info, *this, [this] { OnInfo(); });
     _downloadBinding.Bind(_download, *this, [this] { OnDownload(); });
     _cancellation = engine::tasks::CancellationTokenSource();
-    if (_signalBus)
-        _downloaded = _signalBus->Subscribe<ES::ContentDownloaded>([this](const ES::ContentDownloaded& s) {
-            if (s.ContentAvailable)
-                Initialize(false, true).Forget();
-            else
-                ChangeEventScreenState(false);
-        });
+    _downloaded = _signalBus->Subscribe<ES::ContentDownloaded>([this](const ES::ContentDownloaded& s) {
+        if (s.ContentAvailable)
+            Initialize(false, true).Forget();
+        else
+            ChangeEventScreenState(false);
+    });
     Initialize(true, false).Forget();
     UpdateTimer();
 }
@@ -496,18 +491,18 @@ void EventScreen::OnDisable() {
     _downloadBinding.Unbind();
     _downloaded = {};
     _cancellation.Cancel();
-    if (_signalBus) _signalBus->Fire<ES::OnEventScreenClose>();
+    _signalBus->Fire<ES::OnEventScreenClose>();
     UIQuorvelDialog::OnDisable();
 }
 
 std::shared_ptr<app::content::EventResources> EventScreen::Content() const {
-    const auto info = _events ? _events->EventInfo() : nullptr;
-    return info && _content ? LoadedContent(*_content, info->EventId()) : nullptr;
+    const auto info = _events->EventInfo();
+    return info ? LoadedContent(*_content, info->EventId()) : nullptr;
 }
 
 void EventScreen::UpdateTimer() {
-    const auto info = _events ? _events->EventInfo() : nullptr;
-    if (!info || !_timer || !_clock) return;
+    const auto info = _events->EventInfo();
+    if (!info || !_timer) return;
     // Past its end (until the next check finishes it) the event shows no time left.
     const double seconds = std::max(0.0, info->TimeLeft(_clock->LocalNow()).TotalSeconds());
     const long total = static_cast<long>(seconds);
@@ -520,19 +515,17 @@ void EventScreen::UpdateTimer() {
 void EventScreen::ChangeEventScreenState(bool contentAvailable) {
     if (_readyView) _readyView->SetActive(contentAvailable);
     if (_info) _info->SetInteractable(contentAvailable);
-    if (_downloadView)
-        _downloadView->SetActive(!contentAvailable && !(_content && _content->CurrentEventContentDownloading()));
+    if (_downloadView) _downloadView->SetActive(!contentAvailable && !_content->CurrentEventContentDownloading());
 }
 
 engine::tasks::Task<void> EventScreen::Initialize(bool autoShowTutorial, bool afterDownload) {
-    if (!_events || !_user) co_return;
     _user->SetGoToEventClicked(false);
     const auto info = _events->EventInfo();
     if (!info) co_return;
     const auto token = _cancellation.Token();
     if (_completeView) _completeView->SetActive(info->CompletedAnimationShowed());
     SetEventTitle(_name, info->EventName());
-    if (_analytics) _analytics->g_regular_event_show(EventParams());
+    _analytics->g_regular_event_show(EventParams());
     const auto resources = Content();
     if (!resources) {
         ChangeEventScreenState(false);
@@ -546,16 +539,13 @@ engine::tasks::Task<void> EventScreen::Initialize(bool autoShowTutorial, bool af
                         info->Stages().empty() ? 0 : info->Stages().front().ResourceCount(), 0);
         co_await engine::scene::UntilDestroyed(*this, engine::tasks::Delay(DelayForTutorial, token));
         _user->CompleteEventTutorial();
-        if (auto ui = UIService()) {
-            auto* tutorial = co_await engine::scene::UntilDestroyed(*this, ui->ShowScreenAsync<TutorialEventScreen>());
-            if (tutorial) {
-                auto closed = std::make_shared<bool>(false);
-                tutorial->OnTutorialClosed = [closed] { *closed = true; };
-                std::function<bool()> done = [closed, ui] {
-                    return *closed || !ui->IsScreenShown<TutorialEventScreen>();
-                };
-                co_await engine::scene::UntilDestroyed(*this, engine::tasks::WaitUntil(std::move(done), token));
-            }
+        auto ui = UIService();
+        auto* tutorial = co_await engine::scene::UntilDestroyed(*this, ui->ShowScreenAsync<TutorialEventScreen>());
+        if (tutorial) {
+            auto closed = std::make_shared<bool>(false);
+            tutorial->OnTutorialClosed = [closed] { *closed = true; };
+            std::function<bool()> done = [closed, ui] { return *closed || !ui->IsScreenShown<TutorialEventScreen>(); };
+            co_await engine::scene::UntilDestroyed(*this, engine::tasks::WaitUntil(std::move(done), token));
         }
     }
     _picture.ResetStages();
@@ -588,7 +578,7 @@ engine::tasks::Task<void> EventScreen::CheckFinishedStages(engine::tasks::Cancel
                 _user->Save();
             _picture.SetupStage(i, false);
             co_await engine::tasks::Delay(DelayInMilliseconds * 5, token);
-            if (hint && UIService()) {
+            if (hint) {
                 SendAction(app::ports::analytics::RegularEventActionParams::Action::Get);
                 UIService()->ShowScreen<RewardScreen>(RewardScreenPayload{stage.RewardCount()}, false);
                 co_await engine::tasks::Delay(DelayInMilliseconds, token);
@@ -631,18 +621,17 @@ engine::tasks::Task<void> EventScreen::CheckFinishedStages(engine::tasks::Cancel
 
 app::ports::analytics::RegularEventShowParams EventScreen::EventParams() const {
     app::ports::analytics::RegularEventShowParams p;
-    const auto info = _events ? _events->EventInfo() : nullptr;
+    const auto info = _events->EventInfo();
     if (!info) return p;
     const auto stage = _events->GetCurrentStageIndexInfo();
     p.regularEventName = info->EventId();
     p.regularEventRewardNumber = stage.Index();
     p.rewardType = stage.Stage.GetRewardsInString();
-    p.resourceCount = _user ? _user->EventData().CollectedResources() : 0;
+    p.resourceCount = _user->EventData().CollectedResources();
     return p;
 }
 
 void EventScreen::SendAction(app::ports::analytics::RegularEventActionParams::Action action) {
-    if (!_analytics) return;
     const auto show = EventParams();
     _analytics->g_regular_event_action(
         {show.regularEventName, show.regularEventRewardNumber, show.rewardType, show.resourceCount, action});
@@ -655,10 +644,8 @@ engine::tasks::Task<void> PlayFromEventScreen(
     bool firstPlayLevel, bool continued, std::shared_ptr<app::ports::ads::AdsServiceDecorator> ads,
     std::shared_ptr<app::ports::analytics::IAnalyticsByLevelTypeService> levelAnalytics) {
     // The first level played from the event screen shows no ad.
-    if (!firstPlayLevel && ads)
-        co_await ads->ShowInterstitialAsync(app::ports::ads::InterstitialPlacement::EventStart, false);
-    if (!continued && levelAnalytics)
-        levelAnalytics->StartLevelEvent(app::ports::analytics::StartLevelPlacement::EventScreen);
+    if (!firstPlayLevel) co_await ads->ShowInterstitialAsync(app::ports::ads::InterstitialPlacement::EventStart, false);
+    if (!continued) levelAnalytics->StartLevelEvent(app::ports::analytics::StartLevelPlacement::EventScreen);
 }
 
 }  // namespace
@@ -666,39 +653,37 @@ engine::tasks::Task<void> PlayFromEventScreen(
 void EventScreen::OnPlay() {
     if (IsClosing() || IsHiding() || _playing) return;
     _playing = true;
-    const auto info = _events ? _events->EventInfo() : nullptr;
+    const auto info = _events->EventInfo();
     // A level with saved attempts or words goes on where it was left.
     bool continued = false;
-    if (_user && _user->HasLevelProgress()) {
+    if (_user->HasLevelProgress()) {
         const auto progress = _user->LevelProgress();
         const bool words = progress && progress->WordsData() && !progress->WordsData()->empty();
         if (progress && (progress->Attempts() > 0 || words)) {
             continued = true;
-            if (_levelAnalytics) _levelAnalytics->ContinueGame(progress->LevelId().value_or(std::string()));
+            _levelAnalytics->ContinueGame(progress->LevelId().value_or(std::string()));
         }
     }
     SendAction(app::ports::analytics::RegularEventActionParams::Action::Play);
-    if (auto ui = UIService()) ui->HideAllScreens(false);
-    if (_stateMachine) _stateMachine->Enter<app::states::GameplayState>();
+    UIService()->HideAllScreens(false);
+    _stateMachine->Enter<app::states::GameplayState>();
     const bool firstPlayLevel = info && info->FirstPlayLevel();
-    if (firstPlayLevel && _user) _user->SetupFirstPlayLevel(*info);
+    if (firstPlayLevel) _user->SetupFirstPlayLevel(*info);
     PlayFromEventScreen(firstPlayLevel, continued, _ads, _levelAnalytics).Forget();
 }
 
 void EventScreen::OnClose() {
     if (IsClosing() || IsHiding()) return;
     SendAction(app::ports::analytics::RegularEventActionParams::Action::Close);
-    if (_signalBus) _signalBus->Fire<ES::CloseEventScreen>();
+    _signalBus->Fire<ES::CloseEventScreen>();
     OnHideScreenAsync().Forget();
 }
 
-void EventScreen::OnInfo() {
-    if (auto ui = UIService()) ui->ShowScreen<TutorialEventScreen>(true);
-}
+void EventScreen::OnInfo() { UIService()->ShowScreen<TutorialEventScreen>(true); }
 
 void EventScreen::OnDownload() {
-    const auto info = _events ? _events->EventInfo() : nullptr;
-    if (!info || !_content) return;
+    const auto info = _events->EventInfo();
+    if (!info) return;
     _content->LoadRegularEvent(info->EventId(), info->GameplayTutorialShowed()).Forget();
     ChangeEventScreenState(false);
 }
@@ -770,7 +755,7 @@ void CollectionsScreen::FillTab(Tab& tab, std::vector<app::ports::events::Collec
         auto binding = std::make_unique<screens::ButtonBinding>();
         auto data = pictures[i];
         binding->Bind(&button, *this, [this, data] {
-            if (auto ui = UIService()) ui->ShowScreen<CollectionImageScreen>(CollectionImageScreenPayload{data}, false);
+            UIService()->ShowScreen<CollectionImageScreen>(CollectionImageScreenPayload{data}, false);
         });
         _cellBindings.push_back(std::move(binding));
     }
@@ -778,7 +763,7 @@ void CollectionsScreen::FillTab(Tab& tab, std::vector<app::ports::events::Collec
 
 engine::tasks::Task<void> CollectionsScreen::ShowAsync(CollectionScreenPayload payload, bool animate) {
     _payload = std::move(payload);
-    const auto& tabs = _tabsConfig ? _tabsConfig->TabData() : std::vector<app::content::CollectionsTabData>{};
+    const auto& tabs = _tabsConfig->TabData();
     for (std::size_t i = 0; i < tabs.size(); ++i) {
         auto tab = std::make_unique<Tab>();
         tab->id = tabs[i].id;

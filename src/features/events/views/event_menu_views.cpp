@@ -59,23 +59,13 @@ void EventMenuViews::Awake() {
 void EventMenuViews::OnEnable() {
     _bannerBinding.Bind(_bannerButton, *this, [this] { OnBannerClick(); });
     _galleryBinding.Bind(_galleryButton, *this, [this] { OnGalleryClick(); });
-    if (_signalBus)
-        for (auto* subscribe : {+[](engine::signals::SignalBus&b, EventMenuViews*v) {
-                                    return b.Subscribe<ES::StartEvent>([v] { v->UpdateView(); });
-                                },
-                                +[](engine::signals::SignalBus&b, EventMenuViews*v) {
-                                    return b.Subscribe<ES::FinishEvent>([v] { v->UpdateView(); });
-                                },
-                                +[](engine::signals::SignalBus&b, EventMenuViews*v) {
-                                    return b.Subscribe<ES::CloseEventScreen>([v] { v->UpdateView(); });
-                                },
-                                +[](engine::signals::SignalBus&b, EventMenuViews*v) {
-                                    return b.Subscribe<ES::OnEventScreenClose>([v] { v->UpdateView(); });
-                                }})
-            _subscriptions.push_back(subscribe(*_signalBus, this));
+    _subscriptions.push_back(_signalBus->Subscribe<ES::StartEvent>([this] { UpdateView(); }));
+    _subscriptions.push_back(_signalBus->Subscribe<ES::FinishEvent>([this] { UpdateView(); }));
+    _subscriptions.push_back(_signalBus->Subscribe<ES::CloseEventScreen>([this] { UpdateView(); }));
+    _subscriptions.push_back(_signalBus->Subscribe<ES::OnEventScreenClose>([this] { UpdateView(); }));
     _cancellation = engine::tasks::CancellationTokenSource();
     UpdateView();
-    if (_events) _events->CheckEventsState(_cancellation.Token()).Forget();
+    _events->CheckEventsState(_cancellation.Token()).Forget();
     // The time left, once a second while the menu is shown.
     [](engine::scene::ObjectPtr<EventMenuViews> self,
        engine::tasks::CancellationToken token) -> engine::tasks::Task<void> {
@@ -100,11 +90,11 @@ void EventMenuViews::OnDisable() {
 bool EventMenuViews::BannerShown() const { return _banner && _banner->IsActiveSelf(); }
 
 void EventMenuViews::UpdateView() {
-    if (!_events || !_banner) return;
+    if (!_banner) return;
     const bool enabled = _events->Enable();
     if (auto* gallery = _galleryButton ? &_galleryButton->GetSceneObject() : nullptr) gallery->SetActive(enabled);
     const auto* first = _events->DefaultCalendarEvent();
-    const bool unlocked = first && _user && _user->LevelIndex() > first->StartAfterLevel();
+    const bool unlocked = first && _user->LevelIndex() > first->StartAfterLevel();
     if (_galleryImage) _galleryImage->color = ub::Hex(unlocked ? "#FFFFFF" : "#C9C3B3");
     const auto info = _events->HasActiveEvents() ? _events->EventInfo() : nullptr;
     _banner->SetActive(info != nullptr);
@@ -120,7 +110,7 @@ void EventMenuViews::UpdateView() {
     }(_title, info->EventName())
                                                                                   .Forget();
     std::string banner;
-    if (_content && _content->TryGetBannerImage(info->EventName(), banner))
+    if (_content->TryGetBannerImage(info->EventName(), banner))
         ApplySpriteLook(*_icon, _content->BannerAtlas(), banner);
     _stagePoint->SetActive(std::any_of(info->Stages().begin(), info->Stages().end(),
                                        [](const auto& s) { return s.Finished() && !s.RewardsReceived(); }));
@@ -128,8 +118,8 @@ void EventMenuViews::UpdateView() {
 }
 
 void EventMenuViews::UpdateTimer() {
-    const auto info = _events ? _events->EventInfo() : nullptr;
-    if (!info || !_timer || !_clock) return;
+    const auto info = _events->EventInfo();
+    if (!info || !_timer) return;
     // Past its end, until the next check finishes it, no time is left.
     const long total = static_cast<long>(std::max(0.0, info->TimeLeft(_clock->LocalNow()).TotalSeconds()));
     if (total >= 86400)
@@ -138,13 +128,11 @@ void EventMenuViews::UpdateTimer() {
         _timer->SetText(fmt::format("{:02}:{:02}:{:02}", total / 3600, (total % 3600) / 60, total % 60));
 }
 
-void EventMenuViews::OnBannerClick() {
-    if (_ui) _ui->ShowScreen<EventScreen>(false);
-}
+void EventMenuViews::OnBannerClick() { _ui->ShowScreen<EventScreen>(false); }
 
 void EventMenuViews::OnGalleryClick() {
-    const auto* first = _events ? _events->DefaultCalendarEvent() : nullptr;
-    if (!first || !_user) return;
+    const auto* first = _events->DefaultCalendarEvent();
+    if (!first) return;
     if (_user->LevelIndex() <= first->StartAfterLevel()) {
         if (_lockHint->IsActiveSelf()) return;
         _lockHint->SetActive(true);
@@ -160,8 +148,7 @@ void EventMenuViews::OnGalleryClick() {
                                                                              .Forget();
         return;
     }
-    if (_ui && _content)
-        _ui->ShowScreen<CollectionsScreen>(CollectionScreenPayload{_content->GetImagesCollections()}, true);
+    _ui->ShowScreen<CollectionsScreen>(CollectionScreenPayload{_content->GetImagesCollections()}, true);
 }
 
 }  // namespace tessaline::features::events

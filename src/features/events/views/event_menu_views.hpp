@@ -25,8 +25,8 @@ class EventMenuViews final : public engine::scene::Component {
 public:
     static constexpr const char* Description = "The gallery will be available after level {0}";
     using Dependencies = engine::di::Deps<app::ports::events::IEventService, app::ports::events::EventResourceLoader,
-                                          engine::di::Optional<foundation::ui_core::IUiService>, app::save::User,
-                                          platform::time::IClock, engine::signals::SignalBus>;
+                                          foundation::ui_core::IUiService, app::save::User, platform::time::IClock,
+                                          engine::signals::SignalBus>;
     void Inject(std::shared_ptr<app::ports::events::IEventService> events,
                 std::shared_ptr<app::ports::events::EventResourceLoader> content,
                 std::shared_ptr<foundation::ui_core::IUiService> ui, std::shared_ptr<app::save::User> user,

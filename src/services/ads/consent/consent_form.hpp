@@ -10,6 +10,7 @@ namespace tessaline::services::ads {
 
 class ConsentForm final : public IConsentForm {
 public:
+    // The screen service exists only with a UI root; without one the form is not shown.
     using Dependencies = engine::di::Deps<engine::di::Optional<foundation::ui_core::IUiService>>;
     explicit ConsentForm(std::shared_ptr<foundation::ui_core::IUiService> ui) : _ui(std::move(ui)) {}
     engine::tasks::Task<ConsentFormAnswer> ShowAsync() override;

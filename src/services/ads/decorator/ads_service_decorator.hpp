@@ -23,6 +23,7 @@ namespace tessaline::services::ads {
 class AdsServiceDecorator : public app::ports::ads::AdsServiceDecorator {
 public:
     using InterstitialPlacement = app::ports::ads::InterstitialPlacement;
+    // The screen service exists only with a UI root; without one the no-internet notice is not shown.
     using Dependencies =
         engine::di::Deps<engine::signals::SignalBus, IAdsService, app::ports::ads::IAdsEventsProvider,
                          app::config::InterPlacementConfigProvider, app::config::GeneralSettingsConfigProvider,

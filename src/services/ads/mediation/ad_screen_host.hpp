@@ -32,6 +32,7 @@ public:
     static constexpr int kBannerSortingOrder = 400;
     static constexpr float kBannerHeight = 150.0f;
 
+    // The screen service exists only with a UI root.
     using Dependencies =
         engine::di::Deps<engine::di::Optional<foundation::ui_core::IUiService>, platform::sdk::mediation::MediationSdk>;
     AdScreenHost(std::shared_ptr<foundation::ui_core::IUiService> uiService,

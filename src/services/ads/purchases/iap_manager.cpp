@@ -32,8 +32,7 @@ void IAPManager::OnPurchaseComplete(const app::ports::ads::PurchasedProduct& pro
 }
 
 bool IAPManager::StartUpScreensShown() const {
-    if (auto holder = _deps.Get<app::bootstrap::SplashHolder>())
-        if (auto splash = holder->Instance(); splash && splash->IsShown()) return true;
+    if (auto splash = _deps.Get<app::bootstrap::SplashHolder>()->Instance(); splash && splash->IsShown()) return true;
     return _deps.Get<app::states::IScreenFlow>()->IsScreenShown<app::content::screen_keys::LoadingScreen>();
 }
 

@@ -31,7 +31,7 @@ public:
         engine::di::Injected<platform::sdk::store::StoreSdk, engine::signals::SignalBus, app::save::User,
                              app::ports::analytics::IAnalytics, app::ports::profile::IPlayerProfileService,
                              levels::ILevelLoader, AdsEventServices, platform::storage::IKeyValueStore,
-                             app::states::IScreenFlow, engine::di::Optional<app::bootstrap::SplashHolder>>;
+                             app::states::IScreenFlow, app::bootstrap::SplashHolder>;
     explicit IAPManager(Dependencies deps);
     ~IAPManager() override;
 

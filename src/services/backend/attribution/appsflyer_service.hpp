@@ -19,6 +19,7 @@ namespace tessaline::services::backend::attribution {
 
 class AppsflyerService : public app::ports::analytics::IAppsflyerService {
 public:
+    // The scene exists only with a UI root.
     using Dependencies =
         engine::di::Deps<IAppsflyerProcessor, AppsFlyerConversionListener, AppsflyerModuleSettings, AppsflyerLogger,
                          platform::sdk::attribution::AttributionSdk, engine::di::Optional<engine::scene::Scene>>;
