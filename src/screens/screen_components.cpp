@@ -1,5 +1,8 @@
 #include "screens/screen_components.hpp"
 
+// The settings pages' collaborators, complete for their injection.
+#include "app/content/level_database.hpp"
+#include "app/ports/ads/ads_identifier_service.hpp"
 #include "app/save/user.hpp"
 #include "game/core/field/lives.hpp"
 #include "screens/controls/localize_string_event.hpp"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/config/config_providers.hpp"
+#include "app/save/user.hpp"
 #include "app/signals/feature_signals.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "app/states/app_state_machine.hpp"

@@ -1,10 +1,24 @@
-#include "app/ports/daily_bonus/i_daily_challenge_manager.hpp"
 #include "screens/dialogs/pause_dialog.hpp"
 
 #include <utility>
 #include <vector>
 
 #include "app/config/config_providers.hpp"
+#include "app/device/audio_service.hpp"
+#include "app/device/haptic_service.hpp"
+#include "app/ports/ads/ads_service_decorator.hpp"
+#include "app/ports/analytics/i_analytics.hpp"
+#include "app/ports/analytics/i_analytics_by_level_type_service.hpp"
+#include "app/ports/daily_bonus/i_daily_challenge_manager.hpp"
+#include "app/ports/events/i_event_service.hpp"
+#include "app/ports/levels/i_level_loader.hpp"
+#include "app/states/i_screen_flow.hpp"
+#include "app/states/tickable_manager.hpp"
+#include "engine/signals/signal_bus.hpp"
+#include "engine/ui/button.hpp"
+#include "foundation/ui_core/i_ui_service.hpp"
+#include "screens/debug_tools.hpp"
+#include "screens/settings/toggle_button.hpp"
 #include "app/save/user.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "app/states/app_state_machine.hpp"
@@ -26,38 +40,12 @@ namespace {
 using app::signals::GameplaySignal;
 }  // namespace
 
-void PauseDialog::Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService,
-                         std::shared_ptr<app::save::User> user, std::shared_ptr<engine::signals::SignalBus> signalBus,
-                         std::shared_ptr<levels::ILevelLoader> levelLoader,
-                         std::shared_ptr<app::ports::ads::AdsServiceDecorator> ads,
-                         std::shared_ptr<app::states::AppStateMachine> appStateMachine,
-                         std::shared_ptr<app::states::TickableManager> tickableManager,
-                         std::shared_ptr<app::ports::analytics::IAnalyticsByLevelTypeService> analytics,
-                         std::shared_ptr<app::ports::analytics::IAnalytics> gameAnalytics,
-                         std::shared_ptr<app::states::IScreenFlow> screenFlow,
-                         std::shared_ptr<app::config::HapticConfigProvider> hapticConfigProvider,
-                         std::shared_ptr<app::ports::daily_bonus::IDailyChallengeManager> dailyChallengeManager,
-                         std::shared_ptr<app::device::IHapticService> hapticService,
-                         std::shared_ptr<app::device::IAudioService> audioService,
-                         std::shared_ptr<DebugTools> debugTools,
-                         std::shared_ptr<app::ports::events::IEventService> events) {
-    UIQuorvelDialog::Inject(std::move(uiService));
-    _user = std::move(user);
-    _signalBus = std::move(signalBus);
-    _levelLoader = std::move(levelLoader);
-    _ads = std::move(ads);
-    _appStateMachine = std::move(appStateMachine);
-    _tickableManager = std::move(tickableManager);
-    _analytics = std::move(analytics);
-    _gameAnalytics = std::move(gameAnalytics);
-    _screenFlow = std::move(screenFlow);
-    _hapticConfigProvider = std::move(hapticConfigProvider);
-    _dailyChallengeManager = std::move(dailyChallengeManager);
-    _hapticService = std::move(hapticService);
-    _audioService = std::move(audioService);
-    _debugTools = std::move(debugTools);
-    _events = std::move(events);
+void PauseDialog::Inject(Dependencies deps) {
+    _deps = std::move(deps);
+    UIQuorvelDialog::Inject(_deps.Get<foundation::ui_core::IUiService>());
 }
+
+bool PauseDialog::DebugActions() const { return _deps.Get<DebugTools>()->enabled; }
 
 void PauseDialog::Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) {
     UIQuorvelDialog::Deserialize(fields, ctx);
@@ -73,12 +61,17 @@ void PauseDialog::Deserialize(const nlohmann::json& fields, const engine::scene:
 void PauseDialog::OnShow() {
     for (ToggleButton* toggle :
          {static_cast<ToggleButton*>(soundToggle.Get()), static_cast<ToggleButton*>(hapticToggle.Get())})
-        if (toggle) toggle->Initialize(_audioService, _hapticService, _gameAnalytics, _user, _signalBus);
-    _signalBus->Fire<GameplaySignal::HideHeartAnimation>();
+        if (toggle)
+            toggle->Initialize(_deps.Get<app::device::IAudioService>(), _deps.Get<app::device::IHapticService>(),
+                               _deps.Get<app::ports::analytics::IAnalytics>(), _deps.Get<app::save::User>(),
+                               _deps.Get<engine::signals::SignalBus>());
+    _deps.Get<engine::signals::SignalBus>()->Fire<GameplaySignal::HideHeartAnimation>();
 
-    const auto level = _levelLoader->LevelInfo();
+    const auto level = _deps.Get<levels::ILevelLoader>()->LevelInfo();
     const auto type = level ? level->levelType : levels::LevelType::Default;
-    LossScreenSupport::AddAttemptTime(*_user, *_dailyChallengeManager, type, _tickableManager->GetElapsedTime());
+    LossScreenSupport::AddAttemptTime(*_deps.Get<app::save::User>(),
+                                      *_deps.Get<app::ports::daily_bonus::IDailyChallengeManager>(), type,
+                                      _deps.Get<app::states::TickableManager>()->GetElapsedTime());
 
     _restartBinding.Bind(restartButton.Get(), *this, [this] { Restart(); });
     _mainMenuBinding.Bind(goToMainMenuButton.Get(), *this, [this] { GoToMainMenu(); });
@@ -86,7 +79,7 @@ void PauseDialog::OnShow() {
     _closeBinding.Bind(closeButton.Get(), *this, [this] { OnCloseButtonClick(); });
     if (DebugActions()) BuildDebugControls();
 
-    if (!_hapticConfigProvider->GetConfigInstance().Enable() && !_backgroundShortened) {
+    if (!_deps.Get<app::config::HapticConfigProvider>()->GetConfigInstance().Enable() && !_backgroundShortened) {
         _backgroundShortened = true;
         if (auto* toggle = hapticToggle.Get()) toggle->GetSceneObject().SetActive(false);
         if (auto* background = popupBackground.Get()) {
@@ -99,7 +92,7 @@ void PauseDialog::OnShow() {
 }
 
 void PauseDialog::OnHide() {
-    _tickableManager->ResetElapsedTime();
+    _deps.Get<app::states::TickableManager>()->ResetElapsedTime();
     _restartBinding.Unbind();
     _mainMenuBinding.Unbind();
     _settingsBinding.Unbind();
@@ -107,7 +100,11 @@ void PauseDialog::OnHide() {
     UIQuorvelDialog::OnHide();
 }
 
-void PauseDialog::OnCancel() { _ads->ShowInterstitialAsync(InterstitialPlacement::PauseBackGame, false).Forget(); }
+void PauseDialog::OnCancel() {
+    _deps.Get<app::ports::ads::AdsServiceDecorator>()
+        ->ShowInterstitialAsync(InterstitialPlacement::PauseBackGame, false)
+        .Forget();
+}
 
 bool PauseDialog::BeginExit() {
     if (_exiting) return false;
@@ -126,11 +123,12 @@ void PauseDialog::OnCloseButtonClick() {
 
 engine::tasks::Task<void> PauseDialog::CloseAsync() {
     co_await engine::scene::UntilDestroyed(*this,
-                                           _ads->ShowInterstitialAsync(InterstitialPlacement::PauseBackGame, false));
+                                           _deps.Get<app::ports::ads::AdsServiceDecorator>()->ShowInterstitialAsync(
+                                               InterstitialPlacement::PauseBackGame, false));
     co_await OnHideScreenAsync();
 }
 
-void PauseDialog::GoToSettings() { _screenFlow->ShowScreen<keys::SettingsScreen>(true); }
+void PauseDialog::GoToSettings() { _deps.Get<app::states::IScreenFlow>()->ShowScreen<keys::SettingsScreen>(true); }
 
 void PauseDialog::GoToMainMenu() {
     if (!BeginExit()) return;
@@ -139,10 +137,10 @@ void PauseDialog::GoToMainMenu() {
 
 engine::tasks::Task<void> PauseDialog::GoToMainMenuAsync() {
     // The popup goes away on the way: the rest reads only these.
-    auto ads = _ads;
-    auto levelLoader = _levelLoader;
+    auto ads = _deps.Get<app::ports::ads::AdsServiceDecorator>();
+    auto levelLoader = _deps.Get<levels::ILevelLoader>();
     auto uiService = UIService();
-    auto machine = _appStateMachine;
+    auto machine = _deps.Get<app::states::AppStateMachine>();
     co_await ads->ShowInterstitialAsync(InterstitialPlacement::PauseMain, false);
     levelLoader->UnloadLevel();
     uiService->HideAllScreens(true);
@@ -156,12 +154,12 @@ void PauseDialog::Restart() {
 }
 
 engine::tasks::Task<void> PauseDialog::RestartAsync() {
-    auto ads = _ads;
-    auto analytics = _analytics;
-    auto user = _user;
-    auto levelLoader = _levelLoader;
+    auto ads = _deps.Get<app::ports::ads::AdsServiceDecorator>();
+    auto analytics = _deps.Get<app::ports::analytics::IAnalyticsByLevelTypeService>();
+    auto user = _deps.Get<app::save::User>();
+    auto levelLoader = _deps.Get<levels::ILevelLoader>();
     auto uiService = UIService();
-    auto machine = _appStateMachine;
+    auto machine = _deps.Get<app::states::AppStateMachine>();
     co_await ads->ShowInterstitialAsync(InterstitialPlacement::PauseRestart, false);
     analytics->FailLevelEvent(app::save::Placement::Pause, levels::LevelType::Default);
     user->ClearLevelProgress();
@@ -184,13 +182,14 @@ void PauseDialog::BuildDebugControls() {
         {"No moves", &PauseDialog::OpenNoMovesCheat},
         {"+10 hints", &PauseDialog::GrantBoostersCheat},
         {"+10 brooms", &PauseDialog::GrantBroomBoostersCheat},
-        {"+10 shuffles", &PauseDialog::GrantShuffleCheat}};
+        {"+10 shuffles", &PauseDialog::GrantShuffleCheat},
+        {"100 items", &PauseDialog::GrantResourcesCheat}};
     for (size_t i = 0; i < actions.size(); ++i) {
-        const float x = (static_cast<float>(i % 3) - 1.0f) * 340.0f;
-        const float y = i < 3 ? 55.0f : -55.0f;
-        auto& object = ui_build::Placed(panel, actions[i].first, {0.5f, 0.5f}, {x, y}, {320, 96});
+        const float x = (static_cast<float>(i % 4) - 1.5f) * 252.0f;
+        const float y = i < 4 ? 55.0f : -55.0f;
+        auto& object = ui_build::Placed(panel, actions[i].first, {0.5f, 0.5f}, {x, y}, {240, 96});
         auto& button =
-            ui_build::AddButton(object, actions[i].first, ui_build::Hex("#3A3F55"), ui_build::Hex("#FFFFFF"), 34);
+            ui_build::AddButton(object, actions[i].first, ui_build::Hex("#3A3F55"), ui_build::Hex("#FFFFFF"), 30);
         // A listener, not an await: the row is never unbound, so a click checks that the dialog is still there.
         button.onClick.AddListener([life = std::weak_ptr<int>(GetLifeToken()), this, action = actions[i].second] {
             if (!life.expired()) (this->*action)();
@@ -200,18 +199,18 @@ void PauseDialog::BuildDebugControls() {
 
 void PauseDialog::WinCheat() {
     if (!DebugActions()) return;
-    auto signalBus = _signalBus;
-    auto user = _user;
-    auto level = _levelLoader->LevelInfo();
-    _tickableManager->ResetElapsedTime();
+    auto signalBus = _deps.Get<engine::signals::SignalBus>();
+    auto user = _deps.Get<app::save::User>();
+    auto level = _deps.Get<levels::ILevelLoader>()->LevelInfo();
+    _deps.Get<app::states::TickableManager>()->ResetElapsedTime();
     if (!IsHiding()) Hide(false);
     // The win screen gets the running event's numbers, as a won level leaves them.
     std::shared_ptr<app::save::WinScreenEventInfo> info;
-    if (_events->HasActiveEvents()) {
-        const auto& data = _events->EventData();
-        info = std::make_shared<app::save::WinScreenEventInfo>(_events->EventInfo(), data.CollectedResources(),
+    if (const auto& events = _deps.Get<app::ports::events::IEventService>(); events->HasActiveEvents()) {
+        const auto& data = events->EventData();
+        info = std::make_shared<app::save::WinScreenEventInfo>(events->EventInfo(), data.CollectedResources(),
                                                                data.CollectedResourcesAllLevel(),
-                                                               _events->UnusedResources());
+                                                               events->UnusedResources());
     }
     user->SetWinScreenEventInfo(std::move(info));
     signalBus->Fire(GameplaySignal::LevelCompleted{level});
@@ -219,34 +218,34 @@ void PauseDialog::WinCheat() {
 
 void PauseDialog::OpenFullField() {
     if (!DebugActions()) return;
-    _signalBus->Fire<GameplaySignal::OpenFullField>();
+    _deps.Get<engine::signals::SignalBus>()->Fire<GameplaySignal::OpenFullField>();
     if (!IsHiding()) Hide(false);
 }
 
 void PauseDialog::GrantBoostersCheat() {
     if (!DebugActions()) return;
-    _user->ChangeBoosterCount(CheatCount);
+    _deps.Get<app::save::User>()->ChangeBoosterCount(CheatCount);
 }
 
 void PauseDialog::GrantBroomBoostersCheat() {
     if (!DebugActions()) return;
-    _user->ChangeBroomBoosterCount(CheatCount);
+    _deps.Get<app::save::User>()->ChangeBroomBoosterCount(CheatCount);
 }
 
 void PauseDialog::GrantShuffleCheat() {
     if (!DebugActions()) return;
-    _user->SetShuffleBooster(CheatCount);
+    _deps.Get<app::save::User>()->SetShuffleBooster(CheatCount);
 }
 
 void PauseDialog::GrantResourcesCheat() {
     if (!DebugActions()) return;
-    _user->UpdateResourcesOnLevel(ResourcesCount);
+    _deps.Get<app::save::User>()->UpdateResourcesOnLevel(ResourcesCount);
 }
 
 void PauseDialog::OpenNoMovesCheat() {
     if (!DebugActions()) return;
-    _tickableManager->ResetElapsedTime();
-    _signalBus->Fire<GameplaySignal::MovesLeft>();
+    _deps.Get<app::states::TickableManager>()->ResetElapsedTime();
+    _deps.Get<engine::signals::SignalBus>()->Fire<GameplaySignal::MovesLeft>();
 }
 
 }  // namespace tessaline::screens

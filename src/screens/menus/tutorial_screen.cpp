@@ -2,7 +2,19 @@
 
 #include <algorithm>
 
+#include "app/config/config_providers.hpp"
+#include "app/device/localization_service.hpp"
+#include "app/ports/ads/ads_service_decorator.hpp"
+#include "app/ports/ads/i_ads_events_provider.hpp"
+#include "app/ports/analytics/i_analytics.hpp"
 #include "app/save/user.hpp"
+#include "app/states/i_screen_flow.hpp"
+#include "engine/scene/rect_transform.hpp"
+#include "engine/signals/signal_bus.hpp"
+#include "engine/ui/canvas_group.hpp"
+#include "foundation/ui_core/i_ui_service.hpp"
+#include "game/core/field/i_game_play_service.hpp"
+#include "game/presentation/tutorials/tutorial_services.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "engine/anim/animation_component.hpp"
 #include "engine/core/exceptions.hpp"

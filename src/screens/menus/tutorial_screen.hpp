@@ -10,29 +10,54 @@
 #include <string>
 #include <vector>
 
-#include "app/config/config_providers.hpp"
+#include "app/config/config_providers_fwd.hpp"
 #include "app/content/screen_keys.hpp"
-#include "app/device/localization_service.hpp"
 #include "app/save/user_fwd.hpp"
-#include "app/ports/ads/ads_service_decorator.hpp"
-#include "app/ports/ads/i_ads_events_provider.hpp"
-#include "app/ports/analytics/i_analytics.hpp"
 #include "app/signals/feature_signals.hpp"
-#include "app/states/i_screen_flow.hpp"
 #include "engine/di/injected.hpp"
-#include "engine/scene/object_ptr.hpp"
-#include "engine/scene/rect_transform.hpp"
-#include "engine/signals/signal_bus.hpp"
+#include "engine/scene/math_types.hpp"
+#include "engine/signals/subscription.hpp"
 #include "engine/tween/sequence.hpp"
-#include "engine/ui/canvas_group.hpp"
-#include "foundation/ui_core/i_ui_service.hpp"
 #include "foundation/ui_core/ui_screen.hpp"
-#include "game/core/field/i_game_play_service.hpp"
-#include "game/presentation/tutorials/tutorial_services.hpp"
 
 namespace tessaline::engine::anim {
 class AnimationComponent;
 }
+namespace tessaline::engine::scene {
+class RectTransform;
+class SceneObject;
+}  // namespace tessaline::engine::scene
+namespace tessaline::engine::signals {
+class SignalBus;
+}
+namespace tessaline::engine::ui {
+class CanvasGroup;
+}
+namespace tessaline::foundation::ui_core {
+class IUiService;
+}
+namespace tessaline::app::device {
+class ILocalizationService;
+}
+namespace tessaline::app::ports::ads {
+class AdsServiceDecorator;
+class IAdsEventsProvider;
+}  // namespace tessaline::app::ports::ads
+namespace tessaline::app::ports::analytics {
+class IAnalytics;
+}
+namespace tessaline::app::states {
+class IScreenFlow;
+}
+namespace tessaline::game {
+class IGamePlayService;
+class Presenter;
+}  // namespace tessaline::game
+namespace tessaline::game::presentation {
+class TutorialSequenceFactory;
+class TutorialSteps;
+class TutorialVersion3Manager;
+}  // namespace tessaline::game::presentation
 
 namespace tessaline::screens {
 

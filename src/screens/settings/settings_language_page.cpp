@@ -3,7 +3,17 @@
 #include <algorithm>
 #include <cctype>
 
+#include "app/config/config_providers.hpp"
+#include "app/device/audio_service.hpp"
+#include "app/device/localization_service.hpp"
+#include "app/ports/analytics/i_analytics.hpp"
 #include "app/signals/gameplay_signals.hpp"
+#include "engine/localization/localization_settings.hpp"
+#include "engine/signals/signal_bus.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/ui/toggle.hpp"
+#include "platform/storage/i_key_value_store.hpp"
 #include "app/utils/string_extensions.hpp"
 #include "engine/scene/rect_transform.hpp"
 #include "engine/scene/scene.hpp"
@@ -20,21 +30,6 @@ using app::utils::StringExtensions;
 
 }  // namespace
 
-void SettingsLanguagePage::Inject(
-    std::shared_ptr<engine::signals::SignalBus> signalBus, std::shared_ptr<app::ports::analytics::IAnalytics> analytics,
-    std::shared_ptr<app::device::ILocalizationService> localizationService,
-    std::shared_ptr<app::config::GeneralSettingsConfigProvider> generalSettingsConfigProvider,
-    std::shared_ptr<app::device::IAudioService> audioService, std::shared_ptr<platform::storage::IKeyValueStore> store,
-    std::shared_ptr<engine::localization::LocalizationSettings> localization) {
-    _signalBus = std::move(signalBus);
-    _analytics = std::move(analytics);
-    _localizationService = std::move(localizationService);
-    _generalSettingsConfigProvider = std::move(generalSettingsConfigProvider);
-    _audioService = std::move(audioService);
-    _store = std::move(store);
-    _localization = std::move(localization);
-}
-
 void SettingsLanguagePage::Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) {
     SettingsPage::Deserialize(fields, ctx);
     transform = RefObject(fields, "transform", ctx);
@@ -45,13 +40,12 @@ void SettingsLanguagePage::Deserialize(const nlohmann::json& fields, const engin
 
 void SettingsLanguagePage::OnEnable() {
     SettingsPage::OnEnable();
-    if (!_signalBus) return;
-    _languageChanged = _signalBus->Subscribe<GameplaySignal::LanguageToggleChanged>(
+    _languageChanged = _deps.Get<engine::signals::SignalBus>()->Subscribe<GameplaySignal::LanguageToggleChanged>(
         [this](const GameplaySignal::LanguageToggleChanged& s) { OnLanguageToggleChanged(s.ShortLanguageName); });
     createdButtons.clear();
     _showing = std::make_shared<int>(0);
-    const auto codes = _generalSettingsConfigProvider->GetConfigInstance().GetLanguages();
-    const std::string stored = _store->GetString(app::device::kLocalKey, "");
+    const auto codes = _deps.Get<app::config::GeneralSettingsConfigProvider>()->GetConfigInstance().GetLanguages();
+    const std::string stored = _deps.Get<platform::storage::IKeyValueStore>()->GetString(app::device::kLocalKey, "");
     for (size_t i = 0; i < codes.size(); ++i) CreateSwitch(codes[i], static_cast<int>(i), _showing).Forget();
     if (stored.empty()) return;
     for (auto& created : createdButtons) {
@@ -78,8 +72,9 @@ void SettingsLanguagePage::OnDisable() {
 }
 
 engine::tasks::Task<void> SettingsLanguagePage::CreateSwitch(std::string code, int index, std::weak_ptr<int> showing) {
+    const auto localization = _deps.Get<engine::localization::LocalizationSettings>();
     std::optional<engine::localization::Locale> locale;
-    for (const auto& l : _localization->AvailableLocales())
+    for (const auto& l : localization->AvailableLocales())
         if (StringExtensions::ContainsIgnoringCase(l.displayName, "(" + code + ")")) {
             locale = l;
             break;
@@ -104,7 +99,7 @@ engine::tasks::Task<void> SettingsLanguagePage::CreateSwitch(std::string code, i
     button.background = &image;
     engine::scene::ObjectPtr<SettingsLanguageButton> created = &button;
 
-    std::string text = co_await _localization->GetLocalizedStringAsync(_localization->DefaultTable(), locale->code);
+    std::string text = co_await localization->GetLocalizedStringAsync(localization->DefaultTable(), locale->code);
     // The showing, not the page: it ends at OnDisable, which destroys the switches made for it.
     if (showing.expired() || !created) co_return;
     createdButtons.push_back(created);
@@ -112,9 +107,10 @@ engine::tasks::Task<void> SettingsLanguagePage::CreateSwitch(std::string code, i
 }
 
 void SettingsLanguagePage::OnSwitchChanged(SettingsLanguageButton& button, bool state) {
-    const std::string current = _store->GetString(app::device::kLocalKey, "");
+    const std::string current = _deps.Get<platform::storage::IKeyValueStore>()->GetString(app::device::kLocalKey, "");
     if (state) {
-        if (_audioService) _audioService->PlaySfx(app::device::AudioClipReference{"Audio/Sfx Pack", "UI/Toggle"});
+        _deps.Get<app::device::IAudioService>()->PlaySfx(
+            app::device::AudioClipReference{"Audio/Sfx Pack", "UI/Toggle"});
         if (current != button.ShortLanguageName()) SetLanguage(button.ShortLanguageName(), _showing).Forget();
     } else if (current == button.ShortLanguageName()) {
         if (auto* toggle = button.Toggle()) toggle->SetIsOn(true);
@@ -122,15 +118,16 @@ void SettingsLanguagePage::OnSwitchChanged(SettingsLanguageButton& button, bool 
 }
 
 engine::tasks::Task<void> SettingsLanguagePage::SetLanguage(std::string code, std::weak_ptr<int> life) {
-    auto localization = _localization;
+    auto localization = _deps.Get<engine::localization::LocalizationSettings>();
     co_await localization->InitializationOperation();
     // The showing, not the page: a language picked before the page was hidden is not applied after it.
     if (life.expired()) co_return;
-    _store->SetString(app::device::kLocalKey, code);
-    _localizationService->SetLanguage().Forget();
-    _analytics->g_settings_locale(
-        {_store->GetString(app::device::kLocalKey, ""), _store->GetString("DictionaryLocal", "")});
-    _signalBus->Fire(GameplaySignal::LanguageToggleChanged{code});
+    _deps.Get<platform::storage::IKeyValueStore>()->SetString(app::device::kLocalKey, code);
+    _deps.Get<app::device::ILocalizationService>()->SetLanguage().Forget();
+    _deps.Get<app::ports::analytics::IAnalytics>()->g_settings_locale(
+        {_deps.Get<platform::storage::IKeyValueStore>()->GetString(app::device::kLocalKey, ""),
+         _deps.Get<platform::storage::IKeyValueStore>()->GetString("DictionaryLocal", "")});
+    _deps.Get<engine::signals::SignalBus>()->Fire(GameplaySignal::LanguageToggleChanged{code});
 }
 
 void SettingsLanguagePage::OnLanguageToggleChanged(const std::string& code) {

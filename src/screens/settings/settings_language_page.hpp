@@ -7,23 +7,32 @@
 // switches go off. The current language cannot be switched off. The switches are made anew at every showing;
 // hiding the page drops them and any creation still under way. Main thread only.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "app/config/config_providers.hpp"
-#include "app/device/audio_service.hpp"
-#include "app/device/localization_service.hpp"
-#include "app/ports/analytics/i_analytics.hpp"
-#include "engine/di/deps.hpp"
-#include "engine/localization/localization_settings.hpp"
+#include "app/config/config_providers_fwd.hpp"
+#include "engine/di/injected.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/scene/math_types.hpp"
-#include "engine/signals/signal_bus.hpp"
-#include "engine/ui/image.hpp"
-#include "engine/ui/text.hpp"
-#include "engine/ui/toggle.hpp"
-#include "platform/storage/i_key_value_store.hpp"
+#include "engine/scene/object_ptr.hpp"
+#include "engine/signals/subscription.hpp"
+#include "engine/tasks/task.hpp"
 #include "screens/settings/settings_screen.hpp"
+
+namespace tessaline::engine::localization {
+class LocalizationSettings;
+}
+namespace tessaline::engine::ui {
+class Image;
+class Toggle;
+}  // namespace tessaline::engine::ui
+namespace tessaline::platform::storage {
+class IKeyValueStore;
+}
+namespace tessaline::app::device {
+class ILocalizationService;
+}
 
 namespace tessaline::screens {
 
@@ -40,17 +49,12 @@ public:
     static constexpr float kSwitchHeight = 150.0f;
     static constexpr float kSwitchSpacing = 24.0f;
 
-    using Dependencies = engine::di::Deps<engine::signals::SignalBus, app::ports::analytics::IAnalytics,
-                                          app::device::ILocalizationService, app::config::GeneralSettingsConfigProvider,
-                                          app::device::IAudioService, platform::storage::IKeyValueStore,
-                                          engine::localization::LocalizationSettings>;
-    void Inject(std::shared_ptr<engine::signals::SignalBus> signalBus,
-                std::shared_ptr<app::ports::analytics::IAnalytics> analytics,
-                std::shared_ptr<app::device::ILocalizationService> localizationService,
-                std::shared_ptr<app::config::GeneralSettingsConfigProvider> generalSettingsConfigProvider,
-                std::shared_ptr<app::device::IAudioService> audioService,
-                std::shared_ptr<platform::storage::IKeyValueStore> store,
-                std::shared_ptr<engine::localization::LocalizationSettings> localization);
+    using Dependencies =
+        engine::di::Injected<engine::signals::SignalBus, app::ports::analytics::IAnalytics,
+                             app::device::ILocalizationService, app::config::GeneralSettingsConfigProvider,
+                             app::device::IAudioService, platform::storage::IKeyValueStore,
+                             engine::localization::LocalizationSettings>;
+    void Inject(Dependencies deps) { _deps = std::move(deps); }
 
     // Authored: {"transform": path of the switch container, "selectedColor": "#RRGGBB",
     // "unselectedColor": "#RRGGBB"} besides the page's back control.
@@ -74,13 +78,7 @@ private:
     engine::tasks::Task<void> SetLanguage(std::string code, std::weak_ptr<int> life);
     void OnLanguageToggleChanged(const std::string& code);
 
-    std::shared_ptr<engine::signals::SignalBus> _signalBus;
-    std::shared_ptr<app::ports::analytics::IAnalytics> _analytics;
-    std::shared_ptr<app::device::ILocalizationService> _localizationService;
-    std::shared_ptr<app::config::GeneralSettingsConfigProvider> _generalSettingsConfigProvider;
-    std::shared_ptr<app::device::IAudioService> _audioService;
-    std::shared_ptr<platform::storage::IKeyValueStore> _store;
-    std::shared_ptr<engine::localization::LocalizationSettings> _localization;
+    Dependencies _deps;
 
     std::vector<engine::scene::ObjectPtr<SettingsLanguageButton>> createdButtons;
     std::optional<engine::signals::Subscription> _languageChanged;

@@ -1,9 +1,29 @@
 #include "screens/settings/settings_screen.hpp"
 
+#include "app/bootstrap/app_restart.hpp"
+#include "app/config/config_providers.hpp"
+#include "app/content/level_database.hpp"
+#include "app/device/audio_service.hpp"
+#include "app/device/haptic_service.hpp"
+#include "app/ports/ads/ads_identifier_service.hpp"
+#include "app/ports/ads/i_banner_ads.hpp"
+#include "app/ports/analytics/i_analytics.hpp"
+#include "app/ports/levels/i_level_loader.hpp"
 #include "app/save/user.hpp"
-#include "screens/dialogs/notice_dialogs.hpp"
-
+#include "app/states/app_state_machine.hpp"
+#include "app/states/i_screen_flow.hpp"
 #include "app/states/level_play_states.hpp"
+#include "app/states/tickable_manager.hpp"
+#include "engine/signals/signal_bus.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/input_field.hpp"
+#include "engine/ui/text.hpp"
+#include "foundation/ui_core/i_ui_service.hpp"
+#include "platform/os/url_opener.hpp"
+#include "screens/controls/localize_string_event.hpp"
+#include "screens/debug_tools.hpp"
+#include "screens/dialogs/notice_dialogs.hpp"
+#include "screens/settings/toggle_button.hpp"
 #include "engine/scene/rect_transform.hpp"
 #include "engine/tasks/scheduler.hpp"
 #include "screens/controls/template_refs.hpp"
@@ -40,24 +60,6 @@ void SettingsPage::OnBackButtonClick() {
 
 // ---- SettingsMainPage --------------------------------------------------------------------------------
 
-void SettingsMainPage::Inject(std::shared_ptr<engine::signals::SignalBus> signalBus,
-                              std::shared_ptr<app::config::GeneralSettingsConfigProvider> generalSettingsConfigProvider,
-                              std::shared_ptr<app::config::ContactUsConfigProvider> contactUsConfigProvider,
-                              std::shared_ptr<app::device::IAudioService> audioService,
-                              std::shared_ptr<app::device::IHapticService> hapticService,
-                              std::shared_ptr<app::ports::analytics::IAnalytics> analytics,
-                              std::shared_ptr<app::save::User> user,
-                              std::shared_ptr<app::config::HapticConfigProvider> hapticConfigProvider) {
-    _signalBus = std::move(signalBus);
-    _generalSettingsConfigProvider = std::move(generalSettingsConfigProvider);
-    _contactUsConfigProvider = std::move(contactUsConfigProvider);
-    _audioService = std::move(audioService);
-    _hapticService = std::move(hapticService);
-    _analytics = std::move(analytics);
-    _user = std::move(user);
-    _hapticConfigProvider = std::move(hapticConfigProvider);
-}
-
 void SettingsMainPage::Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) {
     languageButtonView = RefObject(fields, "languageButtonView", ctx);
     contactUsPanel = RefObject(fields, "contactUsPanel", ctx);
@@ -67,11 +69,13 @@ void SettingsMainPage::Deserialize(const nlohmann::json& fields, const engine::s
 }
 
 void SettingsMainPage::OnEnable() {
-    if (!_user) return;
     for (ToggleButton* toggle :
          {static_cast<ToggleButton*>(soundToggle.Get()), static_cast<ToggleButton*>(hapticToggle.Get())})
-        if (toggle) toggle->Initialize(_audioService, _hapticService, _analytics, _user, _signalBus);
-    if (!_hapticConfigProvider->GetConfigInstance().Enable() && !_shifted) {
+        if (toggle)
+            toggle->Initialize(_deps.Get<app::device::IAudioService>(), _deps.Get<app::device::IHapticService>(),
+                               _deps.Get<app::ports::analytics::IAnalytics>(), _deps.Get<app::save::User>(),
+                               _deps.Get<engine::signals::SignalBus>());
+    if (!_deps.Get<app::config::HapticConfigProvider>()->GetConfigInstance().Enable() && !_shifted) {
         _shifted = true;
         if (auto* toggle = hapticToggle.Get()) toggle->GetSceneObject().SetActive(false);
         for (auto& object : settingsTransforms) {
@@ -83,8 +87,9 @@ void SettingsMainPage::OnEnable() {
             }
         }
     }
-    SetActive(languageButtonView.Get(), !_generalSettingsConfigProvider->GetConfigInstance().GetLanguages().empty());
-    SetActive(contactUsPanel.Get(), _contactUsConfigProvider->GetConfigInstance().Enable());
+    SetActive(languageButtonView.Get(),
+              !_deps.Get<app::config::GeneralSettingsConfigProvider>()->GetConfigInstance().GetLanguages().empty());
+    SetActive(contactUsPanel.Get(), _deps.Get<app::config::ContactUsConfigProvider>()->GetConfigInstance().Enable());
 }
 
 // ---- SettingsAboutPage -------------------------------------------------------------------------------
@@ -226,23 +231,9 @@ void SettingsLevelSelectionPage::Arrange() {
 
 // ---- SettingsScreen ----------------------------------------------------------------------------------
 
-void SettingsScreen::Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService,
-                            std::shared_ptr<app::save::User> user, std::shared_ptr<levels::ILevelLoader> levelLoader,
-                            std::shared_ptr<app::states::AppStateMachine> appStateMachine,
-                            std::shared_ptr<app::states::TickableManager> tickableManager,
-                            std::shared_ptr<app::states::IScreenFlow> screenFlow,
-                            std::shared_ptr<app::bootstrap::IAppRestart> restart,
-                            std::shared_ptr<app::ports::ads::IBannerAds> banner,
-                            std::shared_ptr<DebugTools> debugTools) {
-    UIScreen::Inject(std::move(uiService));
-    _user = std::move(user);
-    _levelLoader = std::move(levelLoader);
-    _appStateMachine = std::move(appStateMachine);
-    _tickableManager = std::move(tickableManager);
-    _screenFlow = std::move(screenFlow);
-    _restart = std::move(restart);
-    _banner = std::move(banner);
-    _debugTools = std::move(debugTools);
+void SettingsScreen::Inject(Dependencies deps) {
+    _deps = std::move(deps);
+    UIScreen::Inject(_deps.Get<foundation::ui_core::IUiService>());
 }
 
 void SettingsScreen::Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) {
@@ -272,7 +263,7 @@ void SettingsScreen::OnEnable() {
         if (!IsHiding()) Hide(true);
     });
     // The testers' level picker exists only with the debug tools.
-    const bool testers = _debugTools->enabled;
+    const bool testers = _deps.Get<DebugTools>()->enabled;
     if (auto* button = selectLevelButton.Get()) {
         button->GetSceneObject().SetActive(testers);
         if (testers) _selectLevelBinding.Bind(button, *this, [this] { OnSelectLevelButtonClick(); });
@@ -295,17 +286,17 @@ void SettingsScreen::Navigate(engine::scene::SceneObject* from, engine::scene::S
 }
 
 void SettingsScreen::OnSelectLevelButtonClick() {
-    if (!_debugTools->enabled) return;
+    if (!_deps.Get<DebugTools>()->enabled) return;
     Navigate(settingsMainPage.Get(), settingsLevelSelectionPage.Get());
 }
 
 void SettingsScreen::LoadLevel(int levelIndex) {
     if (_levelStarted) return;
     _levelStarted = true;
-    _screenFlow->HideAllScreens(true);
-    _levelLoader->UnloadLevel();
-    _user->SetLevelIndex(levelIndex);
-    _appStateMachine->Enter<app::states::GameplayState>();
+    _deps.Get<app::states::IScreenFlow>()->HideAllScreens(true);
+    _deps.Get<levels::ILevelLoader>()->UnloadLevel();
+    _deps.Get<app::save::User>()->SetLevelIndex(levelIndex);
+    _deps.Get<app::states::AppStateMachine>()->Enter<app::states::GameplayState>();
 }
 
 void SettingsScreen::PlayTutorial() {
@@ -316,12 +307,12 @@ void SettingsScreen::PlayTutorial() {
 
 engine::tasks::Task<void> SettingsScreen::PlayTutorialAsync() {
     // The screen goes away on the way: the rest reads only these.
-    auto user = _user;
-    auto levelLoader = _levelLoader;
-    auto tickableManager = _tickableManager;
-    auto screens = _screenFlow;
-    auto machine = _appStateMachine;
-    auto banner = _banner;
+    auto user = _deps.Get<app::save::User>();
+    auto levelLoader = _deps.Get<levels::ILevelLoader>();
+    auto tickableManager = _deps.Get<app::states::TickableManager>();
+    auto screens = _deps.Get<app::states::IScreenFlow>();
+    auto machine = _deps.Get<app::states::AppStateMachine>();
+    auto banner = _deps.Get<app::ports::ads::IBannerAds>();
     // Only a default level's attempt time belongs to the level's stored time.
     const auto level = levelLoader->LevelInfo();
     if (level && level->levelType == levels::LevelType::Default)
@@ -338,8 +329,6 @@ engine::tasks::Task<void> SettingsScreen::PlayTutorialAsync() {
     banner->HideBanner();
 }
 
-void SettingsScreen::PlayTutorialAfterDeleteMyData() {
-    if (_restart) _restart->Restart();
-}
+void SettingsScreen::PlayTutorialAfterDeleteMyData() { _deps.Get<app::bootstrap::IAppRestart>()->Restart(); }
 
 }  // namespace tessaline::screens

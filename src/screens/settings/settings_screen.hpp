@@ -17,35 +17,62 @@
 #include <string>
 #include <vector>
 
-#include "app/bootstrap/app_restart.hpp"
-#include "app/config/config_providers.hpp"
+#include "app/config/config_providers_fwd.hpp"
 #include "app/content/screen_keys.hpp"
-#include "app/device/audio_service.hpp"
-#include "app/device/haptic_service.hpp"
-#include "app/ports/levels/i_level_loader.hpp"
 #include "app/save/user_fwd.hpp"
-#include "app/ports/ads/ads_identifier_service.hpp"
-#include "app/ports/ads/i_banner_ads.hpp"
-#include "app/ports/analytics/i_analytics.hpp"
-#include "app/states/app_state_machine.hpp"
-#include "app/states/i_screen_flow.hpp"
-#include "app/states/tickable_manager.hpp"
 #include "engine/di/deps.hpp"
+#include "engine/di/injected.hpp"
 #include "engine/scene/component.hpp"
-#include "engine/signals/signal_bus.hpp"
-#include "app/content/level_database.hpp"
-#include "engine/ui/button.hpp"
-#include "engine/ui/input_field.hpp"
-#include "engine/ui/text.hpp"
-#include "foundation/ui_core/i_ui_service.hpp"
+#include "engine/scene/object_ptr.hpp"
 #include "foundation/ui_core/ui_screen.hpp"
-#include "platform/os/url_opener.hpp"
 #include "screens/controls/button_binding.hpp"
-#include "screens/controls/localize_string_event.hpp"
-#include "screens/debug_tools.hpp"
-#include "screens/settings/toggle_button.hpp"
+
+namespace tessaline::engine::signals {
+class SignalBus;
+}
+namespace tessaline::engine::ui {
+class Button;
+class InputField;
+class Text;
+}  // namespace tessaline::engine::ui
+namespace tessaline::foundation::ui_core {
+class IUiService;
+}
+namespace tessaline::platform::os {
+class IUrlOpener;
+}
+namespace tessaline::configs {
+class SOLevels;
+}
+namespace tessaline::levels {
+class ILevelLoader;
+}
+namespace tessaline::app::bootstrap {
+class IAppRestart;
+}
+namespace tessaline::app::device {
+class IAudioService;
+class IHapticService;
+}  // namespace tessaline::app::device
+namespace tessaline::app::ports::ads {
+class AdsIdentifierService;
+class IBannerAds;
+}  // namespace tessaline::app::ports::ads
+namespace tessaline::app::ports::analytics {
+class IAnalytics;
+}
+namespace tessaline::app::states {
+class AppStateMachine;
+class IScreenFlow;
+class TickableManager;
+}  // namespace tessaline::app::states
 
 namespace tessaline::screens {
+
+struct DebugTools;
+class LocalizeStringEvent;
+class SoundToggle;
+class HapticToggle;
 
 // A page with a back control that returns to `previousView`.
 class SettingsPage : public engine::scene::Component {
@@ -68,17 +95,11 @@ class SettingsMainPage final : public engine::scene::Component {
 public:
     static constexpr float kHiddenSwitchShift = 191.0f;
 
-    using Dependencies =
-        engine::di::Deps<engine::signals::SignalBus, app::config::GeneralSettingsConfigProvider,
-                         app::config::ContactUsConfigProvider, app::device::IAudioService, app::device::IHapticService,
-                         app::ports::analytics::IAnalytics, app::save::User, app::config::HapticConfigProvider>;
-    void Inject(std::shared_ptr<engine::signals::SignalBus> signalBus,
-                std::shared_ptr<app::config::GeneralSettingsConfigProvider> generalSettingsConfigProvider,
-                std::shared_ptr<app::config::ContactUsConfigProvider> contactUsConfigProvider,
-                std::shared_ptr<app::device::IAudioService> audioService,
-                std::shared_ptr<app::device::IHapticService> hapticService,
-                std::shared_ptr<app::ports::analytics::IAnalytics> analytics, std::shared_ptr<app::save::User> user,
-                std::shared_ptr<app::config::HapticConfigProvider> hapticConfigProvider);
+    using Dependencies = engine::di::Injected<engine::signals::SignalBus, app::config::GeneralSettingsConfigProvider,
+                                              app::config::ContactUsConfigProvider, app::device::IAudioService,
+                                              app::device::IHapticService, app::ports::analytics::IAnalytics,
+                                              app::save::User, app::config::HapticConfigProvider>;
+    void Inject(Dependencies deps) { _deps = std::move(deps); }
 
     engine::scene::ObjectPtr<engine::scene::SceneObject> languageButtonView, contactUsPanel;
     engine::scene::ObjectPtr<SoundToggle> soundToggle;
@@ -90,14 +111,7 @@ protected:
     void OnEnable() override;
 
 private:
-    std::shared_ptr<engine::signals::SignalBus> _signalBus;
-    std::shared_ptr<app::config::GeneralSettingsConfigProvider> _generalSettingsConfigProvider;
-    std::shared_ptr<app::config::ContactUsConfigProvider> _contactUsConfigProvider;
-    std::shared_ptr<app::device::IAudioService> _audioService;
-    std::shared_ptr<app::device::IHapticService> _hapticService;
-    std::shared_ptr<app::ports::analytics::IAnalytics> _analytics;
-    std::shared_ptr<app::save::User> _user;
-    std::shared_ptr<app::config::HapticConfigProvider> _hapticConfigProvider;
+    Dependencies _deps;
     bool _shifted = false;
 };
 
@@ -215,16 +229,10 @@ public:
     bool OpensAboveDialogs() const override { return true; }
 
     using Dependencies =
-        engine::di::Deps<foundation::ui_core::IUiService, app::save::User, levels::ILevelLoader,
-                         app::states::AppStateMachine, app::states::TickableManager, app::states::IScreenFlow,
-                         app::bootstrap::IAppRestart, app::ports::ads::IBannerAds, DebugTools>;
-    void Inject(std::shared_ptr<foundation::ui_core::IUiService> uiService, std::shared_ptr<app::save::User> user,
-                std::shared_ptr<levels::ILevelLoader> levelLoader,
-                std::shared_ptr<app::states::AppStateMachine> appStateMachine,
-                std::shared_ptr<app::states::TickableManager> tickableManager,
-                std::shared_ptr<app::states::IScreenFlow> screenFlow,
-                std::shared_ptr<app::bootstrap::IAppRestart> restart,
-                std::shared_ptr<app::ports::ads::IBannerAds> banner, std::shared_ptr<DebugTools> debugTools);
+        engine::di::Injected<foundation::ui_core::IUiService, app::save::User, levels::ILevelLoader,
+                             app::states::AppStateMachine, app::states::TickableManager, app::states::IScreenFlow,
+                             app::bootstrap::IAppRestart, app::ports::ads::IBannerAds, DebugTools>;
+    void Inject(Dependencies deps);
 
     engine::scene::ObjectPtr<engine::scene::SceneObject> settingsMainPage, settingsAdsPreferencesPage,
         settingsAboutPage, settingsLanguagePage, settingsLevelSelectionPage;
@@ -247,14 +255,7 @@ private:
     engine::tasks::Task<void> PlayTutorialAsync();
     void Navigate(engine::scene::SceneObject* from, engine::scene::SceneObject* to);
 
-    std::shared_ptr<app::save::User> _user;
-    std::shared_ptr<levels::ILevelLoader> _levelLoader;
-    std::shared_ptr<app::states::AppStateMachine> _appStateMachine;
-    std::shared_ptr<app::states::TickableManager> _tickableManager;
-    std::shared_ptr<app::states::IScreenFlow> _screenFlow;
-    std::shared_ptr<app::bootstrap::IAppRestart> _restart;
-    std::shared_ptr<app::ports::ads::IBannerAds> _banner;
-    std::shared_ptr<DebugTools> _debugTools;
+    Dependencies _deps;
     ButtonBinding _aboutBinding, _adsBinding, _languagesBinding, _tutorialBinding, _closeBinding, _selectLevelBinding;
     bool _tutorialStarted = false;
     bool _levelStarted = false;

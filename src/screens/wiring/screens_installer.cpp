@@ -17,6 +17,13 @@
 #include "screens/menus/tutorial_win_screen.hpp"
 #include "screens/menus/win_screen.hpp"
 #include "screens/settings/settings_screen.hpp"
+// The screens' collaborators, complete for their injection.
+#include "app/bootstrap/app_restart.hpp"
+#include "app/device/haptic_service.hpp"
+#include "app/device/localization_service.hpp"
+#include "game/core/field/i_game_play_service.hpp"
+#include "game/presentation/tutorials/tutorial_services.hpp"
+#include "screens/debug_tools.hpp"
 #include "app/save/user.hpp"
 #include "app/ports/profile/i_player_profile_service.hpp"
 #include "app/states/i_screen_flow.hpp"
