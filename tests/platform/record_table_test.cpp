@@ -2,12 +2,17 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "platform/files/file_io.hpp"
+#include "platform/storage/sqlite_key_value_store.hpp"
 #include "platform/storage/sqlite_record_table.hpp"
+#include "platform/storage/write_order.hpp"
 #include "temp_folder.hpp"
 
 namespace tessaline::platform::storage {
@@ -42,6 +47,78 @@ TEST(SqliteRecordTable, RecordsRoundTripReplaceAndOutliveTheConnection) {
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+// What another connection finds in the file: the text of the first column of the first row, if any.
+std::optional<std::string> ReadFromFile(const std::filesystem::path& path, const char* sql) {
+    sqlite3* db = nullptr;
+    std::optional<std::string> text;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+            if (const auto* t = sqlite3_column_text(stmt, 0)) text = reinterpret_cast<const char*>(t);
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return text;
+}
+
+// Writes go behind the caller, in order, each marked done on the shared order; a store that follows the table
+// writes a change made after a record's write only once that write is done.
+TEST(SqliteRecordTable, WritesBehindTheCallerInOrderAndAFollowingStoreWaitsForThem) {
+    TempFolder folder;
+    const auto path = folder / "levels.sqlite";
+    auto order = std::make_shared<WriteOrder>();
+    SqliteRecordTable table(path, order);
+    ASSERT_TRUE(table.IsPersistent());
+    for (int i = 0; i < 20; ++i) EXPECT_TRUE(table.Put("level", "v" + std::to_string(i)));
+    EXPECT_EQ(table.Get("level"), "v19") << "a read sees the last write before the file does";
+    table.WaitForWrites();
+    EXPECT_EQ(order->Done(), order->Queued());
+    EXPECT_EQ(ReadFromFile(path, "SELECT body FROM records WHERE id = 'level'"), "v19");
+
+    // A write of the table still on its way holds the store's later change back.
+    const auto prefsPath = folder / "prefs.sqlite";
+    SqliteKeyValueStore prefs(prefsPath);
+    auto held = std::make_shared<WriteOrder>();
+    prefs.WriteAfter(held);
+    prefs.SetInt("before", 1);
+    prefs.WaitForWrites();
+    held->Queue();
+    prefs.SetInt("after", 2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(ReadFromFile(prefsPath, "SELECT value FROM kv WHERE key = 'before'"), "1");
+    EXPECT_FALSE(ReadFromFile(prefsPath, "SELECT value FROM kv WHERE key = 'after'")) << "written ahead of the record";
+    EXPECT_EQ(prefs.GetInt("after"), 2);
+    held->MarkDone(1);
+    prefs.WaitForWrites();
+    EXPECT_EQ(ReadFromFile(prefsPath, "SELECT value FROM kv WHERE key = 'after'"), "2");
+}
+
+// A write the file refuses (another process holds the write lock past the wait) is logged and kept for the run.
+TEST(SqliteRecordTable, AWriteTheFileRefusesIsKeptInMemory) {
+    TempFolder folder;
+    const auto path = folder / "levels.sqlite";
+    SqliteRecordTable table(path);
+    ASSERT_TRUE(table.Put("kept", "old"));
+    table.WaitForWrites();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_TRUE(table.Put("kept", "new"));
+    EXPECT_TRUE(table.Put("fresh", "1"));
+    table.WaitForWrites();
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(table.Get("kept"), "new");
+    EXPECT_EQ(table.Get("fresh"), "1");
+    EXPECT_EQ(table.Count(), 2);
+    EXPECT_EQ(ReadFromFile(path, "SELECT body FROM records WHERE id = 'kept'"), "old");
+    // The next write of a kept record reaches the file.
+    EXPECT_TRUE(table.Put("fresh", "2"));
+    table.WaitForWrites();
+    EXPECT_EQ(ReadFromFile(path, "SELECT body FROM records WHERE id = 'fresh'"), "2");
+    EXPECT_EQ(table.Get("fresh"), "2");
 }
 
 TEST(SqliteRecordTable, AnUnusableFileIsMovedAsideAndAFreshTableStarts) {

@@ -10,10 +10,13 @@
 // - Thread: main thread only; no locking.
 // - Keys and texts are arbitrary bytes (UTF-8 expected); texts may be large (hundreds of KB).
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace tessaline::platform::storage {
+
+class WriteOrder;
 
 class IKeyValueStore {
 public:
@@ -47,6 +50,9 @@ public:
     // Waits until every earlier set, delete and flush has reached the file: a set then survives a killed
     // process. Nothing to wait for where the store writes on the calling thread.
     virtual void WaitForWrites() {}
+    // Later sets and deletes reach the file only after the writes `leading` has handed out tickets for before
+    // them (see write_order.hpp). Nothing to do where the store writes on the calling thread.
+    virtual void WriteAfter(std::shared_ptr<const WriteOrder> leading) { (void)leading; }
 
     // True when nothing set in this run can be saved (the data folder cannot be written, or no file could
     // be used at all): the values read at start are served and sets work, in memory only. Fixed at start.

@@ -178,6 +178,10 @@ void SqliteKeyValueStore::Enqueue(Op op) {
         std::unique_lock lock(_mutex);
         _written.wait(lock, [this] { return _queued - _done.load(std::memory_order_acquire) < kMaxQueued; });
     }
+    if (_leading && _leading->Done() < _leading->Queued()) {
+        op.after = _leading;
+        op.afterTicket = _leading->Queued();
+    }
     _queue.enqueue(std::move(op));
     ++_queued;
     // Pairs with the writer's fence between announcing that it sleeps and looking at the queue once more: either
@@ -248,6 +252,8 @@ void SqliteKeyValueStore::WriterLoop() {
 
 void SqliteKeyValueStore::WriteBatch(std::vector<Op>& batch) {
     if (batch.empty()) return;
+    for (const Op& op : batch)
+        if (op.after) op.after->WaitFor(op.afterTicket);
     for (Op& op : batch) {
         if (op.kind == Op::Kind::Set) {
             _fileValues.insert_or_assign(op.key, op.value);

@@ -42,6 +42,7 @@
 #include <concurrentqueue/concurrentqueue.h>
 
 #include "platform/storage/i_key_value_store.hpp"
+#include "platform/storage/write_order.hpp"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -69,6 +70,7 @@ public:
     bool Flush() override;
     void FlushInBackground() override;
     void WaitForWrites() override;
+    void WriteAfter(std::shared_ptr<const WriteOrder> leading) override { _leading = std::move(leading); }
     bool IsReadOnly() const override { return _db == nullptr; }
     bool IsFailingToSave() const override { return IsReadOnly() || _failing.load(std::memory_order_relaxed); }
 
@@ -99,6 +101,9 @@ private:
         std::string key;
         Value value;
         std::shared_ptr<std::promise<bool>> flushed;
+        // The leading store's writes this one waits for, when some were not done as it was queued.
+        std::shared_ptr<const WriteOrder> after;
+        std::uint64_t afterTicket = 0;
     };
 
     OpenResult TryOpen();
@@ -131,6 +136,7 @@ private:
     std::map<std::string, Value, std::less<>> _values;  // main thread
     std::set<std::string, std::less<>> _deferred;       // main thread: texts left in the file at open
     bool _loadedReadOnly = false;
+    std::shared_ptr<const WriteOrder> _leading;  // main thread
     std::optional<std::filesystem::path> _movedAside;
 
     // Between the main thread and the writer: a set takes no lock (a writer descheduled while holding one would

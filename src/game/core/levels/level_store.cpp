@@ -4,6 +4,7 @@
 #include "engine/core/bounded_json.hpp"
 #include "game/core/levels/level_file.hpp"
 #include "platform/storage/sqlite_record_table.hpp"
+#include "platform/storage/write_order.hpp"
 
 namespace tessaline::levels {
 
@@ -16,9 +17,9 @@ const LevelLog& Log() {
 }
 }  // namespace
 
-LevelStore::LevelStore(std::filesystem::path dataFolder) {
+LevelStore::LevelStore(std::filesystem::path dataFolder, std::shared_ptr<platform::storage::WriteOrder> order) {
     if (dataFolder.empty()) return;
-    _table = std::make_unique<platform::storage::SqliteRecordTable>(dataFolder / kFileName);
+    _table = std::make_unique<platform::storage::SqliteRecordTable>(dataFolder / kFileName, std::move(order));
     ImportLevelFile(dataFolder);
 }
 

@@ -12,7 +12,8 @@
 
 namespace tessaline::platform::storage {
 class SqliteRecordTable;
-}
+class WriteOrder;
+}  // namespace tessaline::platform::storage
 
 namespace tessaline::levels {
 
@@ -28,12 +29,15 @@ public:
 // The game's store: "levels.sqlite" in the data folder, one row per level id, so that a level start, a new
 // level and a start-up cost the same after a thousand levels as after none. An empty folder keeps the records
 // in memory (tools, benchmarks, tests). A "Levels.json" in the folder (the earlier whole-list level file) is
-// read once at open: its records move into the table, and the file is removed once they are stored.
+// read once at open: its records move into the table, and the file is removed once they are stored. Records are
+// written behind the caller, in order; with `order`, the player store that follows it writes a save made after
+// a Put only once the record is in the file.
 class LevelStore : public ILevelStore {
 public:
     static constexpr const char* kFileName = "levels.sqlite";
 
-    explicit LevelStore(std::filesystem::path dataFolder);
+    explicit LevelStore(std::filesystem::path dataFolder,
+                        std::shared_ptr<platform::storage::WriteOrder> order = nullptr);
     ~LevelStore() override;
     static std::shared_ptr<LevelStore> InMemory() { return std::make_shared<LevelStore>(std::filesystem::path{}); }
 

@@ -37,6 +37,7 @@
 #include "game/core/views/rotate_forever.hpp"
 #include "platform/files/file_io.hpp"
 #include "platform/storage/i_key_value_store.hpp"
+#include "platform/storage/write_order.hpp"
 
 namespace tessaline::game::wiring {
 
@@ -129,14 +130,17 @@ void GameCoreInstaller::InstallBindings(di::Container& c) {
             return std::make_shared<levels::PatternGenerator>(ctx.container.Resolve<configs::SOPatternDatabase>());
         })
         .AsSingle();
-    // It stores its levels in "levels.sqlite" in the data folder.
+    // It stores its levels in "levels.sqlite" in the data folder; the player save follows its writes, so a save
+    // that names a generated level reaches its file after the level's record.
     c.Bind<levels::LevelGenerator>()
         .FromMethod([content, dataDir](di::InjectContext& ctx) {
             auto& k = ctx.container;
+            auto order = std::make_shared<platform::storage::WriteOrder>();
+            if (auto store = k.TryResolve<platform::storage::IKeyValueStore>()) store->WriteAfter(order);
             auto generator = std::make_shared<levels::LevelGenerator>(
                 content->generatorSettings, k.Resolve<levels::PatternGenerator>(), k.Resolve<configs::SOLevels>(),
                 k.Resolve<configs::SOWordDatabase>(), k.Resolve<configs::SOQuotesDatabase>(),
-                std::make_shared<levels::LevelStore>(dataDir));
+                std::make_shared<levels::LevelStore>(dataDir, order));
             generator->SetCategoryExclusions(content->categoryExclusions);
             return generator;
         })

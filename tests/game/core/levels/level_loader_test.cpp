@@ -236,8 +236,11 @@ TEST(LevelLoader, AStoredRecordThatCannotBeUsedIsMadeAgain) {
         platform::storage::SqliteRecordTable table(data.Path() / LevelStore::kFileName);
         ASSERT_TRUE(table.Put(id, "{not json"));
     }
-    AppRun run(data.Path());
-    auto level = run.loader->GetLevel(index);
+    LevelInfoPtr level;
+    {
+        AppRun run(data.Path());
+        level = run.loader->GetLevel(index);
+    }  // the run's store has written its records
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->id, id);
     EXPECT_FALSE(CheckLevelPlayable(*level).has_value());
