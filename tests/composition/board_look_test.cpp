@@ -214,6 +214,13 @@ TEST_F(BoardLookTest, TilesThatLeaveTheFieldLeaveNothingDrawnBehind) {
             app.Driver().RunFor(800);
         } else if (Manager().WordsPlus() > 0) {
             testing::PlusClick(*bus, Manager(), *user, [this] { Settle(); });
+            // Once the batch has faded in, every tile in play reads as its neighbours do.
+            app.Driver().RunFor(1600);
+            for (auto* t : Manager().WordPresenters())
+                if (t->GetSceneObject().IsActiveInHierarchy() && !t->IsDisabled) {
+                    EXPECT_FLOAT_EQ(t->text->color.a, 1.f) << t->Word << " after a batch";
+                    EXPECT_FLOAT_EQ(t->backgroundImage->color.a, 1.f) << t->Word << " after a batch";
+                }
         } else {
             break;
         }

@@ -15,8 +15,11 @@
 #include "engine/input/event_system.hpp"
 #include "engine/scene/rect_transform.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/draw_order.hpp"
+#include "engine/ui/graphic.hpp"
 #include "engine/ui/layout_rebuilder.hpp"
 #include "engine/ui/screen_point.hpp"
+#include "game/core/words/group_state.hpp"
 #include "game/core/words/presenter.hpp"
 #include "support/app/app_context_fixture.hpp"
 #include "support/app/tutorial_walkthrough.hpp"
@@ -142,6 +145,47 @@ TEST_F(TutorialLookTest, TheTutorialFieldKeepsItsStripPanelAndPlusButtonClearOfT
         EXPECT_FALSE(Overlap(panelRect, plusRect));
     }
     Scene().SetWindowSize(540, 960);
+}
+
+// The group tile the first pair makes wears its badge inside the tile, as a group tile does on a level: no
+// tab over its edge.
+TEST_F(TutorialLookTest, TheTutorialGroupTileKeepsItsBadgeInside) {
+    ASSERT_TRUE(walk->CloseIntro());
+    ASSERT_TRUE(walk->WaitForStep());
+    ASSERT_TRUE(walk->FollowOnce());
+    game::Presenter* group = nullptr;
+    ASSERT_TRUE(app.Driver().RunUntil(
+        [&] {
+            for (auto* t : ShownTiles())
+                if (t->GroupState) group = t;
+            return group != nullptr;
+        },
+        600));
+    app.Driver().RunFor(800);
+    const Rect tile = ScreenRect(group->GetSceneObject());
+    ASSERT_NE(group->groupStateView, nullptr);
+    // The badge and the win mark; the selection glow rings the tile on purpose.
+    auto marks = [&](const SceneObject& o) {
+        for (const SceneObject* root : {static_cast<const SceneObject*>(&group->groupStateView->GetSceneObject()),
+                                        static_cast<const SceneObject*>(group->winAnimationView)})
+            if (root && (&o == root || o.IsChildOf(*root))) return true;
+        return false;
+    };
+    if (group->winAnimationView) group->winAnimationView->SetActive(true);
+    engine::ui::LayoutRebuilder::Run(Scene());
+    int drawn = 0;
+    for (const auto& e : engine::ui::DrawOrder::Collect(Scene())) {
+        if (e.kind != engine::ui::DrawEntry::Kind::Graphic || e.alpha <= 0 || !e.graphic->IsActiveAndEnabled() ||
+            e.graphic->DrawColor().a <= 0 || !marks(e.graphic->GetSceneObject()))
+            continue;
+        ++drawn;
+        const Rect r = ScreenRect(e.graphic->GetSceneObject());
+        EXPECT_TRUE(r.xMin() >= tile.xMin() - 0.5f && r.xMax() <= tile.xMax() + 0.5f &&
+                    r.yMin() >= tile.yMin() - 0.5f && r.yMax() <= tile.yMax() + 0.5f)
+            << e.graphic->GetSceneObject().GetPath();
+    }
+    EXPECT_GT(drawn, 2);
+    if (group->winAnimationView) group->winAnimationView->SetActive(false);
 }
 
 // The end of the tutorial stops the tutorial's tweens; the win screen shown after it still moves.

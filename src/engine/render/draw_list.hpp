@@ -35,6 +35,9 @@ struct DrawCommand {
     float fontSize = 0;  // local units
     float lineHeight = 0;
     bool bold = false;
+    // Where a line's rendering sits in its measured width (0 left, 0.5 centre, 1 right): a rendering at the
+    // drawn pixel size is not exactly as wide as the width measured at the reference size.
+    float textAlign = 0.5f;
     // Line strip: window pixels
     std::vector<Vector2> points;
     float startWidth = 1, endWidth = 1;  // window pixels

@@ -342,10 +342,11 @@ void SdlDrawBackend::DrawText(const DrawCommand& c) {
         const TextTexture tt = TextLineTexture(line.text, px, c.bold);
         if ((!tt.texture && !tt.coverage) || tt.w <= 0 || tt.h <= 0) continue;
         const TextTexture* t = &tt;
-        // The rendered line box, in local units, centred vertically in the line's slot.
+        // The rendered line box, in local units, centred vertically in the line's slot and placed in its
+        // measured width by the text's alignment.
         const float w = t->w / scale, h = t->h / scale;
         const float top = line.topLeft.y - (c.lineHeight - h) / 2;
-        const Rect r{line.topLeft.x + (line.width - w) / 2, top - h, w, h};
+        const Rect r{line.topLeft.x + (line.width - w) * c.textAlign, top - h, w, h};
         // Unscaled and upright (local y up drawn y down): blended from its coverage on the software target.
         // A rendering of another size (reused while the size changes) has another height: not this way.
         const auto& m = c.transform;

@@ -32,6 +32,17 @@ void Image::Draw(render::DrawList& list, const DrawContext& ctx) const {
             uv.height = fill;
         }
     }
+    if (triangle && sprite.empty()) {
+        // A strip from the base's middle to the tip, as wide as the rectangle at the base and nothing at the tip.
+        cmd.kind = render::DrawCommand::Kind::LineStrip;
+        cmd.points = {cmd.transform.Apply({r.xMin(), r.center().y}), cmd.transform.Apply({r.xMax(), r.center().y})};
+        cmd.startWidth = r.height * cmd.transform.UniformScale();
+        cmd.endWidth = 0;
+        cmd.color = cmd.endColor = color.WithAlpha(a);
+        cmd.source = GetSceneObject().GetPath();
+        list.commands.push_back(std::move(cmd));
+        return;
+    }
     cmd.rect = r;
     cmd.uv = uv;
     cmd.color = color.WithAlpha(a);
@@ -53,6 +64,7 @@ void Image::Deserialize(const nlohmann::json& f, const scene::TemplateContext& c
     if (scene::ReadField(f, "fillMethod", method))
         fillMethod = method == "Vertical" ? FillMethod::Vertical : FillMethod::Horizontal;
     scene::ReadField(f, "fillOrigin", fillOrigin);
+    scene::ReadField(f, "triangle", triangle);
 }
 
 }  // namespace tessaline::engine::ui

@@ -227,6 +227,7 @@ void Text::Draw(render::DrawList& list, const DrawContext& ctx) const {
     cmd.fontSize = fontSize_;
     cmd.lineHeight = lh;
     cmd.bold = bold_;
+    cmd.textAlign = col * 0.5f;
     cmd.source = GetSceneObject().GetPath();
     if (const auto runs = RichRuns(); !runs.empty()) {
         // One command per face, each line's spans placed one after the other.

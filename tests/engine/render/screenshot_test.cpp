@@ -2,7 +2,10 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "engine/render/camera_snapshot.hpp"
 #include "engine/render/draw_list.hpp"
@@ -132,6 +135,69 @@ TEST_F(ScreenshotTest, LetterboxBarsAndRoundedCornersAndLines) {
     const Rgba onLine = PixelAt(s, 270 + 80, 240 - 50);
     EXPECT_GT(onLine.r, 240);
     EXPECT_GT(onLine.g, 240);
+    SDL_FreeSurface(s);
+}
+
+// Widths are measured at a reference size, lines drawn at the pixel size: a long line and a short one of a
+// left-aligned label start at the same column, and of a right-aligned one end at the same column.
+TEST_F(ScreenshotTest, AlignedLinesKeepTheirEdgeAtTheDrawnSize) {
+    scene.Find("Canvas/Label")->SetActive(false);
+    const std::string text = "Link Apple and Banana: they belong to the same L\nL";
+    struct Case {
+        const char* name;
+        ui::TextAnchor alignment;
+        bool left;
+    };
+    for (const Case c :
+         {Case{"left", ui::TextAnchor::MiddleLeft, true}, Case{"right", ui::TextAnchor::MiddleRight, false}}) {
+        SCOPED_TRACE(c.name);
+        auto& o = scene.CreateObject(std::string("Aligned") + c.name, scene.Find("Canvas"));
+        o.GetTransform().SetSizeDelta({1040, 200});
+        auto& label = o.AddComponent<ui::Text>();
+        label.SetText(text);
+        label.SetFontSize(36);  // 18 pixels at half scale
+        label.SetWrap(false);
+        label.alignment = c.alignment;
+        label.color = {1, 1, 1, 1};
+        SDL_Surface* s = RenderToSurface(scene, 540, 960);
+        ASSERT_NE(s, nullptr);
+        // The two lines share the middle: the first above row 480, the second below it.
+        auto edge = [&](int y0, int y1) {
+            int best = c.left ? 1 << 20 : -1;
+            for (int y = y0; y < y1; ++y)
+                for (int x = 0; x < 540; ++x)
+                    if (PixelAt(s, x, y).r > 128) best = c.left ? std::min(best, x) : std::max(best, x);
+            return best;
+        };
+        const int first = edge(440, 480), second = edge(480, 520);
+        ASSERT_GE(first, 0);
+        ASSERT_GE(second, 0);
+        EXPECT_LE(std::abs(first - second), 1) << first << " and " << second;
+        SDL_FreeSurface(s);
+        o.SetActive(false);
+    }
+}
+
+// A triangle image fills half its box: the whole left edge, narrowing to a tip at the middle of the right edge.
+TEST_F(ScreenshotTest, ATriangleImagePointsRightInItsBox) {
+    scene.Find("Canvas/Label")->SetActive(false);
+    auto& o = Panel(*scene.Find("Canvas"), "Triangle", {0, 0}, {400, 200});
+    auto* image = o.GetComponent<ui::Image>();
+    image->color = {1, 1, 0, 1};
+    image->triangle = true;
+    SDL_Surface* s = RenderToSurface(scene, 270, 480);
+    ASSERT_NE(s, nullptr);
+    // The box is pixels 85..185 x 215..265.
+    auto lit = [&](int x, int y) { return PixelAt(s, x, y).g > 200; };
+    int inside = 0;
+    for (int y = 215; y < 265; ++y)
+        for (int x = 85; x < 185; ++x) inside += lit(x, y);
+    EXPECT_NEAR(inside, 2500, 150);
+    EXPECT_TRUE(lit(87, 218));    // the base's top end
+    EXPECT_TRUE(lit(87, 262));    // and its bottom end
+    EXPECT_TRUE(lit(182, 240));   // the tip
+    EXPECT_FALSE(lit(182, 218));  // above the tip
+    EXPECT_FALSE(lit(182, 262));  // below it
     SDL_FreeSurface(s);
 }
 

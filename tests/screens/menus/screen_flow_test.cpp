@@ -17,12 +17,15 @@
 #include "engine/loop/application_notices.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/canvas_group.hpp"
+#include "engine/ui/draw_order.hpp"
+#include "engine/ui/graphic.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/screen_point.hpp"
 #include "engine/core/application.hpp"
 #include "game/core/views/background.hpp"
 #include "game/core/field/lives.hpp"
 #include "game/presentation/lifes_view.hpp"
+#include "screens/menus/loading_screen.hpp"
 #include "screens/menus/menu_flow_fixture.hpp"
 
 namespace tessaline::screens::testing {
@@ -45,7 +48,8 @@ int SiblingIndex(const engine::scene::SceneObject& object) {
 }
 
 // A returning player on level 4: from the first frame the menu is drawn, it lies beneath the loading screen
-// and reads its own level; once the loading screen is gone the play button starts the level.
+// and reads its own level; once the loading screen is gone the play button starts the level, whose title reads
+// from the first frame.
 TEST(StartUpScreens, TheMenuComesUpUnderTheLoadingScreenWithItsLabelsSet) {
     MenuFlow game(R"({"tutorial_finished": true, "current_level_index": 4})");
     game.app.Build();
@@ -66,6 +70,17 @@ TEST(StartUpScreens, TheMenuComesUpUnderTheLoadingScreenWithItsLabelsSet) {
         // Gone for the player once it has faded out, though its object stays a moment longer.
         if (loading && AlphaOf(loading) > 0.f) {
             ASSERT_LT(SiblingIndex(*menu), SiblingIndex(*loading)) << "frame " << frame;
+            // While it fades, only its backdrop is drawn over the menu: no logo, label or spinner.
+            if (loading->GetComponent<LoadingScreen>()->IsHiding())
+                for (const auto& e : engine::ui::DrawOrder::Collect(game.app.Presentation()->Scene())) {
+                    if (e.kind != engine::ui::DrawEntry::Kind::Graphic || e.alpha <= 0 ||
+                        !e.graphic->IsActiveAndEnabled())
+                        continue;
+                    const auto& o = e.graphic->GetSceneObject();
+                    if (!o.IsChildOf(*loading)) continue;
+                    const auto* backdrop = game.Find("LoadingScreen/Panel/background");
+                    ASSERT_TRUE(&o == backdrop || o.IsChildOf(*backdrop)) << o.GetPath() << " frame " << frame;
+                }
             continue;
         }
         if (loadingSeen) break;
@@ -78,7 +93,17 @@ TEST(StartUpScreens, TheMenuComesUpUnderTheLoadingScreenWithItsLabelsSet) {
     pointer.Press(at);
     game.app.Driver().RunFrames(1);
     pointer.Release(at);
-    ASSERT_TRUE(game.RunUntil([&] { return game.IsCurrent<GameplayState>() && game.Loader().HasLevelLoaded(); }, 60));
+    // The level's title is there from the first frame its screen is drawn, not popping in after it.
+    int drawnFrames = 0;
+    for (int frame = 0; frame < 120 && drawnFrames < 30; ++frame) {
+        game.app.Driver().RunFrames(1);
+        auto* screen = game.Find("GameplayUi");
+        if (!screen || AlphaOf(screen) <= 0.f) continue;
+        ++drawnFrames;
+        ASSERT_EQ(game.TextOf("GameplayUi/GamePlayUI/TopBar/LevelText/LevelNumber"), "Level 4") << "frame " << frame;
+    }
+    EXPECT_EQ(drawnFrames, 30);
+    EXPECT_TRUE(game.IsCurrent<GameplayState>() && game.Loader().HasLevelLoaded());
 }
 
 // The table of the level just won: the your-score line and one row per period, with the new-record labels of

@@ -45,7 +45,11 @@ void LevelNumberPresenter::OnDisable() {
     _localeChanged = {};
 }
 
-void LevelNumberPresenter::Start() { SetLevelNumber().Forget(); }
+void LevelNumberPresenter::Start() {
+    // The label reads its level from the first frame it is drawn; the delayed refresh follows as on a load.
+    ShowLevelNumber().Forget();
+    SetLevelNumber().Forget();
+}
 
 engine::tasks::Task<std::string> LevelNumberPresenter::LookUp(std::string key) {
     if (_lookup) co_return co_await _lookup(std::move(key));
@@ -54,6 +58,10 @@ engine::tasks::Task<std::string> LevelNumberPresenter::LookUp(std::string key) {
 
 engine::tasks::Task<void> LevelNumberPresenter::SetLevelNumber() {
     co_await engine::scene::UntilDestroyed(*this, engine::tasks::Delay(Delay, DestroyToken()));
+    co_await ShowLevelNumber();
+}
+
+engine::tasks::Task<void> LevelNumberPresenter::ShowLevelNumber() {
     if (!_user) co_return;
     if (!_user->IsTutorialFinished() || _user->IsTutorialFromSettings()) {
         // The tutorial level has no number to show.

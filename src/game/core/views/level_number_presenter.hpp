@@ -1,7 +1,7 @@
 #pragma once
-// The level-number label: "Level {0}" localised, with the player's current level index, shown 300 ms after
-// the view starts, after each GameplaySignal.LevelLoaded and after each change of the selected language
-// (both heard while enabled). Without a player save nothing is shown; while the tutorial is active the label is
+// The level-number label: "Level {0}" localised, with the player's current level index, shown when the view
+// starts and again 300 ms after it, after each GameplaySignal.LevelLoaded and after each change of the
+// selected language (both heard while enabled). Without a player save nothing is shown; while the tutorial is active the label is
 // empty. Main loop only.
 #include <functional>
 #include <memory>
@@ -41,6 +41,8 @@ protected:
 
 private:
     engine::tasks::Task<std::string> LookUp(std::string key);
+    // The label now, without the delay.
+    engine::tasks::Task<void> ShowLevelNumber();
 
     std::shared_ptr<app::save::User> _user;
     std::shared_ptr<engine::signals::SignalBus> _signalBus;

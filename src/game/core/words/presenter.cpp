@@ -252,7 +252,14 @@ void Presenter::FitLabel() {
         from = to + 1;
     }
     text->SetText(_label);
-    if (widest > room) text->SetFontSize(std::max(_labelFontSize * MinLabelScale, _labelFontSize * room / widest));
+    const float smallest = _labelFontSize * MinLabelScale;
+    if (widest > room) text->SetFontSize(std::max(smallest, _labelFontSize * room / widest));
+    // And its lines stay within the tile's height (a name of several words wraps to more lines than fit).
+    const float height = text->GetTransform().GetRect().height;
+    for (int step = 0; step < 12 && height > 0 && text->GetFontSize() > smallest; ++step) {
+        if (text->GetPreferredSize(room).y <= height) break;
+        text->SetFontSize(std::max(smallest, text->GetFontSize() * 0.92f));
+    }
 }
 
 void Presenter::PlayEnableStateAnimation() {

@@ -165,7 +165,8 @@ protected:
     void ApplyColors(const ColorState& colors);
     std::string LookUpWord(const std::string& key) const;
     void RefreshLabel();
-    // Shrinks the label's font (to MinLabelScale of the authored size at most) until its widest word fits.
+    // Shrinks the label's font (to MinLabelScale of the authored size at most) until its widest word fits and
+    // its wrapped lines fit the label's height.
     void FitLabel();
     static constexpr float MinLabelScale = 0.6f;
     float _labelFontSize = 0;  // the authored size, taken at the first fit

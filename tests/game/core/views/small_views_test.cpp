@@ -167,7 +167,9 @@ TEST_F(ViewsTest, PageDotsLightTheFirstShownPage) {
     EXPECT_EQ(lit(), (std::vector<bool>{false, false, false}));
 }
 
-TEST_F(ViewsTest, LevelLabelShowsTheStoredIndexThreeHundredMillisecondsAfterStartAndEachLoad) {
+// The label reads its level from its first frame (no empty label popping in), refreshed 300 ms after the start
+// and after each load.
+TEST_F(ViewsTest, LevelLabelShowsTheStoredIndexAtStartAndThreeHundredMillisecondsAfterEachLoad) {
     user->SetLevelIndex(7);
     auto& object = scene.CreateObject("LevelNumber");
     object.SetActive(false);
@@ -180,16 +182,19 @@ TEST_F(ViewsTest, LevelLabelShowsTheStoredIndexThreeHundredMillisecondsAfterStar
         co_return "Niveau {0}";
     });
     object.SetActive(true);
-    driver.RunFor(250);
-    EXPECT_EQ(label.GetText(), "");
-    driver.RunFor(100);
+    driver.RunFrames(1);
     EXPECT_EQ(label.GetText(), "Niveau 7");
-    EXPECT_EQ(asked, (std::vector<std::string>{"Level {0}"}));
+    user->SetLevelIndex(6);
+    driver.RunFor(250);
+    EXPECT_EQ(label.GetText(), "Niveau 7");
+    driver.RunFor(100);
+    EXPECT_EQ(label.GetText(), "Niveau 6");
+    EXPECT_EQ(asked, (std::vector<std::string>{"Level {0}", "Level {0}"}));
 
     user->SetLevelIndex(8);
     bus->Fire(GameplaySignal::LevelLoaded{});
     driver.RunFor(250);
-    EXPECT_EQ(label.GetText(), "Niveau 7");
+    EXPECT_EQ(label.GetText(), "Niveau 6");
     driver.RunFor(100);
     EXPECT_EQ(label.GetText(), "Niveau 8");
 }

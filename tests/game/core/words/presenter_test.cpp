@@ -46,7 +46,7 @@ protected:
     std::vector<std::string>& sounds = tiles->sounds;
 };
 
-TEST_F(PresenterTest, ALongWordShrinksToFitItsTileAndAShortOneKeepsTheAuthoredSize) {
+TEST_F(PresenterTest, ALongWordOrNameShrinksToFitItsTileAndAShortOneKeepsTheAuthoredSize) {
     Presenter* t = Tile("apple");
     const float authored = t->text->GetFontSize();
     const float room = t->text->GetTransform().GetRect().width;
@@ -55,6 +55,11 @@ TEST_F(PresenterTest, ALongWordShrinksToFitItsTileAndAShortOneKeepsTheAuthoredSi
     t->Initialize(WordInit("Impressionism", "art", levels::LevelType::BonusLevel, WordPresenterType::DefaultBubble));
     EXPECT_LT(t->text->GetFontSize(), authored);
     EXPECT_LE(t->text->GetPreferredSize().x, room + 0.5f);
+    // A name of four words wraps to lines that must still fit the tile's height.
+    t->Clear();
+    t->Initialize(
+        WordInit("Little Red Riding Hood", "tales", levels::LevelType::BonusLevel, WordPresenterType::DefaultBubble));
+    EXPECT_LE(t->text->GetPreferredSize(room).y, t->text->GetTransform().GetRect().height + 0.5f);
     t->Clear();
     t->Initialize(WordInit("Fig", "fruit", levels::LevelType::BonusLevel, WordPresenterType::DefaultBubble));
     EXPECT_FLOAT_EQ(t->text->GetFontSize(), authored);
