@@ -28,6 +28,7 @@
 #include "features/events/views/event_tutorial_view.hpp"
 #include "game/presentation/booster_button.hpp"
 #include "features/daily_bonus/screens/daily_calendar.hpp"
+#include "features/daily_bonus/screens/daily_challenge_ui_module.hpp"
 #include "features/daily_bonus/screens/daily_tutorials.hpp"
 
 namespace tessaline::composition {
@@ -127,26 +128,31 @@ public:
             CloseThroughContinue(greeting, 1);
         // The popups over the menu (a running event's greeting) are closed as a player closes them.
         DismissPopups();
-        // The entry takes taps once the menu is uncovered again.
-        engine::scene::SceneObject* entry = nullptr;
-        RunUntil(
-            [&] {
-                for (auto* button : _ctx.scene->FindObjectsOfType<db::DailyChallengeButton>()) {
-                    auto* target = button->GetSceneObject().GetComponent<engine::ui::Button>();
-                    if (target && target->IsInteractable()) entry = &button->GetSceneObject();
-                }
-                return entry != nullptr;
-            },
-            kScreenShowFrames);
-        if (!entry) return finish("locked");
-        Click(*entry);
         const auto calendarKey = app::content::ScreenKey::Of<keys::DailyChallengeCalendar>();
-        if (!RunUntil([&] { return _ctx.screens->IsScreenShown(calendarKey); }, 60 * 5))
-            return finish(Quit() ? "quit" : "stuck");
-        Frames(kScreenShowFrames);
-        if (const auto tutorial = app::content::ScreenKey::Of<keys::DailyChallengeMenuTutorial>();
-            _ctx.screens->IsScreenShown(tutorial))
-            CloseThroughContinue(tutorial, db::DailyChallengeMenuTutorial::StepCount);
+        // The calendar's tutorial plays the day it selected: another day asked for is reached on the next
+        // opening, after that day was left.
+        for (int opening = 0;; ++opening) {
+            // The entry takes taps once the menu is uncovered again.
+            engine::scene::SceneObject* entry = nullptr;
+            RunUntil(
+                [&] {
+                    for (auto* button : _ctx.scene->FindObjectsOfType<db::DailyChallengeButton>()) {
+                        auto* target = button->GetSceneObject().GetComponent<engine::ui::Button>();
+                        if (target && target->IsInteractable()) entry = &button->GetSceneObject();
+                    }
+                    return entry != nullptr;
+                },
+                kScreenShowFrames);
+            if (!entry) return finish("locked");
+            Click(*entry);
+            if (!RunUntil([&] { return _ctx.screens->IsScreenShown(calendarKey); }, 60 * 5))
+                return finish(Quit() ? "quit" : "stuck");
+            Frames(kScreenShowFrames);
+            const auto tutorial = app::content::ScreenKey::Of<keys::DailyChallengeMenuTutorial>();
+            if (!_ctx.screens->IsScreenShown(tutorial) || PassCalendarTutorial(date)) break;
+            if (opening > 0 || !ToMainMenu()) return finish(Quit() ? "quit" : "stuck");
+            Frames(kScreenShowFrames);
+        }
         auto* calendar = _ctx.scene->FindObjectOfType<db::DailyChallengeCalendar>();
         if (!calendar) return finish("unavailable");
         // Month by month to the day's, through the arrows.
@@ -183,6 +189,44 @@ public:
         r.id = _ctx.levelLoader->LevelInfo()->id;
         if (_ctx.user) r.levelNumber = _ctx.user->DailyChallengeData().GetLevelNumber(date);
         return finish(PlayField(r));
+    }
+
+    // The calendar tutorial as a player goes through it: a tap for the selected day, one for the trophy, then the
+    // start button it points at. True when that day is the one asked for (the start is left to the caller);
+    // otherwise its level is played into, left from the clue panel's close button and its skip screen.
+    bool PassCalendarTutorial(const platform::time::DateTime& date) {
+        namespace db = features::daily_bonus;
+        const auto tutorial = app::content::ScreenKey::Of<keys::DailyChallengeMenuTutorial>();
+        for (int tap = 0; tap < 4; ++tap) {
+            auto* next = ButtonOnScreen(tutorial, "TapToNextButton");
+            if (!next) break;
+            Click(*next);
+            Frames(kScreenShowFrames);
+        }
+        auto* calendar = _ctx.scene->FindObjectOfType<db::DailyChallengeCalendar>();
+        if (!calendar || calendar->GetTargetDateTime() == date) return true;
+        const auto calendarKey = app::content::ScreenKey::Of<keys::DailyChallengeCalendar>();
+        auto* start = ButtonOnScreen(calendarKey, "StartDailyButton");
+        if (!start) start = ButtonOnScreen(calendarKey, "StartDailyRewardButton");
+        if (!start) return true;
+        Click(*start);
+        const auto inLevel = app::content::ScreenKey::Of<keys::DailyChallengeInLevelTutorial>();
+        RunUntil(
+            [&] {
+                CloseRewardedVideo();
+                return _ctx.stateMachine->IsCurrent<app::states::DailyChallengeState>() && FieldReady() && !AdShown();
+            },
+            60 * 20);
+        Frames(kScreenShowFrames * 2);
+        if (_ctx.screens->IsScreenShown(inLevel)) PressUntilClosed(inLevel, "ContinueButton", 1);
+        auto* panel = _ctx.scene->FindObjectOfType<db::DailyChallengeUiModule>();
+        if (!panel || !panel->closeButton) return false;
+        Click(panel->closeButton->GetSceneObject());
+        const auto skip = app::content::ScreenKey::Of<keys::DailyChallengeSkipScreen>();
+        RunUntil([&] { return _ctx.screens->IsScreenShown(skip); }, 60 * 10);
+        Frames(kScreenShowFrames * 2);
+        TapOnScreen(skip, {"ContinueButton"});
+        return false;
     }
 
     // Presses the dialog's continue button until it closes (a page per press), at most maxPresses times.

@@ -200,8 +200,9 @@ void AtMarch2(testing::AppContextFixture& app) {
 }
 
 // A past day of the previous month, reached with the calendar's arrow, is played from the main menu with its
-// clue panel and won; its greeting and tutorials on the way are closed through their buttons; the win screen
-// leads back to the menu, and the calendar then shows the day completed.
+// clue panel and won; its greeting and tutorials on the way are gone through as a player does (the calendar's
+// tutorial starts today's day, which is left from its panel); the win screen leads back to the menu, and the
+// calendar then shows the day completed.
 TEST(Autoplay, PlaysTheDailyDayAskedForThroughTheCalendarAndWinsIt) {
     testing::AppContextFixture app;
     DailyFolder(*app.store, "[]");
@@ -218,8 +219,8 @@ TEST(Autoplay, PlaysTheDailyDayAskedForThroughTheCalendarAndWinsIt) {
     ASSERT_EQ(results.size(), 1u) << out.str();
     EXPECT_EQ(results[0].result, "win") << out.str();
     EXPECT_EQ(results[0].kind, "daily");
-    EXPECT_EQ(results[0].levelNumber, 1) << "the first day record";
-    EXPECT_NE(out.str().find("level 1 id=" + results[0].id + " kind=daily result=win"), std::string::npos) << out.str();
+    EXPECT_EQ(results[0].levelNumber, 2) << "the second day record: the tutorial's day came first, left from its panel";
+    EXPECT_NE(out.str().find("level 2 id=" + results[0].id + " kind=daily result=win"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("autoplay: 1 of 1 daily levels won"), std::string::npos) << out.str();
     EXPECT_EQ(AutoplayExitCode(context, options, results), 0);
 

@@ -16,6 +16,10 @@
 #include "support/analytics/analytics_recorder.hpp"
 #include "support/composition/full_game_fixture.hpp"
 #include "support/services/recording_ads_front.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/screen_point.hpp"
+#include "game/core/field/game_field.hpp"
+#include "platform/storage/i_key_value_store.hpp"
 
 namespace tessaline::composition {
 namespace {
@@ -69,7 +73,25 @@ protected:
         ASSERT_TRUE(Driver().RunUntil([&] { return screens->IsScreenShown<keys::GameplayUi>(); }, 900));
         WaitForField();
     }
+    // The day's start interstitial, if one came, closed once it can be.
+    void CloseTheAd() {
+        ASSERT_TRUE(Driver().RunUntil(
+            [&] {
+                app->Ads().CloseWhenClosable();
+                return !app->Ads().Overlay();
+            },
+            60 * 10));
+    }
 };
+
+// Where the object's rectangle lies on screen (window pixels, y up).
+engine::scene::Rect OnScreen(const engine::scene::SceneObject& o) {
+    const auto& t = o.GetTransform();
+    const auto r = t.GetRect();
+    const auto a = engine::ui::WorldToScreen(o, t.TransformPoint(r.min()));
+    const auto b = engine::ui::WorldToScreen(o, t.TransformPoint(r.max()));
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
 
 TEST_F(DailyChallengeFlow, TodayIsPlayedWithItsClueWonAndCompletedInTheCalendar) {
     app->Container().Resolve<app::config::ScoreAndComboConfigProvider>()->GetConfigInstance().enable = true;
@@ -95,8 +117,7 @@ TEST_F(DailyChallengeFlow, TodayIsPlayedWithItsClueWonAndCompletedInTheCalendar)
     auto* panel = Scene().FindObjectOfType<db::DailyChallengeUiModule>();
     ASSERT_NE(panel, nullptr);
     ASSERT_NE(panel->clueText, nullptr);
-    EXPECT_EQ(panel->clueText->GetText(),
-              db::DailyChallengeUiModule::WithoutTags(daily->ActiveClues()->front()->ClueText));
+    EXPECT_EQ(panel->clueText->GetText(), daily->ActiveClues()->front()->ClueText);
     EXPECT_EQ(panel->cluesAmountText->GetText(), "Clues 1/2");
     EXPECT_EQ(daily->GetChallengeState(DateTime(2026, 1, 1)), DayChallengeState::Skipped)
         << "leaving the level in any way leaves the day skipped";
@@ -123,7 +144,10 @@ TEST_F(DailyChallengeFlow, TodayIsPlayedWithItsClueWonAndCompletedInTheCalendar)
     auto* win = Scene().FindObjectOfType<db::DailyChallengeWinScreen>();
     ASSERT_NE(win, nullptr);
     ASSERT_NE(win->levelText.Get(), nullptr);
-    EXPECT_EQ(win->levelText->GetText(), "January 1\n Daily challenge is complete!");
+    EXPECT_EQ(win->levelText->GetText(), "<b>January</b> <b>1</b>\n Daily challenge is complete!");
+    EXPECT_EQ(win->levelText->GetLineRuns().front(),
+              (std::vector<engine::ui::TextRun>{{"January", true}, {" ", false}, {"1", true}}))
+        << "the date drawn bold";
     ASSERT_NE(win->confetti.Get(), nullptr);
     EXPECT_TRUE(win->confetti->IsActiveInHierarchy());
     EXPECT_FALSE(win->winSfx.Id().empty());
@@ -158,6 +182,113 @@ TEST_F(DailyChallengeFlow, ThePanelsCloseButtonLeavesTheDaySkippedAndShowsTheSki
     EXPECT_EQ(skipped.Text("level_order"), "1");
     EXPECT_EQ(skipped.Text("daily_level"), "True");
     EXPECT_EQ(skipped.Text("level_id"), Daily()->ActualLevelId());
+}
+
+// The extra clue on the panel's last page: a video left before its end grants nothing; one watched to its end
+// adds a clue, shown at once and counted, and keeps the return from the video off the main menu.
+TEST_F(DailyChallengeFlow, AVideoWatchedToItsEndBuysOneMoreClueAndOneLeftEarlyNone) {
+    auto* calendar = OpenCalendar();
+    ASSERT_NE(calendar, nullptr);
+    PlayTheSelectedDay(*calendar);
+    CloseTheAd();
+    auto daily = Daily();
+    ASSERT_EQ(daily->ActiveClues()->size(), 1u);
+    auto* panel = Scene().FindObjectOfType<db::DailyChallengeUiModule>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(Tap("DailyChallengeUi", "RightButton"));
+    ASSERT_TRUE(panel->GetMoreState());
+    EXPECT_EQ(panel->cluesAmountText->GetText(), "Clues 2/2");
+    auto& ads = app->Ads();
+    ASSERT_TRUE(Driver().RunUntil([&] { return ads.RewardedReady(); }, 60 * 5));
+    auto ignored = Record<app::signals::GameplaySignal::IgnoreForceMainMenu>();
+    auto store = app->Container().Resolve<platform::storage::IKeyValueStore>();
+    store->SetInt("ignore", 0);
+
+    SCOPED_TRACE("left early");
+    ASSERT_TRUE(Tap("DailyChallengeUi", "GetMoreCluesButton"));
+    ASSERT_TRUE(Driver().RunUntil([&] { return ads.Overlay() != nullptr; }, 120));
+    EXPECT_EQ(ads.requests.back(), "rewarded:get_more_daily_clues");
+    EXPECT_EQ(store->GetInt("ignore", 0), 1) << "set before the video";
+    EXPECT_EQ(Last("rewarded_needed").Text("placement"), "get_more_daily_clues");
+    Driver().RunFor(1000);
+    ASSERT_TRUE(Tap(ads.Overlay()->GetName(), "skipButton"));
+    ASSERT_TRUE(Driver().RunUntil([&] { return ads.Overlay() == nullptr; }, 120));
+    Driver().RunFor(500);
+    EXPECT_EQ(daily->ActiveClues()->size(), 1u) << "no clue for a video left early";
+    EXPECT_TRUE(ignored->empty());
+    EXPECT_TRUE(panel->GetMoreState());
+    // The next video is not loaded yet: the connection notice, closed by the player.
+    if (screens->IsScreenShown<keys::CheckInternetConnectionDialog>()) {
+        ASSERT_TRUE(Tap("CheckInternetConnectionDialog", "cancel"));
+        ASSERT_TRUE(
+            Driver().RunUntil([&] { return !screens->IsScreenShown<keys::CheckInternetConnectionDialog>(); }, 300));
+    }
+
+    SCOPED_TRACE("watched to its end");
+    ASSERT_TRUE(Driver().RunUntil([&] { return ads.RewardedReady(); }, 60 * 5));
+    ASSERT_TRUE(Tap("DailyChallengeUi", "GetMoreCluesButton"));
+    ASSERT_TRUE(Driver().RunUntil([&] { return ads.Overlay() != nullptr; }, 120));
+    Driver().RunFor(ads.rewardedDurationMs + 200);
+    ASSERT_TRUE(Tap(ads.Overlay()->GetName(), "closeButton"));
+    ASSERT_TRUE(Driver().RunUntil([&] { return daily->ActiveClues()->size() == 2u; }, 300));
+    EXPECT_EQ(ignored->size(), 1u);
+    EXPECT_EQ(analytics->Count("rewarded_needed"), 2);
+    Driver().RunFor(300);
+    EXPECT_FALSE(panel->GetMoreState()) << "the new clue is shown";
+    EXPECT_EQ(panel->SelectedClueIndex(), 1);
+    EXPECT_EQ(panel->clueText->GetText(), daily->ActiveClues()->back()->ClueText);
+    EXPECT_EQ(panel->cluesAmountText->GetText(), "Clues 2/3");
+    EXPECT_TRUE(machine->IsCurrent<app::states::DailyChallengeState>()) << "still in the level";
+}
+
+// The clue panel stands over the top of the daily field: the field keeps its rows under it, and a default
+// level's field keeps its own top.
+TEST_F(DailyChallengeFlow, NoTileOfADailyLevelLiesUnderTheCluePanel) {
+    auto* calendar = OpenCalendar();
+    ASSERT_NE(calendar, nullptr);
+    PlayTheSelectedDay(*calendar);
+    CloseTheAd();
+    Driver().RunFrames(3);
+    Settle();
+    auto* panel = Scene().FindObjectOfType<db::DailyChallengeUiModule>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->GetSceneObject().IsActiveInHierarchy());
+    const float panelBottom = OnScreen(panel->GetSceneObject()).yMin();
+    auto expectUnderThePanel = [&] {
+        int shown = 0;
+        for (auto* tile : InPlay()) {
+            if (!tile->GetSceneObject().IsActiveInHierarchy()) continue;
+            ++shown;
+            EXPECT_LE(OnScreen(tile->GetSceneObject()).yMax(), panelBottom + 0.5f) << tile->Word << " under the panel";
+        }
+        EXPECT_GT(shown, 0);
+    };
+    expectUnderThePanel();
+    // Every batch of the field in: still under it.
+    while (Manager().WordsPlus() > 0 && loader->HasLevelLoaded()) {
+        const int before = Manager().WordsPlus();
+        PlusClick();
+        CloseTheAd();
+        Settle();
+        if (Manager().WordsPlus() == before) break;
+    }
+    expectUnderThePanel();
+
+    // Left for the menu, then a default level: its field is the authored one.
+    panel->OnCloseButtonClick();
+    ASSERT_TRUE(Driver().RunUntil([&] { return screens->IsScreenShown<keys::DailyChallengeSkipScreen>(); }, 900));
+    Driver().RunFor(800);
+    ASSERT_TRUE(Tap("DailyChallengeSkipScreen", "ContinueButton"));
+    CloseTheAd();
+    ASSERT_TRUE(Driver().RunUntil([&] { return screens->IsScreenShown<keys::MainMenuScreen>(); }, 900));
+    Driver().RunFor(800);
+    EnterLevel();
+    auto* field = dynamic_cast<game::BaseGameField*>(Manager().ActiveGameField());
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->LevelType(), levels::LevelType::Default);
+    EXPECT_EQ(field->GetTransform().GetOffsetMax().y, -400.0f) << "the authored top";
+    for (auto* f : Scene().FindObjectsOfType<game::BaseGameField>(true))
+        EXPECT_EQ(f->GetTransform().GetOffsetMax().y, -400.0f) << f->GetSceneObject().GetName();
 }
 
 // A day lost on its last life: the fail screen's restart plays the same day again, with its free clue; a game
@@ -249,25 +380,65 @@ TEST_F(DailyTutorialsFlow, TheGreetingTheCalendarTutorialAndTheLevelPopupComeOnc
         ASSERT_TRUE(Driver().RunUntil([&] { return !screens->IsScreenShown<keys::EventStartScreen>(); }, 120));
     }
 
-    // The calendar's tutorial: its opening is step 1, then a page per step; no calendar show meanwhile.
+    // The calendar's tutorial over the calendar: its opening is step 1; no calendar show meanwhile.
     auto* calendar = OpenCalendar();
     ASSERT_NE(calendar, nullptr);
     ASSERT_TRUE(Driver().RunUntil([&] { return screens->IsScreenShown<keys::DailyChallengeMenuTutorial>(); }, 120));
-    Driver().RunFor(800);
+    auto* tutorial = Scene().FindObjectOfType<db::DailyChallengeMenuTutorial>();
+    ASSERT_NE(tutorial, nullptr);
+    auto* third = tutorial->thirdStep;
+    Driver().RunFor(3000);
     EXPECT_EQ(analytics->Count("g_calendar_show"), 0);
-    for (int page = 0; page < db::DailyChallengeMenuTutorial::StepCount; ++page) {
-        SCOPED_TRACE(page);
-        ASSERT_TRUE(Tap("DailyChallengeMenuTutorial", "ContinueButton"));
-        Driver().RunFor(300);
-    }
-    ASSERT_TRUE(Driver().RunUntil([&] { return !screens->IsScreenShown<keys::DailyChallengeMenuTutorial>(); }, 120));
+    auto lifted = [](const engine::scene::SceneObject* o) {
+        auto* canvas = o ? o->GetComponent<engine::ui::Canvas>() : nullptr;
+        return canvas && canvas->overrideSorting;
+    };
+    // The selected day over the shade, its bubble opening leftwards (the 1st of January 2026 is a Thursday).
+    auto* cell = calendar->SelectedCell();
+    ASSERT_NE(cell, nullptr);
+    EXPECT_TRUE(lifted(cell->Object()));
+    EXPECT_EQ(third->ShownBubble(), third->leftSideBubble);
+    EXPECT_LE(OnScreen(*third->leftSideBubble).yMax(), OnScreen(*cell->Object()).yMin() + 0.5f) << "under the day";
+    EXPECT_FLOAT_EQ(third->stepAlpha->alpha, 1);
+    // A tap anywhere: the trophy and its bubble; the calendar's own buttons take no tap meanwhile.
+    ASSERT_TRUE(Tap("DailyChallengeMenuTutorial", "TapToNextButton"));
+    EXPECT_FALSE(lifted(cell->Object()));
+    EXPECT_EQ(third->ShownBubble(), third->rewardBubble);
+    EXPECT_TRUE(lifted(calendar->GetSceneObject().Find("Panel")->Find("Trophy")));
+    EXPECT_FALSE(Tap("DailyChallengeCalendar", "CloseButton"));
+    Driver().RunFor(3000);
+    ASSERT_TRUE(Tap("DailyChallengeMenuTutorial", "TapToNextButton"));
+    EXPECT_FALSE(lifted(calendar->GetSceneObject().Find("Panel")->Find("Trophy")));
+    // The finger on the start button, the one control left: the cells take no tap, nor the close button.
+    auto* finger = tutorial->forthStep->finger;
+    ASSERT_TRUE(finger->IsActiveInHierarchy());
+    auto* start = calendar->GetSceneObject().Find("Panel")->Find("StartDailyButton");
+    ASSERT_NE(start, nullptr);
+    EXPECT_TRUE(lifted(start));
+    const auto tip = engine::ui::GetScreenCenter(*finger);
+    const auto button = OnScreen(*start);
+    EXPECT_TRUE(tip.x > button.xMin() && tip.x < button.xMax() && tip.y > button.yMin() && tip.y < button.yMax())
+        << "the finger points at the start button";
+    EXPECT_FALSE(Tap("DailyChallengeCalendar", "CloseButton"));
     std::vector<std::string> steps;
+    for (const auto& e : analytics->All("g_daily_tutorial_step")) steps.push_back(e.Text("step_order"));
+    EXPECT_EQ(steps, (std::vector<std::string>{"1", "2", "3"}));
+    const auto seconds = [&](int i) { return std::stoi(analytics->All("g_daily_tutorial_step")[i].Text("sec_count")); };
+    EXPECT_GE(seconds(1), 1);
+    EXPECT_GE(seconds(2), seconds(1) + 1) << "the trophy's step counts both parts";
+    EXPECT_FALSE(data.IsTutorialPassed(TutorialType::DailyChallengeMenu));
+
+    // The start button's tap ends the tutorial and starts the day, without the calendar's "play" report.
+    const int bannerRequests = app->Ads().bannerRequests;
+    ASSERT_TRUE(Tap("DailyChallengeCalendar", "StartDailyButton"));
+    steps.clear();
     for (const auto& e : analytics->All("g_daily_tutorial_step")) steps.push_back(e.Text("step_order"));
     EXPECT_EQ(steps, (std::vector<std::string>{"1", "2", "3", "4"}));
     EXPECT_TRUE(data.IsTutorialPassed(TutorialType::DailyChallengeMenu));
+    EXPECT_GT(app->Ads().bannerRequests, bannerRequests);
+    EXPECT_EQ(analytics->Count("g_calendar_action"), 0);
 
     // The first daily level holds its field until the popup's continue.
-    ASSERT_TRUE(Tap("DailyChallengeCalendar", "StartDailyButton"));
     ASSERT_TRUE(Driver().RunUntil([&] { return screens->IsScreenShown<keys::GameplayUi>(); }, 900));
     WaitForField();
     ASSERT_TRUE(Driver().RunUntil([&] { return screens->IsScreenShown<keys::DailyChallengeInLevelTutorial>(); }, 300));
@@ -293,7 +464,12 @@ TEST_F(DailyTutorialsFlow, TheGreetingTheCalendarTutorialAndTheLevelPopupComeOnc
     ASSERT_TRUE(Driver().RunUntil([&] { return screens->IsScreenShown<keys::DailyChallengeSkipScreen>(); }, 900));
     Driver().RunFor(800);
     ASSERT_TRUE(Tap("DailyChallengeSkipScreen", "ContinueButton"));
-    ASSERT_TRUE(Driver().RunUntil([&] { return screens->IsScreenShown<keys::MainMenuScreen>(); }, 900));
+    ASSERT_TRUE(Driver().RunUntil(
+        [&] {
+            app->Ads().CloseWhenClosable();
+            return screens->IsScreenShown<keys::MainMenuScreen>() && !app->Ads().Overlay();
+        },
+        60 * 10));
     Driver().RunFor(1000);
     EXPECT_FALSE(screens->IsScreenShown<keys::DailyChallengeGreetingTutorial>());
     analytics->Clear();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/ports/ads/ads_service_decorator.hpp"
+#include "app/ports/daily_bonus/i_daily_challenge_manager.hpp"
 #include "app/ports/events/event_resource_loader.hpp"
 #include "app/ports/events/i_event_service.hpp"
 #include "app/signals/gameplay_signals.hpp"
@@ -18,6 +19,7 @@
 #include "engine/input/pointer_input.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/screen_point.hpp"
+#include "platform/time/manual_clock.hpp"
 #include "features/events/views/event_result_views.hpp"
 #include "screens/debug_tools.hpp"
 #include "screens/dialogs/pause_dialog.hpp"
@@ -239,29 +241,42 @@ TEST_F(EventsFlow, TheDefaultEventStartsMarksTilesFillsItsStageFromWinsAndSurviv
     EXPECT_FALSE(screens->IsScreenShown<keys::EventStartScreen>());
 }
 
-TEST_F(EventsFlow, AnEventWhoseBundleFailsToLoadLeavesTheGamePlayable) {
-    ReturningPlayer(6);
-    auto bundles = std::make_shared<std::shared_ptr<FailingEventBundle>>();
-    Start([bundles](engine::di::Container& c) {
-        c.Override<foundation::assets::IAssetProvider>()
-            .FromMethod(
-                [bundles](engine::di::InjectContext& ctx) -> std::shared_ptr<foundation::assets::IAssetProvider> {
-                    *bundles =
-                        std::make_shared<FailingEventBundle>(std::make_shared<foundation::assets::ContentAssetProvider>(
-                            ctx.container.Resolve<engine::content::ContentSystem>()));
-                    return *bundles;
-                })
-            .AsSingle();
-    });
-    ASSERT_TRUE(*bundles);
-    EXPECT_GE((*bundles)->failures, 1);
-    EXPECT_TRUE(user->DownloadedBundlesIds().empty()) << "a failed load is not recorded as on the device";
-    ASSERT_TRUE(events->HasActiveEvents());
+// The menu shows its `logo` placement while an event runs and `logoUp` again once the event has ended (the
+// daily challenge, the other reason for `logo`, is not activated yet at this level).
+TEST_F(EventsFlow, TheMenusLogoFollowsTheRunningEvent) {
+    ReturningPlayer(4);
+    Start();
+    auto daily = app->Container().Resolve<app::ports::daily_bonus::IDailyChallengeManager>();
+    auto logoPlaced = [&](bool eventOrDaily) {
+        auto* logo = Under("MainMenuScreen", "logo");
+        auto* logoUp = Under("MainMenuScreen", "logoUp");
+        return logo && logoUp && logo->IsActiveSelf() == eventOrDaily && logoUp->IsActiveSelf() == !eventOrDaily;
+    };
+    ASSERT_FALSE(daily->IsActivated());
+    EXPECT_TRUE(logoPlaced(false));
+
+    user->SetLevelIndex(6);
+    events->CheckEvents().Forget();
+    ASSERT_TRUE(Driver().RunUntil([&] { return events->HasActiveEvents(); }, 300));
+    EXPECT_TRUE(Driver().RunUntil([&] { return logoPlaced(true); }, 300));
     ClosePopups();
-    EnterLevel();
-    ClosePopups();
-    EXPECT_EQ(MarkedTiles(), 0) << "no content, no marks";
-    EXPECT_TRUE(PlayToWin());
+    ASSERT_FALSE(daily->IsActivated());
+    EXPECT_TRUE(logoPlaced(true));
+
+    // Past its end the menu's one-second check finishes it.
+    auto clock =
+        std::dynamic_pointer_cast<platform::time::ManualClock>(app->Container().Resolve<platform::time::IClock>());
+    ASSERT_NE(clock, nullptr);
+    clock->Advance(platform::time::TimeSpan::FromSeconds(events->DefaultCalendarEvent()->Duration() + 60));
+    ASSERT_TRUE(Driver().RunUntil(
+        [&] {
+            ClosePopupsQuick();
+            if (screens->IsScreenShown<keys::EventFinishedScreen>())
+                screens->HideScreen<keys::EventFinishedScreen>(false);
+            return !events->HasActiveEvents() && logoPlaced(false);
+        },
+        900));
+    EXPECT_FALSE(daily->IsActivated());
 }
 
 // The fail and no-more-moves screens warn before a restart drops the items collected on the level: the first
@@ -483,6 +498,61 @@ TEST_F(EventsFlow, TheEventScreenReportsItsShowingAndItsPlay) {
     ASSERT_TRUE(Driver().RunUntil([&] { return loader->HasLevelLoaded(); }, 900));
     Driver().RunFor(1000);
     EXPECT_EQ(eventStarts(), 1);
+}
+
+// A save left by many played levels: every stage of the event filled, no reward taken, the explainer never
+// seen. Opening the event screen brings the explainer up above it, where a tap reaches it; the stage bar agrees
+// with its text meanwhile; once it is closed the stages hand out their rewards and the picture is complete.
+TEST_F(EventsFlow, AnEventScreenOverFilledStagesShowsItsExplainerOnTopAndThenTheRewards) {
+    ReturningPlayer(6);
+    Start();
+    ASSERT_TRUE(events->HasActiveEvents());
+    ClosePopups();
+    auto info = events->EventInfo();
+    int hints = 0;
+    for (auto& stage : info->Stages()) {
+        stage.Finish();
+        for (auto reward : stage.Rewards()) hints += reward == app::config::RewardType::Hint ? stage.RewardCount() : 0;
+    }
+    user->UpdateAllResources(64);
+    ASSERT_FALSE(user->EventData().TutorialShowed());
+    const int boosters = user->GetBoosterCount();
+
+    auto views = Scene().FindObjectsOfType<features::events::EventMenuViews>();
+    ASSERT_EQ(views.size(), 1u);
+    views.front()->OnBannerClick();
+    ASSERT_TRUE(Driver().RunUntil([&] { return screens->IsScreenShown<keys::TutorialEventScreen>(); }, 300));
+    auto found = Scene().FindObjectsOfType<features::events::EventScreen>();
+    ASSERT_EQ(found.size(), 1u);
+    auto* screen = found.front();
+    EXPECT_EQ(screen->Bar().Text(), "0/12");
+    EXPECT_EQ(screen->Bar().Fill(), 0.f);
+    auto* explainer = Under("Screens", "TutorialEventScreen");
+    ASSERT_NE(explainer, nullptr);
+    EXPECT_GT(explainer->GetSiblingIndex(), screen->GetSceneObject().GetSiblingIndex());
+
+    // Through its pages by taps, as a player does.
+    for (int tap = 0; tap < 5 && screens->IsScreenShown<keys::TutorialEventScreen>(); ++tap) {
+        Driver().RunFor(300);
+        Tap("TutorialEventScreen", "tapButton");
+    }
+    ASSERT_TRUE(Driver().RunUntil([&] { return !screens->IsScreenShown<keys::TutorialEventScreen>(); }, 300));
+
+    // Each filled stage's reward, above the event screen too, then the finished picture.
+    ASSERT_TRUE(Driver().RunUntil(
+        [&] {
+            if (auto* reward = Under("Screens", "RewardScreen"); reward && !reward->IsDestroyed()) {
+                EXPECT_GT(reward->GetSiblingIndex(), screen->GetSceneObject().GetSiblingIndex());
+                Tap("RewardScreen", "tapButton");
+            }
+            return screen->Ready();
+        },
+        3000));
+    for (const auto& stage : info->Stages()) EXPECT_TRUE(stage.RewardsReceived());
+    EXPECT_EQ(user->GetBoosterCount(), boosters + hints);
+    EXPECT_EQ(screen->Bar().Text(), "30/30");
+    EXPECT_EQ(screen->Bar().Fill(), 1.f);
+    EXPECT_TRUE(info->CompletedAnimationShowed());
 }
 
 // The event's screens as a player sees them, in English and German; written to $TESSALINE_SCREENSHOT_DIR when

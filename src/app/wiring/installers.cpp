@@ -235,7 +235,7 @@ void ConfigInstaller::InstallBindings(di::Container& c) {
         c, [&] { return ReadAssetFile<GameplayWordConfig>(asset("gameplay_word_config.json")); });
     BindAsset<NotificationEventConfig>(
         c, [&] { return ReadAssetFile<NotificationEventConfig>(asset("notification_event_config.json")); });
-    BindAsset<EventResources>(c, [&] { return ReadAssetFile<EventResources>(asset("event_resources_garden.json")); });
+    BindAsset<EventResources>(c, [&] { return ReadAssetFile<EventResources>(asset("event_resources_aquarium.json")); });
     BindAsset<LevelsSequenceSettings>(
         c, [&] { return ReadAssetFile<LevelsSequenceSettings>(asset("levels_sequence_settings.json")); });
     BindAsset<TutorialDescriptionConfig>(

@@ -182,13 +182,14 @@ void PauseDialog::BuildDebugControls() {
         {"No moves", &PauseDialog::OpenNoMovesCheat},
         {"+10 hints", &PauseDialog::GrantBoostersCheat},
         {"+10 brooms", &PauseDialog::GrantBroomBoostersCheat},
-        {"+10 shuffles", &PauseDialog::GrantShuffleCheat}};
+        {"+10 shuffles", &PauseDialog::GrantShuffleCheat},
+        {"100 items", &PauseDialog::GrantResourcesCheat}};
     for (size_t i = 0; i < actions.size(); ++i) {
-        const float x = (static_cast<float>(i % 3) - 1.0f) * 340.0f;
-        const float y = i < 3 ? 55.0f : -55.0f;
-        auto& object = ui_build::Placed(panel, actions[i].first, {0.5f, 0.5f}, {x, y}, {320, 96});
+        const float x = (static_cast<float>(i % 4) - 1.5f) * 252.0f;
+        const float y = i < 4 ? 55.0f : -55.0f;
+        auto& object = ui_build::Placed(panel, actions[i].first, {0.5f, 0.5f}, {x, y}, {240, 96});
         auto& button =
-            ui_build::AddButton(object, actions[i].first, ui_build::Hex("#3A3F55"), ui_build::Hex("#FFFFFF"), 34);
+            ui_build::AddButton(object, actions[i].first, ui_build::Hex("#3A3F55"), ui_build::Hex("#FFFFFF"), 30);
         // A listener, not an await: the row is never unbound, so a click checks that the dialog is still there.
         button.onClick.AddListener([life = std::weak_ptr<int>(GetLifeToken()), this, action = actions[i].second] {
             if (!life.expired()) (this->*action)();

@@ -156,7 +156,7 @@ engine::tasks::Task<void> MainMenuScreen::OnPause(bool, engine::tasks::Cancellat
 }
 
 void MainMenuScreen::RefreshEvents() {
-    // Events are off: no banner to refresh; the play label and the logo are refreshed all the same.
+    // The event banners follow the same signals themselves; the play label and the logo are refreshed here.
     if (auto* play = playGameButton.Get()) play->SetButtonText();
     SetLogo();
 }
@@ -232,7 +232,8 @@ void MainMenuScreen::StartDailyTutorial() {
 }
 
 void MainMenuScreen::SetLogo() {
-    const bool dailyOrEvent = _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>()->IsActivated();
+    const bool dailyOrEvent = _deps.Get<app::ports::daily_bonus::IDailyChallengeManager>()->IsActivated() ||
+                              _deps.Get<app::ports::events::IEventService>()->HasActiveEvents();
     SetActive(logo, dailyOrEvent);
     SetActive(logoUp, !dailyOrEvent);
 }

@@ -18,6 +18,7 @@
 #include "app/ports/analytics/i_analytics_by_level_type_service.hpp"
 #include "app/states/i_screen_flow.hpp"
 #include "app/ports/daily_bonus/i_daily_challenge_manager.hpp"
+#include "app/ports/events/i_event_service.hpp"
 #include "engine/di/injected.hpp"
 #include "engine/scene/object_ptr.hpp"
 #include "engine/scene/scene_object.hpp"
@@ -44,12 +45,14 @@ public:
     using Key = app::content::screen_keys::MainMenuScreen;
     static constexpr int DailyChallengeTutorialTimeOutValue = 500;  // ms
 
-    using Dependencies = engine::di::Injected<
-        foundation::ui_core::IUiService, app::save::User, engine::signals::SignalBus, app::states::AppStateMachine,
-        app::states::IScreenFlow, app::ports::analytics::IAnalyticsByLevelTypeService,
-        app::ports::ads::AdsServiceDecorator, app::ports::ads::IAdsEventsProvider,
-        app::config::ScoreAndComboConfigProvider, app::ports::score::IScoreService,
-        foundation::app_events::IApplicationEventsListenerCollector, app::ports::daily_bonus::IDailyChallengeManager>;
+    using Dependencies =
+        engine::di::Injected<foundation::ui_core::IUiService, app::save::User, engine::signals::SignalBus,
+                             app::states::AppStateMachine, app::states::IScreenFlow,
+                             app::ports::analytics::IAnalyticsByLevelTypeService, app::ports::ads::AdsServiceDecorator,
+                             app::ports::ads::IAdsEventsProvider, app::config::ScoreAndComboConfigProvider,
+                             app::ports::score::IScoreService,
+                             foundation::app_events::IApplicationEventsListenerCollector,
+                             app::ports::daily_bonus::IDailyChallengeManager, app::ports::events::IEventService>;
     void Inject(Dependencies deps);
     ~MainMenuScreen() override;
 
@@ -80,6 +83,7 @@ private:
     void SetDailyViews();
     // The daily greeting popup, 500 ms after the opening, while it is due.
     void StartDailyTutorial();
+    // `logo` while the daily challenge is activated or an event runs, `logoUp` otherwise.
     void SetLogo();
     void SetBestScore();
     void RefreshEvents();

@@ -324,5 +324,18 @@ TEST(EmojiTable, TheInstallerLogsAnUnreadableTableAndBindsAnEmptyOne) {
     std::filesystem::remove_all(root);
 }
 
+// Every configuration asset the installer binds is read from its shipped file, none falls back to its defaults;
+// the event resources are the default event's.
+TEST(ConfigInstaller, TheShippedAssetsAreAllReadFromTheirFiles) {
+    LogCapture log;
+    engine::di::Container container;
+    wiring::ConfigInstaller(std::filesystem::path(TESSALINE_SOURCE_DIR) / "content").InstallBindings(container);
+    EXPECT_EQ(log.Count("error", "unusable"), 0);
+    const auto resources = container.Resolve<EventResources>();
+    EXPECT_TRUE(resources->Valid());
+    EXPECT_EQ(resources->eventResourcesAtlasAsset, "aquarium_1_atlas");
+    EXPECT_FALSE(resources->Stages().empty());
+}
+
 }  // namespace
 }  // namespace tessaline::app::content

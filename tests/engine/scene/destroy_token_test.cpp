@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/scene/scene.hpp"
 #include "engine/scene/until_destroyed.hpp"
 #include "engine/tasks/task_completion_source.hpp"
+#include "engine/tasks/with_cancellation.hpp"
 #include "engine/tween/tween_manager.hpp"
 #include "engine/tween/tween_task.hpp"
 
@@ -133,6 +135,75 @@ TEST(DestroyToken, ALiveComponentResumesAndALateTokenIsCancelled) {
     scene.DestroyImmediate(object);
     EXPECT_TRUE(early.IsCancellationRequested());
     EXPECT_EQ(seenInOnDestroy, std::vector<bool>{true});  // asked for first during the teardown
+}
+
+// A screen-like component with a cancellation source of its own, cancelled and dropped when it hides. A
+// coroutine of it waits on a delay tied to that source, and once the delay is over hides the component from
+// inside the resumed coroutine: the hide cancels the source the finished wait was tied to, then the
+// component goes.
+class OwnSourceScreen : public Component {
+public:
+    enum class Wait { DelayOnOwnToken, WithOwnToken, BothTokens };
+
+    explicit OwnSourceScreen(Journal& journal) : journal_(journal) { shown_.emplace(); }
+
+    tasks::Task<void> WaitThenHide(Wait kind, bool immediate) {
+        Journal& journal = journal_;  // the component may be gone after the hide
+        const tasks::CancellationToken own = shown_->Token();
+        switch (kind) {
+            case Wait::DelayOnOwnToken:
+                co_await UntilDestroyed(*this, tasks::Delay(300, own));
+                break;
+            case Wait::WithOwnToken:
+                co_await tasks::WithCancellation(tasks::Delay(300), own);
+                break;
+            case Wait::BothTokens:
+                co_await UntilDestroyed(*this, tasks::WithCancellation(tasks::Delay(300, own), own));
+                break;
+        }
+        ++journal.resumed;
+        Hide(immediate);
+        journal.lines.push_back("after hide");
+    }
+
+    void Hide(bool immediate) {
+        if (shown_) shown_->Cancel();
+        shown_.reset();
+        if (immediate)
+            GetSceneObject().GetScene().DestroyImmediate(GetSceneObject());
+        else
+            GetSceneObject().Destroy();
+    }
+
+protected:
+    void OnDestroy() override { journal_.lines.push_back("OnDestroy"); }
+
+private:
+    Journal& journal_;
+    std::optional<tasks::CancellationTokenSource> shown_;
+};
+
+TEST(DestroyToken, HidingAfterAWaitOnTheComponentsOwnSourceEnded) {
+    using Wait = OwnSourceScreen::Wait;
+    for (Wait kind : {Wait::DelayOnOwnToken, Wait::WithOwnToken, Wait::BothTokens}) {
+        for (bool immediate : {false, true}) {
+            SCOPED_TRACE(static_cast<int>(kind) * 10 + (immediate ? 1 : 0));
+            tasks::test::FrameSim sim;
+            Journal journal;
+            Scene scene;
+            SceneObject& object = scene.CreateObject("screen");
+            auto& screen = object.AddComponent<OwnSourceScreen>(journal);
+            tasks::Task<void> run = screen.WaitThenHide(kind, immediate);
+            sim.Step(30);
+            EXPECT_TRUE(run.IsCompletedSuccessfully());
+            EXPECT_EQ(journal.resumed, 1);
+            scene.DestroyPending();
+            EXPECT_EQ(journal.lines, (immediate ? std::vector<std::string>{"OnDestroy", "after hide"}
+                                                : std::vector<std::string>{"after hide", "OnDestroy"}));
+            sim.Step(30);
+            EXPECT_TRUE(sim.errors.empty());
+        }
+    }
 }
 
 }  // namespace

@@ -239,6 +239,13 @@ TEST_F(PauseDialogFlow, TheDebugActionsActOnlyWithTheDebugTools) {
             pause->GrantBoostersCheat();
         }
         EXPECT_EQ(run.User().GetBoosterCount(), hints + (debugTools ? PauseDialog::CheatCount : 0)) << debugTools;
+        // The event items collected on the level are set to 100.
+        if (debugTools)
+            EXPECT_TRUE(run.Tap(kDebug + "/100 items"));
+        else
+            pause->GrantResourcesCheat();
+        EXPECT_EQ(run.User().EventData().CollectedResourcesAllLevel(), debugTools ? PauseDialog::ResourcesCount : 0)
+            << debugTools;
         if (debugTools)
             EXPECT_TRUE(run.Tap(kDebug + "/Win"));
         else

@@ -15,6 +15,8 @@
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/until_destroyed.hpp"
 #include "engine/tasks/scheduler.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/canvas_group.hpp"
 #include "features/daily_bonus/clues/clue_text.hpp"
 #include "features/daily_bonus/daily/daily_challenge_manager.hpp"
 #include "features/daily_bonus/screens/daily_texts.hpp"
@@ -61,7 +63,34 @@ void CalendarColors::Read(const nlohmann::json& f) {
     ReadField(f, "comingSoonColor", comingSoonColor);
 }
 
+void HighlightForTutorial(engine::scene::SceneObject& object, bool on, bool takesTaps) {
+    // A nested canvas without its own sorting draws with its screen: the component stays, its sorting goes.
+    auto* canvas = object.GetComponent<engine::ui::Canvas>();
+    if (!canvas && !on) return;
+    if (!canvas) canvas = &object.AddComponent<engine::ui::Canvas>();
+    canvas->overrideSorting = on;
+    canvas->sortingOrder = TutorialHighlightOrder;
+    auto* group = object.GetComponent<engine::ui::CanvasGroup>();
+    if (!group && (takesTaps || !on)) return;
+    if (!group) group = &object.AddComponent<engine::ui::CanvasGroup>();
+    group->blocksRaycasts = !on || takesTaps;
+}
+
 // ---- cell
+
+void CalendarCell::HighlightForTutorial(bool on) {
+    if (_object) daily_bonus::HighlightForTutorial(*_object, on, false);
+}
+
+engine::scene::Vector2 CalendarCell::GetTutorialPoint(TutorialPoint point) const {
+    if (!_object) return {};
+    const auto& t = _object->GetTransform();
+    const auto r = t.GetRect();
+    const float x = point == TutorialPoint::Left    ? r.xMin() + r.width * 0.25f
+                    : point == TutorialPoint::Right ? r.xMax() - r.width * 0.25f
+                                                    : r.center().x;
+    return t.TransformPoint({x, r.yMin()});
+}
 
 void CalendarCell::Build(engine::scene::SceneObject& object, const CalendarColors& colors) {
     _object = &object;
@@ -345,7 +374,16 @@ void DailyChallengeCalendar::OnShow() {
 }
 
 void DailyChallengeCalendar::OnHide() {
-    for (auto& cell : _cells) cell.Dispose();
+    for (auto& cell : _cells) {
+        cell.Dispose();
+        cell.HighlightForTutorial(false);
+    }
+    for (auto& [button, id] : _soloListeners) {
+        button->onClick.RemoveListener(id);
+        daily_bonus::HighlightForTutorial(button->GetSceneObject(), false, true);
+    }
+    _soloListeners.clear();
+    if (_trophy) daily_bonus::HighlightForTutorial(_trophy->GetSceneObject(), false, false);
     _prevBinding.Unbind();
     _nextBinding.Unbind();
     _startBinding.Unbind();
@@ -408,6 +446,49 @@ void DailyChallengeCalendar::RefreshStartButton(CalendarButtonState state) {
     Shown(_startDailyRewardButton, state == CalendarButtonState::Enabled && _rewardedStart);
     Shown(_dailyCompletedButton, state == CalendarButtonState::DailyCompleted);
     Shown(_comingSoonButton, state == CalendarButtonState::ComingSoon);
+}
+
+void DailyChallengeCalendar::HighlightReward(bool on) {
+    if (_trophy) {
+        daily_bonus::HighlightForTutorial(_trophy->GetSceneObject(), on, false);
+        if (on)
+            _trophy->color = Color(0.96f, 0.75f, 0.2f, 1);
+        else
+            UpdateRewardSprite();
+    }
+    for (auto* b : {_startDailyButton, _startDailyRewardButton, _closeButton})
+        if (b) b->SetInteractable(!on);
+}
+
+void DailyChallengeCalendar::SoloStartButton(std::function<void()> onClick) {
+    for (auto& cell : _cells) cell.Dispose();
+    if (_closeButton) _closeButton->SetInteractable(false);
+    auto shared = std::make_shared<std::function<void()>>(std::move(onClick));
+    for (auto* b : {_startDailyButton, _startDailyRewardButton}) {
+        if (!b) continue;
+        daily_bonus::HighlightForTutorial(b->GetSceneObject(), true, true);
+        _soloListeners.emplace_back(b, b->onClick.AddListener([shared] {
+            if (*shared) (*shared)();
+        }));
+    }
+}
+
+std::optional<engine::scene::Vector2> DailyChallengeCalendar::StartButtonPoint() const {
+    for (auto* b : {_startDailyButton, _startDailyRewardButton})
+        if (b && b->GetSceneObject().IsActiveInHierarchy()) {
+            // Right of the label, which the hand would cover.
+            const auto& t = b->GetSceneObject().GetTransform();
+            const auto r = t.GetRect();
+            return t.TransformPoint({r.xMin() + r.width * 0.78f, r.center().y});
+        }
+    return std::nullopt;
+}
+
+engine::scene::Vector2 DailyChallengeCalendar::RewardPoint() const {
+    if (!_trophy) return {};
+    const auto& t = _trophy->GetSceneObject().GetTransform();
+    const auto r = t.GetRect();
+    return t.TransformPoint({r.center().x, r.yMin()});
 }
 
 void DailyChallengeCalendar::OnGoToPrevMonth() {
@@ -608,8 +689,9 @@ void DailyChallengeWinScreen::Deserialize(const nlohmann::json& fields, const en
 std::string DailyChallengeWinScreen::FormatLevelText() const {
     const auto& date = _deps.Get<DailyChallengeManager>()->SelectedChallengeDate();
     const std::string month = daily_texts::MonthName(date.Month());
-    std::string text = daily_texts::CurrentLanguageIsRussian() ? fmt::format("{0} {1}", date.Day(), month)
-                                                               : fmt::format("{0} {1}", month, date.Day());
+    std::string text = daily_texts::CurrentLanguageIsRussian()
+                           ? fmt::format("<b>{0}</b> <b>{1}</b>", date.Day(), month)
+                           : fmt::format("<b>{0}</b> <b>{1}</b>", month, date.Day());
     return text + "\n " + clue_text::Lookup(DailyChallengeTitleTranslationID);
 }
 

@@ -61,9 +61,15 @@ struct CalendarColors {
     void Read(const nlohmann::json& fields);
 };
 
+// Draws the object over the calendar tutorial's shade (on) or back in its screen's place (off). `takesTaps` off:
+// taps pass through it to the tutorial beneath. The "Up" layer of the tutorial is this sorting order.
+void HighlightForTutorial(engine::scene::SceneObject& object, bool on, bool takesTaps);
+inline constexpr int TutorialHighlightOrder = 8;
+
 // One day of the grid.
 class CalendarCell {
 public:
+    enum class TutorialPoint { Left, Right, Center };
     enum class CellMode { Interactable = 0, NotInteractable = 1 };
     using Handler = std::function<void(CalendarCell&)>;
     static constexpr float WinAnimationDuration = 1.3f;
@@ -90,6 +96,10 @@ public:
     bool Shown() const;
     void SetShown(bool shown);
     engine::scene::SceneObject* Object() const { return _object; }
+    // The cell drawn over the tutorial's shade, taps passing through to the tutorial.
+    void HighlightForTutorial(bool on);
+    // Where a tutorial bubble starts (world): under the cell's left edge, its right edge or its centre.
+    engine::scene::Vector2 GetTutorialPoint(TutorialPoint point) const;
 
 private:
     void OnClick();
@@ -172,6 +182,17 @@ public:
     bool PrevShown() const;
     bool NextShown() const;
 
+    // Calendar tutorial hooks. HighlightReward: the trophy lit over the tutorial's shade, the start and close
+    // buttons not interactable (off: all back). SoloStartButton: cells without clicks, the close button not
+    // interactable, the start button over the shade, `onClick` run after the start's own binding.
+    void HighlightReward(bool on);
+    void SoloStartButton(std::function<void()> onClick);
+    // Where the finger points on the shown start button (world), right of its label; none when no start button
+    // shows.
+    std::optional<engine::scene::Vector2> StartButtonPoint() const;
+    // Where the reward bubble starts (world): under the trophy.
+    engine::scene::Vector2 RewardPoint() const;
+
 protected:
     void Awake() override;
     void OnShow() override;
@@ -185,6 +206,7 @@ private:
                        *_startDailyButton = nullptr, *_startDailyRewardButton = nullptr,
                        *_dailyCompletedButton = nullptr, *_comingSoonButton = nullptr;
     screens::ButtonBinding _closeBinding, _nextBinding, _prevBinding, _startBinding, _startRewardBinding;
+    std::vector<std::pair<engine::ui::Button*, int>> _soloListeners;
     DateTime _dummyDateTime;
     bool _rewardedStart = false;
     bool _starting = false;

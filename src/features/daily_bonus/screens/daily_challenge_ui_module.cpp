@@ -10,12 +10,14 @@
 #include "engine/loop/frame_loop.hpp"
 #include "engine/scene/json_fields.hpp"
 #include "engine/scene/rect_transform.hpp"
+#include "engine/scene/scene.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/until_destroyed.hpp"
 #include "engine/tasks/scheduler.hpp"
 #include "features/daily_bonus/clues/clue_text.hpp"
 #include "features/daily_bonus/daily/daily_challenge_manager.hpp"
 #include "features/daily_bonus/screens/daily_texts.hpp"
+#include "game/core/field/game_field.hpp"
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_manager.hpp"
 #include "screens/controls/ui_build.hpp"
@@ -34,6 +36,11 @@ void SetActive(engine::scene::SceneObject* object, bool on) {
 template <class C>
 void SetActive(C* component, bool on) {
     if (component) component->GetSceneObject().SetActive(on);
+}
+// The daily field layouts keep their top under the panel (none: back to their own top).
+void CoverDailyFields(engine::scene::Scene& scene, engine::scene::SceneObject* panel) {
+    for (auto* field : scene.FindObjectsOfType<game::BaseGameField>(true))
+        if (field->LevelType() == levels::LevelType::DailyChallenge) field->SetTopCover(panel);
 }
 }  // namespace
 
@@ -114,6 +121,7 @@ void DailyChallengeUiModule::Build() {
     cluesView = &clues;
     clueText = &ub::AddText(ub::Stretched(clues, "ClueText"), "", 38, clueDefaultColor);
     clueText->SetWrap(true);
+    clueText->SetRichText(true);
 
     auto& tick = ub::Placed(root, "DoneTick", {1, 0.5f}, {-138, 44}, {48, 48});
     ub::AddImage(tick, clueFinishedColor, 24);
@@ -162,6 +170,7 @@ void DailyChallengeUiModule::Initialize() {
 
 void DailyChallengeUiModule::Show() {
     GetSceneObject().SetActive(true);
+    CoverDailyFields(GetSceneObject().GetScene(), &GetSceneObject());
     auto manager = _deps.Get<DailyChallengeManager>();
     manager->SkipChallengeOnDestroy();
     const std::string title = clue_text::UpperCase(clue_text::Lookup(DailyChallengeTitle));
@@ -187,25 +196,12 @@ void DailyChallengeUiModule::Dispose(bool levelCompleted) {
         }
     }
     GetSceneObject().SetActive(false);
+    CoverDailyFields(GetSceneObject().GetScene(), nullptr);
     if (manager) manager->SetSkipEventState(true);
 }
 
 std::string DailyChallengeUiModule::FormatAmountText(int selectedAmount, int totalAmount) const {
     return fmt::format("{0} {1}/{2}", _localizedCluesText, selectedAmount, totalAmount);
-}
-
-std::string DailyChallengeUiModule::WithoutTags(const std::string& text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size();) {
-        if (text.compare(i, 3, "<b>") == 0) {
-            i += 3;
-        } else if (text.compare(i, 4, "</b>") == 0) {
-            i += 4;
-        } else {
-            out += text[i++];
-        }
-    }
-    return out;
 }
 
 void DailyChallengeUiModule::OnCluesUpdated() { UpdateClues(); }
@@ -248,7 +244,7 @@ void DailyChallengeUiModule::SelectClue(const std::shared_ptr<sig::DailyChalleng
     _selectedClueIndex = std::clamp(index, 0, std::max(0, count - 1));
     HideGetMoreButton();
     SetActive(clearTheFieldView, true);
-    if (clueText) clueText->SetText(WithoutTags(_selectedClue->ClueText));
+    if (clueText) clueText->SetText(_selectedClue->ClueText);
     if (cluesAmountText) cluesAmountText->SetText(FormatAmountText(_selectedClueIndex + 1, count + 1));
     if (!animate) {
         SetActive(doneTick, !_selectedClue->Active());

@@ -3,7 +3,7 @@
 // "dailyChallengeUi" slot. A header with the day, one clue at a time with left and right arrows, a counter
 // "clues n/total" whose extra page holds the get-more-clues button, a tick when a clue is completed, and a close
 // button that gives up the day. Its parts are built under the slot when it wakes; the colours are authored.
-// Shown clues are the clue texts without their bold tags (the labels draw plain text). Main loop only.
+// The clue's bold words are drawn bold. Main loop only.
 #include <memory>
 #include <optional>
 #include <string>
@@ -102,7 +102,6 @@ public:
     int SelectedClueIndex() const { return _selectedClueIndex; }
     bool GetMoreState() const { return _getMoreState; }
     std::string FormatAmountText(int selectedAmount, int totalAmount) const;
-    static std::string WithoutTags(const std::string& text);
 
     void Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) override;
 

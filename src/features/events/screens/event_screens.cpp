@@ -389,7 +389,7 @@ void StageBar::Build(SceneObject& parent, Vector2 offset) {
     _width = 640;
     auto& track = ub::AddImage(ub::Placed(root, "track", {0.5f, 0.5f}, {40, 0}, {_width, 56}), ub::Hex("#DAD4C4"), 28);
     track.raycastTarget = false;
-    auto& fillObject = ub::Placed(track.GetSceneObject(), "fill", {0, 0.5f}, {0, 0}, {_width, 56});
+    auto& fillObject = ub::Placed(track.GetSceneObject(), "fill", {0, 0.5f}, {0, 0}, {0, 56});
     fillObject.GetTransform().SetPivot({0, 0.5f});
     _fill = &ub::AddImage(fillObject, ub::Hex("#66C773"), 28);
     _fill->raycastTarget = false;
@@ -400,17 +400,21 @@ void StageBar::Build(SceneObject& parent, Vector2 offset) {
 void StageBar::Initialize(const app::content::SpriteAtlas* atlas, const std::string& icon, int all, int collected) {
     if (_icon) ApplySpriteLook(*_icon, atlas, icon);
     if (_text) _text->SetText(fmt::format("{}/{}", std::max(collected, 0), all));
+    // The fill agrees with the text until a fill animation takes over.
+    SetFill(all, static_cast<float>(collected));
+}
+
+void StageBar::SetFill(int all, float value) {
+    // A stage that needs nothing (or less) shows an empty bar.
+    const float share = all > 0 ? std::clamp(value / static_cast<float>(all), 0.f, 1.f) : 0.f;
+    if (_fill) _fill->GetSceneObject().GetTransform().SetSizeDelta({std::max(share * _width, 0.f), 56});
 }
 
 float StageBar::Fill() const { return _fill ? _fill->GetSceneObject().GetTransform().GetRect().width / _width : 0; }
 
 engine::tasks::Task<void> StageBar::FillProgressBar(int all, int collected, int start, bool animated,
                                                     engine::tasks::CancellationToken token) {
-    auto set = [this, all](float value) {
-        // A stage that needs nothing (or less) shows an empty bar.
-        const float share = all > 0 ? std::clamp(value / static_cast<float>(all), 0.f, 1.f) : 0.f;
-        if (_fill) _fill->GetSceneObject().GetTransform().SetSizeDelta({std::max(share * _width, 0.f), 56});
-    };
+    auto set = [this, all](float value) { SetFill(all, value); };
     if (!animated || fillSpeed <= 0) {
         set(static_cast<float>(collected));
         co_return;

@@ -125,6 +125,8 @@ public:
     engine::tasks::Task<void> ShowAsync(RewardScreenPayload payload, bool animate = true) override;
     void OnTap();
     std::function<void()> OnClosed;
+    // Opened over the event screen and the finish popup (dialogs).
+    bool OpensAboveDialogs() const override { return true; }
 
 protected:
     void Awake() override;
@@ -153,6 +155,8 @@ public:
     void OnTap();
     std::function<void()> OnTutorialClosed;
     int Page() const { return _page; }
+    // Opened over the event screen (a dialog), at its first visit and from its info button.
+    bool OpensAboveDialogs() const override { return true; }
 
 protected:
     void Awake() override;
@@ -183,8 +187,10 @@ public:
     engine::tasks::Task<void> FillProgressBar(int all, int collected, int start, bool animated,
                                               engine::tasks::CancellationToken token);
     float Fill() const;
+    std::string Text() const { return _text ? _text->GetText() : std::string(); }
 
 private:
+    void SetFill(int all, float value);
     engine::ui::Image *_fill = nullptr, *_icon = nullptr;
     engine::ui::Text* _text = nullptr;
     float _width = 0;

@@ -48,10 +48,11 @@ void EventMenuViews::Awake() {
     ub::AddImage(*_stagePoint, ub::Hex("#E0505E"), 28).raycastTarget = false;
     _banner->SetActive(false);
 
-    auto& gallery = ub::Placed(root, "eventCollectionButton", {1, 1}, {-110, -280}, {140, 140});
+    // At the right, between the logo (in either of its places) and the play button.
+    auto& gallery = ub::Placed(root, "eventCollectionButton", {1, 1}, {-110, -790}, {140, 140});
     _galleryButton = &ub::AddButton(gallery, "▦", ub::Hex("#FFFFFF"), ub::Hex("#2A6FB0"), 76);
     _galleryImage = gallery.GetComponent<engine::ui::Image>();
-    _lockHint = &ub::Placed(root, "lockHint", {1, 1}, {-330, -400}, {600, 110});
+    _lockHint = &ub::Placed(root, "lockHint", {1, 1}, {-540, -790}, {600, 110});
     ub::AddImage(*_lockHint, ub::Hex("#292B38E0"), 30).raycastTarget = false;
     _hintText = &ub::AddText(ub::Stretched(*_lockHint, "text"), "", 36, ub::Hex("#FFFFFF"), true);
     _hintText->SetWrap(true);

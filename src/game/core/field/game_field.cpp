@@ -10,6 +10,7 @@
 #include "engine/scene/scene.hpp"
 #include "engine/scene/template_context.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/screen_point.hpp"
 #include "game/core/field/game_field_logic.hpp"
 
 namespace tessaline::game {
@@ -33,6 +34,36 @@ void BaseGameField::Deserialize(const nlohmann::json& f, const engine::scene::Te
         if (auto* o = ctx.GetObject(p)) rowsParent = &o->GetTransform();
     if (auto p = PathOf(f, "layout"); !p.empty()) layout = ctx.GetComponent<engine::ui::VerticalLayoutGroup>(p);
     if (!layout && rowsParent) layout = rowsParent->GetSceneObject().GetComponent<engine::ui::VerticalLayoutGroup>();
+    if (auto it = f.find("coverGap"); it != f.end() && it->is_number()) coverGap = it->get<float>();
+}
+
+void BaseGameField::SetTopCover(engine::scene::SceneObject* cover) {
+    _cover = cover;
+    KeepUnderCover();
+}
+
+void BaseGameField::KeepUnderCover() {
+    auto& rect = GetTransform();
+    auto* parent = GetSceneObject().GetParent();
+    if (!parent) return;
+    if (!_authoredTop) _authoredTop = rect.GetOffsetMax().y;
+    float top = *_authoredTop;
+    auto* cover = _cover.Get();
+    if (cover && cover->IsActiveInHierarchy() && rect.GetAnchorMax().y == 1.0f) {
+        // The cover's bottom edge on screen, then in the parent's space.
+        float bottom = 1e30f;
+        const auto toScreen = engine::ui::GetWorldToScreen(*cover);
+        for (const auto& corner : cover->GetTransform().GetWorldCorners())
+            bottom = std::min(bottom, toScreen.Apply(corner.XY()).y);
+        const auto& parentRect = parent->GetTransform();
+        const auto toParent = (engine::ui::GetWorldToScreen(*parent) * parentRect.GetLocalToWorld()).Inverse();
+        const float local = toParent.Apply({0, bottom}).y;
+        top = std::min(top, local - coverGap - parentRect.GetRect().yMax());
+    }
+    auto min = rect.GetOffsetMin(), max = rect.GetOffsetMax();
+    if (std::abs(max.y - top) < 0.5f) return;
+    max.y = top;
+    rect.SetOffsets(min, max);
 }
 
 void BaseGameField::FitRows(int rowCount, float rowHeight) {
@@ -50,6 +81,7 @@ void BaseGameField::FitRows(int rowCount, float rowHeight) {
 }
 
 void BaseGameField::Update() {
+    if (_cover.Get() || _authoredTop) KeepUnderCover();
     if (_fittedRows > 0 && rowsParent && rowsParent->GetRect().height != _fittedHeight)
         FitRows(_fittedRows, _fittedRowHeight);
 }

@@ -6,6 +6,7 @@
 
 #include "app/content/level_records.hpp"
 #include "engine/scene/component.hpp"
+#include "engine/scene/object_ptr.hpp"
 #include "engine/scene/rect_transform.hpp"
 #include "engine/ui/layout_group.hpp"
 
@@ -41,6 +42,11 @@ public:
     // Centres the level's whole field (every row it will have, shown or still hidden) in the rows area, so
     // batches fill the rows below without moving the shown ones.
     void FitRows(int rowCount, float rowHeight) override;
+    // A panel drawn over the field's top (the daily clue panel): while it is shown the field's top edge stays
+    // `coverGap` under its bottom edge, and the rows are fitted to what is left; hidden or none, the authored
+    // top holds.
+    void SetTopCover(engine::scene::SceneObject* cover);
+    float coverGap = 16;
 
     void Deserialize(const nlohmann::json& fields, const engine::scene::TemplateContext& ctx) override;
 
@@ -49,6 +55,10 @@ protected:
     void Update() override;
 
 private:
+    void KeepUnderCover();
+
+    engine::scene::ObjectPtr<engine::scene::SceneObject> _cover;
+    std::optional<float> _authoredTop;
     int _fittedRows = 0;
     float _fittedRowHeight = 0;
     float _fittedHeight = 0;
