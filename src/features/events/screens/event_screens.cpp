@@ -9,6 +9,7 @@
 #include "app/config/remote_configs.hpp"
 #include "app/save/user.hpp"
 #include "app/signals/feature_signals.hpp"
+#include "features/events/event_view_signals.hpp"
 #include "app/states/level_play_states.hpp"
 #include "app/states/menu_states.hpp"
 #include "engine/scene/scene.hpp"
@@ -29,6 +30,7 @@ namespace keys = app::content::screen_keys;
 using engine::scene::SceneObject;
 using engine::scene::Vector2;
 using ES = app::signals::EventsSignal;
+using EV = EventViewSignals;
 
 namespace {
 
@@ -592,7 +594,7 @@ void EventScreen::OnDisable() {
     _downloadBinding.Unbind();
     _downloaded = {};
     _cancellation.Cancel();
-    _signalBus->Fire<ES::OnEventScreenClose>();
+    _signalBus->Fire<EV::OnEventScreenClose>();
     UIQuorvelDialog::OnDisable();
 }
 
@@ -776,7 +778,7 @@ void EventScreen::OnPlay() {
 void EventScreen::OnClose() {
     if (IsClosing() || IsHiding()) return;
     SendAction(app::ports::analytics::RegularEventActionParams::Action::Close);
-    _signalBus->Fire<ES::CloseEventScreen>();
+    _signalBus->Fire<EV::CloseEventScreen>();
     OnHideScreenAsync().Forget();
 }
 
