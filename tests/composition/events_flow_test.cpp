@@ -539,8 +539,10 @@ TEST_F(EventsFlow, AnEventScreenOverFilledStagesShowsItsExplainerOnTopAndThenThe
     ASSERT_TRUE(Driver().RunUntil([&] { return !screens->IsScreenShown<keys::TutorialEventScreen>(); }, 300));
 
     // Each filled stage's reward, above the event screen too, then the finished picture.
+    bool glare = false;
     ASSERT_TRUE(Driver().RunUntil(
         [&] {
+            if (auto* shown = Under("EventScreen", "glare"); shown && !shown->IsDestroyed()) glare = true;
             if (auto* reward = Under("Screens", "RewardScreen"); reward && !reward->IsDestroyed()) {
                 EXPECT_GT(reward->GetSiblingIndex(), screen->GetSceneObject().GetSiblingIndex());
                 Tap("RewardScreen", "tapButton");
@@ -548,6 +550,14 @@ TEST_F(EventsFlow, AnEventScreenOverFilledStagesShowsItsExplainerOnTopAndThenThe
             return screen->Ready();
         },
         3000));
+    EXPECT_TRUE(glare) << "each unlock ends with a glare over its sticker";
+    Driver().RunFor(3000);
+    for (const char* part : {"shine", "lockedSticker", "glare"}) EXPECT_EQ(Under("EventScreen", part), nullptr) << part;
+    for (int i = 1; i <= 3; ++i) {
+        auto* sticker = Under("EventScreen", "stage" + std::to_string(i));
+        ASSERT_NE(sticker, nullptr);
+        EXPECT_TRUE(sticker->IsActiveSelf());
+    }
     for (const auto& stage : info->Stages()) EXPECT_TRUE(stage.RewardsReceived());
     EXPECT_EQ(user->GetBoosterCount(), boosters + hints);
     EXPECT_EQ(screen->Bar().Text(), "30/30");

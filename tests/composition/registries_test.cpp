@@ -94,25 +94,34 @@ TEST(Registries, EachComponentIsRegisteredByTheInstallerOfItsLayerOrModule) {
 TEST(Registries, EachSignalIsDeclaredByTheInstallerOfItsLayerOrModule) {
     AppContextFixture app;
     app.Build();
+    // Each group by its full name: the game's groups in app/signals, a module's own groups in the module.
+    const std::string appSignals = "tessaline.app.signals.";
     const std::map<std::string, std::string> groups{
-        {"GameplaySignal", kAppSignals},     {"DailyChallengeSignals", kAppSignals},
-        {"BoosterSignal", kAppSignals},      {"ShuffleBoosterSignals", kAppSignals},
-        {"BroomBoosterSignal", kAppSignals}, {"PlusButtonSignal", kGameCore},
-        {"LineRendererSignal", kGameCore},   {"TutorialSignals", kGameCore},
-        {"ScoreComboSignals", kGameCore},    {"SettingsSignal", kScreens},
-        {"EventsSignal", kEvents},           {"SetUpRemoveAdsSignal", kAds},
-        {"RemoveAdsSignal", kAds},
+        {appSignals + "GameplaySignal", kAppSignals},
+        {appSignals + "DailyChallengeSignals", kAppSignals},
+        {appSignals + "BoosterSignal", kAppSignals},
+        {appSignals + "ShuffleBoosterSignals", kAppSignals},
+        {appSignals + "BroomBoosterSignal", kAppSignals},
+        {appSignals + "PlusButtonSignal", kGameCore},
+        {appSignals + "LineRendererSignal", kGameCore},
+        {appSignals + "TutorialSignals", kGameCore},
+        {appSignals + "ScoreComboSignals", kGameCore},
+        {appSignals + "SettingsSignal", kScreens},
+        {appSignals + "EventsSignal", kEvents},
+        {appSignals + "RemoveAdsSignal", kAds},
+        {"tessaline.features.events.EventViewSignals", kEvents},
+        {"tessaline.services.ads.SetUpRemoveAdsSignal", kAds},
     };
-    const std::string prefix = "tessaline.app.signals.";
     std::map<std::string, int> perGroup;
     const auto& declarations = app.Container().Registry<engine::signals::SignalDeclarations>().Declarations();
     for (const auto& d : declarations) {
         SCOPED_TRACE(d.name);
-        ASSERT_EQ(d.name.rfind(prefix, 0), 0u);
-        const std::string group = d.name.substr(prefix.size(), d.name.find('.', prefix.size()) - prefix.size());
-        ASSERT_EQ(groups.count(group), 1u) << group;
-        EXPECT_EQ(d.installer, groups.at(group));
-        ++perGroup[group];
+        const auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& g) {
+            return d.name == g.first || d.name.rfind(g.first + ".", 0) == 0;
+        });
+        ASSERT_NE(group, groups.end());
+        EXPECT_EQ(d.installer, group->second);
+        ++perGroup[group->first];
     }
     EXPECT_EQ(perGroup.size(), groups.size());
     EXPECT_EQ(declarations.size(), 99u);

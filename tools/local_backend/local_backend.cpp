@@ -123,6 +123,7 @@ struct LocalBackend::Impl {
     json segments = json::object();
     std::map<int, std::string> assignment;
     json lastLogin;
+    int floorRequests = 0;
     std::mt19937_64 rng{std::random_device{}()};
 
     void LoadConfigFile() {
@@ -446,6 +447,37 @@ struct LocalBackend::Impl {
                       return {0, "", ""};
                   });
         });
+        server.Post(base + options.floorRoute, [this, authorized](const httplib::Request& req, httplib::Response& res) {
+            Serve(req, res, options.floorRoute, true,
+                  [this, authorized](const httplib::Request& r, const ordered_json& d, std::string& body) -> Reject {
+                      int user = 0;
+                      if (!authorized(r, user)) return {401, "ApiJwtException", "The access token is not valid"};
+                      static const std::vector<std::string> fields = {
+                          "ts",          "revenue",          "adSource",      "advertisementType",
+                          "requestType", "impressionNumber", "impressionTry", "adUnitId"};
+                      std::vector<std::string> got;
+                      for (auto it = d.begin(); it != d.end(); ++it) got.push_back(it.key());
+                      if (got != fields)
+                          return {400, "ApiValidationException", "The floor request's fields are not in order"};
+                      for (const char* text : {"revenue", "adSource", "advertisementType", "requestType", "adUnitId"})
+                          if (!d[text].is_string())
+                              return {400, "ApiValidationException", "The floor request's texts are not texts"};
+                      if (!d["impressionNumber"].is_number_integer() || !d["impressionTry"].is_number_integer())
+                          return {400, "ApiValidationException", "impressionNumber and impressionTry are integers"};
+                      const std::string type = d["advertisementType"].get<std::string>();
+                      if (type != "interstitial" && type != "rewarded")
+                          return {400, "ApiValidationException", "advertisementType is interstitial or rewarded"};
+                      std::string floor;
+                      int id = 0;
+                      {
+                          std::lock_guard lock(mutex);
+                          floor = options.adFloor;
+                          id = ++floorRequests;
+                      }
+                      body = Envelope(json{{"adFloor", floor}, {"requestId", "r-" + std::to_string(id)}});
+                      return {0, "", ""};
+                  });
+        });
         server.Get(base + "api/health", [this](const httplib::Request& req, httplib::Response& res) {
             int delay = 0;
             {
@@ -536,6 +568,11 @@ void LocalBackend::SetGdprStatus(int status) {
 void LocalBackend::SetHealthDelayMs(int ms) {
     std::lock_guard lock(impl_->mutex);
     impl_->options.healthDelayMs = ms;
+}
+
+void LocalBackend::SetAdFloor(const std::string& adFloor) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->options.adFloor = adFloor;
 }
 
 std::vector<Exchange> LocalBackend::Journal() const {

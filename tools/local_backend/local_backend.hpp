@@ -1,7 +1,7 @@
 #pragma once
 // A loopback server that speaks the game backend's protocol: signed bodies checked on their raw text, device login,
 // access tokens with a lifetime and one-use refresh tokens, the configuration per segment, the event log, data
-// deletion and health. Faults are scripted per route (a queue of one-shot faults, then a standing one). Every
+// deletion, health and the dynamic ad floor. Faults are scripted per route (a queue of one-shot faults, then a standing one). Every
 // exchange is kept in a journal. Thread-safe; the server runs on a thread of its own.
 #include <chrono>
 #include <cstdint>
@@ -43,6 +43,8 @@ struct Options {
         configFile;  // {"segments": {name: {"abTest":{}, "configs":{}}}, "users": {id: name}}
     std::optional<std::filesystem::path> eventLogFile;  // delivered events, one JSON line each
     bool compressResponses = false;                     // gzip answers to clients that accept it
+    std::string floorRoute = "api/ads/floor";           // the dynamic ad floor's route
+    std::string adFloor = "0.35";                       // the floor it answers
 };
 
 struct Exchange {
@@ -76,6 +78,7 @@ public:
     void AssignUser(int userId, const std::string& segment);
     void SetGdprStatus(int status);
     void SetHealthDelayMs(int ms);
+    void SetAdFloor(const std::string& adFloor);
 
     std::vector<Exchange> Journal() const;
     std::vector<Exchange> JournalOf(const std::string& route) const;

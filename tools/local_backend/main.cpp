@@ -26,6 +26,8 @@ int main(int argc, char** argv) {
     cli.add_option("--event-log", eventLog, "File the delivered events are appended to");
     cli.add_option("--gdpr-status", options.gdprStatus, "gdprStatus answered by api/gdpr/create (0-3)");
     cli.add_option("--health-delay-ms", options.healthDelayMs, "Delay of api/health");
+    cli.add_option("--floor-route", options.floorRoute, "Route of the dynamic ad floor (default api/ads/floor)");
+    cli.add_option("--ad-floor", options.adFloor, "adFloor answered on the floor route (default 0.35)");
     cli.add_flag("--gzip", options.compressResponses, "Compress answers for clients that accept gzip");
     cli.add_option("--fault", faults,
                    "ROUTE=FAULT, a standing fault of a route: 401, 400, 429, 500, garbage, empty, nodata, blackhole, "

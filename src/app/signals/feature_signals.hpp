@@ -138,11 +138,7 @@ struct DailyChallengeSignals {
 };
 
 struct EventsSignal {
-    struct OnEventScreenClose {};
     struct CompleteGameplayTutorial {};
-    struct ShowGameplayTutorial {};
-    struct CollectResource {};
-    struct CloseEventScreen {};
     struct FinishEvent {};
     struct StartEvent {};
     struct ContentDownloaded {
@@ -151,7 +147,6 @@ struct EventsSignal {
     };
 };
 
-struct SetUpRemoveAdsSignal {};
 struct RemoveAdsSignal {};
 
 }  // namespace tessaline::app::signals

@@ -6,6 +6,7 @@
 
 #include "app/save/user_fixture.hpp"
 #include "app/signals/feature_signals.hpp"
+#include "features/events/event_view_signals.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "features/events/events/event_service.hpp"
 #include "features/events/events/resources_distributor.hpp"
@@ -20,6 +21,7 @@ using platform::time::DateTime;
 using platform::time::DateTimeKind;
 using platform::time::TimeSpan;
 using ES = app::signals::EventsSignal;
+using EV = features::events::EventViewSignals;
 using GS = app::signals::GameplaySignal;
 
 class FakeLevelLoader : public levels::ILevelLoader {
@@ -124,10 +126,10 @@ protected:
         bus->DeclareSignal<GS::LevelUnloaded>();
         bus->DeclareSignal<ES::ContentDownloaded>();
         bus->DeclareSignal<ES::CompleteGameplayTutorial>();
-        bus->DeclareSignal<ES::ShowGameplayTutorial>();
+        bus->DeclareSignal<EV::ShowGameplayTutorial>();
         bus->DeclareSignal<ES::StartEvent>();
         bus->DeclareSignal<ES::FinishEvent>();
-        bus->DeclareSignal<ES::CloseEventScreen>();
+        bus->DeclareSignal<EV::CloseEventScreen>();
         auto& live = f.Live();
         live.regular_events.enable = true;
         live.regular_events.events = {Definition("aquarium", {10, 20, 30}), Definition("scenes", {5, 5})};
@@ -463,7 +465,7 @@ TEST_F(EventServiceTest, TheInLevelTutorialLiftsTheMarkedIconsUntilItCompletes) 
     user->SetLevelIndex(6);
     service->CheckAndSetCurrentEvent();
     int shown = 0;
-    auto sub = bus->Subscribe<ES::ShowGameplayTutorial>([&] { ++shown; });
+    auto sub = bus->Subscribe<EV::ShowGameplayTutorial>([&] { ++shown; });
     auto marked = std::make_shared<FakeWord>(true, 0), plain = std::make_shared<FakeWord>(false, 0);
     service->TryToShowGameplayTutorial({marked, plain});
     EXPECT_EQ(shown, 1);

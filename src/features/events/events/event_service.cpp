@@ -6,6 +6,7 @@
 
 #include "app/save/user.hpp"
 #include "app/signals/feature_signals.hpp"
+#include "features/events/event_view_signals.hpp"
 #include "app/signals/gameplay_signals.hpp"
 #include "engine/core/exceptions.hpp"
 #include "engine/tasks/scheduler.hpp"
@@ -20,6 +21,7 @@ using app::save::EventInfoPtr;
 using platform::time::DateTime;
 using platform::time::DateTimeKind;
 using ES = app::signals::EventsSignal;
+using EV = EventViewSignals;
 using GS = app::signals::GameplaySignal;
 
 namespace {
@@ -293,7 +295,7 @@ void EventService::CheckAndSetCurrentEvent() {
 void EventService::FinishEvent(const EventInfoPtr& record) {
     if (_popups->IsShown(EventPopupScreen::EventScreen)) {
         _popups->HideEventScreen();
-        _signalBus->Fire<ES::CloseEventScreen>();
+        _signalBus->Fire<EV::CloseEventScreen>();
     }
     _user->AddFinishedEvent(record);
     record->DeactivateEvent();
@@ -533,7 +535,7 @@ void EventService::TryToShowGameplayTutorial(const app::ports::events::EventWord
         return;
     _tutorialPending = true;
     _tutorialWords = words;
-    _signalBus->Fire<ES::ShowGameplayTutorial>();
+    _signalBus->Fire<EV::ShowGameplayTutorial>();
     for (const auto& word : _tutorialWords)
         if (word && word->IsEvent() && word->HasEventResource()) word->SetUpStateForEventTutorial(true);
 }

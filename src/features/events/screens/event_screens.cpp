@@ -9,11 +9,14 @@
 #include "app/config/remote_configs.hpp"
 #include "app/save/user.hpp"
 #include "app/signals/feature_signals.hpp"
+#include "features/events/event_view_signals.hpp"
 #include "app/states/level_play_states.hpp"
 #include "app/states/menu_states.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/until_destroyed.hpp"
 #include "engine/tasks/scheduler.hpp"
+#include "engine/tween/tween_manager.hpp"
+#include "engine/ui/canvas_group.hpp"
 #include "features/events/views/sprite_look.hpp"
 #include "foundation/localization/localization_entry_extensions.hpp"
 #include "platform/time/i_clock.hpp"
@@ -27,6 +30,7 @@ namespace keys = app::content::screen_keys;
 using engine::scene::SceneObject;
 using engine::scene::Vector2;
 using ES = app::signals::EventsSignal;
+using EV = EventViewSignals;
 
 namespace {
 
@@ -145,6 +149,101 @@ void EventImageView::SetupStage(int index, bool locked) {
     image->GetSceneObject().SetActive(true);
     ApplySpriteLook(*image, _resources->EventResourcesAtlas().get(),
                     locked ? _resources->GetLockedSticker(index) : _resources->GetUnlockedSticker(index));
+}
+
+namespace {
+
+namespace tw = engine::tween;
+
+// A fade of the object's canvas group (added when missing) between two alphas.
+tw::TweenPtr Fade(SceneObject& object, float from, float to, float duration) {
+    auto* group = object.GetComponent<engine::ui::CanvasGroup>();
+    if (!group) group = &object.AddComponent<engine::ui::CanvasGroup>();
+    group->alpha = from;
+    engine::scene::ObjectPtr<engine::ui::CanvasGroup> target(group);
+    auto tween = tw::TweenManager::Current().FromTo(
+        [target](const float& a) {
+            if (auto* g = target.Get()) g->alpha = a;
+        },
+        from, to, duration);
+    tween->SetEase(tw::Ease::Linear);
+    return tween;
+}
+
+tw::TweenPtr Scale(SceneObject& object, float from, float to, float duration, tw::Ease ease) {
+    engine::scene::ObjectPtr<SceneObject> target(&object);
+    auto tween = tw::TweenManager::Current().FromTo(
+        [target](const float& v) {
+            if (auto* o = target.Get()) o->GetTransform().SetLocalScale({v, v, 1});
+        },
+        from, to, duration);
+    tween->SetEase(ease);
+    return tween;
+}
+
+// The unlock on the sticker's own objects, so nothing of the view is touched after a wait.
+engine::tasks::Task<void> UnlockSticker(engine::scene::ObjectPtr<engine::ui::Image> sticker,
+                                        std::shared_ptr<app::content::SpriteAtlas> atlas, std::string locked,
+                                        std::string unlocked, Vector2 size, engine::tasks::CancellationToken token) {
+    auto* image = sticker.Get();
+    if (!image) co_return;
+    auto& object = image->GetSceneObject();
+    object.SetActive(true);
+    // The shine grows over the sticker and fades.
+    const float side = std::max(size.x, size.y) * 1.4f;
+    auto& shine = ub::Placed(object, "shine", {0.5f, 0.5f}, {0, 0}, {side, side});
+    ub::AddImage(shine, ub::Hex("#FFF6C8"), side / 2).raycastTarget = false;
+    Scale(shine, 0.3f, 1.f, EventImageView::ShineDuration / 1000.f, tw::Ease::OutQuad);
+    Fade(shine, 0.9f, 0.f, EventImageView::ShineDuration / 1000.f);
+    engine::scene::ObjectPtr<SceneObject> shineObject(&shine);
+    co_await engine::tasks::Delay(EventImageView::ShineDuration, token);
+    if (auto* o = shineObject.Get()) o->Destroy();
+    image = sticker.Get();
+    if (!image) co_return;
+
+    // The locked sticker, copied over the unlocked one, fades out while the sticker pops.
+    auto& cover = ub::Stretched(image->GetSceneObject(), "lockedSticker");
+    auto& coverImage = ub::AddImage(cover, image->color, image->cornerRadius);
+    coverImage.raycastTarget = false;
+    ApplySpriteLook(coverImage, atlas.get(), locked);
+    ApplySpriteLook(*image, atlas.get(), unlocked);
+    Fade(cover, 1.f, 0.f, EventImageView::StickerFadeDuration)
+        ->OnComplete([c = engine::scene::ObjectPtr<SceneObject>(&cover)] {
+            if (auto* o = c.Get()) o->Destroy();
+        });
+    auto pop = Scale(image->GetSceneObject(), 1.f, 1.15f, EventImageView::StickerFadeDuration / 2, tw::Ease::OutQuad);
+    pop->OnComplete([sticker] {
+        if (auto* i = sticker.Get())
+            Scale(i->GetSceneObject(), 1.15f, 1.f, EventImageView::StickerFadeDuration / 2, tw::Ease::InQuad);
+    });
+
+    // The glare.
+    co_await engine::tasks::Delay(EventImageView::DelayForEnableGlare, token);
+    image = sticker.Get();
+    if (!image) co_return;
+    auto& glare = ub::Stretched(image->GetSceneObject(), "glare");
+    ub::AddImage(glare, ub::Hex("#FFFFFF73"), image->cornerRadius).raycastTarget = false;
+    engine::scene::ObjectPtr<SceneObject> glareObject(&glare);
+    co_await engine::tasks::Delay(EventImageView::DelayForDisableGlare, token);
+    if (auto* o = glareObject.Get()) o->Destroy();
+}
+
+}  // namespace
+
+engine::tasks::Task<void> EventImageView::PlayStageAnimation(int index, engine::tasks::CancellationToken token) {
+    if (!_resources || index < 0 || index >= static_cast<int>(_stages.size())) return engine::tasks::CompletedTask();
+    const auto& stage = _resources->Stages()[static_cast<std::size_t>(index)];
+    auto* image = _stages[static_cast<std::size_t>(index)];
+    // Shown locked first when it was not on the picture yet.
+    if (!image->GetSceneObject().IsActiveSelf()) SetupStage(index, true);
+    return UnlockSticker(image, _resources->EventResourcesAtlas(), _resources->GetLockedSticker(index),
+                         _resources->GetUnlockedSticker(index),
+                         {stage.stickersSize.x * _scale, stage.stickersSize.y * _scale}, std::move(token));
+}
+
+void EventImageView::PlayAlphaUpAnimation(int index) {
+    if (index < 0 || index >= static_cast<int>(_stages.size())) return;
+    Fade(_stages[static_cast<std::size_t>(index)]->GetSceneObject(), 0.f, 1.f, StickerFadeDuration);
 }
 
 void EventImageView::ResetStages() {
@@ -495,7 +594,7 @@ void EventScreen::OnDisable() {
     _downloadBinding.Unbind();
     _downloaded = {};
     _cancellation.Cancel();
-    _signalBus->Fire<ES::OnEventScreenClose>();
+    _signalBus->Fire<EV::OnEventScreenClose>();
     UIQuorvelDialog::OnDisable();
 }
 
@@ -580,8 +679,7 @@ engine::tasks::Task<void> EventScreen::CheckFinishedStages(engine::tasks::Cancel
                 _user->ChangeBoosterCount(stage.RewardCount());
             else
                 _user->Save();
-            _picture.SetupStage(i, false);
-            co_await engine::tasks::Delay(DelayInMilliseconds * 5, token);
+            co_await engine::scene::UntilDestroyed(*this, _picture.PlayStageAnimation(i, token));
             if (hint) {
                 SendAction(app::ports::analytics::RegularEventActionParams::Action::Get);
                 UIService()->ShowScreen<RewardScreen>(RewardScreenPayload{stage.RewardCount()}, false);
@@ -614,6 +712,7 @@ engine::tasks::Task<void> EventScreen::CheckFinishedStages(engine::tasks::Cancel
         _user->UpdateEventScreenLastResourceCount(progress);
         if (stage.IsFirstShow() && i != 0) {
             _picture.SetupStage(i, true);
+            _picture.PlayAlphaUpAnimation(i);
             stage.FirstShow();
             _user->Save();
         }
@@ -679,7 +778,7 @@ void EventScreen::OnPlay() {
 void EventScreen::OnClose() {
     if (IsClosing() || IsHiding()) return;
     SendAction(app::ports::analytics::RegularEventActionParams::Action::Close);
-    _signalBus->Fire<ES::CloseEventScreen>();
+    _signalBus->Fire<EV::CloseEventScreen>();
     OnHideScreenAsync().Forget();
 }
 

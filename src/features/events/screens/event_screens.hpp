@@ -46,7 +46,16 @@ public:
     void SetupStages(int completedStages);
     void SetupStage(int index, bool locked);
     void ResetStages();
+    // The unlock of a stage: a shine over its sticker, the locked sticker giving way to the unlocked one, then a
+    // glare over it for a moment. Every wait takes the token.
+    engine::tasks::Task<void> PlayStageAnimation(int index, engine::tasks::CancellationToken token);
+    // A newly reached stage's locked sticker fades in.
+    void PlayAlphaUpAnimation(int index);
     engine::scene::SceneObject* Root() const { return _root; }
+
+    static constexpr int ShineDuration = 500;  // ms
+    static constexpr float StickerFadeDuration = 0.4f;
+    static constexpr int DelayForEnableGlare = 1000, DelayForDisableGlare = 1500;  // ms
 
 private:
     engine::scene::SceneObject* _root = nullptr;

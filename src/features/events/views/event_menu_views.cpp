@@ -6,6 +6,7 @@
 
 #include "app/save/user.hpp"
 #include "app/signals/feature_signals.hpp"
+#include "features/events/event_view_signals.hpp"
 #include "engine/tasks/scheduler.hpp"
 #include "features/events/screens/event_screens.hpp"
 #include "features/events/views/sprite_look.hpp"
@@ -17,6 +18,7 @@ namespace tessaline::features::events {
 
 namespace ub = screens::ui_build;
 using ES = app::signals::EventsSignal;
+using EV = EventViewSignals;
 
 void EventMenuViews::Inject(std::shared_ptr<app::ports::events::IEventService> events,
                             std::shared_ptr<app::ports::events::EventResourceLoader> content,
@@ -62,8 +64,8 @@ void EventMenuViews::OnEnable() {
     _galleryBinding.Bind(_galleryButton, *this, [this] { OnGalleryClick(); });
     _subscriptions.push_back(_signalBus->Subscribe<ES::StartEvent>([this] { UpdateView(); }));
     _subscriptions.push_back(_signalBus->Subscribe<ES::FinishEvent>([this] { UpdateView(); }));
-    _subscriptions.push_back(_signalBus->Subscribe<ES::CloseEventScreen>([this] { UpdateView(); }));
-    _subscriptions.push_back(_signalBus->Subscribe<ES::OnEventScreenClose>([this] { UpdateView(); }));
+    _subscriptions.push_back(_signalBus->Subscribe<EV::CloseEventScreen>([this] { UpdateView(); }));
+    _subscriptions.push_back(_signalBus->Subscribe<EV::OnEventScreenClose>([this] { UpdateView(); }));
     _cancellation = engine::tasks::CancellationTokenSource();
     UpdateView();
     _events->CheckEventsState(_cancellation.Token()).Forget();

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "app/signals/feature_signals.hpp"
+#include "features/events/event_view_signals.hpp"
 #include "engine/scene/object_ptr.hpp"
 #include "engine/tween/tween_manager.hpp"
 #include "features/events/views/sprite_look.hpp"
@@ -16,6 +17,7 @@ namespace tessaline::features::events {
 namespace ub = screens::ui_build;
 namespace tw = engine::tween;
 using ES = app::signals::EventsSignal;
+using EV = EventViewSignals;
 using engine::scene::ObjectPtr;
 using engine::scene::Vector2;
 using engine::scene::Vector3;
@@ -107,7 +109,7 @@ void EventWinView::Initialize(const app::content::EventResources& resources,
     if (_counterText) _counterText->SetText("0");
     UpdateResourceCountText(collected);
     if (_signalBus)
-        _collect = _signalBus->Subscribe<ES::CollectResource>([this] {
+        _collect = _signalBus->Subscribe<EV::CollectResource>([this] {
             if (_flights > 0) OnArrived();
         });
 }
@@ -169,7 +171,7 @@ void EventWinView::Fly(int index, bool firstPoint) {
         move->SetEase(index % 2 == 0 ? tw::Ease::InSine : tw::Ease::OutSine);
         move->OnComplete([flying, bus] {
             if (auto* o = flying.Get()) o->Destroy();
-            if (bus) bus->Fire<ES::CollectResource>();
+            if (bus) bus->Fire<EV::CollectResource>();
         });
     });
 }

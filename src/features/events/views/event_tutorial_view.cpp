@@ -1,6 +1,7 @@
 #include "features/events/views/event_tutorial_view.hpp"
 
 #include "app/signals/feature_signals.hpp"
+#include "features/events/event_view_signals.hpp"
 #include "engine/tasks/scheduler.hpp"
 #include "features/events/events/event_service.hpp"
 #include "features/events/views/sprite_look.hpp"
@@ -10,6 +11,7 @@
 namespace tessaline::features::events {
 
 using ES = app::signals::EventsSignal;
+using EV = EventViewSignals;
 
 void EventTutorialView::Inject(std::shared_ptr<app::ports::events::IEventService> events,
                                std::shared_ptr<app::ports::events::EventResourceLoader> content,
@@ -28,7 +30,7 @@ void EventTutorialView::Deserialize(const nlohmann::json& fields, const engine::
 
 void EventTutorialView::OnEnable() {
     _continue.Bind(continueButton.Get(), *this, [this] { OnContinue(); });
-    if (_signalBus) _show = _signalBus->Subscribe<ES::ShowGameplayTutorial>([this] { OnShowGameplayTutorial(); });
+    if (_signalBus) _show = _signalBus->Subscribe<EV::ShowGameplayTutorial>([this] { OnShowGameplayTutorial(); });
     // The field may have asked for the bubble before this screen was made.
     if (auto service = std::dynamic_pointer_cast<EventService>(_events); service && service->GameplayTutorialPending())
         OnShowGameplayTutorial();

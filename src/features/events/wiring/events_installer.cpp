@@ -12,6 +12,7 @@
 #include "engine/content/resources.hpp"
 #include "engine/di/container.hpp"
 #include "app/signals/feature_signals.hpp"
+#include "features/events/event_view_signals.hpp"
 #include "engine/signals/signal_bus.hpp"
 #include "engine/signals/signal_declarations.hpp"
 #include "features/events/content_event_resource_loader.hpp"
@@ -36,8 +37,9 @@ namespace di = engine::di;
 
 void EventsInstaller::DeclareSignals(engine::signals::SignalDeclarations& d, std::string_view installer) {
     using E = app::signals::EventsSignal;
-    d.Add<E::OnEventScreenClose, E::CompleteGameplayTutorial, E::ShowGameplayTutorial, E::CollectResource,
-          E::CloseEventScreen, E::FinishEvent, E::StartEvent, E::ContentDownloaded>(installer);
+    d.Add<E::CompleteGameplayTutorial, E::FinishEvent, E::StartEvent, E::ContentDownloaded>(installer);
+    using V = EventViewSignals;
+    d.Add<V::OnEventScreenClose, V::ShowGameplayTutorial, V::CollectResource, V::CloseEventScreen>(installer);
 }
 
 namespace {

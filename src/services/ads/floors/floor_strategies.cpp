@@ -7,6 +7,7 @@
 #include "foundation/logging/log_extensions.hpp"
 #include "foundation/logging/log_manager.hpp"
 #include "services/ads/ads_core/ads_logger.hpp"
+#include "services/ads/floors/dynamic_floor.hpp"
 
 namespace tessaline::services::ads::floors {
 
@@ -106,7 +107,9 @@ void LevelsFloorInvoker::OnAdDisplayFailedEvent(const std::string& unitId, const
 std::unique_ptr<mediation::IAdElementInvoker> MakeFloorInvoker(FloorType type, mediation::InvokerContext context,
                                                                const ApplovinFloorSettings& settings,
                                                                std::shared_ptr<AdsStatesService> states,
-                                                               const std::string& platform) {
+                                                               const std::string& platform,
+                                                               const AdsFloorLogicConfig& config,
+                                                               const DynamicFloorServices& dynamic) {
     const bool rewarded = context.elementType == AdElementType::Rewarded;
     const auto& floor = rewarded ? settings.rewardedFloorSettings : settings.interstitialFloorSettings;
     const auto* keys = floor.PlatformFloorKeysFor(platform);
@@ -117,6 +120,12 @@ std::unique_ptr<mediation::IAdElementInvoker> MakeFloorInvoker(FloorType type, m
         case FloorType::Control:
             if (!keys) return nullptr;
             return std::make_unique<ControlFloorInvoker>(std::move(context), keys->controlFloorKey);
+        case FloorType::Dynamic:
+            if (!dynamic.unitIds || !dynamic.apiService || !dynamic.store) return nullptr;
+            return std::make_unique<DynamicFloorInvoker>(
+                std::move(context),
+                rewarded ? settings.rewardedDynamicFloorSettings : settings.interstitialDynamicFloorSettings,
+                std::move(states), rewarded ? config.Dynamic.Rewarded : config.Dynamic.Interstitial, dynamic);
         default:
             return nullptr;
     }

@@ -10,7 +10,9 @@
 #include "engine/tasks/cancellation.hpp"
 #include "engine/tasks/task.hpp"
 #include "services/ads/ads_core/ads_states_service.hpp"
+#include "platform/storage/i_key_value_store.hpp"
 #include "services/ads/floors/applovin_floor_settings.hpp"
+#include "services/ads/floors/dynamic_floor_api_service.hpp"
 #include "services/ads/mediation/elements/base_invokers.hpp"
 
 namespace tessaline::services::ads::floors {
@@ -90,11 +92,20 @@ private:
     std::string _key;
 };
 
-// The invoker of a floor strategy (null for NoFloor, Dynamic, or a format without keys for the platform).
+// What the dynamic strategy needs beside the invoker's context.
+struct DynamicFloorServices {
+    std::shared_ptr<IUnitsIdsProvider> unitIds;
+    std::shared_ptr<DynamicFloorApiService> apiService;
+    std::shared_ptr<platform::storage::IKeyValueStore> store;
+};
+
+// The invoker of a floor strategy (null for NoFloor, or a format without keys for the platform).
 std::unique_ptr<mediation::IAdElementInvoker> MakeFloorInvoker(FloorType type, mediation::InvokerContext context,
                                                                const ApplovinFloorSettings& settings,
                                                                std::shared_ptr<AdsStatesService> states,
-                                                               const std::string& platform);
+                                                               const std::string& platform,
+                                                               const AdsFloorLogicConfig& config,
+                                                               const DynamicFloorServices& dynamic);
 
 class ApplovinFloorService : public IApplovinFloorService {
 public:

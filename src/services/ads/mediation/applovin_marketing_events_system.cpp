@@ -7,11 +7,12 @@ namespace tessaline::services::ads::mediation {
 
 namespace sdk = platform::sdk::mediation;
 
-ApplovinMarketingEventsSystem::ApplovinMarketingEventsSystem(std::shared_ptr<AdsAnalyticsTracker> tracker,
-                                                             std::shared_ptr<AdsSettings> settings,
-                                                             std::shared_ptr<sdk::MediationSdk> sdk)
+ApplovinMarketingEventsSystem::ApplovinMarketingEventsSystem(
+    std::shared_ptr<AdsAnalyticsTracker> tracker, std::shared_ptr<AdsSettings> settings,
+    std::shared_ptr<sdk::MediationSdk> sdk, std::shared_ptr<platform::sdk::attribution::AttributionSdk> attribution)
     : BaseMarketingEventsSystem(std::move(tracker), AdsLogger::For("ApplovinMarketingEventsSystem", *settings)),
-      _sdk(std::move(sdk)) {}
+      _sdk(std::move(sdk)),
+      _attribution(std::move(attribution)) {}
 
 ApplovinMarketingEventsSystem::~ApplovinMarketingEventsSystem() { ApplovinMarketingEventsSystem::Dispose(); }
 
@@ -63,13 +64,17 @@ void ApplovinMarketingEventsSystem::OnAdRevenuePaid(const std::string& adUnitId,
                                         {"revenue", info->Revenue}};
     std::vector<std::pair<std::string, std::string>> appsflyer{
         {"country", _countryCode}, {"ad_unit", adUnitId}, {"ad_type", info->AdFormat}, {"placement", info->Placement}};
-    LogRevenueAppsflyer record{info->NetworkName, "AppLovin MAX", "USD", info->Revenue};
+    // The mediation network by the attribution SDK's own name for it.
+    LogRevenueAppsflyer record{info->NetworkName, "ApplovinMax", "USD", info->Revenue};
     AddNewPaidInfo(RevenueInfo("AdImpression", std::move(paid), std::move(impression), std::move(facebook),
                                info->Revenue, std::move(trackers), std::move(record), std::move(appsflyer)));
 }
 
-void ApplovinMarketingEventsSystem::LogAdRevenue(const RevenueInfo&) {
-    // The attribution SDK's ad-revenue log joins here once it offers one.
+void ApplovinMarketingEventsSystem::LogAdRevenue(const RevenueInfo& info) {
+    const auto& record = info.LogRevenueAppsflyerRecord;
+    platform::sdk::attribution::AdRevenueData data{record.monetizationNetwork, record.mediationNetwork, record.currency,
+                                                   record.revenue};
+    _attribution->LogAdRevenue(data, info.AdParamRevenueAppsflyer);
 }
 
 }  // namespace tessaline::services::ads::mediation

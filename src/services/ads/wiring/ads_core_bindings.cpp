@@ -6,6 +6,7 @@
 #include "engine/di/tickable.hpp"
 #include "services/ads/ads_core/ads_initializing_service.hpp"
 #include "services/ads/decorator/ads_service_decorator.hpp"
+#include "services/ads/floors/dynamic_floor_api_service.hpp"
 #include "services/ads/floors/floor_strategies.hpp"
 #include "services/ads/floors/null_floor_service.hpp"
 #include "services/ads/header_bidding/amazon_depended_network.hpp"
@@ -43,12 +44,24 @@ std::shared_ptr<header_bidding::AmazonAdElementSettings> BidSettings() {
     return s;
 }
 
+// Floors stay off (the asset's switch); the dynamic units and the backend route of the floor request.
+std::shared_ptr<floors::ApplovinFloorSettings> FloorSettings() {
+    auto s = std::make_shared<floors::ApplovinFloorSettings>();
+    s->interstitialDynamicFloorSettings.androidPlatformKeys = {{"d7f3a1c95e20b846"}, "d7f3a1c95e20b846"};
+    s->interstitialDynamicFloorSettings.iosPlatformKeys = {{"5b92e0d7c4a8f163"}, "5b92e0d7c4a8f163"};
+    s->interstitialDynamicFloorSettings.apiRoute = "api/ads/floor";
+    s->rewardedDynamicFloorSettings.androidPlatformKeys = {{"b08e6c2d4f91a357"}, "b08e6c2d4f91a357"};
+    s->rewardedDynamicFloorSettings.iosPlatformKeys = {{"3e7a1f09d6c2b584"}, "3e7a1f09d6c2b584"};
+    s->rewardedDynamicFloorSettings.apiRoute = "api/ads/floor";
+    return s;
+}
+
 }  // namespace
 
 void InstallAdsCore(di::Container& c) {
     // Settings of the module (the installer's assets).
     c.Bind<AdsSettings>().FromInstance(std::make_shared<AdsSettings>());
-    auto floorSettings = std::make_shared<floors::ApplovinFloorSettings>();
+    auto floorSettings = FloorSettings();
     c.Bind<floors::ApplovinFloorSettings>().FromInstance(floorSettings);
     c.Bind<mediation::ApplovinAdElementSettingsProvider>().FromInstance(ElementSettings());
     c.Bind<AdUnitNameBuilder>().FromInstance(std::make_shared<AdUnitNameBuilder>("Tessaline", "Android"));
@@ -63,6 +76,8 @@ void InstallAdsCore(di::Container& c) {
         c.Bind<floors::IApplovinFloorService>().To<floors::ApplovinFloorService>().AsSingle();
     else
         c.Bind<floors::IApplovinFloorService>().To<floors::NullFloorService>().AsSingle();
+    // The dynamic floor's request to the backend (both formats).
+    c.Bind<floors::DynamicFloorApiService>().To<floors::DynamicFloorApiService>().AsSingle();
 
     // The core.
     c.Bind<AdsStatesService>().To<AdsStatesService>().AsSingle();

@@ -18,6 +18,7 @@
 #include "services/ads/purchases/iap_button.hpp"
 #include "services/ads/purchases/iap_manager.hpp"
 #include "services/ads/purchases/no_ads_button.hpp"
+#include "services/ads/purchases/purchase_signals.hpp"
 #include "services/ads/purchases/restore_purchases_button.hpp"
 #include "foundation/utils/di/component_injectors.hpp"
 #include "services/ads/wiring/ads_core_bindings.hpp"
@@ -28,7 +29,7 @@ namespace di = engine::di;
 
 void AdsInstaller::DeclareSignals(engine::signals::SignalDeclarations& d, std::string_view installer) {
     // The ad removal bought.
-    d.Add<app::signals::SetUpRemoveAdsSignal, app::signals::RemoveAdsSignal>(installer);
+    d.Add<SetUpRemoveAdsSignal, app::signals::RemoveAdsSignal>(installer);
 }
 
 void AdsInstaller::InstallBindings(di::Container& c) {

@@ -16,10 +16,6 @@ std::string Escape(const std::string& text) { return platform::net::PercentEncod
 
 }  // namespace
 
-AuthorizedHttpRequestData::AuthorizedHttpRequestData(const std::string& accessToken)
-    : Header{{HeaderApiKey, accessToken}, {HeaderAcceptEncoding, "gzip"}},
-      RetryService(std::make_shared<be::RequestRetryService>(std::vector<int>{3000, 10000})) {}
-
 AuthorizedRequestBuilder::AuthorizedRequestBuilder(std::shared_ptr<AuthorizedRequestBuilderConfiguration> configuration,
                                                    std::shared_ptr<platform::time::IClock> clock)
     : _configuration(std::move(configuration)), _clock(std::move(clock)) {}

@@ -12,57 +12,25 @@
 #include <nlohmann/json.hpp>
 
 #include "app/ports/backend/http_records.hpp"
+#include "app/ports/backend/i_authorized_request_builder.hpp"
 #include "engine/di/deps.hpp"
 #include "platform/time/i_clock.hpp"
 #include "services/backend/backend_settings.hpp"
 
 namespace tessaline::services::backend::auth {
 
-inline constexpr const char* HeaderApiKey = "X-API-KEY";
-inline constexpr const char* HeaderAcceptEncoding = "accept-encoding";
+using app::ports::backend::AuthorizedHttpRequestData;
+using app::ports::backend::HeaderAcceptEncoding;
+using app::ports::backend::HeaderApiKey;
 
-// A request description; Content holds the request's own fields (the builder adds "ts" in front).
-struct AuthorizedHttpRequestData {
-    static constexpr int InternalTimeoutSeconds = 5;
-    explicit AuthorizedHttpRequestData(const std::string& accessToken);
-
-    std::string Route;
-    std::optional<nlohmann::ordered_json> Content;
-    app::ports::backend::RequestMethod Method = app::ports::backend::RequestMethod::Post;
-    app::ports::backend::HeaderList Header;
-    int TimeoutSeconds = InternalTimeoutSeconds;
-    std::shared_ptr<app::ports::backend::IRequestRetryService> RetryService;
-
-    AuthorizedHttpRequestData& AddRoute(std::string route) {
-        Route = std::move(route);
-        return *this;
-    }
-    AuthorizedHttpRequestData& AddContent(nlohmann::ordered_json content) {
-        Content = std::move(content);
-        return *this;
-    }
-    AuthorizedHttpRequestData& AddRequestMethod(app::ports::backend::RequestMethod method) {
-        Method = method;
-        return *this;
-    }
-    AuthorizedHttpRequestData& AddTimeoutSeconds(int seconds) {
-        TimeoutSeconds = seconds;
-        return *this;
-    }
-    AuthorizedHttpRequestData& AddRetryService(std::shared_ptr<app::ports::backend::IRequestRetryService> policy) {
-        RetryService = std::move(policy);
-        return *this;
-    }
-};
-
-class AuthorizedRequestBuilder {
+class AuthorizedRequestBuilder : public app::ports::backend::IAuthorizedRequestBuilder {
 public:
     using Dependencies = engine::di::Deps<AuthorizedRequestBuilderConfiguration, platform::time::IClock>;
     AuthorizedRequestBuilder(std::shared_ptr<AuthorizedRequestBuilderConfiguration> configuration,
                              std::shared_ptr<platform::time::IClock> clock);
 
     const std::string& ServerUrl() const;
-    app::ports::backend::HttpRequest Build(const AuthorizedHttpRequestData& data) const;
+    app::ports::backend::HttpRequest Build(const AuthorizedHttpRequestData& data) const override;
     // The signed body of the content, with a fresh "ts".
     std::string GetActualContent(nlohmann::ordered_json content) const;
     // The content with "ts" set to now and placed first.

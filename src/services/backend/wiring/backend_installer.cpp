@@ -74,7 +74,9 @@ void BackendInstaller::InstallBindings(di::Container& c) {
                 .Build();
         })
         .AsSingle();
-    c.Bind<auth::AuthorizedRequestBuilder>().To<auth::AuthorizedRequestBuilder>().AsSingle();
+    c.Bind<auth::AuthorizedRequestBuilder, contracts::IAuthorizedRequestBuilder>()
+        .To<auth::AuthorizedRequestBuilder>()
+        .AsSingle();
     c.Bind<contracts::IAuthorizedHttpRequestService>().To<auth::AuthorizedHttpRequestService>().AsSingle();
     c.Bind<contracts::IUserService, contracts::IUserUpdateService>().To<auth::UserService>().AsSingle();
     c.Bind<contracts::IConsentCleanerService>().To<consent::ConsentCleanerService>().AsSingle();

@@ -64,7 +64,8 @@ void ApplovinFullScreenAdapter::PreInit(bool floorEnable, const AdsFloorLogicCon
                            _type,     _services->sdk};
     std::unique_ptr<IAdElementInvoker> invoker;
     if (_floorType != FloorType::NoFloor) {
-        invoker = floors::MakeFloorInvoker(_floorType, context, *_services->floorSettings, StatesService, "Android");
+        invoker = floors::MakeFloorInvoker(_floorType, context, *_services->floorSettings, StatesService, "Android",
+                                           config, {_services->unitIds, _services->dynamicFloorApi, _services->store});
         // A strategy that cannot be built here loads without floor.
         if (!invoker) _floorType = FloorType::NoFloor;
     }

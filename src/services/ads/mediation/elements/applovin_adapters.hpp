@@ -6,7 +6,9 @@
 #include <string>
 
 #include "services/ads/ads_core/base_ad_element.hpp"
+#include "platform/storage/i_key_value_store.hpp"
 #include "services/ads/floors/applovin_floor_settings.hpp"
+#include "services/ads/floors/dynamic_floor_api_service.hpp"
 #include "services/ads/mediation/elements/base_invokers.hpp"
 
 namespace tessaline::services::ads::mediation {
@@ -19,21 +21,26 @@ using FloorInvokerFactory =
 struct ApplovinAdapterServices {
     using Dependencies = engine::di::Deps<sdk::MediationSdk, floors::IApplovinFloorService, AdElementsAnalytics,
                                           ApplovinAdElementSettingsProvider, AdUnitNameBuilder, IUnitsIdsProvider,
-                                          floors::ApplovinFloorSettings>;
+                                          floors::ApplovinFloorSettings, floors::DynamicFloorApiService,
+                                          platform::storage::IKeyValueStore>;
     ApplovinAdapterServices(std::shared_ptr<sdk::MediationSdk> sdk_,
                             std::shared_ptr<floors::IApplovinFloorService> floorService_,
                             std::shared_ptr<AdElementsAnalytics> analytics_,
                             std::shared_ptr<ApplovinAdElementSettingsProvider> settingsProvider_,
                             std::shared_ptr<AdUnitNameBuilder> nameBuilder_,
                             std::shared_ptr<IUnitsIdsProvider> unitIds_,
-                            std::shared_ptr<floors::ApplovinFloorSettings> floorSettings_)
+                            std::shared_ptr<floors::ApplovinFloorSettings> floorSettings_,
+                            std::shared_ptr<floors::DynamicFloorApiService> dynamicFloorApi_,
+                            std::shared_ptr<platform::storage::IKeyValueStore> store_)
         : sdk(std::move(sdk_)),
           floorService(std::move(floorService_)),
           analytics(std::move(analytics_)),
           settingsProvider(std::move(settingsProvider_)),
           nameBuilder(std::move(nameBuilder_)),
           unitIds(std::move(unitIds_)),
-          floorSettings(std::move(floorSettings_)) {}
+          floorSettings(std::move(floorSettings_)),
+          dynamicFloorApi(std::move(dynamicFloorApi_)),
+          store(std::move(store_)) {}
     std::shared_ptr<sdk::MediationSdk> sdk;
     std::shared_ptr<floors::IApplovinFloorService> floorService;
     std::shared_ptr<AdElementsAnalytics> analytics;
@@ -41,6 +48,8 @@ struct ApplovinAdapterServices {
     std::shared_ptr<AdUnitNameBuilder> nameBuilder;
     std::shared_ptr<IUnitsIdsProvider> unitIds;
     std::shared_ptr<floors::ApplovinFloorSettings> floorSettings;
+    std::shared_ptr<floors::DynamicFloorApiService> dynamicFloorApi;
+    std::shared_ptr<platform::storage::IKeyValueStore> store;
 };
 
 class ApplovinFullScreenAdapter : public BaseAdElement, public IAdElementListener {
